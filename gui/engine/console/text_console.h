@@ -1,0 +1,23 @@
+// The console that text-mode code writes to while the setup owns the screen. It draws nothing: text goes into a
+// character screen in memory, and a framed box found there is shown as a popup window.
+#pragma once
+
+#include <cstdint>
+
+#include "uefi/base.h"
+#include "uefi/text_output.h"
+
+inline constexpr int32_t kConsoleColumns = 127;
+inline constexpr int32_t kConsoleRows = 33;
+
+EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* CapturedConsole();
+
+// The character screen and the line cache belong to the advanced-mode screen, which calls these when it is created
+// and destroyed. Without them console output is dropped.
+EFI_STATUS ConsoleAllocateBuffers();
+void ConsoleFreeBuffers();
+
+EFI_STATUS ConsoleClearScreen(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* self = nullptr);
+
+// Invalidates the band of the advanced-mode screen whose lines changed since the last call.
+void ConsoleRefreshChangedLines();
