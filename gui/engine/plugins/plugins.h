@@ -50,6 +50,3 @@ template <typename Visitor>
 void ForEachPlugin(Visitor visit) {
   ForEachPlugin([](GUI_PLUGIN_PROTOCOL& plugin, void* context) { (*static_cast<Visitor*>(context))(plugin); }, &visit);
 }
-
-// Sets the two slice words of a theme image, if there is such an image.
-void SetImageSlices(uint32_t imageId, int32_t first, int32_t second);
