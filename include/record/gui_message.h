@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "uefi/base.h"
+#include "record/gui_status.h"
 
 struct GUI_WINDOW;
 

@@ -7,18 +7,18 @@
 enum GUI_MESSAGE_ID : uint32_t {
   // Loop, life cycle and painting.
   GUI_MSG_NONE = 0,
-  GUI_MSG_EXITING = 258,         // the user has confirmed leaving the setup
-  GUI_MSG_TIMER = 259,           // P1 timer, P2 milliseconds now
-  GUI_MSG_QUERY_DESTROY = 260,   // any answer but 0 refuses
-  GUI_MSG_FLUSH_RECT = 261,      // P1..P4 screen rectangle
-  GUI_MSG_COMMIT_DIRTY = 262,    // the loop is idle
+  GUI_MSG_EXITING = 258,        // the user has confirmed leaving the setup
+  GUI_MSG_TIMER = 259,          // P1 timer, P2 milliseconds now
+  GUI_MSG_QUERY_DESTROY = 260,  // any answer but 0 refuses
+  GUI_MSG_FLUSH_RECT = 261,     // P1..P4 screen rectangle
+  GUI_MSG_COMMIT_DIRTY = 262,   // the loop is idle
   GUI_MSG_MARK_DIRTY = 263,
   GUI_MSG_SCREEN_RESIZED = 264,  // P1, P2 new size
   GUI_MSG_CLOSE_DIALOG = 265,
-  GUI_MSG_QUIT = 384,            // ends the innermost loop, whatever its target
+  GUI_MSG_QUIT = 384,  // ends the innermost loop, whatever its target
   GUI_MSG_GET_TICK = 385,
-  GUI_MSG_CALL = 386,            // to the desktop: P1 function, P2..P4 and Out its arguments
-  GUI_MSG_PAINT = 512,           // P1..P4 rectangle in client coordinates
+  GUI_MSG_CALL = 386,   // to the desktop: P1 function, P2..P4 and Out its arguments
+  GUI_MSG_PAINT = 512,  // P1..P4 rectangle in client coordinates
   GUI_MSG_CREATE = 513,
   GUI_MSG_DESTROY = 514,         // children first
   GUI_MSG_MOVED = 515,           // P1, P2 new position
@@ -29,15 +29,15 @@ enum GUI_MESSAGE_ID : uint32_t {
   GUI_MSG_CLOSE = 576,           // answers the status of destroying the window
   GUI_MSG_APPLY_THEME = 634,
   GUI_MSG_DIALOG_CLIENT_RECT = 635,
-  GUI_MSG_REACTIVATE = 639,      // instead of opening a second window of its kind
+  GUI_MSG_REACTIVATE = 639,  // instead of opening a second window of its kind
   GUI_MSG_PAGE_DEACTIVATED = 644,
   GUI_MSG_PAGE_CHANGED = 1304,
   GUI_MSG_CLOSE_EVENT_OBJECT = 2311,  // P1 GUI_EVENT_OBJECT
   GUI_MSG_CLOSE_EVENT_OBJECT_ALT = 2312,
-  GUI_MSG_RELOAD_FONT = 2313,    // P1 font, P2 size; size 0 means the receiver's own
+  GUI_MSG_RELOAD_FONT = 2313,  // P1 font, P2 size; size 0 means the receiver's own
   GUI_MSG_POST_CHILDREN = 2314,
   GUI_MSG_LANGUAGE_CHANGED = 2315,
-  GUI_MSG_REFRESH = 2316,        // drop cached texts and repaint
+  GUI_MSG_REFRESH = 2316,  // drop cached texts and repaint
   GUI_MSG_QUERY_MAIN_HIDDEN = 2319,
 
   // Window state.
@@ -54,22 +54,22 @@ enum GUI_MESSAGE_ID : uint32_t {
   GUI_MSG_GET_SCREEN_SIZE = 577,  // P1, P2 optional int32_t* width, height
   GUI_MSG_GET_POS = 602,          // P1, P2 optional int32_t* x, y
   GUI_MSG_MOVE_TO = 603,
-  GUI_MSG_GET_SIZE = 604,         // P1, P2 optional int32_t* width, height
+  GUI_MSG_GET_SIZE = 604,  // P1, P2 optional int32_t* width, height
   GUI_MSG_SET_SIZE = 605,
   GUI_MSG_MOVE_BY = 606,
   GUI_MSG_RESIZE_BY = 607,
   GUI_MSG_GET_FLAGS = 612,
-  GUI_MSG_SET_FLAGS = 613,        // P1 bits, P2 set or clear
+  GUI_MSG_SET_FLAGS = 613,  // P1 bits, P2 set or clear
   GUI_MSG_GET_TEXT_WORD = 615,
   GUI_MSG_GET_HINT = 616,
-  GUI_MSG_SET_HINT = 617,         // P1 TextRef
+  GUI_MSG_SET_HINT = 617,           // P1 TextRef
   GUI_MSG_SET_POINTER_SHAPE = 621,  // answers the previous shape
   GUI_MSG_GET_POINTER_SHAPE = 622,
   GUI_MSG_SHOW_POINTER = 623,
-  GUI_MSG_GUARD_ENTER = 628,      // P1 key
+  GUI_MSG_GUARD_ENTER = 628,  // P1 key
   GUI_MSG_GUARD_LEAVE = 629,
   GUI_MSG_SET_FOCUSABLE = 630,
-  GUI_MSG_GET_ID = 631,           // P1 0 for the window id, else the class id
+  GUI_MSG_GET_ID = 631,              // P1 0 for the window id, else the class id
   GUI_MSG_GET_SPECIAL_WINDOW = 632,  // P1 GUI_SPECIAL_WINDOW
 
   // Looks. P1 is the GUI_STATE to change.
@@ -86,7 +86,7 @@ enum GUI_MESSAGE_ID : uint32_t {
   // Focus, keys and navigation.
   GUI_MSG_FOCUS_CHANGED = 517,  // P1 gained
   GUI_MSG_HOVER_CHANGED = 518,
-  GUI_MSG_QUERY_FOCUS = 538,    // answer 0 with the window to focus in Out
+  GUI_MSG_QUERY_FOCUS = 538,  // answer 0 with the window to focus in Out
   GUI_MSG_CLEAR_FOCUS_MARKS = 539,
   GUI_MSG_NAV_CANDIDATE = 540,  // pairs: P1 direction and flags, P2 x0 and x1, P3 y0 and y1, P4 best score; Out best
   GUI_MSG_KEY = 592,            // P1 GUI_KEY or character, P2 GUI_MODIFIER bits
@@ -142,16 +142,16 @@ enum GUI_MESSAGE_ID : uint32_t {
   GUI_MSG_NOTIFY_CHILD_FOCUSED = 1293,  // P2 the window; climbs to the top
   GUI_MSG_NOTIFY_FOCUS = 1294,          // P2 gained
   GUI_MSG_NOTIFY_ESCAPE = 1295,
-  GUI_MSG_NOTIFY_KEY = 1296,            // P2 key, P3 modifiers: the child had no use for it
-  GUI_MSG_NOTIFY_BUTTON_DOWN = 1297,    // P2 button number; climbs until answered
+  GUI_MSG_NOTIFY_KEY = 1296,          // P2 key, P3 modifiers: the child had no use for it
+  GUI_MSG_NOTIFY_BUTTON_DOWN = 1297,  // P2 button number; climbs until answered
   GUI_MSG_NOTIFY_DROPDOWN = 1298,
   GUI_MSG_NOTIFY_HOVER_CHANGED = 1299,  // P2 GUI_FLAG_HOVER or 0
   GUI_MSG_NOTIFY_SUBMENU = 1300,
 
   // From the setup engine to the desktop.
-  GUI_MSG_ENGINE_SWITCH_MODE = 0x11001,      // P1 advanced
-  GUI_MSG_ENGINE_MESSAGE_BOX = 0x11002,      // P1 text, P2 title
-  GUI_MSG_ENGINE_ENTER = 0x11003,            // P1 current tab << 16 | tab count, P2 title ids
+  GUI_MSG_ENGINE_SWITCH_MODE = 0x11001,  // P1 advanced
+  GUI_MSG_ENGINE_MESSAGE_BOX = 0x11002,  // P1 text, P2 title
+  GUI_MSG_ENGINE_ENTER = 0x11003,        // P1 current tab << 16 | tab count, P2 title ids
   GUI_MSG_ENGINE_LEAVE = 0x11004,
   GUI_MSG_ENGINE_RELOAD_SETTINGS = 0x11005,  // P1 mode, P2 quiet
   GUI_MSG_ENGINE_CAPTURE = 0x11006,
@@ -176,7 +176,7 @@ enum GUI_MESSAGE_ID : uint32_t {
   GUI_CMD_OPEN_BIOS_UPDATE = 0x20B03,  // P1 path or image, P2 size of the image
   GUI_CMD_SCREEN_CAPTURE = 0x20B04,
   GUI_CMD_CLEAR_CONSOLE = 0x20B05,
-  GUI_CMD_SET_HELP_TEXT = 0x20B06,     // P1 string id, P2 HII handle
+  GUI_CMD_SET_HELP_TEXT = 0x20B06,  // P1 string id, P2 HII handle
   GUI_CMD_LOAD_PROFILE = 0x20B07,
   GUI_CMD_SAVE_PROFILE = 0x20B08,
   GUI_CMD_SHOW_NOTICE = 0x20B09,

@@ -43,6 +43,14 @@ enum GUI_STATE : uint32_t {
   GUI_STATE_ALL = 6,  // where a state is to be changed
 };
 
+// A look, as the shared style table holds it.
+struct GUI_STYLE_ENTRY {
+  GUI_BITMAP* Image;
+  GUI_COLOUR Colour;
+  uint32_t Variant;  // the second colour of a fill; in its low byte, the thickness of a border
+};
+static_assert(sizeof(GUI_STYLE_ENTRY) == 16);
+
 // How a window looks in one state: four indexes into the style table, 0 for nothing.
 struct GUI_STYLE_SLOT {
   uint16_t Text;
@@ -58,9 +66,9 @@ inline constexpr size_t GUI_PRIVATE_AREA_SIZE = 640;
 
 struct GUI_WINDOW {
   uint32_t Id;
-  uint16_t Class;  // as instantiated: the topmost subclass of the class that was asked for
-  uint16_t SubId;  // lets the theme tell windows of one class apart
-  GUI_RECT Rect;   // in the parent's client coordinates
+  uint16_t Class;    // as instantiated: the topmost subclass of the class that was asked for
+  uint16_t SubId;    // lets the theme tell windows of one class apart
+  GUI_RECT Rect;     // in the parent's client coordinates
   GUI_POINT Origin;  // of the client coordinates
   GUI_WORD Value;
   GUI_WORD Data;
@@ -77,12 +85,23 @@ struct GUI_WINDOW {
 
   constexpr bool Has(uint32_t flags) const { return (Flags & flags) == flags; }
   constexpr void SetFlags(uint32_t flags, bool set) { Flags = set ? Flags | flags : Flags & ~flags; }
-  constexpr int32_t Width() const { return Rect.X1 - Rect.X0; }
-  constexpr int32_t Height() const { return Rect.Y1 - Rect.Y0; }
-  constexpr GUI_RECT ClientRect() const { return {Origin.X, Origin.Y, Origin.X + Width(), Origin.Y + Height()}; }
+  constexpr int32_t Width() const { return Rect.Width(); }
+  constexpr int32_t Height() const { return Rect.Height(); }
+  constexpr GUI_RECT ClientRect() const { return GUI_RECT::At(Origin.X, Origin.Y, Width(), Height()); }
 };
 static_assert(offsetof(GUI_WINDOW, Private) == 184);
 static_assert(sizeof(GUI_WINDOW) == 824);
+
+// What a window draws through while it handles GUI_MSG_PAINT.
+struct GUI_PAINT_CONTEXT {
+  GUI_WINDOW* Window;
+  GUI_BITMAP* Target;
+  GUI_TEXT_STYLE TextStyle;     // starts as a copy of the window's
+  const GUI_BITMAP* SavedFill;  // the style's fill and colour as they were at the start
+  GUI_COLOUR SavedColour;
+  GUI_RECT Clip;  // in screen coordinates
+  uint32_t InUse;
+};
 
 enum GUI_WINDOW_ID : uint32_t {
   GUI_WND_DESKTOP = 0xA0000000,

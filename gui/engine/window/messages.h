@@ -16,7 +16,7 @@ inline GUI_RECT MessageRect(const GUI_MESSAGE& message) {
   return {message.P1.Int(), message.P2.Int(), message.P3.Int(), message.P4.Int()};
 }
 inline GUI_MESSAGE MakeRectMessage(GUI_WINDOW* target, uint32_t id, const GUI_RECT& rect) {
-  return MakeMessage(target, id, rect.X0, rect.Y0, rect.X1, rect.Y1);
+  return MakeMessage(target, id, rect.Left, rect.Top, rect.Right, rect.Bottom);
 }
 
 // EFI_ACCESS_DENIED when the target has been destroyed.

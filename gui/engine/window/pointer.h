@@ -31,7 +31,5 @@ void WndSetCustomPointerImage(uint32_t imageId);
 // Takes the image away from where it was and draws it, in the current shape, at a screen position.
 void WndMovePointerImage(int32_t x, int32_t y);
 
-// Forgets the hint popup without destroying it, for a popup that goes by itself.
-void WndForgetHint();
-// Destroys the hint popup, if one is open.
+// Destroys the hint popup, if one is open: the child GUI_WND_HINT_POPUP of the desktop.
 void WndCloseHint();

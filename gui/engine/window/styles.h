@@ -6,11 +6,9 @@
 #include "record/gui_window.h"
 
 // The index of this look, which is good until shut-down. 0, the empty look, when the table cannot grow.
-uint16_t GfxInternStyle(GUI_BITMAP* image, uint32_t color, uint32_t variant = 0);
+uint16_t GfxInternStyle(GUI_BITMAP* image, GUI_COLOUR colour, uint32_t variant = 0);
 // The empty look for an unknown index. The entry may move when a new look is interned.
 const GUI_STYLE_ENTRY* GuiGetStyleEntry(uint16_t index);
-// Points the looks that show `image` at `replacement`, for an image that is about to be freed.
-void GuiReplaceStyleImage(const GUI_BITMAP* image, GUI_BITMAP* replacement);
 
 // Disabled, else pressed, selected, focused, hovered, normal.
 GUI_STATE WndCurrentState(const GUI_WINDOW* window);
@@ -25,8 +23,8 @@ constexpr uint64_t StyleIndexWord(uint16_t index) { return uint64_t{index} << 32
 // A null window is ignored.
 void WndSetStateImage(GUI_WINDOW* window, uint32_t state, uint64_t image, uint32_t variant = 0);
 void WndSetStateIcon(GUI_WINDOW* window, uint32_t state, uint64_t image, uint32_t variant = 0);
-void WndSetStateTextColor(GUI_WINDOW* window, uint32_t state, uint64_t color, uint32_t variant = 0);
-void WndSetStateBorder(GUI_WINDOW* window, uint32_t state, uint32_t thickness, uint32_t color);
+void WndSetStateTextColor(GUI_WINDOW* window, uint32_t state, uint64_t colour, uint32_t variant = 0);
+void WndSetStateBorder(GUI_WINDOW* window, uint32_t state, uint32_t thickness, GUI_COLOUR colour);
 
 // The default handling of those and of the GUI_MSG_SET_STYLE_WORD messages.
 void WndApplyStyleMessage(const GUI_MESSAGE& message);

@@ -101,32 +101,25 @@ class WindowWith : public Window {
 // can prove in its own file that its chain fits. Any other class may fill the area to the end.
 consteval size_t PrivateAreaShare(uint16_t classId) {
   switch (classId) {
-    case GUI_CLASS_DEFAULT:
-      return 0;
+    case GUI_CLASS_DEFAULT: return 0;
     case GUI_CLASS_DIALOG:
     case GUI_CLASS_PAGE:
-    case GUI_CLASS_READOUT:
-      return 64;
+    case GUI_CLASS_READOUT: return 64;
     case GUI_CLASS_PUSH_BUTTON:
-    case GUI_CLASS_TAB_PAGE:
-      return 96;
+    case GUI_CLASS_TAB_PAGE: return 96;
     case GUI_CLASS_CHECK_BOX:
-    case GUI_CLASS_EDIT:
-      return 128;
+    case GUI_CLASS_EDIT: return 128;
     case GUI_CLASS_IMAGE_BUTTON:
     case GUI_CLASS_TAB_BUTTON:
     case GUI_CLASS_LIST_BOX:
     case GUI_CLASS_NUMERIC_EDIT:
     case GUI_CLASS_PICTURE_BUTTON:
     case GUI_CLASS_FILE_BROWSER:
-    case GUI_CLASS_PAGE_LIST:
-      return 256;
+    case GUI_CLASS_PAGE_LIST: return 256;
     case GUI_CLASS_MESSAGE_BOX:
     case GUI_CLASS_EASY_TILE:
-    case GUI_CLASS_OPTION_BUTTON_TILE:
-      return 384;
-    default:
-      return GUI_PRIVATE_AREA_SIZE;
+    case GUI_CLASS_OPTION_BUTTON_TILE: return 384;
+    default: return GUI_PRIVATE_AREA_SIZE;
   }
 }
 

@@ -13,8 +13,8 @@ void WndStop();
 
 // The top of the driver fills this table, in gui/window_hooks.cpp.
 struct WindowHooks {
-  GUI_WINDOW* (*OpenHint)(GUI_POINT screenPosition, TextRef hint);
-  EFI_STATUS (*ShowKeyPrompt)(TextRef text);
+  void (*ShowHintPopup)(int32_t x, int32_t y, TextRef hint);
+  uint64_t (*ShowKeyPrompt)(TextRef text);
   EFI_STATUS (*OpenOptionListPopup)(uint64_t owner, int32_t visibleRows);
   void (*MarkNextPopupAsLanguageChoice)();
   EFI_STATUS (*OpenFanControlPage)();
