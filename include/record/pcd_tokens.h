@@ -1,0 +1,14 @@
+// The dynamic configuration values, by the token numbers of the platform's build. One that was never set reads 0.
+#pragma once
+
+#include "lib/pcd.h"
+
+// PCI
+inline constexpr PcdToken<uint32_t> PCD_ECAM_SEGMENT_COUNT{87};
+inline constexpr PcdToken<const uint64_t*> PCD_ECAM_BASES{88};
+
+// Variable services
+inline constexpr PcdToken<bool> PCD_STOP_HPET_IN_VARIABLE_CALLS{1572};
+
+// The stand-in platform
+inline constexpr PcdToken<uint32_t> PCD_THEME_NUMBER{0x1000};  // 0 chooses the shipped theme

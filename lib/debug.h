@@ -1,0 +1,25 @@
+// The debug library, chosen at link time: silent in the deliverables, connected to the virtual board elsewhere.
+#pragma once
+
+#include "lib/print.h"
+
+void DebugPrintList(std::u16string_view format, std::span<const PrintArgument> arguments);
+
+// Writes one line.
+template <typename... Arguments>
+void DebugPrint(std::u16string_view format, const Arguments&... arguments) {
+  DebugPrintList(format, std::array<PrintArgument, sizeof...(Arguments)>{PrintArgument(arguments)...});
+}
+
+// Screen pixels; right and bottom are exclusive.
+struct ScreenArea {
+  int32_t Left;
+  int32_t Top;
+  int32_t Right;
+  int32_t Bottom;
+};
+
+// Between them these two tell a test harness what can be read on the screen.
+void DebugTextDrawn(std::u16string_view text, const ScreenArea& area);
+// The area is being painted over, so the texts in it are gone.
+void DebugAreaCleared(const ScreenArea& area);

@@ -1,0 +1,25 @@
+// What every module starts with: its handle and the firmware's service tables.
+#pragma once
+
+#include "uefi/system_table.h"
+
+extern EFI_HANDLE gImageHandle;
+extern EFI_SYSTEM_TABLE* gST;
+extern EFI_BOOT_SERVICES* gBS;
+extern EFI_RUNTIME_SERVICES* gRT;
+
+// Each module defines this. It runs with the globals above set; an error unloads the module.
+EFI_STATUS ModuleMain();
+
+// Sets the globals and connects the hardware and debug libraries. The entry point does this for a module; a host
+// program that uses the library does it at each boot.
+void BindModule(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable);
+
+// The table that was installed under the GUID, or null.
+void* FindConfigurationTable(const EFI_GUID& guid);
+
+// Converts a pointer, if it is not null, during the virtual address change.
+template <typename T>
+void ConvertToVirtual(T*& pointer) {
+  gRT->ConvertPointer(EFI_OPTIONAL_PTR, reinterpret_cast<void**>(const_cast<__remove_const(T)**>(&pointer)));
+}
