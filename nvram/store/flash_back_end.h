@@ -1,0 +1,17 @@
+// The back end of the non-volatile store: an image in RAM that mirrors one of two flash areas. Replacing the whole
+// store fills the other area and then swaps the two, so that one whole copy exists at every instant.
+#pragma once
+
+#include "nvram/store/store.h"
+#include "protocol/flash_access.h"
+
+struct NVRAM_FLASH_STORE : NVRAM_STORE_OPS {
+  uint64_t BackupArea;   // 0 when the board has none
+  int64_t MirrorOffset;  // from an address in the image to the same byte in MainArea
+  uint64_t MainArea;
+  FLASH_ACCESS_PROTOCOL* Flash;
+};
+
+extern NVRAM_FLASH_STORE gNvramFlashStore;
+
+void NvramInitFlashStore(FLASH_ACCESS_PROTOCOL* flash, uint64_t mainArea, uint64_t backupArea);

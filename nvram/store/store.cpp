@@ -1,0 +1,75 @@
+#include "nvram/store/store.h"
+
+#include <algorithm>
+
+#include "nvram/store/record.h"
+
+constinit NVRAM_STORE_STATE gNvramState{};
+constinit bool gNvramAtRuntime = false;
+
+namespace {
+
+// A record that was cut short has no signature yet. If its size is believable it counts as the last record, so that
+// nothing is ever programmed over it.
+void CountUnfinishedRecord(NVRAM_STORE_DESCRIPTOR& store) {
+  if (store.FreeSize() < sizeof(NVAR_RECORD_HEADER) + sizeof(EFI_GUID)) return;
+  const uint16_t size = reinterpret_cast<const NVAR_RECORD_HEADER*>(store.UsedEnd)->Size;
+  if (size == NVAR_SIZE_BLANK || size > store.FreeSize() - sizeof(EFI_GUID)) return;
+  store.LastRecordSize = size;
+  store.UsedEnd += size;
+}
+
+}  // namespace
+
+void NvramInitStoreDescriptor(NVRAM_STORE_DESCRIPTOR& store) {
+  store.FirstRecord = store.RecordArea();
+  store.GuidTableTop = store.ImageBase + store.ImageSize - std::min<size_t>(store.ImageSize, sizeof(EFI_GUID));
+  store.UsedEnd = store.ImageBase + store.ImageSize - std::min<size_t>(store.ImageSize, 1);
+  store.GuidCount = 0;
+  store.LastRecordSize = 0;
+  store.Torn = false;
+  store.LastFound = nullptr;
+
+  if (const NvarRecord first = NvarFirstVariable(store)) {
+    store.FirstRecord = first.Address();
+  } else if (!NvarIsValidRecord(store.FirstRecord, store)) {
+    store.UsedEnd = store.FirstRecord;
+  }
+}
+
+void NvramScanStore(NVRAM_STORE_DESCRIPTOR& store) {
+  // From the very start: deleted records before FirstRecord still occupy their GUID entries.
+  NvarRecord last = NvarRecord::At(store.RecordArea(), store);
+  if (!last) return;
+
+  uint8_t highestGuidIndex = 0;
+  size_t furthestLink = 0;
+  for (NvarRecord record = last; record; record = NvarNextRecord(record)) {
+    if (record.UsesGuidTable()) highestGuidIndex = std::max(highestGuidIndex, record.GuidIndex());
+    if (record.HasLink()) furthestLink = std::max(furthestLink, record.Offset() + record.Link());
+    last = record;
+  }
+  store.GuidCount = highestGuidIndex + 1;
+  store.LastRecordSize = last.Size();
+  store.UsedEnd = last.Address() + last.Size();
+  store.Torn = furthestLink >= store.UsedSize();
+  CountUnfinishedRecord(store);
+}
+
+void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store) {
+  NvramInitStoreDescriptor(store);
+  NvramScanStore(store);
+  store.Changed = true;
+}
+
+bool NvramStoreFreeAreaBlank(const NVRAM_STORE_DESCRIPTOR& store) {
+  if (store.Torn || store.FreeSize() < NVAR_RESERVED_SPACE) return false;
+  if (store.LastRecordSize != 0 && !NvarIsValidRecord(store.UsedEnd - store.LastRecordSize, store)) return false;
+  return IsBlank({store.UsedEnd, sizeof(NVAR_RECORD_HEADER)}) &&
+         IsBlank({store.GuidEntry(store.GuidCount), sizeof(EFI_GUID)});
+}
+
+bool IsBlank(ByteView bytes) {
+  // If the first byte is blank and each equals its neighbour, all are; memcmp does that a word at a time.
+  return bytes.empty() || (bytes[0] == kBlankByte && memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
+}
