@@ -1,0 +1,174 @@
+#include <algorithm>
+
+#include "nvram/auth/authenticated_write.h"
+#include "nvram/services/read.h"
+#include "nvram/services/validation.h"
+#include "nvram/services/write.h"
+#include "nvram/store/defaults.h"
+#include "nvram/store/keep_lists.h"
+#include "nvram/store/name_index.h"
+#include "nvram/store/rebuild.h"
+#include "nvram/store/record_writer.h"
+
+constinit bool gNvramUpdateBusy = false;
+
+namespace {
+
+constexpr size_t kMaxDataSize = 0xFFFF;
+// A full store drops other variables only for a write this modest, or for an important variable.
+constexpr size_t kModestGrowth = 512;
+constexpr size_t kModestSize = 1024;
+
+// What exists of a variable, and the store that a request for it changes.
+struct Placement {
+  FoundVariable Visible;   // what reads see
+  FoundVariable Writable;  // nothing for a new variable, or one that only has a default
+  NVRAM_STORE_DESCRIPTOR* Target;
+
+  const FoundVariable& Current() const { return Writable ? Writable : Visible; }
+  ByteView CurrentData() const { return Current() ? ByteView(Current().Data()) : ByteView(); }
+};
+
+Result<Placement> Place(const SetVariableRequest& request) {
+  Placement place{};
+  place.Visible = NvramFindVariable(request.Name, *request.Guid);
+  place.Writable = NvramFindWritable(place.Visible);
+  bool nonVolatile = request.Has(EFI_VARIABLE_NON_VOLATILE);
+
+  if (const NvarRecord head = place.Current().Head) {
+    if (gNvramAtRuntime && !head.Has(NVAR_ATTR_RUNTIME)) return Fail(EFI_INVALID_PARAMETER);
+    // A delete need not say which kind of store it means.
+    if (request.Has(EFI_VARIABLE_BOOTSERVICE_ACCESS) && nonVolatile != head.Store().IsNonVolatile()) {
+      return Fail(EFI_INVALID_PARAMETER);
+    }
+    if (place.Writable) nonVolatile = head.Store().IsNonVolatile();
+  }
+  place.Target = nonVolatile ? gNvramState.NvStore : gNvramState.VolatileStore;
+  return place;
+}
+
+Result<Placement> PlaceInHealthyStore(const SetVariableRequest& request) {
+  // A repair moves the records, so the variable has to be found again. Two in a row mean the flash is failing.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const Placement place = TRY(Place(request));
+    const EFI_STATUS health = NvramRecoverStore(*place.Target);
+    RETURN_IF_ERROR(health);
+    if (health == EFI_SUCCESS) return place;
+  }
+  return Fail(EFI_DEVICE_ERROR);
+}
+
+EFI_STATUS Delete(const SetVariableRequest& request, const Placement& place) {
+  const NvarRecord head = place.Writable.Head;
+  if (!head) return EFI_NOT_FOUND;
+  if (gNvramAtRuntime && !place.Target->IsNonVolatile()) return EFI_INVALID_PARAMETER;
+  if (IsDefaultsImageVariable(request.Name, *request.Guid)) return EFI_WRITE_PROTECTED;
+
+  const EFI_STATUS status = NvramDeleteRecord(head, *place.Target);
+  // The record decides, not the status: a flash can report a failure after the bit has gone.
+  if (!head.IsLiveHead() && head == place.Visible.Head) NvramIndexOnDelete(head);
+  return status;
+}
+
+bool KeepsAttributes(const SetVariableRequest& request, NvarRecord head) {
+  return head.Has(NVAR_ATTR_RUNTIME) == request.Has(EFI_VARIABLE_RUNTIME_ACCESS) &&
+         head.Has(NVAR_ATTR_HW_ERROR_RECORD) == request.Has(EFI_VARIABLE_HARDWARE_ERROR_RECORD) &&
+         head.Has(NVAR_ATTR_AUTH_WRITE) == request.Has(NVAR_EXT_AUTH_KINDS);
+}
+
+bool ChangesNothing(const SetVariableRequest& request, const Placement& place, const NVRAM_AUTH_STATE& auth) {
+  const bool append = request.Has(EFI_VARIABLE_APPEND_WRITE);
+  if (!place.Current()) return append && request.DataSize == 0;
+  // A later time stamp has to be stored even with the same value, or older signed updates could be replayed.
+  if (auth.TimeValue != NvramReadAuthState(place.Current().Head).TimeValue) return false;
+  return append ? request.DataSize == 0 : std::ranges::equal(request.Bytes(), place.CurrentData());
+}
+
+EFI_STATUS AppendRecord(const SetVariableRequest& request, const Placement& place, const VariableValue& value) {
+  NVRAM_STORE_DESCRIPTOR& store = *place.Target;
+  if (place.Writable) {
+    RETURN_IF_ERROR(NvramWriteUpdateRecord(place.Writable.Head, place.Writable.Last, value, store));
+  } else {
+    const NvarRecord head = TRY(NvramWriteNewRecord(request.Name, *request.Guid, value, store));
+    if (!place.Visible) {
+      NvramIndexInsert(head);
+    } else if (&place.Visible.Head.Store() > &store) {
+      NvramIndexUpdate(head);  // it hides its default from now on
+    }
+  }
+  if (IsDefaultsImageVariable(request.Name, *request.Guid)) NvramRefreshAfterReplacement(store);
+  return EFI_SUCCESS;
+}
+
+bool MayDisplaceOthers(const SetVariableRequest& request, const Placement& place) {
+  const size_t currentSize = place.CurrentData().size();
+  return (request.DataSize >= currentSize && request.DataSize - currentSize < kModestGrowth) ||
+         request.DataSize < kModestSize || IsPreservedVariable(request.Name, *request.Guid) ||
+         IsFirmwareVendorVariable(*request.Guid);
+}
+
+// Replaces the store by a compacted one that already holds the new value. The old record is not touched, so it is
+// still there if anything goes wrong.
+EFI_STATUS Compact(const SetVariableRequest& request, const Placement& place, const VariableValue& value) {
+  const auto others = [&](VariableName name, const EFI_GUID& guid) { return !request.Names(name, guid); };
+  const auto essentialOthers = [&](VariableName name, const EFI_GUID& guid) {
+    return others(name, guid) && IsEssentialVariable(name, guid);
+  };
+
+  ScratchStore rebuilt;
+  RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, others));
+  Result<NvarRecord> written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt);
+  if (!written && written.error() == EFI_OUT_OF_RESOURCES && MayDisplaceOthers(request, place)) {
+    RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, essentialOthers));
+    written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt);
+  }
+  RETURN_IF_ERROR(written);
+  return NvramProgramStore(*place.Target, rebuilt);
+}
+
+EFI_STATUS Write(const SetVariableRequest& request, const Placement& place, const NVRAM_AUTH_STATE& auth) {
+  if (place.Writable) {
+    if (IsDefaultsImageVariable(request.Name, *request.Guid)) RETURN_IF_ERROR(NvramCheckDefaultsImage(request));
+    if (!KeepsAttributes(request, place.Writable.Head)) return EFI_INVALID_PARAMETER;
+  }
+  if (ChangesNothing(request, place, auth)) return EFI_SUCCESS;
+
+  const VariableValue value = {.Attributes = request.Attributes,
+                               .Prefix = request.Has(EFI_VARIABLE_APPEND_WRITE) ? place.CurrentData() : ByteView(),
+                               .Data = request.Bytes(),
+                               .Auth = auth};
+  EFI_STATUS appended = EFI_SUCCESS;
+  if (NvramStoreFreeAreaBlank(*place.Target)) {
+    appended = AppendRecord(request, place, value);
+    const bool leftDebris = appended == EFI_DEVICE_ERROR && !NvramStoreFreeAreaBlank(*place.Target);
+    if (appended != EFI_OUT_OF_RESOURCES && !leftDebris) return appended;
+  }
+
+  const EFI_STATUS compacted = Compact(request, place, value);
+  if (!EFI_ERROR(compacted)) return compacted;
+  NvramRecoverStore(*place.Target);
+  return EFI_ERROR(appended) ? appended : compacted;
+}
+
+}  // namespace
+
+EFI_STATUS NvramSetVariableCore(SetVariableRequest request) {
+  if (gNvramUpdateBusy) return EFI_DEVICE_ERROR;
+  if (request.DataSize > kMaxDataSize) return EFI_OUT_OF_RESOURCES;
+  RETURN_IF_ERROR(NvramValidateSetVariable(request));
+
+  const Placement place = TRY(PlaceInHealthyStore(request));
+  if (VariableName(request.Name).Ucs2Size() > place.Target->ImageSize) return EFI_OUT_OF_RESOURCES;
+
+  NVRAM_AUTH_STATE auth{};
+  std::optional<ByteView> currentData;
+  if (place.Current()) {
+    auth = NvramReadAuthState(place.Current().Head);
+    currentData = place.CurrentData();
+  }
+  const EFI_STATUS verdict = AuthVarVerifyWrite(request, currentData, auth);
+  if (verdict == EFI_ALREADY_STARTED) return EFI_SUCCESS;
+  RETURN_IF_ERROR(verdict);
+
+  return request.IsWrite() ? Write(request, place, auth) : Delete(request, place);
+}

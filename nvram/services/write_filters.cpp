@@ -1,0 +1,23 @@
+#include "nvram/services/memory_type_lock.h"
+#include "nvram/services/validation.h"
+#include "nvram/services/write.h"
+
+namespace {
+
+// A filter refuses a request, carries it out itself, or passes it on with EFI_UNSUPPORTED.
+constexpr EFI_STATUS (*kWriteFilters[])(const SetVariableRequest&) = {
+    NvramFilterMemoryTypeInfo,
+};
+
+}  // namespace
+
+EFI_STATUS NvramSetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t attributes, size_t dataSize,
+                            const void* data) {
+  const SetVariableRequest request = {name, guid, attributes, dataSize, data};
+  const EFI_STATUS validity = NvramValidateSetVariable(request);
+  if (EFI_ERROR(validity) && validity != EFI_UNSUPPORTED) return validity;
+  for (const auto filter : kWriteFilters) {
+    if (const EFI_STATUS status = filter(request); status != EFI_UNSUPPORTED) return status;
+  }
+  return NvramSetVariableCore(request);
+}

@@ -1,0 +1,13 @@
+// Which variables survive when a store is rebuilt with less than everything.
+#pragma once
+
+#include "nvram/store/variable_name.h"
+#include "uefi/base.h"
+
+// Keys, consoles and the like: what outlasts a reset to the defaults or a new firmware image.
+bool IsPreservedVariable(VariableName name, const EFI_GUID& guid);
+
+bool IsFirmwareVendorVariable(const EFI_GUID& guid);
+
+// What the firmware cannot do without: all that is left when a full store must make room at any price.
+bool IsEssentialVariable(VariableName name, const EFI_GUID& guid);

@@ -1,0 +1,133 @@
+#include "nvram/store/rebuild.h"
+
+#include "nvram/store/defaults.h"
+#include "nvram/store/keep_lists.h"
+#include "nvram/store/record_writer.h"
+#include "nvram/variable_guids.h"
+
+namespace {
+
+constexpr size_t kMaxPreservedBootOptions = 50;
+
+EFI_STATUS CopyRecord(NvarRecord head, NVRAM_STORE_DESCRIPTOR& target) {
+  const VariableName name = head.Name();
+  const EFI_GUID guid = head.VendorGuid();
+  if (NvramFindInStore(name, guid, target)) return EFI_ALREADY_STARTED;
+  const VariableValue value = {
+      .Attributes = NvarGetAttributes(head), .Prefix = {}, .Data = NvarGetData(head), .Auth = NvramReadAuthState(head)};
+  RETURN_IF_ERROR(NvramWriteNewRecord(name, guid, value, target, head));
+  return EFI_SUCCESS;
+}
+
+// There was nothing to copy, or no need to.
+EFI_STATUS IgnoreSkipped(EFI_STATUS status) {
+  return status == EFI_NOT_FOUND || status == EFI_ALREADY_STARTED ? EFI_SUCCESS : status;
+}
+
+ByteView LiveRecords(const NVRAM_STORE_DESCRIPTOR& store) {
+  return {store.FirstRecord, static_cast<size_t>(store.UsedEnd - store.FirstRecord)};
+}
+
+EFI_STATUS ProgramRecordsAndGuids(NVRAM_STORE_DESCRIPTOR& target, const NVRAM_STORE_DESCRIPTOR& source) {
+  const ByteView records = LiveRecords(source);
+  const size_t tableSize = source.GuidTableSize();
+  const StoreAccess access(target, records.size() + tableSize);
+  const bool programmed = access.Program(target.RecordArea(), records.size(), records.data()) &&
+                          access.Program(target.ImageBase + target.ImageSize - tableSize, tableSize,
+                                         source.ImageBase + source.ImageSize - tableSize);
+  return programmed ? EFI_SUCCESS : EFI_DEVICE_ERROR;
+}
+
+EFI_STATUS ReplaceContents(NVRAM_STORE_DESCRIPTOR& target, const NVRAM_STORE_DESCRIPTOR& source, bool eraseBackup) {
+  NVRAM_STORE_OPS* ops = target.Ops;
+  const EFI_STATUS begun = ops->BeginUpdate(ops, target.ImageBase, target.ImageSize);
+  RETURN_IF_ERROR(begun);
+  NvramInitStoreDescriptor(target);
+
+  // With no second copy to fall back on, going variable by variable at least leaves whole records behind.
+  EFI_STATUS status =
+      begun == NVRAM_WARN_NO_BACKUP ? NvramCopyStore(source, target) : ProgramRecordsAndGuids(target, source);
+  if (!EFI_ERROR(status)) status = ops->EndUpdate(ops, false, target.ImageBase, target.ImageSize, eraseBackup);
+  if (EFI_ERROR(status)) ops->EndUpdate(ops, true, target.ImageBase, target.ImageSize, false);
+  return status;
+}
+
+}  // namespace
+
+EFI_STATUS NvramCopyVariable(VariableName name, const EFI_GUID& guid, const NVRAM_STORE_DESCRIPTOR& source,
+                             NVRAM_STORE_DESCRIPTOR& target) {
+  const NvarRecord head = NvramFindInStore(name, guid, source);
+  return head ? CopyRecord(head, target) : EFI_NOT_FOUND;
+}
+
+EFI_STATUS NvramCopyStore(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target, VariableFilter filter) {
+  for (NvarRecord head = NvarFirstVariable(source); head; head = NvarNextVariable(head)) {
+    if (filter.Accepts(head.Name(), head.VendorGuid())) RETURN_IF_ERROR(IgnoreSkipped(CopyRecord(head, target)));
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS PreserveBootOptions(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target) {
+  const NvarRecord bootOrder = NvramFindInStore(u"BootOrder", gEfiGlobalVariableGuid, source);
+  if (!bootOrder) return EFI_SUCCESS;
+  const ByteView order = NvarGetData(bootOrder);
+  if (order.size() > kMaxPreservedBootOptions * sizeof(uint16_t)) return EFI_SUCCESS;
+
+  RETURN_IF_ERROR(IgnoreSkipped(CopyRecord(bootOrder, target)));
+  for (size_t offset = 0; offset + sizeof(uint16_t) <= order.size(); offset += sizeof(uint16_t)) {
+    const uint8_t low = order[offset];
+    const uint8_t high = order[offset + 1];
+    constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
+    const char16_t name[] = {
+        u'B', u'o', u'o', u't', kDigits[high >> 4], kDigits[high & 0xF], kDigits[low >> 4], kDigits[low & 0xF], u'\0'};
+    RETURN_IF_ERROR(IgnoreSkipped(NvramCopyVariable(name, gEfiGlobalVariableGuid, source, target)));
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS NvramCarryOver(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target) {
+  RETURN_IF_ERROR(NvramCopyStore(source, target, &IsPreservedVariable));
+  return PreserveBootOptions(source, target);
+}
+
+EFI_STATUS NvramRebuildStore(const NVRAM_STORE_DESCRIPTOR& store, ScratchStore& rebuilt, VariableFilter filter) {
+  RETURN_IF_ERROR(NvramCreateMemStore(rebuilt, store));
+  return NvramCopyStore(store, rebuilt, filter);
+}
+
+EFI_STATUS NvramProgramStore(NVRAM_STORE_DESCRIPTOR& target, const NVRAM_STORE_DESCRIPTOR& source, bool eraseBackup) {
+  if (target.Ops == nullptr) return EFI_UNSUPPORTED;
+  if (target.HeaderSize + LiveRecords(source).size() + source.GuidTableSize() > target.ImageSize) {
+    return EFI_OUT_OF_RESOURCES;
+  }
+  const EFI_STATUS status = ReplaceContents(target, source, eraseBackup);
+  NvramReloadStore(target);
+  NvramRefreshAfterReplacement(target);
+  return status;
+}
+
+EFI_STATUS NvramRecoverStore(NVRAM_STORE_DESCRIPTOR& store) {
+  NVRAM_STORE_OPS* ops = store.Ops;
+  if (ops == nullptr) return EFI_UNSUPPORTED;
+  const EFI_STATUS health = ops->CheckHeader(ops, store.ImageBase);
+  if (!EFI_ERROR(health)) return EFI_SUCCESS;
+
+  ScratchStore oldView;
+  RETURN_IF_ERROR(NvramCloneStore(oldView, store));
+  uint32_t recordOffset = 0;
+  EFI_STATUS status = ops->ReadAndSelect(ops, store.ImageBase, store.ImageSize, false, &recordOffset);
+  if (EFI_ERROR(status)) {
+    // The old view may be all that is left of the variables. Reads go on from it, and the next write tries again.
+    memcpy(store.ImageBase, oldView.ImageBase, store.ImageSize);
+    return status;
+  }
+  const bool newImage = health == EFI_MEDIA_CHANGED && status != NVRAM_WARN_REPAIRED;
+  store.HeaderSize = recordOffset;
+  NvramReloadStore(store);
+
+  status = newImage ? NvramCarryOver(oldView, store) : NvramCopyStore(oldView, store);
+  if (EFI_ERROR(status)) status = NvramProgramStore(store, oldView);
+  NvramRefreshAfterReplacement(store);
+  RETURN_IF_ERROR(status);
+  return newImage ? NVRAM_WARN_NEW_IMAGE : NVRAM_WARN_REPAIRED;
+}

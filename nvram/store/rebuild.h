@@ -1,0 +1,48 @@
+// Whole-store operations. Records are only ever appended, so space comes back by copying the live variables into a
+// scratch store and programming that over the old one.
+#pragma once
+
+#include "nvram/store/record.h"
+#include "nvram/store/scratch.h"
+
+// Chooses variables by name and GUID; all of them by default. It refers to its predicate, which has to outlive it.
+class VariableFilter {
+ public:
+  VariableFilter() = default;
+  template <typename Predicate>
+  VariableFilter(const Predicate& predicate)
+      : predicate_(&predicate), call_([](const void* erased, VariableName name, const EFI_GUID& guid) -> bool {
+          return (*static_cast<const Predicate*>(erased))(name, guid);
+        }) {}
+
+  bool Accepts(VariableName name, const EFI_GUID& guid) const { return !call_ || call_(predicate_, name, guid); }
+
+ private:
+  const void* predicate_ = nullptr;
+  bool (*call_)(const void*, VariableName, const EFI_GUID&) = nullptr;
+};
+
+// Writes the variable's current value into `target` as one head record. EFI_ALREADY_STARTED when `target` has it.
+EFI_STATUS NvramCopyVariable(VariableName name, const EFI_GUID& guid, const NVRAM_STORE_DESCRIPTOR& source,
+                             NVRAM_STORE_DESCRIPTOR& target);
+
+// Copies the variables that `filter` accepts and `target` lacks.
+EFI_STATUS NvramCopyStore(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target,
+                          VariableFilter filter = {});
+
+// Copies "BootOrder" and the options it names.
+EFI_STATUS PreserveBootOptions(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target);
+
+// Copies what a new store image inherits from the old one: the preserved variables and the boot options.
+EFI_STATUS NvramCarryOver(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target);
+
+// Makes `rebuilt` a compacted copy of `store`.
+EFI_STATUS NvramRebuildStore(const NVRAM_STORE_DESCRIPTOR& store, ScratchStore& rebuilt, VariableFilter filter = {});
+
+// Replaces the contents of `target` by those of `source`. With a backup area a failure leaves the old contents.
+EFI_STATUS NvramProgramStore(NVRAM_STORE_DESCRIPTOR& target, const NVRAM_STORE_DESCRIPTOR& source,
+                             bool eraseBackup = false);
+
+// The health check before a write. When the flash no longer holds what the image mirrors, reloads it, merges the old
+// view back in and returns NVRAM_WARN_REPAIRED, or NVRAM_WARN_NEW_IMAGE if someone flashed a new store.
+EFI_STATUS NvramRecoverStore(NVRAM_STORE_DESCRIPTOR& store);

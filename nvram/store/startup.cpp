@@ -1,0 +1,81 @@
+#include "nvram/store/startup.h"
+
+#include <algorithm>
+
+#include "lib/hob.h"
+#include "nvram/store/defaults.h"
+#include "nvram/store/environment.h"
+#include "nvram/store/flash_back_end.h"
+#include "nvram/store/memory_back_end.h"
+#include "nvram/store/name_index.h"
+#include "nvram/store/scratch.h"
+
+namespace {
+
+constexpr uint32_t kVolatileStoreSize = 0x23000;
+// No smaller than the volatile store, so that scratch slots of its size serve both.
+constexpr uint32_t kMinNvStoreSize = kVolatileStoreSize;
+constexpr uint32_t kFlashlessNvStoreSize = 0x40000;
+
+Result<NVRAM_STORE_DESCRIPTOR> CreateEmptyStore(size_t size, uint8_t flags) {
+  NVRAM_STORE_DESCRIPTOR store{};
+  store.ImageBase = NvramAllocatePages(size);
+  if (store.ImageBase == nullptr) return Fail(EFI_OUT_OF_RESOURCES);
+  memset(store.ImageBase, kBlankByte, size);
+  store.ImageSize = size;
+  store.Flags = flags;
+  store.Ops = &gNvramMemoryOps;
+  NvramInitStoreDescriptor(store);
+  return store;
+}
+
+EFI_STATUS LoadFromFlash(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_LOCATION_HOB& location) {
+  if (location.MainArea == 0) return EFI_INVALID_PARAMETER;
+  FLASH_ACCESS_PROTOCOL* flash = NvramLocateFlash();
+  if (flash == nullptr) return EFI_NOT_FOUND;
+  NvramInitFlashStore(flash, location.MainArea, location.BackupArea);
+
+  const bool memoryOnly = (location.Flags & NVRAM_LOCATION_MEMORY_ONLY) != 0;
+  RETURN_IF_ERROR(gNvramFlashStore.ReadAndSelect(&gNvramFlashStore, store.ImageBase, store.ImageSize, memoryOnly,
+                                                 &store.HeaderSize));
+  if (!memoryOnly) store.Ops = &gNvramFlashStore;
+  NvramReloadStore(store);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS NvramInitNvStore(const NVRAM_LOCATION_HOB* location, size_t size) {
+  NVRAM_STORE_DESCRIPTOR store = TRY(CreateEmptyStore(size, NVRAM_STORE_NON_VOLATILE));
+  if (location != nullptr) RETURN_IF_ERROR(LoadFromFlash(store, *location));
+
+  // A reset that fails leaves the store as it was, which is still better than no variable services.
+  if (!NvramOpenDefaultsOverlay(DefaultsImage::Standard, store)) {
+    NvramResetToDefaults(store, DefaultsSource::FirmwareFile, NVRAM_KEEP_WITHOUT_DEFAULT | NVRAM_KEEP_PRESERVED);
+  } else if (gNvramState.LocationFlags & NVRAM_LOCATION_RESET_TO_DEFAULTS) {
+    NvramResetToDefaults(store, DefaultsSource::Store, NVRAM_KEEP_PRESERVED);
+  }
+  gNvramState.LocationFlags &= ~NVRAM_LOCATION_RESET_TO_DEFAULTS;
+  NvramBuildStoreList(store);
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+NVRAM_LOCATION_HOB* NvramFindLocationHob() { return FindGuidHob<NVRAM_LOCATION_HOB>(gNvramLocationHobGuid); }
+
+EFI_STATUS NvramInitStores(NVRAM_LOCATION_HOB* location) {
+  NvramIndexDrop();
+  gNvramState = {};
+  gNvramState.LocationFlags = NVRAM_LOCATION_MEMORY_ONLY;
+  size_t size = kFlashlessNvStoreSize;
+  if (location != nullptr) {
+    gNvramState.LocationFlags = location->Flags;
+    location->Flags &= ~NVRAM_LOCATION_RESET_TO_DEFAULTS;
+    size = std::max<size_t>(location->Size, kMinNvStoreSize);
+  }
+
+  RETURN_IF_ERROR(NvramResizeScratch(size));
+  RETURN_IF_ERROR(NvramInitNvStore(location, size));
+  gNvramState.VolatileStore = gNvramState.Append(TRY(CreateEmptyStore(kVolatileStoreSize, 0)));
+  if (uint8_t* pool = NvramAllocatePages(kNvramIndexPoolSize)) NvramIndexStart(pool);
+  return EFI_SUCCESS;
+}

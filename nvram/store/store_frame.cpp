@@ -1,0 +1,72 @@
+#include "nvram/store/store_frame.h"
+
+namespace {
+
+constexpr uint16_t kVolumeHeaderSize = 72;  // with a block map of one run
+constexpr uint16_t kMaxExtHeaderOffset = 212;
+constexpr uint32_t kMaxExtHeaderSize = 160;
+constexpr uint32_t kFileAlignment = 8;
+
+constexpr uint32_t AlignFile(uint32_t offset) { return (offset + kFileAlignment - 1) & ~(kFileAlignment - 1); }
+static_assert(AlignFile(kMaxExtHeaderOffset + kMaxExtHeaderSize) + sizeof(EFI_FFS_FILE_HEADER) == kMaxFrameSize);
+
+template <typename T>
+std::optional<T> Load(ByteView image, size_t offset) {
+  if (offset + sizeof(T) > image.size()) return std::nullopt;
+  T value;
+  memcpy(&value, image.data() + offset, sizeof(value));
+  return value;
+}
+
+std::optional<uint32_t> FileOffset(ByteView image, uint16_t extHeaderOffset) {
+  if (extHeaderOffset == 0) return kVolumeHeaderSize;
+  if (extHeaderOffset < kVolumeHeaderSize || extHeaderOffset > kMaxExtHeaderOffset) return std::nullopt;
+  const auto extension = Load<EFI_FIRMWARE_VOLUME_EXT_HEADER>(image, extHeaderOffset);
+  if (!extension || extension->ExtHeaderSize < sizeof(*extension) || extension->ExtHeaderSize > kMaxExtHeaderSize) {
+    return std::nullopt;
+  }
+  return AlignFile(extHeaderOffset + extension->ExtHeaderSize);
+}
+
+}  // namespace
+
+std::optional<StoreFrame> NvramParseFrame(ByteView image) {
+  const auto volume = Load<EFI_FIRMWARE_VOLUME_HEADER>(image, 0);
+  if (!volume || volume->Signature != EFI_FVH_SIGNATURE || volume->HeaderLength != kVolumeHeaderSize) {
+    return std::nullopt;
+  }
+  const std::optional<uint32_t> fileOffset = FileOffset(image, volume->ExtHeaderOffset);
+  if (!fileOffset) return std::nullopt;
+  const auto file = Load<EFI_FFS_FILE_HEADER>(image, *fileOffset);
+  if (!file) return std::nullopt;
+  return StoreFrame{
+      .VolumeLength = volume->FvLength, .FileOffset = *fileOffset, .State = CopyState::FromStored(file->State)};
+}
+
+StoreFrame NvramWriteFrame(MutableByteView image) {
+  const StoreFrame frame = {.VolumeLength = image.size(), .FileOffset = kVolumeHeaderSize, .State = CopyState::kInUse};
+  memset(image.data(), kBlankByte, frame.RecordOffset());
+
+  auto& volume = *reinterpret_cast<EFI_FIRMWARE_VOLUME_HEADER*>(image.data());
+  volume.FvLength = frame.VolumeLength;
+  volume.Signature = EFI_FVH_SIGNATURE;
+  volume.HeaderLength = kVolumeHeaderSize;
+  volume.ExtHeaderOffset = 0;
+
+  auto& file = *reinterpret_cast<EFI_FFS_FILE_HEADER*>(image.data() + frame.FileOffset);
+  const Uint24 fileSize = Uint24::From(image.size() - frame.FileOffset);
+  file.Name = gNvramStoreFileGuid;
+  file.Type = EFI_FV_FILETYPE_RAW;
+  memcpy(&file.Size, &fileSize, sizeof(fileSize));
+  file.State = frame.State.Stored();
+  return frame;
+}
+
+StoreCopy NvramChooseCopy(CopyState main, CopyState backup) {
+  if (!main.IsValid()) return backup.IsValid() ? StoreCopy::Backup : StoreCopy::None;
+  if (!backup.IsValid() || backup.Has(EFI_FILE_DELETED)) return StoreCopy::Main;
+  if (main.Has(EFI_FILE_DELETED)) return StoreCopy::Backup;
+  // A copy that was never in use is newer than one that is.
+  const bool backupIsNewer = main.Has(EFI_FILE_MARKED_FOR_UPDATE) && !backup.Has(EFI_FILE_MARKED_FOR_UPDATE);
+  return backupIsNewer ? StoreCopy::Backup : StoreCopy::Main;
+}
