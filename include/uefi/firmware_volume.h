@@ -48,6 +48,14 @@ inline constexpr uint8_t EFI_FV_FILETYPE_FFS_PAD = 0xF0;
 inline constexpr uint8_t FFS_ATTRIB_CHECKSUM = 0x40;
 inline constexpr uint8_t FFS_FIXED_CHECKSUM = 0xAA;
 
+// The steps in a file's life. On a flash that erases to ones the State byte holds their complement.
+inline constexpr uint8_t EFI_FILE_HEADER_CONSTRUCTION = 0x01;
+inline constexpr uint8_t EFI_FILE_HEADER_VALID = 0x02;
+inline constexpr uint8_t EFI_FILE_DATA_VALID = 0x04;
+inline constexpr uint8_t EFI_FILE_MARKED_FOR_UPDATE = 0x08;
+inline constexpr uint8_t EFI_FILE_DELETED = 0x10;
+inline constexpr uint8_t EFI_FILE_HEADER_INVALID = 0x20;
+
 struct [[gnu::packed]] EFI_FFS_FILE_HEADER {
   EFI_GUID Name;
   uint8_t HeaderChecksum;

@@ -13,11 +13,10 @@ constinit std::optional<uint64_t> gKey;
 constinit bool gLocked = false;
 
 EFI_STATUS PresentKey(const SetVariableRequest& request) {
-  uint64_t key = 0;
-  if (request.Attributes != EFI_VARIABLE_BOOTSERVICE_ACCESS || request.DataSize != sizeof(key)) {
+  if (request.Attributes != EFI_VARIABLE_BOOTSERVICE_ACCESS || request.DataSize != sizeof(uint64_t)) {
     return EFI_INVALID_PARAMETER;
   }
-  memcpy(&key, request.Data, sizeof(key));
+  const auto key = LoadUnaligned<uint64_t>(request.Data);
   gLocked = gKey != key;
   if (!gKey) gKey = key;
   return EFI_SUCCESS;

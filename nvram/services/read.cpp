@@ -94,7 +94,7 @@ EFI_STATUS NvramDeliverValue(ByteView value, uint32_t valueAttributes, uint32_t*
   *dataSize = value.size();
   if (attributes != nullptr) *attributes = valueAttributes;
   if (capacity < value.size()) return EFI_BUFFER_TOO_SMALL;
-  if (!value.empty()) memmove(data, value.data(), value.size());
+  CopyMem(data, value.data(), value.size());
   return EFI_SUCCESS;
 }
 

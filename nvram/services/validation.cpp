@@ -1,7 +1,5 @@
 #include "nvram/services/validation.h"
 
-#include <algorithm>
-
 #include "nvram/policy/var_check.h"
 #include "nvram/services/read.h"
 #include "nvram/services/reserved_names.h"
@@ -37,14 +35,14 @@ Result<ByteView> Payload(const SetVariableRequest& request) {
   const auto& descriptor = *static_cast<const EFI_VARIABLE_AUTHENTICATION_2*>(request.Data);
   const size_t size = sizeof(descriptor.TimeStamp) + descriptor.AuthInfo.Hdr.dwLength;
   if (size < sizeof(descriptor) || size > request.DataSize) return Fail(EFI_SECURITY_VIOLATION);
-  return ByteView(request.Bytes().data() + size, request.DataSize - size);
+  return request.Bytes().From(size);
 }
 
 EFI_STATUS AskPlatform(const SetVariableRequest& request, ByteView payload) {
   const EFI_STATUS status = VarCheckLibSetVariableCheck(
       request.Name, request.Guid, request.Attributes & ~EFI_VARIABLE_APPEND_WRITE, payload.size(), payload.data(),
       NvramIsCallerTrusted() ? VarCheckFromTrusted : VarCheckFromUntrusted);
-  return EFI_ERROR(status) && status != EFI_NOT_READY ? status : EFI_SUCCESS;
+  return IsError(status) && status != EFI_NOT_READY ? status : EFI_SUCCESS;
 }
 
 // Whether the default `head` may take the place of `previous`, size aside. `name` is room for its name.
@@ -54,9 +52,9 @@ bool MayReplaceDefault(NvarRecord head, NvarRecord previous, char16_t* name) {
   const EFI_GUID guid = head.VendorGuid();
   const ByteView value = NvarGetData(head);
   const SetVariableRequest write = {name, &guid, NvarGetAttributes(head), value.size(), value.data()};
-  if (EFI_ERROR(CheckArguments(write))) return false;
+  if (IsError(CheckArguments(write))) return false;
   const EFI_STATUS status = AskPlatform(write, value);
-  return status == EFI_WRITE_PROTECTED ? std::ranges::equal(value, NvarGetData(previous)) : !EFI_ERROR(status);
+  return status == EFI_WRITE_PROTECTED ? SameBytes(value, NvarGetData(previous)) : !IsError(status);
 }
 
 }  // namespace

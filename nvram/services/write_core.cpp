@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "nvram/auth/authenticated_write.h"
 #include "nvram/services/read.h"
 #include "nvram/services/validation.h"
@@ -81,7 +79,7 @@ bool ChangesNothing(const SetVariableRequest& request, const Placement& place, c
   if (!place.Current()) return append && request.DataSize == 0;
   // A later time stamp has to be stored even with the same value, or older signed updates could be replayed.
   if (auth.TimeValue != NvramReadAuthState(place.Current().Head).TimeValue) return false;
-  return append ? request.DataSize == 0 : std::ranges::equal(request.Bytes(), place.CurrentData());
+  return append ? request.DataSize == 0 : SameBytes(request.Bytes(), place.CurrentData());
 }
 
 EFI_STATUS AppendRecord(const SetVariableRequest& request, const Placement& place, const VariableValue& value) {
@@ -117,10 +115,10 @@ EFI_STATUS Compact(const SetVariableRequest& request, const Placement& place, co
 
   ScratchStore rebuilt;
   RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, others));
-  Result<NvarRecord> written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt);
-  if (!written && written.error() == EFI_OUT_OF_RESOURCES && MayDisplaceOthers(request, place)) {
+  EFI_STATUS written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt).Status();
+  if (written == EFI_OUT_OF_RESOURCES && MayDisplaceOthers(request, place)) {
     RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, essentialOthers));
-    written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt);
+    written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt).Status();
   }
   RETURN_IF_ERROR(written);
   return NvramProgramStore(*place.Target, rebuilt);
@@ -145,9 +143,9 @@ EFI_STATUS Write(const SetVariableRequest& request, const Placement& place, cons
   }
 
   const EFI_STATUS compacted = Compact(request, place, value);
-  if (!EFI_ERROR(compacted)) return compacted;
+  if (!IsError(compacted)) return compacted;
   NvramRecoverStore(*place.Target);
-  return EFI_ERROR(appended) ? appended : compacted;
+  return IsError(appended) ? appended : compacted;
 }
 
 }  // namespace

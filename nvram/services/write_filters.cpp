@@ -15,7 +15,7 @@ EFI_STATUS NvramSetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t
                             const void* data) {
   const SetVariableRequest request = {name, guid, attributes, dataSize, data};
   const EFI_STATUS validity = NvramValidateSetVariable(request);
-  if (EFI_ERROR(validity) && validity != EFI_UNSUPPORTED) return validity;
+  if (IsError(validity) && validity != EFI_UNSUPPORTED) return validity;
   for (const auto filter : kWriteFilters) {
     if (const EFI_STATUS status = filter(request); status != EFI_UNSUPPORTED) return status;
   }

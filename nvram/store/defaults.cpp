@@ -1,8 +1,6 @@
 #include "nvram/store/defaults.h"
 
-#include "lib/module.h"
-#include "lib/pool.h"
-#include "lib/status_code.h"
+#include "lib/firmware_volume.h"
 #include "nvram/store/keep_lists.h"
 #include "nvram/store/name_index.h"
 #include "nvram/store/rebuild.h"
@@ -18,8 +16,6 @@ void AppendOverlay(DefaultsImage image, const NVRAM_STORE_DESCRIPTOR& nvStore) {
   if (const auto overlay = NvramOpenDefaultsOverlay(image, nvStore)) gNvramState.Append(*overlay);
 }
 
-//LOCATE
-
 bool NvramResetKeepFilter(const std::optional<NVRAM_STORE_DESCRIPTOR>& defaults, uint8_t keepFlags, VariableName name,
                           const EFI_GUID& guid) {
   if (IsDefaultsImageVariable(name, guid)) return false;
@@ -32,7 +28,7 @@ EFI_STATUS AssembleResetStore(const NVRAM_STORE_DESCRIPTOR& store, const NVRAM_S
   RETURN_IF_ERROR(NvramCreateMemStore(result, store));
   for (const DefaultsImage image : {DefaultsImage::Standard, DefaultsImage::Manufacturing}) {
     const EFI_STATUS status = NvramCopyVariable(NameOf(image), gNvramDefaultsGuid, source, result);
-    if (EFI_ERROR(status) && status != EFI_NOT_FOUND) return status;
+    if (IsError(status) && status != EFI_NOT_FOUND) return status;
   }
   const auto defaults = NvramOpenDefaultsOverlay(DefaultsImage::Standard, source);
   const auto keep = [&](VariableName name, const EFI_GUID& guid) {
@@ -97,10 +93,10 @@ void NvramRefreshAfterReplacement(const NVRAM_STORE_DESCRIPTOR& store) {
 }
 
 EFI_STATUS NvramResetToDefaults(NVRAM_STORE_DESCRIPTOR& store, DefaultsSource source, uint8_t keepFlags) {
-  ReportProgress(kProgressDefaultsReset);
+  NvramReportProgress(kProgressDefaultsReset);
   ScratchStore result;
   if (source == DefaultsSource::FirmwareFile) {
-    const auto file = TRY(NvramLocateDefaultsFile());
+    const PoolBytes file = TRY(ReadFirmwareSection(gNvramDefaultsFileGuid));
     RETURN_IF_ERROR(AssembleResetStore(store, NvramOpenBareImage(file.Bytes()), keepFlags, result));
   } else {
     RETURN_IF_ERROR(AssembleResetStore(store, store, keepFlags, result));

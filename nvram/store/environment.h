@@ -12,5 +12,8 @@ void NvramFreePages(uint8_t* pages, size_t size);
 // Null when the firmware core offers none.
 FLASH_ACCESS_PROTOCOL* NvramLocateFlash();
 
+// May be called after boot services have ended.
+void NvramReportStatusCode(uint32_t type, uint32_t value);
+
 // Whether the request being served may change what is locked against third parties.
 bool NvramIsCallerTrusted();

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "lib/status_code.h"
 #include "nvram/store/address_change.h"
 #include "nvram/store/status_codes.h"
 #include "nvram/store/store_frame.h"
@@ -16,11 +15,11 @@ constexpr size_t kMinSizePerCopy = 256;
 NVRAM_FLASH_STORE& Self(NVRAM_STORE_OPS* ops) { return *static_cast<NVRAM_FLASH_STORE*>(ops); }
 
 void Mirror(NVRAM_FLASH_STORE& self, const uint8_t* image) {
-  self.MirrorOffset = static_cast<int64_t>(self.MainArea - reinterpret_cast<uintptr_t>(image));
+  self.MirrorOffset = static_cast<int64_t>(self.MainArea - AddressOf(image));
 }
 
 uint64_t FlashAddress(const NVRAM_FLASH_STORE& self, const uint8_t* address) {
-  return reinterpret_cast<uintptr_t>(address) + static_cast<uint64_t>(self.MirrorOffset);
+  return AddressOf(address) + static_cast<uint64_t>(self.MirrorOffset);
 }
 
 void SwapAreas(NVRAM_FLASH_STORE& self, const uint8_t* image) {
@@ -29,8 +28,8 @@ void SwapAreas(NVRAM_FLASH_STORE& self, const uint8_t* image) {
 }
 
 bool Succeeded(EFI_STATUS status, bool reportFailure) {
-  if (!EFI_ERROR(status)) return true;
-  if (reportFailure) ReportError(kErrorFlashFailure);
+  if (!IsError(status)) return true;
+  if (reportFailure) NvramReportStatusCode(EFI_ERROR_MAJOR | EFI_ERROR_CODE, kErrorFlashFailure);
   return false;
 }
 
@@ -58,7 +57,7 @@ bool WithWritesEnabled(const NVRAM_FLASH_STORE& self, Steps steps) {
 
 bool BeginAccess(NVRAM_STORE_OPS* ops, uint8_t*, size_t, size_t) { return EnableWrites(Self(ops)); }
 
-bool EndAccess(NVRAM_STORE_OPS* ops, uint8_t*, size_t) { return !EFI_ERROR(Self(ops).Flash->DeviceWriteDisable()); }
+bool EndAccess(NVRAM_STORE_OPS* ops, uint8_t*, size_t) { return !IsError(Self(ops).Flash->DeviceWriteDisable()); }
 
 bool Erase(NVRAM_STORE_OPS* ops, uint8_t* address, size_t size) {
   const NVRAM_FLASH_STORE& self = Self(ops);
@@ -66,7 +65,7 @@ bool Erase(NVRAM_STORE_OPS* ops, uint8_t* address, size_t size) {
   const bool erased = EraseFlash(self, FlashAddress(self, address), size);
   if (self.MirrorOffset == 0) return erased;  // the image is the flash itself
   if (erased) {
-    memset(address, kBlankByte, size);
+    SetMem(address, size, kBlankByte);
   } else {
     ReadBack(self, address, size);
   }
@@ -80,7 +79,7 @@ bool Program(NVRAM_STORE_OPS* ops, uint8_t* address, size_t size, const void* so
     ReadBack(self, address, size);
     return false;
   }
-  memmove(address, source, size);
+  CopyMem(address, source, size);
   return true;
 }
 
@@ -89,7 +88,7 @@ Result<std::optional<StoreFrame>> ReadFrame(const NVRAM_FLASH_STORE& self, uint6
   if (area == 0) return std::optional<StoreFrame>();
   uint8_t start[kMaxFrameSize];
   const size_t size = areaSize < sizeof(start) ? areaSize : sizeof(start);
-  if (const EFI_STATUS status = self.Flash->Read(area, size, start); EFI_ERROR(status)) return Fail(status);
+  if (const EFI_STATUS status = self.Flash->Read(area, size, start); IsError(status)) return Fail(status);
   return NvramParseFrame({start, size});
 }
 
@@ -120,7 +119,7 @@ void ReturnToOldCopy(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize) 
 
 EFI_STATUS BeginUpdate(NVRAM_STORE_OPS* ops, uint8_t* image, size_t imageSize) {
   NVRAM_FLASH_STORE& self = Self(ops);
-  if (!gNvramAtRuntime) ReportProgress(kProgressStoreReplacement);
+  if (!gNvramAtRuntime) NvramReportProgress(kProgressStoreReplacement);
   if (imageSize < kMinSizePerCopy) return EFI_UNSUPPORTED;
 
   const std::optional<StoreFrame> found = NvramParseFrame({image, imageSize});
@@ -141,7 +140,7 @@ EFI_STATUS BeginUpdate(NVRAM_STORE_OPS* ops, uint8_t* image, size_t imageSize) {
     ReturnToOldCopy(self, image, imageSize);
     return EFI_DEVICE_ERROR;
   }
-  memset(image + frame.RecordOffset(), kBlankByte, imageSize - frame.RecordOffset());
+  SetMem(image + frame.RecordOffset(), imageSize - frame.RecordOffset(), kBlankByte);
   return self.BackupArea != 0 ? EFI_SUCCESS : NVRAM_WARN_NO_BACKUP;
 }
 
@@ -174,8 +173,8 @@ EFI_STATUS CheckHeader(NVRAM_STORE_OPS* ops, uint8_t* image) {
   const CopyState mirrored = StateOf(NvramParseFrame({image, kMaxFrameSize}));
   if (!mirrored.Has(EFI_FILE_DATA_VALID)) return EFI_INVALID_PARAMETER;
 
-  const CopyState main = StateOf(ReadFrame(self, self.MainArea, kMaxFrameSize).value_or(std::nullopt));
-  const CopyState backup = StateOf(ReadFrame(self, self.BackupArea, kMaxFrameSize).value_or(std::nullopt));
+  const CopyState main = StateOf(ReadFrame(self, self.MainArea, kMaxFrameSize).ValueOr(std::nullopt));
+  const CopyState backup = StateOf(ReadFrame(self, self.BackupArea, kMaxFrameSize).ValueOr(std::nullopt));
   if (mirrored == main && NvramChooseCopy(main, backup) == StoreCopy::Main) return EFI_SUCCESS;
   // Only an image builder leaves a copy complete but not in use.
   return main == CopyState::kComplete || backup == CopyState::kComplete ? EFI_MEDIA_CHANGED : EFI_VOLUME_CORRUPTED;
@@ -190,8 +189,8 @@ EFI_STATUS TakeIntoUse(NVRAM_FLASH_STORE& self, uint8_t* image, const StoreFrame
 }
 
 EFI_STATUS CreateEmptyStore(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize) {
-  if (EFI_ERROR(BeginUpdate(&self, image, imageSize))) return EFI_DEVICE_ERROR;
-  return EFI_ERROR(EndUpdate(&self, false, image, imageSize, false)) ? EFI_DEVICE_ERROR : NVRAM_WARN_REPAIRED;
+  if (IsError(BeginUpdate(&self, image, imageSize))) return EFI_DEVICE_ERROR;
+  return IsError(EndUpdate(&self, false, image, imageSize, false)) ? EFI_DEVICE_ERROR : NVRAM_WARN_REPAIRED;
 }
 
 EFI_STATUS ReadAndSelect(NVRAM_STORE_OPS* ops, uint8_t* image, size_t imageSize, bool checkOnly,

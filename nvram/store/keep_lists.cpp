@@ -4,6 +4,7 @@
 
 #include "nvram/store/defaults.h"
 #include "nvram/variable_guids.h"
+#include "uefi/system_table.h"
 
 namespace {
 

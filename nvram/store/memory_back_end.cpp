@@ -1,23 +1,22 @@
 #include "nvram/store/memory_back_end.h"
 
-#include "lib/status_code.h"
 #include "nvram/store/status_codes.h"
 #include "nvram/store/store_frame.h"
 
 namespace {
 
 bool Erase(NVRAM_STORE_OPS*, uint8_t* address, size_t size) {
-  memset(address, kBlankByte, size);
+  SetMem(address, size, kBlankByte);
   return true;
 }
 
 bool Program(NVRAM_STORE_OPS*, uint8_t* address, size_t size, const void* source) {
-  memmove(address, source, size);
+  CopyMem(address, source, size);
   return true;
 }
 
 EFI_STATUS BeginUpdate(NVRAM_STORE_OPS* self, uint8_t* image, size_t imageSize) {
-  if (!gNvramAtRuntime) ReportProgress(kProgressStoreReplacement);
+  if (!gNvramAtRuntime) NvramReportProgress(kProgressStoreReplacement);
   const std::optional<StoreFrame> frame = NvramParseFrame({image, imageSize});
   const size_t kept = frame ? frame->RecordOffset() : 0;
   Erase(self, image + kept, imageSize - kept);

@@ -15,7 +15,7 @@ struct [[gnu::packed]] Uint24 {
   constexpr uint32_t Value() const { return Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16; }
 };
 
-inline constexpr uint32_t NVAR_SIGNATURE = 0x5241564E;  // "NVAR"
+inline constexpr uint32_t NVAR_SIGNATURE = Signature("NVAR");
 inline constexpr uint32_t NVAR_SIGNATURE_BLANK = 0xFFFFFFFF;
 inline constexpr uint16_t NVAR_SIZE_BLANK = 0xFFFF;
 inline constexpr uint32_t NVAR_NEXT_NONE = 0xFFFFFF;

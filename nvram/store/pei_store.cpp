@@ -37,7 +37,7 @@ struct [[gnu::packed]] HeaderEnd {
 constexpr size_t kPlainHeaderSize = sizeof(HeaderStart) + sizeof(HeaderEnd);
 constexpr size_t kAuthenticatedHeaderSize = 60;
 
-constexpr size_t AlignVariable(size_t offset) { return (offset + 3) & ~size_t{3}; }
+constexpr size_t AlignVariable(size_t offset) { return AlignUp(offset, sizeof(uint32_t)); }
 
 bool IsEdk2VariableStoreHeader(const StoreHeader& header) {
   const EFI_GUID signature = header.Signature;
@@ -54,8 +54,8 @@ bool IsUnwritten(const HeaderStart& start, const HeaderEnd& end) {
 
 std::optional<PeiVariableStore> NvramFindPeiVariableStoreHob() {
   for (const bool authenticated : {true, false}) {
-    const ByteView bytes = FindGuidHobData(authenticated ? gEfiAuthenticatedVariableGuid : gEfiVariableGuid);
-    if (!bytes.empty()) return PeiVariableStore{.Bytes = bytes, .Authenticated = authenticated};
+    const Result<MutableByteView> bytes = FindGuidHob(authenticated ? gEfiAuthenticatedVariableGuid : gEfiVariableGuid);
+    if (bytes) return PeiVariableStore{.Bytes = *bytes, .Authenticated = authenticated};
   }
   return std::nullopt;
 }

@@ -3,7 +3,7 @@
 #include "nvram/store/defaults.h"
 #include "nvram/store/keep_lists.h"
 #include "nvram/store/record_writer.h"
-#include "nvram/variable_guids.h"
+#include "uefi/system_table.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ EFI_STATUS CopyRecord(NvarRecord head, NVRAM_STORE_DESCRIPTOR& target) {
   if (NvramFindInStore(name, guid, target)) return EFI_ALREADY_STARTED;
   const VariableValue value = {
       .Attributes = NvarGetAttributes(head), .Prefix = {}, .Data = NvarGetData(head), .Auth = NvramReadAuthState(head)};
-  RETURN_IF_ERROR(NvramWriteNewRecord(name, guid, value, target, head));
-  return EFI_SUCCESS;
+  return NvramWriteNewRecord(name, guid, value, target, head).Status();
 }
 
 // There was nothing to copy, or no need to.
@@ -47,8 +46,8 @@ EFI_STATUS ReplaceContents(NVRAM_STORE_DESCRIPTOR& target, const NVRAM_STORE_DES
   // With no second copy to fall back on, going variable by variable at least leaves whole records behind.
   EFI_STATUS status =
       begun == NVRAM_WARN_NO_BACKUP ? NvramCopyStore(source, target) : ProgramRecordsAndGuids(target, source);
-  if (!EFI_ERROR(status)) status = ops->EndUpdate(ops, false, target.ImageBase, target.ImageSize, eraseBackup);
-  if (EFI_ERROR(status)) ops->EndUpdate(ops, true, target.ImageBase, target.ImageSize, false);
+  if (!IsError(status)) status = ops->EndUpdate(ops, false, target.ImageBase, target.ImageSize, eraseBackup);
+  if (IsError(status)) ops->EndUpdate(ops, true, target.ImageBase, target.ImageSize, false);
   return status;
 }
 
@@ -110,15 +109,15 @@ EFI_STATUS NvramRecoverStore(NVRAM_STORE_DESCRIPTOR& store) {
   NVRAM_STORE_OPS* ops = store.Ops;
   if (ops == nullptr) return EFI_UNSUPPORTED;
   const EFI_STATUS health = ops->CheckHeader(ops, store.ImageBase);
-  if (!EFI_ERROR(health)) return EFI_SUCCESS;
+  if (!IsError(health)) return EFI_SUCCESS;
 
   ScratchStore oldView;
   RETURN_IF_ERROR(NvramCloneStore(oldView, store));
   uint32_t recordOffset = 0;
   EFI_STATUS status = ops->ReadAndSelect(ops, store.ImageBase, store.ImageSize, false, &recordOffset);
-  if (EFI_ERROR(status)) {
+  if (IsError(status)) {
     // The old view may be all that is left of the variables. Reads go on from it, and the next write tries again.
-    memcpy(store.ImageBase, oldView.ImageBase, store.ImageSize);
+    CopyMem(store.ImageBase, oldView.ImageBase, store.ImageSize);
     return status;
   }
   const bool newImage = health == EFI_MEDIA_CHANGED && status != NVRAM_WARN_REPAIRED;
@@ -126,7 +125,7 @@ EFI_STATUS NvramRecoverStore(NVRAM_STORE_DESCRIPTOR& store) {
   NvramReloadStore(store);
 
   status = newImage ? NvramCarryOver(oldView, store) : NvramCopyStore(oldView, store);
-  if (EFI_ERROR(status)) status = NvramProgramStore(store, oldView);
+  if (IsError(status)) status = NvramProgramStore(store, oldView);
   NvramRefreshAfterReplacement(store);
   RETURN_IF_ERROR(status);
   return newImage ? NVRAM_WARN_NEW_IMAGE : NVRAM_WARN_REPAIRED;

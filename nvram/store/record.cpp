@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "uefi/system_table.h"
+
 namespace {
 
 const NVAR_RECORD_HEADER& HeaderAt(const uint8_t* address) {
@@ -16,9 +18,7 @@ size_t GuidReferenceSize(uint8_t attributes) {
 size_t ExtensionSize(const uint8_t* address) {
   const NVAR_RECORD_HEADER& header = HeaderAt(address);
   if (!(header.Attributes & NVAR_ATTR_EXT_HEADER)) return 0;
-  NvarExtSize size = 0;
-  memcpy(&size, address + header.Size - sizeof(size), sizeof(size));
-  return size;
+  return LoadUnaligned<NvarExtSize>(address + header.Size - sizeof(NvarExtSize));
 }
 
 // Whether a header lies at `address` whose size keeps the record inside the used part of the store.
@@ -33,9 +33,9 @@ bool HasBelievableSize(const uint8_t* address, const NVRAM_STORE_DESCRIPTOR& sto
 // Signature and Next are left out of the sum, because they are programmed after the rest.
 bool ChecksumHolds(const uint8_t* address) {
   const NVAR_RECORD_HEADER& header = HeaderAt(address);
-  uint32_t sum = (header.Size & 0xFF) + (header.Size >> 8) + header.Attributes;
-  for (size_t i = sizeof(header); i < header.Size; ++i) sum += address[i];
-  return static_cast<uint8_t>(sum) == 0;
+  const uint16_t size = header.Size;
+  const ByteView body(address + sizeof(header), size - sizeof(header));
+  return static_cast<uint8_t>(Sum8(BytesOf(size)) + header.Attributes + Sum8(body)) == 0;
 }
 
 NvarRecord SkipToVariable(NvarRecord record) {
@@ -65,9 +65,7 @@ bool NvarIsValidRecord(const uint8_t* address, const NVRAM_STORE_DESCRIPTOR& sto
 }
 
 EFI_GUID NvarRecord::VendorGuid() const {
-  EFI_GUID guid;
-  memcpy(&guid, UsesGuidTable() ? store_->GuidEntry(GuidIndex()) : address_ + sizeof(NVAR_RECORD_HEADER), sizeof(guid));
-  return guid;
+  return LoadUnaligned<EFI_GUID>(UsesGuidTable() ? store_->GuidEntry(GuidIndex()) : address_ + sizeof(NVAR_RECORD_HEADER));
 }
 
 MutableByteView NvarRecord::NameAndData() const {
@@ -88,7 +86,7 @@ MutableByteView NvarRecord::Data() const {
 NVAR_EXT_HEADER NvarRecord::Extension() const {
   NVAR_EXT_HEADER extension{};
   if (const size_t size = ExtensionSize(address_); size != 0) {
-    memcpy(&extension, address_ + Size() - size, std::min(size - sizeof(NvarExtSize), sizeof(extension)));
+    CopyMem(&extension, address_ + Size() - size, std::min(size - sizeof(NvarExtSize), sizeof(extension)));
   }
   return extension;
 }
@@ -150,7 +148,7 @@ NVRAM_AUTH_STATE NvramReadAuthState(NvarRecord head) {
     const NVAR_EXT_HEADER extension = head.Extension();
     state.Flags |= extension.Attributes & NVAR_EXT_AUTH_KINDS;
     state.TimeValue = NvarLastDataRecord(head).Extension().TimeValue;
-    memcpy(state.KeyDigest, extension.KeyDigest, sizeof(state.KeyDigest));
+    CopyMem(state.KeyDigest, extension.KeyDigest, sizeof(state.KeyDigest));
   }
   return state;
 }

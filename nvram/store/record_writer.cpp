@@ -1,5 +1,7 @@
 #include "nvram/store/record_writer.h"
 
+#include "uefi/system_table.h"
+
 namespace {
 
 // Lays a record out at the end of the store's RAM image, from where it is programmed.
@@ -14,7 +16,7 @@ class RecordAssembler {
   }
 
   void Add(const void* bytes, size_t size) {
-    if (size != 0) memcpy(cursor_, bytes, size);
+    CopyMem(cursor_, bytes, size);
     cursor_ += size;
   }
 
@@ -28,7 +30,7 @@ class RecordAssembler {
     Add(value.Data.data(), value.Data.size());
     if (extensionSize == 0) return;
     NVAR_EXT_HEADER extension = {.Attributes = extensionAttributes, .TimeValue = value.Auth.TimeValue, .KeyDigest = {}};
-    memcpy(extension.KeyDigest, value.Auth.KeyDigest, sizeof(extension.KeyDigest));
+    CopyMem(extension.KeyDigest, value.Auth.KeyDigest, sizeof(extension.KeyDigest));
     const auto size = static_cast<NvarExtSize>(extensionSize);
     Add(&extension, extensionSize - sizeof(size));
     Add(&size, sizeof(size));
@@ -61,7 +63,7 @@ size_t HeadRecordSize(bool ownGuid, size_t nameSize, const VariableValue& value)
 // GuidCount when the table lacks `guid`.
 size_t FindGuid(const NVRAM_STORE_DESCRIPTOR& store, const EFI_GUID& guid) {
   size_t index = 0;
-  while (index < store.GuidCount && memcmp(store.GuidEntry(index), &guid, sizeof(guid)) != 0) ++index;
+  while (index < store.GuidCount && LoadUnaligned<EFI_GUID>(store.GuidEntry(index)) != guid) ++index;
   return index;
 }
 

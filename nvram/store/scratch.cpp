@@ -48,7 +48,7 @@ EFI_STATUS NvramCreateMemStore(ScratchStore& store, const NVRAM_STORE_DESCRIPTOR
   store.ImageBase = NvramScratchAlloc(shape.ImageSize);
   if (store.ImageBase == nullptr) return EFI_OUT_OF_RESOURCES;
 
-  memset(store.ImageBase, kBlankByte, shape.ImageSize);
+  SetMem(store.ImageBase, shape.ImageSize, kBlankByte);
   store.ImageSize = shape.ImageSize;
   store.HeaderSize = shape.HeaderSize;
   store.Flags = shape.Flags;
@@ -59,7 +59,7 @@ EFI_STATUS NvramCreateMemStore(ScratchStore& store, const NVRAM_STORE_DESCRIPTOR
 
 EFI_STATUS NvramCloneStore(ScratchStore& store, const NVRAM_STORE_DESCRIPTOR& original) {
   RETURN_IF_ERROR(NvramCreateMemStore(store, original));
-  memcpy(store.ImageBase, original.ImageBase, original.ImageSize);
+  CopyMem(store.ImageBase, original.ImageBase, original.ImageSize);
   NvramReloadStore(store);
   return EFI_SUCCESS;
 }

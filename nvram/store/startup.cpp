@@ -21,7 +21,7 @@ Result<NVRAM_STORE_DESCRIPTOR> CreateEmptyStore(size_t size, uint8_t flags) {
   NVRAM_STORE_DESCRIPTOR store{};
   store.ImageBase = NvramAllocatePages(size);
   if (store.ImageBase == nullptr) return Fail(EFI_OUT_OF_RESOURCES);
-  memset(store.ImageBase, kBlankByte, size);
+  SetMem(store.ImageBase, size, kBlankByte);
   store.ImageSize = size;
   store.Flags = flags;
   store.Ops = &gNvramMemoryOps;
@@ -60,7 +60,9 @@ EFI_STATUS NvramInitNvStore(const NVRAM_LOCATION_HOB* location, size_t size) {
 
 }  // namespace
 
-NVRAM_LOCATION_HOB* NvramFindLocationHob() { return FindGuidHob<NVRAM_LOCATION_HOB>(gNvramLocationHobGuid); }
+NVRAM_LOCATION_HOB* NvramFindLocationHob() {
+  return FindGuidHobAs<NVRAM_LOCATION_HOB>(gNvramLocationHobGuid).ValueOr(nullptr);
+}
 
 EFI_STATUS NvramInitStores(NVRAM_LOCATION_HOB* location) {
   NvramIndexDrop();

@@ -68,8 +68,3 @@ bool NvramStoreFreeAreaBlank(const NVRAM_STORE_DESCRIPTOR& store) {
   return IsBlank({store.UsedEnd, sizeof(NVAR_RECORD_HEADER)}) &&
          IsBlank({store.GuidEntry(store.GuidCount), sizeof(EFI_GUID)});
 }
-
-bool IsBlank(ByteView bytes) {
-  // If the first byte is blank and each equals its neighbour, all are; memcmp does that a word at a time.
-  return bytes.empty() || (bytes[0] == kBlankByte && memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
-}

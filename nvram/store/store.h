@@ -103,7 +103,7 @@ void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store);
 // Whether the next record can simply be appended.
 bool NvramStoreFreeAreaBlank(const NVRAM_STORE_DESCRIPTOR& store);
 
-bool IsBlank(ByteView bytes);
+inline bool IsBlank(ByteView bytes) { return IsFilledWith(bytes, kBlankByte); }
 
 // Holds a store open for programming.
 class StoreAccess {

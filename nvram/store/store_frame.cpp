@@ -5,23 +5,14 @@ namespace {
 constexpr uint16_t kVolumeHeaderSize = 72;  // with a block map of one run
 constexpr uint16_t kMaxExtHeaderOffset = 212;
 constexpr uint32_t kMaxExtHeaderSize = 160;
-constexpr uint32_t kFileAlignment = 8;
 
-constexpr uint32_t AlignFile(uint32_t offset) { return (offset + kFileAlignment - 1) & ~(kFileAlignment - 1); }
+constexpr uint32_t AlignFile(uint32_t offset) { return AlignUp(offset, EFI_FFS_FILE_ALIGNMENT); }
 static_assert(AlignFile(kMaxExtHeaderOffset + kMaxExtHeaderSize) + sizeof(EFI_FFS_FILE_HEADER) == kMaxFrameSize);
-
-template <typename T>
-std::optional<T> Load(ByteView image, size_t offset) {
-  if (offset + sizeof(T) > image.size()) return std::nullopt;
-  T value;
-  memcpy(&value, image.data() + offset, sizeof(value));
-  return value;
-}
 
 std::optional<uint32_t> FileOffset(ByteView image, uint16_t extHeaderOffset) {
   if (extHeaderOffset == 0) return kVolumeHeaderSize;
   if (extHeaderOffset < kVolumeHeaderSize || extHeaderOffset > kMaxExtHeaderOffset) return std::nullopt;
-  const auto extension = Load<EFI_FIRMWARE_VOLUME_EXT_HEADER>(image, extHeaderOffset);
+  const auto extension = image.Load<EFI_FIRMWARE_VOLUME_EXT_HEADER>(extHeaderOffset);
   if (!extension || extension->ExtHeaderSize < sizeof(*extension) || extension->ExtHeaderSize > kMaxExtHeaderSize) {
     return std::nullopt;
   }
@@ -31,13 +22,13 @@ std::optional<uint32_t> FileOffset(ByteView image, uint16_t extHeaderOffset) {
 }  // namespace
 
 std::optional<StoreFrame> NvramParseFrame(ByteView image) {
-  const auto volume = Load<EFI_FIRMWARE_VOLUME_HEADER>(image, 0);
+  const auto volume = image.Load<EFI_FIRMWARE_VOLUME_HEADER>(0);
   if (!volume || volume->Signature != EFI_FVH_SIGNATURE || volume->HeaderLength != kVolumeHeaderSize) {
     return std::nullopt;
   }
   const std::optional<uint32_t> fileOffset = FileOffset(image, volume->ExtHeaderOffset);
   if (!fileOffset) return std::nullopt;
-  const auto file = Load<EFI_FFS_FILE_HEADER>(image, *fileOffset);
+  const auto file = image.Load<EFI_FFS_FILE_HEADER>(*fileOffset);
   if (!file) return std::nullopt;
   return StoreFrame{
       .VolumeLength = volume->FvLength, .FileOffset = *fileOffset, .State = CopyState::FromStored(file->State)};
@@ -45,7 +36,7 @@ std::optional<StoreFrame> NvramParseFrame(ByteView image) {
 
 StoreFrame NvramWriteFrame(MutableByteView image) {
   const StoreFrame frame = {.VolumeLength = image.size(), .FileOffset = kVolumeHeaderSize, .State = CopyState::kInUse};
-  memset(image.data(), kBlankByte, frame.RecordOffset());
+  SetMem(image.data(), frame.RecordOffset(), kBlankByte);
 
   auto& volume = *reinterpret_cast<EFI_FIRMWARE_VOLUME_HEADER*>(image.data());
   volume.FvLength = frame.VolumeLength;
@@ -54,10 +45,9 @@ StoreFrame NvramWriteFrame(MutableByteView image) {
   volume.ExtHeaderOffset = 0;
 
   auto& file = *reinterpret_cast<EFI_FFS_FILE_HEADER*>(image.data() + frame.FileOffset);
-  const Uint24 fileSize = Uint24::From(image.size() - frame.FileOffset);
   file.Name = gNvramStoreFileGuid;
   file.Type = EFI_FV_FILETYPE_RAW;
-  memcpy(&file.Size, &fileSize, sizeof(fileSize));
+  StoreUnaligned(&file.Size, Uint24::From(image.size() - frame.FileOffset));
   file.State = frame.State.Stored();
   return frame;
 }

@@ -6,6 +6,7 @@
 
 #include "lib/bytes.h"
 #include "nvram/store/nvar_format.h"
+#include "uefi/firmware_volume.h"
 
 inline constexpr EFI_GUID gNvramStoreFileGuid = Guid("CEF5B9A3-476D-497F-9FDC-E98143E0422C");
 
