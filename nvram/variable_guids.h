@@ -1,6 +1,7 @@
 // Vendor GUIDs of the variables that the variable drivers themselves keep or guard.
 #pragma once
 
+#include "protocol/setup_services.h"
 #include "uefi/base.h"
 
 inline constexpr EFI_GUID gEfiImageSecurityDatabaseGuid = Guid("D719B2CB-3D3A-4596-A3BC-DAD00E67656F");
@@ -12,6 +13,6 @@ inline constexpr EFI_GUID gEfiMemoryOverwriteRequestControlLockGuid = Guid("BB98
 
 inline constexpr EFI_GUID gFirmwareVendorVariableGuid = Guid("01368881-C4AD-4B1D-B631-D57A8EC8DB6B");
 inline constexpr EFI_GUID gNvramDefaultsGuid = Guid("4599D26F-1A11-49B8-B91F-858745CFF824");
-inline constexpr EFI_GUID gSecureBootSetupGuid = Guid("7B59104A-C00D-4158-87FF-F04D6396A915");
+inline constexpr EFI_GUID gSecureBootSetupGuid = gSetupFormSetGuid;
 inline constexpr EFI_GUID gDeploymentModeNvGuid = Guid("97E8965F-C761-4F48-B6E4-9FFA9CB2A2D6");
 inline constexpr EFI_GUID gVendorKeysNvGuid = Guid("550E42E1-B6FA-4E99-BBD9-1A901F001D7A");

@@ -10,6 +10,7 @@
 #include "nvram/store/address_change.h"
 #include "nvram/store/name_index.h"
 #include "uefi/event_groups.h"
+#include "uefi/smm_ready_to_lock.h"
 
 namespace {
 

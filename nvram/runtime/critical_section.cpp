@@ -96,5 +96,4 @@ EFI_STATUS CsLeave() {
 
 void CsExitBootServicesNotify() { gStopsHpet = false; }
 
-
 void CsConvertPointers() { ConvertAddress(gFchBase); }

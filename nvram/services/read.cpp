@@ -59,7 +59,8 @@ EFI_STATUS CheckQueryAttributes(uint32_t attributes) {
                               EFI_VARIABLE_RUNTIME_ACCESS | EFI_VARIABLE_HARDWARE_ERROR_RECORD |
                               EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS | EFI_VARIABLE_APPEND_WRITE;
   if (attributes & EFI_VARIABLE_AUTHENTICATED_WRITE_ACCESS) return EFI_UNSUPPORTED;
-  const bool runtimeOnly = (attributes & EFI_VARIABLE_RUNTIME_ACCESS) && !(attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS);
+  const bool runtimeOnly =
+      (attributes & EFI_VARIABLE_RUNTIME_ACCESS) && !(attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS);
   const bool senseless = attributes == 0 || attributes == EFI_VARIABLE_NON_VOLATILE || (attributes & ~kKnown) != 0;
   return senseless || runtimeOnly ? EFI_INVALID_PARAMETER : EFI_SUCCESS;
 }

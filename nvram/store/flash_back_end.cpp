@@ -33,7 +33,9 @@ bool Succeeded(EFI_STATUS status, bool reportFailure) {
   return false;
 }
 
-bool EnableWrites(const NVRAM_FLASH_STORE& self) { return Succeeded(self.Flash->DeviceWriteEnable(), !gNvramAtRuntime); }
+bool EnableWrites(const NVRAM_FLASH_STORE& self) {
+  return Succeeded(self.Flash->DeviceWriteEnable(), !gNvramAtRuntime);
+}
 
 bool EraseFlash(const NVRAM_FLASH_STORE& self, uint64_t address, size_t size) {
   return Succeeded(self.Flash->Erase(address, size), true);
@@ -160,10 +162,9 @@ EFI_STATUS EndUpdate(NVRAM_STORE_OPS* ops, bool failed, uint8_t* image, size_t i
 
 EFI_STATUS ConvertPointers(NVRAM_STORE_OPS* ops, uint8_t* virtualImage) {
   NVRAM_FLASH_STORE& self = Self(ops);
-  [](auto&... addresses) {
-    (ConvertAddress(addresses), ...);
-  }(self.MainArea, self.BackupArea, self.Flash, self.BeginAccess, self.EndAccess, self.Erase, self.Program,
-    self.BeginUpdate, self.EndUpdate, self.ConvertPointers, self.CheckHeader, self.ReadAndSelect);
+  [](auto&... addresses) { (ConvertAddress(addresses), ...); }(
+      self.MainArea, self.BackupArea, self.Flash, self.BeginAccess, self.EndAccess, self.Erase, self.Program,
+      self.BeginUpdate, self.EndUpdate, self.ConvertPointers, self.CheckHeader, self.ReadAndSelect);
   Mirror(self, virtualImage);
   return EFI_SUCCESS;
 }

@@ -30,7 +30,7 @@ constexpr NamedVariable kPreserved[] = {
     {u"HiiDBSize", kHiiExportGuid},
     {u"HiiDB", kHiiExportGuid},
     {u"TlsCaCertificate", Guid("FD2340D0-3DAB-4349-A6C7-3B4F12B48EAE")},
-    {u"NetworkStackVar", Guid("D1405D16-7AFC-4695-BB12-41459D3695A2")},
+    {u"NetworkStackVar", gNetworkStackVariableGuid},
     {u"DeploymentModeNv", gDeploymentModeNvGuid},
     {u"VendorKeysNv", gVendorKeysNvGuid},
     {kAnyName, Guid("4B3082A3-80C6-4D7E-9CD0-583917265DF1")},

@@ -65,7 +65,8 @@ bool NvarIsValidRecord(const uint8_t* address, const NVRAM_STORE_DESCRIPTOR& sto
 }
 
 EFI_GUID NvarRecord::VendorGuid() const {
-  return LoadUnaligned<EFI_GUID>(UsesGuidTable() ? store_->GuidEntry(GuidIndex()) : address_ + sizeof(NVAR_RECORD_HEADER));
+  return LoadUnaligned<EFI_GUID>(UsesGuidTable() ? store_->GuidEntry(GuidIndex())
+                                                 : address_ + sizeof(NVAR_RECORD_HEADER));
 }
 
 MutableByteView NvarRecord::NameAndData() const {

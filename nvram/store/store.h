@@ -52,8 +52,8 @@ struct NVRAM_STORE_DESCRIPTOR {
   bool Changed;        // set by every change of the image, for whoever keeps a copy of it to clear
   uint8_t* LastFound;  // the head record that enumeration last answered with
   uint8_t Flags;
-  DefaultsImage Shows;  // overlays only
-  uint32_t HeaderSize;  // offset of the record area
+  DefaultsImage Shows;   // overlays only
+  uint32_t HeaderSize;   // offset of the record area
   NVRAM_STORE_OPS* Ops;  // null when read-only
 
   MutableByteView Image() const { return {ImageBase, ImageSize}; }
