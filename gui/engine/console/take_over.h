@@ -8,6 +8,13 @@
 #include "uefi/graphics_output.h"
 #include "uefi/text_input.h"
 
+// Stands in for any protocol entry that is to do nothing.
+template <typename... Arguments>
+EFI_STATUS IgnoreCall(Arguments...) {
+  return EFI_SUCCESS;
+}
+
+// Also allocates the captured console's buffers.
 EFI_STATUS ConsoleTakeOver();
 // Restores every entry and leaves a blank screen.
 EFI_STATUS ConsoleGiveBack();

@@ -12,10 +12,9 @@ inline constexpr int32_t kConsoleRows = 33;
 
 EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* CapturedConsole();
 
-// The character screen and the line cache belong to the advanced-mode screen, which calls these when it is created
-// and destroyed. Without them console output is dropped.
-EFI_STATUS ConsoleAllocateBuffers();
-void ConsoleFreeBuffers();
+// The character screen and the line cache live as long as the take-over, which calls these.
+EFI_STATUS ConsoleStartCapture();
+void ConsoleStopCapture();
 
 EFI_STATUS ConsoleClearScreen(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* self = nullptr);
 

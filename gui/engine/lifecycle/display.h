@@ -33,7 +33,9 @@ EFI_STATUS GuiSetScreenResolution(uint32_t width, uint32_t height);
 void DisplayPresent(const uint32_t* pixels, uint32_t pitch, int32_t x, int32_t y, int32_t width, int32_t height);
 void ClearScreenBlack();
 
+// Both set the real mode nearest to `wanted`. Only the first makes it the size that windows are laid out for.
 EFI_STATUS SetClosestDisplayMode(SCREEN_SIZE wanted);
+EFI_STATUS SwitchToClosestMode(SCREEN_SIZE wanted);
 
 // Picks the engine's output, else the system's first, else one that shows nothing.
 void LocateGraphicsOutput();
