@@ -4,7 +4,7 @@
 #include "gui/engine/lifecycle/display.h"
 #include "gui/engine/lifecycle/pointer_devices.h"
 #include "gui/engine/util/memory.h"
-#include "gui/engine/window/loop.h"
+#include "gui/engine/window/message_loop.h"
 #include "lib/module.h"
 #include "lib/protocols.h"
 #include "lib/result.h"
@@ -135,7 +135,8 @@ void SetConsoleOutput(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
 }
 
 EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* ExtendedInput() {
-  return ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle, gEfiSimpleTextInputExProtocolGuid);
+  return HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle, gEfiSimpleTextInputExProtocolGuid)
+      .ValueOr(nullptr);
 }
 
 const CURSOR_SERVICE_PROTOCOL& RealCursor() {

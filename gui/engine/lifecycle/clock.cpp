@@ -2,6 +2,7 @@
 
 #include "lib/hardware.h"
 #include "lib/module.h"
+#include "lib/protocols.h"
 #include "lib/result.h"
 
 namespace {
@@ -49,11 +50,9 @@ void ClockWaitNotify(EFI_EVENT event, void*) {
 
 uint64_t GetMicroseconds() {
   // The tick must not interrupt the update, or both would count the same ticks.
-  const EFI_TPL previous = gBS->RaiseTPL(TPL_HIGH_LEVEL);
+  const RaisedTpl undisturbed(TPL_HIGH_LEVEL);
   ReadPmTimer();
-  const uint64_t now = gClock.Microseconds;
-  gBS->RestoreTPL(previous);
-  return now;
+  return gClock.Microseconds;
 }
 
 uint64_t GetMilliseconds() { return GetMicroseconds() / 1000; }

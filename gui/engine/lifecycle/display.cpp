@@ -39,7 +39,8 @@ constinit EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE gHeadlessMode = {
     .SizeOfInfo = sizeof(ModeInformation),
 };
 
-EFI_STATUS QueryHeadlessMode(EFI_GRAPHICS_OUTPUT_PROTOCOL*, uint32_t mode, size_t* size, ModeInformation** information) {
+EFI_STATUS QueryHeadlessMode(EFI_GRAPHICS_OUTPUT_PROTOCOL*, uint32_t mode, size_t* size,
+                             ModeInformation** information) {
   if (mode != 0 || size == nullptr || information == nullptr) return EFI_INVALID_PARAMETER;
   RETURN_IF_ERROR(UtilAllocZeroed(information, sizeof(ModeInformation)));
   **information = gHeadlessInformation;
@@ -71,7 +72,8 @@ SCREEN_SIZE QueryMode(EFI_GRAPHICS_OUTPUT_PROTOCOL* output, uint32_t mode) {
 // Some display drivers build their mode list only once they are asked about it.
 void ProbeGopModes() {
   for (EFI_HANDLE handle : HandlesWith(gEfiGraphicsOutputProtocolGuid)) {
-    auto* output = ProtocolOn<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle, gEfiGraphicsOutputProtocolGuid);
+    auto* output =
+        HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle, gEfiGraphicsOutputProtocolGuid).ValueOr(nullptr);
     if (output == nullptr) continue;
     for (uint32_t mode = 0; mode < output->Mode->MaxMode; ++mode) QueryMode(output, mode);
   }

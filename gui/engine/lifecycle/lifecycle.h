@@ -20,6 +20,7 @@ void GuiRunEngineLoop();
 // Switches to the resolution in the settings record (1920 x 1080 if it has none) and lays everything out again.
 void ApplySavedResolution();
 
-// Takes display, pointer and keyboard back after the engine borrowed them, and clears gRunState.EngineLeft and
-// gRunState.ModeSwitched.
+// Leaves display, pointer and keyboard to the engine, in the design resolution, and raises gRunState.EngineLeft.
+void GuiLendScreen();
+// Takes them back and has everything repainted. Clears gRunState.EngineLeft and gRunState.ModeSwitched.
 void GuiRetakeScreen();

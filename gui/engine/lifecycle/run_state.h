@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "protocol/gui_toolkit.h"
+
 enum GUI_EXIT_CODE : uint32_t {
   GUI_EXIT_NONE = 0,
   GUI_EXIT_SAVE_AND_EXIT = 1,

@@ -3,7 +3,7 @@
 #include "gui/engine/binding/binding.h"
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/util/helper_table.h"
-#include "gui/engine/window/classes.h"
+#include "gui/engine/window/class_registry.h"
 #include "lib/protocols.h"
 #include "lib/result.h"
 #include "record/theme_ids.h"
@@ -12,9 +12,6 @@ constinit GUI_THEME_TRAITS gTheme{};
 
 namespace {
 
-constexpr uint32_t kDefaultTheme = 35;
-constexpr uint32_t kFirstModernTheme = 21;
-constexpr uint32_t kFirstCompactTheme = 31;
 // Loud on purpose.
 constexpr uint32_t kMissingColor = 0xFFFF0000;
 
@@ -31,7 +28,7 @@ GUI_PLUGIN_PROTOCOL* ChooseTheme(uint32_t wanted) {
   ForEachPlugin([&](GUI_PLUGIN_PROTOCOL& plugin) {
     if (!IsTheme(plugin)) return;
     if (plugin.Number == wanted) match = &plugin;
-    if (plugin.Number == kDefaultTheme && standard == nullptr) standard = &plugin;
+    if (plugin.Number == THEME_NUMBER_DEFAULT && standard == nullptr) standard = &plugin;
     if (first == nullptr) first = &plugin;
   });
   if (match != nullptr) return match;
@@ -42,13 +39,13 @@ EFI_STATUS StartTheme(GUI_PLUGIN_PROTOCOL& theme) {
   gProvider = &theme;
   gTheme = {
       .Number = theme.Number,
-      .Classic = theme.Number < kFirstModernTheme,
-      .Modern = theme.Number >= kFirstModernTheme,
-      .CompactHeader = theme.Number >= kFirstCompactTheme,
-      .Metric20 = static_cast<uint8_t>(theme.GetMetric(20, 0)),
-      .Metric21 = static_cast<uint8_t>(theme.GetMetric(21, 0)),
+      .Classic = theme.Number < THEME_NUMBER_FIRST_FLAT,
+      .Modern = theme.Number >= THEME_NUMBER_FIRST_FLAT,
+      .CompactHeader = theme.Number >= THEME_NUMBER_FIRST_CURRENT,
+      .Metric20 = static_cast<uint8_t>(theme.GetMetric(THEME_METRIC_LIGHT, 0)),
+      .Metric21 = static_cast<uint8_t>(theme.GetMetric(THEME_METRIC_ALTERNATIVE_FONT, 0)),
   };
-  WndRegisterBuiltinClasses();
+  RETURN_IF_ERROR(WndRegisterBuiltinClasses(gTheme.CompactHeader));
   return theme.OnEvent(GUI_PLUGIN_EVENT_STARTED);
 }
 
@@ -67,7 +64,9 @@ void GuiGetThemeLayoutRect(uint64_t selector, GUI_RECT* rect) {
   if (gProvider != nullptr) gProvider->GetLayoutRect(selector, rect);
 }
 
-uintptr_t GuiGetThemeProvider() { return gProvider != nullptr ? reinterpret_cast<uintptr_t>(gProvider) : EFI_NOT_READY; }
+uintptr_t GuiGetThemeProvider() {
+  return gProvider != nullptr ? reinterpret_cast<uintptr_t>(gProvider) : EFI_NOT_READY;
+}
 
 uint64_t GuiQueryPlugins(uint64_t metric) {
   uint64_t answer = 0;
@@ -79,7 +78,7 @@ uint64_t GuiQueryPlugins(uint64_t metric) {
 
 void ForEachPlugin(void (*visit)(GUI_PLUGIN_PROTOCOL& plugin, void* context), void* context) {
   for (EFI_HANDLE handle : HandlesWith(gGuiPluginProtocolGuid)) {
-    auto* plugin = ProtocolOn<GUI_PLUGIN_PROTOCOL>(handle, gGuiPluginProtocolGuid);
+    auto* plugin = HandleProtocol<GUI_PLUGIN_PROTOCOL>(handle, gGuiPluginProtocolGuid).ValueOr(nullptr);
     if (plugin != nullptr && plugin->Signature != GUI_PLUGIN_SIGNATURE_NULL) visit(*plugin, context);
   }
 }
@@ -113,7 +112,8 @@ void UnloadPlugins() {
 EFI_STATUS BroadcastPluginEvent(GUI_PLUGIN_EVENT event) {
   EFI_STATUS status = EFI_NOT_FOUND;
   ForEachPlugin([&](GUI_PLUGIN_PROTOCOL& plugin) {
-    if (!IsTheme(plugin) || (gProvider != nullptr && plugin.Number == gProvider->Number)) status = plugin.OnEvent(event);
+    if (!IsTheme(plugin) || (gProvider != nullptr && plugin.Number == gProvider->Number))
+      status = plugin.OnEvent(event);
   });
   return status;
 }

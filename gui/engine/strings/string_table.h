@@ -24,7 +24,7 @@ const char16_t* GuiGetLanguageName();
 // Makes it the language of the engine and of the whole firmware.
 void SetPlatformLanguage(uint32_t language);
 
-// An own string, by STR_ constant or bare number, which lives as long as the driver. Untranslated ones come in
+// An own string, by STR_ constant or bare number, which is good until shut-down. Untranslated ones come in
 // English. An unknown one is "?????" for GetOwnString and null for LookupOwnString.
 const char16_t* GetOwnString(uint32_t id);
 const char16_t* LookupOwnString(uint32_t id, uint32_t language);

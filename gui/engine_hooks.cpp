@@ -1,0 +1,30 @@
+// Fills the table of routines that the setup engine calls.
+#include "gui/engine/binding/binding.h"
+#include "gui/engine/binding/driver_tables.h"
+#include "gui/engine/forms/journal.h"
+#include "gui/forward_declarations.h"
+
+constinit ENGINE_HOOK_TABLE gEngineHooks = {
+    .MapFavoriteToSourcePage = MapFavoriteToSourcePage,
+    .ClearFavoritesPage = ClearFavoritesPage,
+    .RefreshFavoritesPage = RefreshFavoritesPage,
+    .JournalSettingChange = JournalSettingChange,
+    .JournalUndoLast = JournalUndoLast,
+    .JournalRenderText = JournalRenderText,
+    .JournalClear = JournalClear,
+    .JournalEnable = JournalEnable,
+    .JournalTimeChange = JournalTimeChange,
+    .JournalPointerChange = JournalPointerChange,
+    .ListSelectHook = ListSelectHook,
+    .ReadKeyHook = ReadKeyHook,
+    .MessageBoxHook = MessageBoxHook,
+    .OpenEnginePopupList = OpenEnginePopupList,
+    .PopupListNavigate = PopupListNavigate,
+    .OptionPopupHook = OptionPopupHook,
+    .CloseEnginePopupList = CloseEnginePopupList,
+    .GetControlTextLines = GetControlTextLines,
+    .TextInputHook = TextInputHook,
+    .TextInputExHook = TextInputExHook,
+    .MenuDialogHook = MenuDialogHook,
+    .GuiPostCode = GuiPostCode,
+};

@@ -1,0 +1,17 @@
+// Fills the table through which the desktop and the life cycle reach the pages.
+#include "gui/engine/binding/driver_tables.h"
+#include "gui/forward_declarations.h"
+
+constinit const PageServices gPageServices = {
+    .CreateHeaderButtons = CreateHeaderButtons,
+    .UpdateHeaderButtons = UpdateHeaderButtons,
+    .CreateHeaderClock = CreateHeaderClock,
+    .GetLanguageLabel = GetLanguageLabel,
+    .CreateAdvTopBar = CreateAdvTopBar,
+    .CreateAdvTopBarCompact = CreateAdvTopBarCompact,
+    .OpenGeneralHelp = OpenGeneralHelp,
+    .OpenDateTimeEditor = OpenDateTimeEditor,
+    .ResetQuickAccessOrder = ResetQuickAccessOrder,
+    .BuildDynamicPages = BuildDynamicPages,
+    .FreeDynamicPages = FreeDynamicPages,
+};
