@@ -10,6 +10,15 @@
 
 extern const WindowClass kDesktopClass;
 
+// P1 of GUI_MSG_ENGINE_RELOAD_SETTINGS.
+enum GUI_RELOAD_MODE : uint64_t {
+  GUI_RELOAD_KEEP_FAVORITES = 0,
+  GUI_RELOAD_ALL = 1,
+};
+
+// Takes a GUI_MSG_ENGINE_ENTER and brings up the screen that the setup starts with.
+void EnterSetup(GUI_MESSAGE& message);
+
 // Shows the advanced-mode or the easy-mode screen. A switch within 100 ms of the last one is dropped.
 void SwitchSetupMode(bool advanced);
 

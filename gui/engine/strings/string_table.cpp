@@ -10,7 +10,6 @@
 #include "lib/protocols.h"
 #include "lib/strings.h"
 #include "lib/variables.h"
-#include "uefi/global_variables.h"
 
 namespace {
 
