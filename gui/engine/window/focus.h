@@ -10,6 +10,8 @@ GUI_WINDOW* WndGetFocus();
 // Returns 0 when the focus moved.
 GUI_RESULT WndSetFocus(GUI_WINDOW* window);
 
+// What Tab cycles through: the modal window, else the current page, else the desktop.
+GUI_WINDOW* WndTabRoot();
 GUI_RESULT WndMoveFocusByTab(GUI_WINDOW* window, bool backwards);
 // `direction` is an arrow's GUI_KEY. Returns 0 when the focus moved.
 GUI_RESULT WndMoveFocusByArrow(GUI_WINDOW* window, uint32_t direction);

@@ -60,10 +60,14 @@ class ChildrenOf {
  public:
   class Iterator {
    public:
-    explicit Iterator(GUI_WINDOW* child) : parent_(child != nullptr ? child->Parent : nullptr) { Visit(child); }
+    explicit Iterator(GUI_WINDOW* first) : parent_(first != nullptr ? first->Parent : nullptr) {
+      for (const GUI_WINDOW* child = first; child != nullptr; child = child->NextSibling) ++remaining_;
+      Visit(first);
+    }
     GUI_WINDOW& operator*() const { return *child_; }
-    bool operator==(std::nullptr_t) const { return child_ == nullptr; }
+    bool operator==(std::nullptr_t) const { return child_ == nullptr || remaining_ == 0; }
     void operator++() {
+      --remaining_;
       if (next_ == nullptr || IsChild(next_)) {
         Visit(next_);
       } else {
@@ -81,6 +85,7 @@ class ChildrenOf {
     const GUI_WINDOW* parent_;
     GUI_WINDOW* child_ = nullptr;
     GUI_WINDOW* next_ = nullptr;
+    uint32_t remaining_ = 0;  // or children that raise themselves would be met again and again
   };
 
   explicit ChildrenOf(const GUI_WINDOW* window) : first_(window != nullptr ? window->FirstChild : nullptr) {}

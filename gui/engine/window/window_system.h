@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "gui/engine/window/tree.h"
 #include "record/gui_window.h"
 
 // Allocates the window pool, the queues, the timers, the dirty rectangles and the style table, and resets the pointer
@@ -26,6 +27,7 @@ struct WindowHooks {
 };
 extern const WindowHooks gWindowHooks;
 
-// WndCreate as other modules call it, with a parent of 1 for the desktop.
+// Other modules may name the desktop as a parent by passing 1.
+inline GUI_WINDOW* WndParentForModule(GUI_WINDOW* parent) { return GUI_WORD(parent) == 1 ? gWindows.Desktop : parent; }
 GUI_WINDOW* WndCreateForModule(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                                TextRef text, uint32_t style, uint16_t classId, const void* createData);
