@@ -31,6 +31,11 @@ EFI_STATUS RunEfiFilesInPath(const char16_t* directories);
 EFI_STATUS ReadWholeFile(const char16_t* path, void** buffer, size_t* size);
 EFI_STATUS WriteWholeFile(const char16_t* path, const void* buffer, size_t size);
 
+uint64_t CtlShowKeyPrompt(TextRef text);
+EFI_STATUS OpenOptionListPopup(uint64_t owner, int32_t visibleRows);
+void MarkNextPopupAsLanguageChoice();
+void CtlShowHintPopup(int32_t x, int32_t y, TextRef hint);
+
 // Controls.
 bool CtlHandleWindowDrag(GUI_MESSAGE* message);
 GUI_WINDOW* CtlCreatePictureButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -98,3 +103,9 @@ void CreateAdvTopBarCompact(GUI_WINDOW* screen);
 void OpenGeneralHelp();
 void OpenDateTimeEditor();
 void ResetQuickAccessOrder();
+EFI_STATUS OpenFanControlPage();
+EFI_STATUS OpenRgbLightingPage();
+EFI_STATUS OpenBiosUpdatePage(void* pathOrImage, uint64_t imageSize);
+EFI_STATUS OpenSpdSetupPage();
+void RunSettingsProfileMenu(bool save);
+void GoToFavoritesPage();

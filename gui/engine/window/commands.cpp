@@ -14,8 +14,9 @@
 #include "gui/engine/window/internal.h"
 #include "gui/engine/window/window.h"
 #include "gui/engine/window/window_system.h"
-#include "lib/module.h"
+#include "lib/protocols.h"
 #include "lib/result.h"
+#include "protocol/gui_toolkit.h"
 #include "protocol/rgb_led.h"
 
 namespace {
@@ -27,9 +28,7 @@ constexpr GUI_SIZE kSpdInfoSize = {800, 300};
 constexpr GUI_SIZE kOptionSearchSize = {640, 480};
 
 EFI_STATUS ShowStoredLedColour() {
-  void* protocol = nullptr;
-  RETURN_IF_ERROR(gBS->LocateProtocol(&gRgbLedProtocolGuid, nullptr, &protocol));
-  const auto* led = static_cast<RGB_LED_PROTOCOL*>(protocol);
+  const RGB_LED_PROTOCOL* led = TRY(LocateProtocol<RGB_LED_PROTOCOL>(gRgbLedProtocolGuid));
   RGB_LED_INFO info = {};
   RETURN_IF_ERROR(led->GetInfo(&info));
   const uint32_t page = FormFindPageByFormId(info.FormId);
@@ -112,9 +111,7 @@ void DrivePopupList(GUI_MESSAGE& message) {
 
 void RunGlobalCommand(GUI_MESSAGE& message) {
   switch (message.Id) {
-    case GUI_CMD_OPEN_FAN_PAGE:
-      message.Result = gWindowHooks.OpenFanControlPage();
-      break;
+    case GUI_CMD_OPEN_FAN_PAGE: message.Result = gWindowHooks.OpenFanControlPage(); break;
     case GUI_CMD_OPEN_RGB_PAGE:
       if (message.P1 == kOpenRgbPage) message.Result = gWindowHooks.OpenRgbLightingPage();
       if (message.P1 == kShowStoredColour) message.Result = ShowStoredLedColour();
@@ -122,9 +119,7 @@ void RunGlobalCommand(GUI_MESSAGE& message) {
     case GUI_CMD_OPEN_BIOS_UPDATE:
       message.Result = gWindowHooks.OpenBiosUpdatePage(message.P1.As<void*>(), message.P2);
       break;
-    case GUI_CMD_OPEN_SPD_SETUP:
-      message.Result = gWindowHooks.OpenSpdSetupPage();
-      break;
+    case GUI_CMD_OPEN_SPD_SETUP: message.Result = gWindowHooks.OpenSpdSetupPage(); break;
     case GUI_CMD_OPEN_SPD_INFO:
       OpenSpdInfo();
       message.Result = 0;
@@ -143,25 +138,17 @@ void RunGlobalCommand(GUI_MESSAGE& message) {
       message.Result = 0;
       break;
     case GUI_CMD_SCREEN_CAPTURE:
-      if (gRunState.StartMode == 0) ScreenCapture();
+      if (gRunState.StartMode == GUI_START_NORMAL) ScreenCapture();
       break;
-    case GUI_CMD_CLEAR_CONSOLE:
-      ConsoleClearScreen();
-      break;
-    case GUI_CMD_SET_HELP_TEXT:
-      ForwardOnce(gWindows.AdvancedScreen, message);
-      break;
+    case GUI_CMD_CLEAR_CONSOLE: ConsoleClearScreen(); break;
+    case GUI_CMD_SET_HELP_TEXT: ForwardOnce(gWindows.AdvancedScreen, message); break;
     case GUI_CMD_RESET_RESOLUTION:
       ResetResolution();
       message.Result = 0;
       break;
     case GUI_CMD_GET_SEARCH_HISTORY:
-    case GUI_CMD_SET_SEARCH_HISTORY:
-      message.Result = TransferSearchHistory(message);
-      break;
-    case GUI_CMD_KEY_PROMPT:
-      message.Result = gWindowHooks.ShowKeyPrompt(message.P1.As<TextRef>());
-      break;
+    case GUI_CMD_SET_SEARCH_HISTORY: message.Result = TransferSearchHistory(message); break;
+    case GUI_CMD_KEY_PROMPT: message.Result = gWindowHooks.ShowKeyPrompt(message.P1.As<TextRef>()); break;
     case GUI_CMD_POPUP_LIST_OPEN:
       message.Result = gWindowHooks.OpenOptionListPopup(message.P1, message.P2.Int());
       break;
@@ -173,10 +160,7 @@ void RunGlobalCommand(GUI_MESSAGE& message) {
     case GUI_CMD_POPUP_LIST_SET_OWNER:
     case GUI_CMD_POPUP_LIST_SET_SCROLL:
     case GUI_CMD_POPUP_LIST_PROBE:
-    case GUI_CMD_POPUP_LIST_RUN:
-      DrivePopupList(message);
-      break;
-    default:
-      break;
+    case GUI_CMD_POPUP_LIST_RUN: DrivePopupList(message); break;
+    default: break;
   }
 }

@@ -87,20 +87,13 @@ class DefaultWindow : public Window {
 
   GUI_RESULT SpecialWindow() const {
     switch (message_.P1) {
-      case GUI_SPECIAL_DESKTOP:
-        return gWindows.Desktop;
-      case GUI_SPECIAL_ADVANCED_SCREEN:
-        return gWindows.AdvancedScreen;
-      case GUI_SPECIAL_EASY_SCREEN:
-        return gWindows.EasyScreen;
-      case GUI_SPECIAL_MODAL:
-        return gWindows.Modal;
-      case GUI_SPECIAL_CURRENT_PAGE:
-        return gWindows.CurrentPage;
-      case GUI_SPECIAL_PARENT:
-        return window_.Parent;
-      default:
-        return EFI_INVALID_PARAMETER;
+      case GUI_SPECIAL_DESKTOP: return gWindows.Desktop;
+      case GUI_SPECIAL_ADVANCED_SCREEN: return gWindows.AdvancedScreen;
+      case GUI_SPECIAL_EASY_SCREEN: return gWindows.EasyScreen;
+      case GUI_SPECIAL_MODAL: return gWindows.Modal;
+      case GUI_SPECIAL_CURRENT_PAGE: return gWindows.CurrentPage;
+      case GUI_SPECIAL_PARENT: return window_.Parent;
+      default: return EFI_INVALID_PARAMETER;
     }
   }
 
@@ -109,44 +102,27 @@ class DefaultWindow : public Window {
 
 bool DefaultWindow::OnLifeCycle() {
   switch (message_.Id) {
-    case GUI_MSG_QUERY_DESTROY:
-      return Answer(0);
-    case GUI_MSG_DESTROY:
-      NotifyParent(GUI_MSG_NOTIFY_CHILD_DESTROYED);
-      return true;
-    case GUI_MSG_CLOSE:
-      return Answer(WndDestroy(&window_));
+    case GUI_MSG_QUERY_DESTROY: return Answer(0);
+    case GUI_MSG_DESTROY: NotifyParent(GUI_MSG_NOTIFY_CHILD_DESTROYED); return true;
+    case GUI_MSG_CLOSE: return Answer(WndDestroy(&window_));
     case GUI_MSG_CLOSE_EVENT_OBJECT:
-    case GUI_MSG_CLOSE_EVENT_OBJECT_ALT:
-      CtlDestroyEventObject(message_.P1.As<GUI_EVENT_OBJECT*>());
-      return true;
-    case GUI_MSG_POST_CHILDREN:
-      WndPostToChildren(&message_);
-      return true;
-    case GUI_MSG_GUARD_ENTER:
-      return Answer(GuiGuardEnter(message_.P1.U32()));
-    case GUI_MSG_GUARD_LEAVE:
-      return Answer(GuiGuardLeave(message_.P1.U32()));
-    default:
-      return false;
+    case GUI_MSG_CLOSE_EVENT_OBJECT_ALT: CtlDestroyEventObject(message_.P1.As<GUI_EVENT_OBJECT*>()); return true;
+    case GUI_MSG_POST_CHILDREN: WndPostToChildren(&message_); return true;
+    case GUI_MSG_GUARD_ENTER: return Answer(GuiGuardEnter(message_.P1.U32()));
+    case GUI_MSG_GUARD_LEAVE: return Answer(GuiGuardLeave(message_.P1.U32()));
+    default: return false;
   }
 }
 
 bool DefaultWindow::OnPainting() {
   switch (message_.Id) {
-    case GUI_MSG_MARK_DIRTY:
-      window_.SetFlags(GUI_FLAG_DIRTY, true);
-      return true;
+    case GUI_MSG_MARK_DIRTY: window_.SetFlags(GUI_FLAG_DIRTY, true); return true;
     case GUI_MSG_COMMIT_DIRTY:
       if (!Has(GUI_FLAG_DIRTY)) return true;
       window_.SetFlags(GUI_FLAG_DIRTY, false);
       [[fallthrough]];
-    case GUI_MSG_REFRESH:
-      Invalidate();
-      return true;
-    case GUI_MSG_PAINT_RECT:
-      WndPaintTree(&window_, MessageRect(message_));
-      return true;
+    case GUI_MSG_REFRESH: Invalidate(); return true;
+    case GUI_MSG_PAINT_RECT: WndPaintTree(&window_, MessageRect(message_)); return true;
     case GUI_MSG_FLUSH_RECT:
       // A dirty desktop is about to be repainted whole.
       if (!gWindows.Desktop->Has(GUI_FLAG_DIRTY)) WndFlushRect(MessageRect(message_));
@@ -159,9 +135,7 @@ bool DefaultWindow::OnPainting() {
       GfxSelectFont(message_.P3, message_.P1.Int(), message_.P2.U32(), &window_.TextStyle);
       MarkDirty();
       return true;
-    case GUI_MSG_RELOAD_FONT:
-      ReloadFont();
-      return true;
+    case GUI_MSG_RELOAD_FONT: ReloadFont(); return true;
     case GUI_MSG_SET_STYLE_WORD0:
     case GUI_MSG_SET_STYLE_WORD1:
     case GUI_MSG_SET_STYLE_WORD2:
@@ -169,11 +143,8 @@ bool DefaultWindow::OnPainting() {
     case GUI_MSG_SET_STATE_IMAGE:
     case GUI_MSG_SET_STATE_ICON:
     case GUI_MSG_SET_STATE_TEXT_COLOR:
-    case GUI_MSG_SET_STATE_BORDER:
-      WndApplyStyleMessage(message_);
-      return true;
-    default:
-      return false;
+    case GUI_MSG_SET_STATE_BORDER: WndApplyStyleMessage(message_); return true;
+    default: return false;
   }
 }
 
@@ -183,64 +154,34 @@ bool DefaultWindow::OnContent() {
       window_.Text = message_.P1.As<TextRef>();
       MarkDirty();
       return true;
-    case GUI_MSG_GET_TEXT:
-      GuiCopyString(window_.Text, message_.P1.As<char16_t*>(), message_.P2.Int());
-      return true;
-    case GUI_MSG_SET_HINT:
-      window_.Hint = message_.P1.As<TextRef>();
-      return Answer(0);
-    case GUI_MSG_SET_VALUE_QUIET:
-      window_.Value = message_.P1;
-      return true;
-    case GUI_MSG_SET_DATA_QUIET:
-      window_.Data = message_.P1;
-      return true;
-    case GUI_MSG_VALUE_CHANGED:
-      NotifyParent(GUI_MSG_NOTIFY_SELECTION, window_.Value);
-      return true;
-    case GUI_MSG_DATA_CHANGED:
-      NotifyParent(GUI_MSG_NOTIFY_DATA_CHANGED, window_.Data);
-      return true;
-    case GUI_MSG_ENABLE:
-      window_.SetFlags(GUI_FLAG_DISABLED, !message_.P1.Bool());
-      return true;
-    case GUI_MSG_SET_FOCUSABLE:
-      window_.SetFlags(GUI_FLAG_FOCUSABLE, message_.P1.Bool());
-      return true;
+    case GUI_MSG_GET_TEXT: GuiCopyString(window_.Text, message_.P1.As<char16_t*>(), message_.P2.Int()); return true;
+    case GUI_MSG_SET_HINT: window_.Hint = message_.P1.As<TextRef>(); return Answer(0);
+    case GUI_MSG_SET_VALUE_QUIET: window_.Value = message_.P1; return true;
+    case GUI_MSG_SET_DATA_QUIET: window_.Data = message_.P1; return true;
+    case GUI_MSG_VALUE_CHANGED: NotifyParent(GUI_MSG_NOTIFY_SELECTION, window_.Value); return true;
+    case GUI_MSG_DATA_CHANGED: NotifyParent(GUI_MSG_NOTIFY_DATA_CHANGED, window_.Data); return true;
+    case GUI_MSG_ENABLE: window_.SetFlags(GUI_FLAG_DISABLED, !message_.P1.Bool()); return true;
+    case GUI_MSG_SET_FOCUSABLE: window_.SetFlags(GUI_FLAG_FOCUSABLE, message_.P1.Bool()); return true;
     case GUI_MSG_SET_FLAGS:
       window_.SetFlags(message_.P1.U32() & ~kProtectedFlags, message_.P2.Bool());
       return Answer(0);
-    default:
-      return false;
+    default: return false;
   }
 }
 
 bool DefaultWindow::OnGeometry() {
   const GUI_POINT pair = MessagePoint(message_);
   switch (message_.Id) {
-    case GUI_MSG_GET_POS:
-      StorePair(window_.Rect.Left, window_.Rect.Top);
-      return true;
-    case GUI_MSG_GET_SIZE:
-      StorePair(Width(), Height());
-      return true;
+    case GUI_MSG_GET_POS: StorePair(window_.Rect.Left, window_.Rect.Top); return true;
+    case GUI_MSG_GET_SIZE: StorePair(Width(), Height()); return true;
     case GUI_MSG_GET_SCREEN_SIZE:
       if (gWindows.Desktop != nullptr) StorePair(gWindows.Desktop->Width(), gWindows.Desktop->Height());
       return true;
-    case GUI_MSG_MOVE_TO:
-      Move(pair.X, pair.Y);
-      return true;
-    case GUI_MSG_MOVE_BY:
-      Move(window_.Rect.Left + pair.X, window_.Rect.Top + pair.Y);
-      return true;
-    case GUI_MSG_SET_SIZE:
-      Resize(pair.X, pair.Y);
-      return true;
-    case GUI_MSG_RESIZE_BY:
-      Resize(Width() + pair.X, Height() + pair.Y);
-      return true;
-    default:
-      return false;
+    case GUI_MSG_MOVE_TO: Move(pair.X, pair.Y); return true;
+    case GUI_MSG_MOVE_BY: Move(window_.Rect.Left + pair.X, window_.Rect.Top + pair.Y); return true;
+    case GUI_MSG_SET_SIZE: Resize(pair.X, pair.Y); return true;
+    case GUI_MSG_RESIZE_BY: Resize(Width() + pair.X, Height() + pair.Y); return true;
+    default: return false;
   }
 }
 
@@ -276,42 +217,27 @@ bool DefaultWindow::OnFocus() {
         AnswerWithSelf(0);
       }
       return true;
-    case GUI_MSG_NAV_CANDIDATE:
-      WndRateNavCandidate(&message_);
-      return true;
+    case GUI_MSG_NAV_CANDIDATE: WndRateNavCandidate(&message_); return true;
     case GUI_MSG_NAV_ACCEPT:
       if (open) message_.Result = 0;
       return true;
-    case GUI_MSG_UPDATE_TAB_ORDER:
-      WndSendId(WndTabRoot(), GUI_MSG_ASSIGN_TAB_ORDER);
-      return true;
-    case GUI_MSG_ASSIGN_TAB_ORDER:
-      WndAssignTabOrder(&message_);
-      return true;
-    case GUI_MSG_TAB_CANDIDATE:
-      WndRateTabCandidate(&message_);
-      return true;
-    default:
-      return false;
+    case GUI_MSG_UPDATE_TAB_ORDER: WndSendId(WndTabRoot(), GUI_MSG_ASSIGN_TAB_ORDER); return true;
+    case GUI_MSG_ASSIGN_TAB_ORDER: WndAssignTabOrder(&message_); return true;
+    case GUI_MSG_TAB_CANDIDATE: WndRateTabCandidate(&message_); return true;
+    default: return false;
   }
 }
 
 bool DefaultWindow::OnPointer() {
   switch (message_.Id) {
     case GUI_MSG_HIT_TEST:
-    case GUI_MSG_HIT_TEST_ALT:
-      HitTest();
-      return true;
-    case GUI_MSG_POINTER_ENTER:
-      SetHover(true);
-      return true;
+    case GUI_MSG_HIT_TEST_ALT: HitTest(); return true;
+    case GUI_MSG_POINTER_ENTER: SetHover(true); return true;
     case GUI_MSG_POINTER_LEAVE:
       WndSetPointerShape(GUI_POINTER_ARROW);
       SetHover(false);
       return true;
-    case GUI_MSG_HOVER_CHANGED:
-      NotifyParent(GUI_MSG_NOTIFY_HOVER_CHANGED, window_.Flags & GUI_FLAG_HOVER);
-      return true;
+    case GUI_MSG_HOVER_CHANGED: NotifyParent(GUI_MSG_NOTIFY_HOVER_CHANGED, window_.Flags & GUI_FLAG_HOVER); return true;
     case GUI_MSG_BUTTON0_DOWN:
     case GUI_MSG_BUTTON1_DOWN:
     case GUI_MSG_BUTTON2_DOWN:
@@ -327,11 +253,8 @@ bool DefaultWindow::OnPointer() {
       message_.Result = WndGetPointerShape();
       WndSetPointerShape(message_.P1.U32());
       return true;
-    case GUI_MSG_SHOW_POINTER:
-      WndShowPointer(message_.P1.Bool());
-      return Answer(0);
-    default:
-      return false;
+    case GUI_MSG_SHOW_POINTER: WndShowPointer(message_.P1.Bool()); return Answer(0);
+    default: return false;
   }
 }
 
@@ -352,40 +275,27 @@ bool DefaultWindow::OnCaret() {
     case GUI_MSG_SET_CARET_COLORS:
     case GUI_MSG_GET_CARET_POS:
     case GUI_MSG_GET_CARET_SIZE:
-    case GUI_MSG_GET_CARET_COLORS:
-      return Answer(EFI_UNSUPPORTED);
-    default:
-      return false;
+    case GUI_MSG_GET_CARET_COLORS: return Answer(EFI_UNSUPPORTED);
+    default: return false;
   }
 }
 
 bool DefaultWindow::OnQuery() {
   switch (message_.Id) {
-    case GUI_MSG_GET_ID:
-      return Answer(message_.P1.Bool() ? uint32_t{window_.Class} : window_.Id);
-    case GUI_MSG_GET_FLAGS:
-      return Answer(window_.Flags);
-    case GUI_MSG_GET_VALUE:
-      return Answer(window_.Value);
-    case GUI_MSG_GET_DATA:
-      return Answer(window_.Data);
-    case GUI_MSG_GET_TEXT_WORD:
-      return Answer(window_.Text);
-    case GUI_MSG_GET_HINT:
-      return Answer(window_.Hint);
-    case GUI_MSG_GET_STATE_STYLE:
-      return Answer(&CurrentStyle());
-    case GUI_MSG_GET_SPECIAL_WINDOW:
-      return Answer(SpecialWindow());
-    case GUI_MSG_GET_POINTER_SHAPE:
-      return Answer(WndGetPointerShape());
+    case GUI_MSG_GET_ID: return Answer(message_.P1.Bool() ? uint32_t{window_.Class} : window_.Id);
+    case GUI_MSG_GET_FLAGS: return Answer(window_.Flags);
+    case GUI_MSG_GET_VALUE: return Answer(window_.Value);
+    case GUI_MSG_GET_DATA: return Answer(window_.Data);
+    case GUI_MSG_GET_TEXT_WORD: return Answer(window_.Text);
+    case GUI_MSG_GET_HINT: return Answer(window_.Hint);
+    case GUI_MSG_GET_STATE_STYLE: return Answer(&CurrentStyle());
+    case GUI_MSG_GET_SPECIAL_WINDOW: return Answer(SpecialWindow());
+    case GUI_MSG_GET_POINTER_SHAPE: return Answer(WndGetPointerShape());
     case GUI_MSG_GET_TICK:
-    case GUI_CMD_GET_MILLISECONDS:
-      return Answer(static_cast<uint32_t>(GetMilliseconds()));
+    case GUI_CMD_GET_MILLISECONDS: return Answer(static_cast<uint32_t>(GetMilliseconds()));
     case GUI_MSG_QUERY_MAIN_HIDDEN:
       return Answer(gWindows.AdvancedScreen == nullptr || !gWindows.AdvancedScreen->Has(GUI_FLAG_VISIBLE));
-    default:
-      return false;
+    default: return false;
   }
 }
 

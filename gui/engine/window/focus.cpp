@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "gui/engine/binding/binding.h"
-#include "gui/engine/util/memory.h"
 #include "gui/engine/window/geometry.h"
 #include "gui/engine/window/messages.h"
 #include "gui/engine/window/tree.h"
+#include "lib/pool.h"
 #include "record/gui_keys.h"
 #include "record/gui_message_ids.h"
 
@@ -25,7 +25,7 @@ void SetFocusMark(GUI_WINDOW* window, bool focused) {
 }
 
 // Reading order, for the engine's sort: top to bottom, then left to right.
-int WndCompareTabPosition(const void* first, const void* second) {
+intptr_t WndCompareTabPosition(const void* first, const void* second) {
   const GUI_RECT& a = (*static_cast<GUI_WINDOW* const*>(first))->Rect;
   const GUI_RECT& b = (*static_cast<GUI_WINDOW* const*>(second))->Rect;
   return a.Top != b.Top ? a.Top - b.Top : a.Left - b.Left;
@@ -52,16 +52,11 @@ Bearing BearingOf(const GUI_RECT& from, const GUI_RECT& to, uint32_t direction) 
   const int32_t offsetX = from.Centre().X - to.Centre().X;
   const int32_t offsetY = from.Centre().Y - to.Centre().Y;
   switch (direction) {
-    case GUI_KEY_UP:
-      return {above, std::max({left, right, 0}), offsetX};
-    case GUI_KEY_DOWN:
-      return {below, std::max({left, right, 0}), offsetX};
-    case GUI_KEY_LEFT:
-      return {left, std::max({above, below, 0}), offsetY};
-    case GUI_KEY_RIGHT:
-      return {right, std::max({above, below, 0}), offsetY};
-    default:
-      return {-1, 0, 0};
+    case GUI_KEY_UP: return {above, std::max({left, right, 0}), offsetX};
+    case GUI_KEY_DOWN: return {below, std::max({left, right, 0}), offsetX};
+    case GUI_KEY_LEFT: return {left, std::max({above, below, 0}), offsetY};
+    case GUI_KEY_RIGHT: return {right, std::max({above, below, 0}), offsetY};
+    default: return {-1, 0, 0};
   }
 }
 
@@ -97,13 +92,13 @@ void WndAssignTabOrder(GUI_MESSAGE* message) {
 
   size_t count = 0;
   for (const GUI_WINDOW* child = window->FirstChild; child != nullptr; child = child->NextSibling) ++count;
-  GUI_WINDOW** children = nullptr;
-  if (count == 0 || UtilAllocZeroed(&children, count * sizeof(GUI_WINDOW*)) != EFI_SUCCESS) return;
-  GUI_WINDOW** next = children;
+  if (count == 0) return;
+  const Result<PoolArray<GUI_WINDOW*>> children = PoolArray<GUI_WINDOW*>::Allocate(count);
+  if (!children) return;
+  GUI_WINDOW** next = children->data();
   for (GUI_WINDOW& child : ChildrenOf(window)) *next++ = &child;
-  gEngine.Services->Sort(static_cast<void*>(children), count, sizeof(GUI_WINDOW*), WndCompareTabPosition);
-  for (size_t i = 0; i < count; ++i) WndForwardMessage(children[i], message);
-  UtilFreeAndClear(&children);
+  gEngine.Services->Sort(static_cast<void*>(children->data()), count, sizeof(GUI_WINDOW*), WndCompareTabPosition);
+  for (GUI_WINDOW* child : *children) WndForwardMessage(child, message);
 }
 
 void WndRateTabCandidate(GUI_MESSAGE* message) {
@@ -154,10 +149,10 @@ GUI_RESULT WndMoveFocusByArrow(GUI_WINDOW* window, uint32_t direction) {
   if (const GUI_RESULT refusal = WndDispatch(&query); refusal != 0) return refusal;
 
   const GUI_RECT from = WndScreenRect(window);
-  GUI_MESSAGE search = MakeMessage(query.Out, GUI_MSG_NAV_CANDIDATE,
-                                   GUI_WORD::Pair(static_cast<int32_t>(direction), query.P4.Int()),
-                                   GUI_WORD::Pair(from.Left, from.Right), GUI_WORD::Pair(from.Top, from.Bottom),
-                                   GUI_WORD::Pair(kFarthest, kFarthest));
+  GUI_MESSAGE search =
+      MakeMessage(query.Out, GUI_MSG_NAV_CANDIDATE, GUI_WORD::Pair(static_cast<int32_t>(direction), query.P4.Int()),
+                  GUI_WORD::Pair(from.Left, from.Right), GUI_WORD::Pair(from.Top, from.Bottom),
+                  GUI_WORD::Pair(kFarthest, kFarthest));
   // Every window is rated, since a later one may be nearer.
   if (WndDispatch(&search) != 0) WndSendToSubtree(&search, nullptr, /*visibleOnly=*/true);
   if (search.Out == nullptr) return search.Result;

@@ -10,6 +10,7 @@
 #include "gui/engine/window/messages.h"
 #include "gui/engine/window/tree.h"
 #include "gui/engine/window/window_system.h"
+#include "protocol/gui_toolkit.h"
 #include "record/gui_keys.h"
 #include "record/gui_message_ids.h"
 
@@ -93,27 +94,16 @@ void PostProfileCommand(const Keystroke& stroke, uint32_t command) {
 // The keys that act even while hot keys are off. False for any other.
 bool HandleStandingKey(const Keystroke& stroke) {
   switch (stroke.Key) {
-    case GUI_KEY_NONE:
-      ReportModifiers(stroke);
-      return true;
+    case GUI_KEY_NONE: ReportModifiers(stroke); return true;
     case GUI_KEY_UP:
     case GUI_KEY_DOWN:
     case GUI_KEY_RIGHT:
-    case GUI_KEY_LEFT:
-      WndMoveFocusByArrow(stroke.Window, stroke.Key);
-      return true;
+    case GUI_KEY_LEFT: WndMoveFocusByArrow(stroke.Window, stroke.Key); return true;
     case GUI_KEY_PAGE_UP:
-    case GUI_KEY_PAGE_DOWN:
-      return true;
-    case GUI_KEY_ESCAPE:
-      Escape(stroke);
-      return true;
-    case GUI_KEY_F1:
-      WndPostMessage(stroke.Window, GUI_MSG_GLOBAL_HELP, stroke.Window->Id);
-      return true;
-    case GUI_KEY_F2:
-      SwitchModeOrLeavePage(stroke);
-      return true;
+    case GUI_KEY_PAGE_DOWN: return true;
+    case GUI_KEY_ESCAPE: Escape(stroke); return true;
+    case GUI_KEY_F1: WndPostMessage(stroke.Window, GUI_MSG_GLOBAL_HELP, stroke.Window->Id); return true;
+    case GUI_KEY_F2: SwitchModeOrLeavePage(stroke); return true;
     case GUI_KEY_F3:
       if (!stroke.Holds(GUI_MOD_LEFT_ALT | GUI_MOD_LEFT_CTRL)) return false;
       FormCountPromptSignatures();
@@ -127,35 +117,22 @@ bool HandleStandingKey(const Keystroke& stroke) {
       WndPostMessage(gWindows.Desktop, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_SAVE_AND_EXIT);
       return true;
     case GUI_KEY_F12:
-      if (gRunState.StartMode != 0 || EngineQuery(ENGINE_QUERY_CAPTURE_KEY_ALLOWED) == 0) return false;
+      if (gRunState.StartMode != GUI_START_NORMAL || EngineQuery(ENGINE_QUERY_CAPTURE_KEY_ALLOWED) == 0) return false;
       ScreenCapture();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 // False for a key that is the engine's to judge.
 bool HandleHotkey(const Keystroke& stroke) {
   switch (stroke.Key) {
-    case GUI_KEY_F3:
-      PostProfileCommand(stroke, GUI_CMD_SAVE_PROFILE);
-      return true;
-    case GUI_KEY_F4:
-      PostProfileCommand(stroke, GUI_CMD_LOAD_PROFILE);
-      return true;
-    case GUI_KEY_F5:
-      BroadcastSettingChange(kRestorePreviousValues);
-      return true;
-    case GUI_KEY_F6:
-      FanPageOrResolution(stroke);
-      return true;
-    case GUI_KEY_F7:
-      BroadcastSettingChange(kLoadDefaults);
-      return true;
-    case GUI_KEY_F8:
-      WndPostId(stroke.Window, GUI_CMD_OPEN_BIOS_UPDATE);
-      return true;
+    case GUI_KEY_F3: PostProfileCommand(stroke, GUI_CMD_SAVE_PROFILE); return true;
+    case GUI_KEY_F4: PostProfileCommand(stroke, GUI_CMD_LOAD_PROFILE); return true;
+    case GUI_KEY_F5: BroadcastSettingChange(kRestorePreviousValues); return true;
+    case GUI_KEY_F6: FanPageOrResolution(stroke); return true;
+    case GUI_KEY_F7: BroadcastSettingChange(kLoadDefaults); return true;
+    case GUI_KEY_F8: WndPostId(stroke.Window, GUI_CMD_OPEN_BIOS_UPDATE); return true;
     case GUI_KEY_F11:
       if (!gEngine.LobbyoMode) return false;
       gWindowHooks.GoToFavoritesPage();
@@ -170,7 +147,7 @@ bool HandleHotkey(const Keystroke& stroke) {
 }  // namespace
 
 bool WndHotkeysAllowed() {
-  return gRunState.StartMode == 0 && gWindows.Modal == nullptr && !PageIs(GUI_WND_OPTION_SEARCH) &&
+  return gRunState.StartMode == GUI_START_NORMAL && gWindows.Modal == nullptr && !PageIs(GUI_WND_OPTION_SEARCH) &&
          !PageIs(GUI_WND_BIOS_UPDATE_PAGE);
 }
 

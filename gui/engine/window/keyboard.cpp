@@ -6,7 +6,7 @@
 #include "gui/engine/window/message_loop.h"
 #include "gui/engine/window/pointer.h"
 #include "gui/engine/window/tree.h"
-#include "lib/module.h"
+#include "lib/protocols.h"
 #include "record/gui_keys.h"
 #include "record/gui_message_ids.h"
 
@@ -74,9 +74,10 @@ void PollKeyboard() {
 }
 
 void WndBindKeyboard() {
-  void* protocol = nullptr;
-  if (gBS->HandleProtocol(gST->ConsoleInHandle, &gEfiSimpleTextInputExProtocolGuid, &protocol) != EFI_SUCCESS) return;
-  gKeyboard.Input = static_cast<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL*>(protocol);
+  const auto input =
+      HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle, gEfiSimpleTextInputExProtocolGuid);
+  if (!input) return;
+  gKeyboard.Input = *input;
   gKeyboard.Input->Reset(gKeyboard.Input, false);
   WndFlushKeys();
   CtlRegisterEvent(gKeyboard.Input->WaitForKeyEx);

@@ -16,14 +16,10 @@ namespace {
 // How the main loop tells the engine of an exit code; success for none.
 EFI_STATUS ExitStatus(GUI_EXIT_CODE code) {
   switch (code) {
-    case GUI_EXIT_SAVE_AND_EXIT:
-      return EFI_NOT_STARTED;
-    case GUI_EXIT_DISCARD_AND_EXIT:
-      return EFI_ALREADY_STARTED;
-    case GUI_EXIT_SAVE_AND_STAY:
-      return EFI_ABORTED;
-    default:
-      return EFI_SUCCESS;
+    case GUI_EXIT_SAVE_AND_EXIT: return EFI_NOT_STARTED;
+    case GUI_EXIT_DISCARD_AND_EXIT: return EFI_ALREADY_STARTED;
+    case GUI_EXIT_SAVE_AND_STAY: return EFI_ABORTED;
+    default: return EFI_SUCCESS;
   }
 }
 

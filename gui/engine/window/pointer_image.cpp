@@ -11,7 +11,18 @@
 
 namespace {
 
-constexpr uint32_t kShapeImages[GUI_POINTER_SHAPE_COUNT] = {SHAPES};
+constexpr uint32_t kShapeImages[GUI_POINTER_SHAPE_COUNT] = {THEME_IMAGE_POINTER_ARROW,
+                                                            THEME_IMAGE_POINTER_HAND,
+                                                            THEME_IMAGE_POINTER_BUSY,
+                                                            THEME_IMAGE_POINTER_MOVE,
+                                                            THEME_IMAGE_POINTER_ADD,
+                                                            THEME_IMAGE_POINTER_TEXT,
+                                                            THEME_IMAGE_POINTER_CROSSHAIR,
+                                                            THEME_IMAGE_POINTER_RESIZE_HORIZONTAL,
+                                                            THEME_IMAGE_POINTER_RESIZE_VERTICAL,
+                                                            THEME_IMAGE_POINTER_HELP,
+                                                            THEME_IMAGE_POINTER_FORBIDDEN,
+                                                            THEME_IMAGE_COLOR_FIELD_KNOB};
 
 struct PointerLook {
   bool Hidden;

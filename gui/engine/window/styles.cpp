@@ -41,32 +41,17 @@ uint16_t ChangedLook(uint16_t current, const GUI_MESSAGE& message) {
 
 void ApplyToSlot(GUI_STYLE_SLOT& slot, const GUI_MESSAGE& message) {
   switch (message.Id) {
-    case GUI_MSG_SET_STYLE_WORD0:
-      slot.Text = message.P2.U16();
-      break;
-    case GUI_MSG_SET_STYLE_WORD1:
-      slot.Background = message.P2.U16();
-      break;
-    case GUI_MSG_SET_STYLE_WORD2:
-      slot.Icon = message.P2.U16();
-      break;
-    case GUI_MSG_SET_STYLE_WORD3:
-      slot.Border = message.P2.U16();
-      break;
-    case GUI_MSG_SET_STATE_TEXT_COLOR:
-      slot.Text = ChangedLook(slot.Text, message);
-      break;
-    case GUI_MSG_SET_STATE_IMAGE:
-      slot.Background = ChangedLook(slot.Background, message);
-      break;
-    case GUI_MSG_SET_STATE_ICON:
-      slot.Icon = ChangedLook(slot.Icon, message);
-      break;
+    case GUI_MSG_SET_STYLE_WORD0: slot.Text = message.P2.U16(); break;
+    case GUI_MSG_SET_STYLE_WORD1: slot.Background = message.P2.U16(); break;
+    case GUI_MSG_SET_STYLE_WORD2: slot.Icon = message.P2.U16(); break;
+    case GUI_MSG_SET_STYLE_WORD3: slot.Border = message.P2.U16(); break;
+    case GUI_MSG_SET_STATE_TEXT_COLOR: slot.Text = ChangedLook(slot.Text, message); break;
+    case GUI_MSG_SET_STATE_IMAGE: slot.Background = ChangedLook(slot.Background, message); break;
+    case GUI_MSG_SET_STATE_ICON: slot.Icon = ChangedLook(slot.Icon, message); break;
     case GUI_MSG_SET_STATE_BORDER:
       slot.Border = message.P2 != 0 ? GfxInternStyle(nullptr, message.P3.U32(), message.P2.As<uint8_t>()) : 0;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -1,0 +1,27 @@
+// Every window class of the setup. Each is defined, with DefineClass, in the file that implements it; the order here
+// does not matter.
+#include "gui/engine/window/class_registry.h"
+
+// clang-format off
+#define WINDOW_CLASSES(X) \
+  /* The engine's own */ \
+  X(kDesktopClass) \
+  X(kConsoleBoxPopupClass) \
+  /* Controls */ \
+  /* Dialogs */ \
+  /* Questions and their popups */ \
+  /* Advanced mode */ \
+  /* Easy mode */ \
+  /* Fans, memory modules and lighting */ \
+  /* Firmware update */ \
+
+#define DECLARE(name) extern const WindowClass name;
+#define LIST(name) &(name),
+// clang-format on
+
+WINDOW_CLASSES(DECLARE)
+
+std::span<const WindowClass* const> BuiltinWindowClasses() {
+  static constexpr const WindowClass* kClasses[] = {WINDOW_CLASSES(LIST)};
+  return kClasses;
+}

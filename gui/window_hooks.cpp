@@ -1,0 +1,16 @@
+// Fills the table through which hints, hot keys and global commands reach the controls and pages.
+#include "gui/engine/window/window_system.h"
+#include "gui/forward_declarations.h"
+
+constinit const WindowHooks gWindowHooks = {
+    .ShowHintPopup = CtlShowHintPopup,
+    .ShowKeyPrompt = CtlShowKeyPrompt,
+    .OpenOptionListPopup = OpenOptionListPopup,
+    .MarkNextPopupAsLanguageChoice = MarkNextPopupAsLanguageChoice,
+    .OpenFanControlPage = OpenFanControlPage,
+    .OpenRgbLightingPage = OpenRgbLightingPage,
+    .OpenBiosUpdatePage = OpenBiosUpdatePage,
+    .OpenSpdSetupPage = OpenSpdSetupPage,
+    .RunSettingsProfileMenu = RunSettingsProfileMenu,
+    .GoToFavoritesPage = GoToFavoritesPage,
+};
