@@ -21,8 +21,6 @@ constexpr uint32_t kSaveDelay = 3000;
 
 constexpr uint64_t kFirstEngineBoundId = 0x20A00;
 constexpr uint64_t kLastEngineBoundId = 0x20AFF;
-// One of the ids that go to the engine's popup list; without such a list the answer is an error.
-constexpr uint32_t kPopupListProbe = 0x20B49;
 
 struct DesktopState {
   static constexpr uint16_t kClass = GUI_CLASS_DESKTOP;
@@ -227,7 +225,7 @@ class Desktop : public WindowWith<DesktopState> {
   }
 
   void SwitchMode(bool advanced) {
-    const bool popupListOpen = Send(kPopupListProbe) == 0;
+    const bool popupListOpen = Send(GUI_CMD_POPUP_LIST_PROBE) == 0;
     if (popupListOpen) return;
     SwitchSetupMode(advanced);
     if (UI_SETTINGS_RECORD* settings = UiSettings()) {

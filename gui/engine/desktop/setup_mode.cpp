@@ -6,6 +6,7 @@
 #include "gui/engine/lifecycle/run_state.h"
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/settings/ui_settings.h"
+#include "gui/engine/util/calendar.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
 #include "lib/module.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr uint32_t kModeSwitchPause = 100;
 // The advanced-mode screen's container of the panels beside the page list.
 constexpr uint32_t kSidePanelsId = 0xA100CA00;
-constexpr uint16_t kEarliestYear = 1998;
-constexpr uint16_t kLatestYear = 2100;
 
 // The load-line chart appears only beside the options that it explains.
 void ShowChildren(GUI_WINDOW* window) {
@@ -35,8 +34,8 @@ bool StartsInAdvancedMode() {
 // The easy-mode calendar knows only these years.
 void ClampSystemYear() {
   EFI_TIME time{};
-  if (IsError(gRT->GetTime(&time, nullptr)) || (time.Year >= kEarliestYear && time.Year <= kLatestYear)) return;
-  time.Year = time.Year < kEarliestYear ? kEarliestYear : kLatestYear;
+  if (IsError(gRT->GetTime(&time, nullptr)) || (time.Year >= kFirstCalendarYear && time.Year <= kLastCalendarYear)) return;
+  time.Year = time.Year < kFirstCalendarYear ? kFirstCalendarYear : kLastCalendarYear;
   gRT->SetTime(&time);
 }
 
