@@ -34,7 +34,8 @@ bool StartsInAdvancedMode() {
 // The easy-mode calendar knows only these years.
 void ClampSystemYear() {
   EFI_TIME time{};
-  if (IsError(gRT->GetTime(&time, nullptr)) || (time.Year >= kFirstCalendarYear && time.Year <= kLastCalendarYear)) return;
+  if (IsError(gRT->GetTime(&time, nullptr)) || (time.Year >= kFirstCalendarYear && time.Year <= kLastCalendarYear))
+    return;
   time.Year = time.Year < kFirstCalendarYear ? kFirstCalendarYear : kLastCalendarYear;
   gRT->SetTime(&time);
 }

@@ -8,6 +8,7 @@
 
 #include "uefi/base.h"
 #include "uefi/ifr.h"
+#include "uefi/system_table.h"
 
 struct ENGINE_CONTROL_METHODS;
 struct ENGINE_CONTROL_OBJECT;
