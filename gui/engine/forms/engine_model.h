@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "lib/pool.h"
 #include "protocol/setup_engine.h"
 
 uint32_t FormPageCount();
@@ -17,6 +18,9 @@ ENGINE_ITEM_LIST* PageFirstItemList(const ENGINE_PAGE_OBJECT* page);
 
 // A control's prompt string id, which also serves to identify it; 0 when it has none.
 uint16_t ControlValueId(const ENGINE_CONTROL_RECORD* record);
+
+// An engine string, by default in the current language. Null when the engine has none.
+PoolPtr<char16_t> FormFetchString(EFI_HII_HANDLE handle, uint16_t id, const char16_t* language = nullptr);
 
 // The first control record, over all pages in order, that `matches` accepts.
 template <typename Predicate>
