@@ -295,6 +295,12 @@ struct FormSet {
   std::span<const Translation> Translations = {};
   std::span<const BootOption> BootOptions = {};
   std::span<const FormSet* const> Parts = {};
+
+  // Only the outermost set's count.
+  std::span<const QuestionName> Favorites = {};           // until the user chooses their own
+  std::span<const PAGE_DESCRIPTOR> PageDescriptors = {};  // ended by PAGE_DESC_COMMIT
+  std::span<const char16_t* const> PredefinedNames = {};
+  uint32_t ExchangeFlags = 0;
 };
 
 template <typename Visit>

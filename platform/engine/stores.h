@@ -1,0 +1,41 @@
+// The working copies of the variables that the forms edit.
+#pragma once
+
+#include "platform/engine/session.h"
+
+namespace engine {
+
+// The store index of a control that stores nothing.
+inline constexpr uint32_t kNoStore = 0xFF;
+
+// Empty for an index that is not in use.
+extern constinit ENGINE_VARIABLE gWorkingCopies[kStoreCount];
+
+EFI_STATUS OpenStores();
+void CloseStores();
+// Without a name, the store has no variable of its own.
+EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor, ByteView contents);
+// ENGINE_ITEM_VARSTORE_TABLE.
+ENGINE_OFFSET_TABLE* StoreTable();
+
+std::span<uint8_t> StoreData(uint32_t store);
+// As of the opening or the last save.
+ByteView SavedStoreData(uint32_t store);
+
+EFI_STATUS ReadValue(uint32_t store, size_t offset, size_t width, void* data);
+// Tells the change journal first.
+EFI_STATUS WriteValue(uint32_t store, size_t offset, size_t width, const void* data);
+// 0 for a field outside its store.
+uint64_t ReadField(Field field);
+EFI_STATUS WriteField(Field field, uint64_t value);
+
+// Replaces a whole store, question by question, so that the journal can name what changed.
+void ReplaceStore(uint32_t store, ByteView contents);
+EFI_STATUS LoadDefaults();
+void RestorePreviousValues();
+// Writes every changed store, and answers the first error.
+EFI_STATUS SaveStores();
+
+extern const BROWSER_DATA_PROTOCOL kBrowserData;
+
+}  // namespace engine
