@@ -62,7 +62,7 @@ def defaults_file(variables: list[Variable]) -> bytes:
 
 
 def main() -> None:
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(description=__doc__, fromfile_prefix_chars="@")
     parser.add_argument("--output", type=Path, required=True)
     parser.add_argument("--variable", nargs=4, action="append", default=[],
                         metavar=("NAME", "GUID", "ATTRIBUTES", "FILE"), help="a variable whose value is a file")

@@ -197,7 +197,11 @@ struct [[gnu::packed]] SETUP_DATA {
   uint16_t DimmVddq[SETUP_DIMM_COUNT];
   uint8_t Reserved359[2];
   uint16_t DimmVpp[SETUP_DIMM_COUNT];
-  uint8_t Reserved369[22];
+  uint8_t Reserved369[20];
+
+  // The setup utility's own looks. 0 is its default.
+  uint8_t MouseSpeed;
+  uint8_t Theme;
 
   uint8_t CpuOption1;
   uint8_t PStateLimit;  // rewritten from the processor at every boot
@@ -228,6 +232,7 @@ static_assert(offsetof(SETUP_DATA, ProcessorDataDrive) == 168 && offsetof(SETUP_
 static_assert(offsetof(SETUP_DATA, CpuVoltage) == 288 && offsetof(SETUP_DATA, MemoryIoVoltage) == 316);
 static_assert(offsetof(SETUP_DATA, DimmVdd) == 341 && offsetof(SETUP_DATA, DimmVpp) == 361);
 static_assert(offsetof(SETUP_DATA, CpuOption1) == 391 && offsetof(SETUP_DATA, LegacyRegion) == 424);
+static_assert(offsetof(SETUP_DATA, Theme) == 390);
 static_assert(offsetof(SETUP_DATA, LedMode) == 441 && offsetof(SETUP_DATA, SataRaid) == 456);
 
 // The key by which the tuning driver knows an option is the option's offset in the record.

@@ -40,7 +40,6 @@ constexpr Answer kDefaultAnswers[] = {
     {ENGINE_QUERY_MARK_DEFAULTS, 1},
     {ENGINE_QUERY_UPDATE_CHECK, 1},
     {ENGINE_QUERY_RESOLUTION_RESET_ALLOWED, 1},
-    {ENGINE_QUERY_MOUSE_SPEED, kDefaultMouseSpeed},
     {ENGINE_QUERY_THEME_NUMBER, kDefaultTheme},
     {ENGINE_QUERY_CPU_MODE_FLAG, kEngineNoAnswer},
     {ENGINE_QUERY_CPU_MODE_STATE, kEngineNoAnswer},

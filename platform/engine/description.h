@@ -266,6 +266,8 @@ struct QuestionName {
   uint16_t Flags = 0;
 };
 
+inline constexpr uint8_t kDefaultTheme = 35;
+
 // What GetItem, GetValue or a check answers for a number. This is also how a service joins the engine.
 struct Answer {
   using Function = uint64_t (*)(const FormContext& context, uint64_t argument);

@@ -140,7 +140,8 @@ Result<const EFI_IFR_OP_HEADER*> CompileItem(const Item& item, uint16_t question
       .VarOffset = item.Storage.Offset,
       .Flags = questionId != 0 ? EFI_IFR_FLAG_CALLBACK : uint8_t{0},
   };
-  const size_t room = sizeof(EFI_IFR_NUMERIC) + item.Options.size() * sizeof(EFI_IFR_ONE_OF_OPTION) + sizeof(EFI_IFR_END);
+  const size_t room =
+      sizeof(EFI_IFR_NUMERIC) + item.Options.size() * sizeof(EFI_IFR_ONE_OF_OPTION) + sizeof(EFI_IFR_END);
   const std::span<uint8_t> buffer = TRY(gSession.Memory.Allocate<uint8_t>(room));
   OpcodeWriter writer(buffer);
   RETURN_IF_ERROR(AppendItem(writer, item, question));

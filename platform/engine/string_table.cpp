@@ -181,7 +181,8 @@ EFI_STATUS SetString(EFI_HII_HANDLE handle, uint16_t id, const char16_t* languag
   if (const PoolPtr now(GetString(handle, id, language)); now && TextView(now.Get()) == text) return EFI_SUCCESS;
 
   Replacement* entry = TRY(gSession.Memory.New<Replacement>());
-  *entry = {.Next = gReplacements, .Handle = handle, .Id = id, .Language = TRY(Keep(language)), .Wording = TRY(Keep(text))};
+  *entry = {
+      .Next = gReplacements, .Handle = handle, .Id = id, .Language = TRY(Keep(language)), .Wording = TRY(Keep(text))};
   gReplacements = entry;
   return EFI_SUCCESS;
 }

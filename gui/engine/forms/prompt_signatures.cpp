@@ -80,7 +80,8 @@ uint32_t FormComputePromptSignature(EFI_HII_HANDLE handle, uint16_t promptId, co
   const PoolPtr<char16_t> keywordText = FormFetchString(handle, promptId, kEngineKeywordLanguage);
   const std::u16string_view keyword = TextView(keywordText.Get());
   const bool useKeyword = !keyword.empty() && keyword != english;
-  size_t length = AppendHashed(*hashed, 0, useKeyword ? keyword : english.substr(0, english.find(kEngineColumnSeparator)));
+  size_t length =
+      AppendHashed(*hashed, 0, useKeyword ? keyword : english.substr(0, english.find(kEngineColumnSeparator)));
   const uint32_t signature = Crc32({hashed->data(), length});
   if (!isForeign || signature == 0) return signature;
 

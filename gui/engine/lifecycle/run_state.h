@@ -5,12 +5,7 @@
 
 #include "protocol/gui_toolkit.h"
 
-enum GUI_EXIT_CODE : uint32_t {
-  GUI_EXIT_NONE = 0,
-  GUI_EXIT_SAVE_AND_EXIT = 1,
-  GUI_EXIT_DISCARD_AND_EXIT = 2,
-  GUI_EXIT_SAVE_AND_STAY = 3,
-};
+#include "record/gui_message_ids.h"
 
 struct GUI_RUN_STATE {
   uint32_t StartMode;  // GUI_START_NORMAL, or anything else for the stand-alone update tool

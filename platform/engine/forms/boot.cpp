@@ -1,0 +1,72 @@
+// The Boot tab: the boot order, and who may enter setup.
+#include "platform/engine/forms/board_forms.h"
+#include "platform/engine/forms/boot_devices.h"
+#include "protocol/gui_toolkit.h"
+#include "record/gui_message_ids.h"
+
+namespace forms {
+namespace {
+
+constexpr Option kVisibleOptions[] = {{kBootOptions[0].Number, kBootOptions[0].Name},
+                                      {kBootOptions[1].Number, kBootOptions[1].Name},
+                                      {kBootOptions[2].Number, kBootOptions[2].Name}};
+constexpr Option kFastBootModes[] = {
+    {SETUP_FAST_BOOT_OFF, u"Disabled"}, {SETUP_FAST_BOOT_ON, u"Enabled"}, {SETUP_FAST_BOOT_ULTRA, u"Ultra Fast"}};
+
+constexpr Field OrderEntry(size_t position) {
+  return {ENGINE_STORE_BOOT_ORDER, static_cast<uint16_t>(position * sizeof(uint16_t)), sizeof(uint16_t)};
+}
+
+bool IsInOrder(const FormContext& context, uint8_t number) {
+  for (size_t position = 0; position < std::size(kBootOptions); ++position) {
+    if (context.Read(OrderEntry(position)) == number) return true;
+  }
+  return false;
+}
+
+// The option that was displaced takes the former place of the one that was chosen.
+void SwapPriorities(const FormContext& context, const Item& item) {
+  for (size_t position = 0; position < std::size(kBootOptions); ++position) {
+    const Field entry = OrderEntry(position);
+    if (entry.Offset == item.Storage.Offset || context.Read(entry) != context.Read(item.Storage)) continue;
+    for (const BootOption& option : kBootOptions) {
+      if (!IsInOrder(context, option.Number)) context.Write(entry, option.Number);
+    }
+  }
+}
+
+constexpr Item Priority(Text prompt, size_t position) {
+  return OneOf(prompt, OrderEntry(position), kVisibleOptions)
+      .OnChange(SwapPriorities)
+      .Help(u"The devices are tried in this order.");
+}
+
+// The dialogs for this belong to the easy-mode screen.
+void ChangePassword(const FormContext& context, const Item& item) {
+  if (context.Toolkit == nullptr) return;
+  const uint32_t command =
+      item.Argument == ENGINE_PASSWORD_USER ? GUI_CMD_USER_PASSWORD : GUI_CMD_ADMINISTRATOR_PASSWORD;
+  if (GUI_WINDOW* screen = context.Toolkit->WndFindDescendant(nullptr, GUI_WND_EASY_SCREEN))
+    context.Toolkit->WndSendMessage(screen, GUI_MSG_NOTIFY_CLICKED, command, 0);
+}
+
+constexpr Item kBoot[] = {
+    Subtitle(u"Boot Option Priorities"),
+    Priority(u"Boot Option #1", 0),
+    Priority(u"Boot Option #2", 1),
+    Priority(u"Boot Option #3", 2),
+    Gap(),
+    OneOf(u"Fast Boot", SETUP_FIELD(FastBoot), kFastBootModes).Help(u"Starts only the devices needed for booting."),
+    Gap(),
+    Password(u"Administrator Password", ENGINE_PASSWORD_ADMINISTRATOR, ChangePassword)
+        .Help(u"Once set, it is asked for on entering setup."),
+    Password(u"User Password", ENGINE_PASSWORD_USER, ChangePassword).Help(u"A second password that opens setup."),
+};
+
+constexpr Form kForms[] = {{.Id = kFormBoot, .Title = kBootTitle, .Items = kBoot, .IsTab = true}};
+
+}  // namespace
+
+constinit const FormSet kBootForms = {.Forms = kForms, .BootOptions = kBootOptions};
+
+}  // namespace forms

@@ -1,0 +1,46 @@
+// The System Info tab: what the machine is, its clock and the language.
+#include "platform/engine/forms/board_forms.h"
+#include "platform/engine/language_table.h"
+#include "protocol/gui_toolkit.h"
+#include "record/gui_class.h"
+#include "record/gui_window.h"
+
+namespace forms {
+namespace {
+
+constexpr uint32_t kDialogWindowId = 0x8E00;
+constexpr uint32_t kCreditsTitle = 0xF8000 + 208;  // among the graphical setup's own strings
+
+// No window of the graphical setup opens these dialogs, so the forms do. The argument is the window class.
+void OpenDialog(const FormContext& context, const Item& item) {
+  const GUI_TOOLKIT_PROTOCOL* toolkit = context.Toolkit;
+  if (toolkit == nullptr) return;
+  GUI_WINDOW* screen = toolkit->WndFindDescendant(nullptr, GUI_WND_ADVANCED_SCREEN);
+  const TextRef title = item.Argument == GUI_CLASS_CREDITS_PAGE ? kCreditsTitle : context.StringId(u"System Language");
+  if (GUI_WINDOW* dialog =
+          toolkit->WndCreate(kDialogWindowId, screen, 0, 0, 800, 600, title, 0, item.Argument, nullptr))
+    toolkit->WndRunModal(dialog);
+}
+
+constexpr Item kSystemInfo[] = {
+    Info(u"Model Name", u"BRONTELLA PRIME"),
+    Gap(),
+    OneOf(u"System Language", kLanguageField, kLanguageOptions).Help(u"The language of this utility."),
+    Date(u"System Date").Help(u"Enter moves between month, day and year."),
+    Time(u"System Time").Help(u"Enter moves between hour, minute and second."),
+    Gap(),
+    Action(u"Browse Languages", OpenDialog, GUI_CLASS_LANGUAGE_PAGE).Help(u"Shows all languages side by side."),
+    Action(u"Credits", OpenDialog, GUI_CLASS_CREDITS_PAGE).Help(u"The open-source libraries in this firmware."),
+};
+
+constexpr Form kForms[] = {{.Id = kFormSystemInfo, .Title = kSystemInfoTitle, .Items = kSystemInfo, .IsTab = true}};
+
+constexpr Answer kAnswers[] = {
+    {.Number = ENGINE_QUERY_LANGUAGE_QUESTION, .Question = {kFormSystemInfo, u"System Language"}},
+};
+
+}  // namespace
+
+constinit const FormSet kSystemForms = {.Forms = kForms, .Answers = kAnswers};
+
+}  // namespace forms
