@@ -17,7 +17,5 @@ GUI_BITMAP* GfxImageFromIdOrPointer(ImageRef image);
 EFI_STATUS GfxLoadImageSet(GUI_PLUGIN_PROTOCOL* provider);
 EFI_STATUS GfxUnloadImageSet(GUI_PLUGIN_PROTOCOL* provider);
 
-// Sets the slice words of an image, if it exists.
-void SetImageSlices(uint32_t id, int32_t horizontal, int32_t vertical);
 // Sets the hotspots of pointer shapes and slider knobs, then builds the start-up composites.
 void GfxSetPointerHotspots();

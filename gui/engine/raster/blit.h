@@ -15,6 +15,16 @@ EFI_STATUS GfxStretchBlit(GUI_BITMAP* destination, const GUI_BITMAP* source, int
                           int32_t height, int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight,
                           GUI_BLIT_MODE mode, const GUI_RECT* clip);
 
-// The same between two rectangles, in any mode of GfxBlit; an empty one on either side draws nothing.
+// The same between two rectangles; an empty one on either side draws nothing.
 EFI_STATUS GfxStretchRect(GUI_BITMAP* destination, const GUI_BITMAP* source, const GUI_RECT& to, const GUI_RECT& from,
                           const GUI_RECT* clip, GUI_BLIT_MODE mode);
+
+// How a source rectangle covers a destination of another size, along one axis. Tiles start at the left or top.
+enum class Fit : uint8_t { Stretch, Tile };
+
+EFI_STATUS GfxFitRect(GUI_BITMAP* destination, const GUI_BITMAP* source, const GUI_RECT& to, const GUI_RECT& from,
+                      Fit across, Fit down, const GUI_RECT* clip, GUI_BLIT_MODE mode);
+
+// GfxStretchRect for every mode of GfxBlit, GUI_BLIT_ALPHA_ONLY included.
+void GfxResample(GUI_BITMAP* destination, const GUI_BITMAP* source, const GUI_RECT& to, const GUI_RECT& from,
+                 const GUI_RECT* clip, GUI_BLIT_MODE mode);

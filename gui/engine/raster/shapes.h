@@ -15,7 +15,8 @@ void GfxDrawLine(GUI_BITMAP* bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t
 void GfxDrawFrame(GUI_BITMAP* bitmap, const GUI_RECT* rect, GUI_COLOUR colour);
 void GfxDrawClippedFrame(GUI_BITMAP* bitmap, const GUI_RECT& rect, GUI_COLOUR colour, const GUI_RECT* clip);
 
-// Thickness 0 fills the shape. One that reaches a radius draws nothing and answers GUI_STATUS_DONE.
+// Thickness 0 fills the shape; an ellipse of thickness 1 is written without blending.
+// A thickness that reaches a radius draws nothing and answers GUI_STATUS_DONE.
 EFI_STATUS GfxDrawEllipse(GUI_BITMAP* bitmap, int32_t radiusX, int32_t radiusY, int32_t centreX, int32_t centreY,
                           int32_t thickness, GUI_COLOUR colour, const GUI_RECT* clip);
 EFI_STATUS GfxDrawRoundedRect(GUI_BITMAP* bitmap, const GUI_RECT* rect, int32_t thickness, int32_t radius,
