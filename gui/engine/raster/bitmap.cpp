@@ -12,7 +12,7 @@ EFI_STATUS Rearrange(GUI_BITMAP* destination, const GUI_BITMAP& source, GUI_SIZE
   if (!source.HasPixels()) return GUI_STATUS_NO_OBJECT;
   GUI_BITMAP result;
   const EFI_STATUS status = GfxBitmapInit(&result, size.Width, size.Height);
-  if (EFI_ERROR(status)) return status;
+  if (IsError(status)) return status;
   for (int32_t y = 0; y < size.Height; ++y) {
     for (int32_t x = 0; x < size.Width; ++x) {
       const GUI_POINT from = sourceOf(x, y);
@@ -27,8 +27,8 @@ EFI_STATUS Rearrange(GUI_BITMAP* destination, const GUI_BITMAP& source, GUI_SIZE
 
 GUI_BITMAP* GfxBitmapCreate(int32_t width, int32_t height) {
   GUI_BITMAP* bitmap = nullptr;
-  if (EFI_ERROR(UtilAllocZeroed(&bitmap, sizeof(GUI_BITMAP)))) return nullptr;
-  if (EFI_ERROR(GfxBitmapInit(bitmap, width, height))) UtilFreeAndClear(&bitmap);
+  if (IsError(UtilAllocZeroed(&bitmap, sizeof(GUI_BITMAP)))) return nullptr;
+  if (IsError(GfxBitmapInit(bitmap, width, height))) UtilFreeAndClear(&bitmap);
   return bitmap;
 }
 
@@ -37,7 +37,7 @@ EFI_STATUS GfxBitmapInit(GUI_BITMAP* bitmap, int32_t width, int32_t height) {
   *bitmap = {};
   if (width < 0 || height < 0) return EFI_OUT_OF_RESOURCES;
   const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(GUI_COLOUR);
-  if (EFI_ERROR(UtilAllocZeroed(&bitmap->Pixels, size))) return EFI_OUT_OF_RESOURCES;
+  if (IsError(UtilAllocZeroed(&bitmap->Pixels, size))) return EFI_OUT_OF_RESOURCES;
   bitmap->Width = width;
   bitmap->Height = height;
   return EFI_SUCCESS;
@@ -52,7 +52,7 @@ EFI_STATUS GfxBitmapFreePixels(GUI_BITMAP* bitmap) {
 
 EFI_STATUS GfxBitmapDestroy(GUI_BITMAP* bitmap) {
   const EFI_STATUS status = GfxBitmapFreePixels(bitmap);
-  if (!EFI_ERROR(status)) UtilFreeAndClear(&bitmap);
+  if (!IsError(status)) UtilFreeAndClear(&bitmap);
   return status;
 }
 
@@ -61,7 +61,7 @@ EFI_STATUS GfxBitmapCopy(GUI_BITMAP* destination, const GUI_BITMAP* source) {
   if (destination == nullptr) return GUI_STATUS_NULL_POINTER;
   ScopedBitmap copy;
   const EFI_STATUS status = GfxBitmapInit(&copy, source->Width, source->Height);
-  if (EFI_ERROR(status)) return status;
+  if (IsError(status)) return status;
   UtilCopyMem(copy.Pixels, source->Pixels, static_cast<ptrdiff_t>(PixelsOf(source).size_bytes()));
   copy.DrawMode = source->DrawMode;
   copy.EndSize = source->EndSize;
@@ -74,7 +74,7 @@ EFI_STATUS GfxBitmapResize(GUI_BITMAP* bitmap, int32_t width, int32_t height) {
   if (bitmap == nullptr || width <= 0 || height <= 0) return EFI_INVALID_PARAMETER;
   ScopedBitmap resized;
   const EFI_STATUS status = GfxBitmapInit(&resized, width, height);
-  if (EFI_ERROR(status)) return status;
+  if (IsError(status)) return status;
   GfxStretchRect(&resized, bitmap, resized.Bounds(), bitmap->Bounds(), nullptr, GUI_BLIT_COPY);
   resized.MoveInto(*bitmap);
   return EFI_SUCCESS;

@@ -13,7 +13,7 @@ inline constexpr int32_t kMaxTextSize = 96;
 // There is one typeface, so `font` is ignored. A size of 0 or less is the default.
 EFI_STATUS GfxSelectFont(uintptr_t font, int32_t size, GUI_COLOUR colour, GUI_TEXT_STYLE* style);
 
-// The ...ById forms take a string id or a text, use its first 255 characters and answer EFI_NOT_FOUND for no text.
+// The ...ById forms take a string id or a text, fetch it into 256 characters and answer EFI_NOT_FOUND for no text.
 EFI_STATUS GfxMeasureText(const char16_t* text, const GUI_TEXT_STYLE* style, GUI_SIZE* size);
 EFI_STATUS GfxMeasureTextById(TextRef text, const GUI_TEXT_STYLE* style, GUI_SIZE* size);
 EFI_STATUS GfxDrawText(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t* text, const GUI_TEXT_STYLE* style,

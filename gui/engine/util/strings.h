@@ -4,15 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lib/strings.h"
+
 // Separates the columns of an engine text, such as a prompt from its help.
 inline constexpr char16_t kHelpMark = 0x7F;
 
-constexpr bool UtilIsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool UtilIsDigit(char16_t c) { return IsDigit(c); }
 constexpr bool UtilIsAlpha(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 constexpr bool UtilIsNumberChar(char16_t c) { return UtilIsDigit(c) || c == u'+' || c == u'-' || c == u'.'; }
 constexpr bool UtilIsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
-constexpr char16_t UtilToLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }
-constexpr char16_t UtilToUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
+constexpr char16_t UtilToLower(char16_t c) { return ToLower(c); }
+constexpr char16_t UtilToUpper(char16_t c) { return ToUpper(c); }
 
 size_t UtilStrLen(const char16_t* text);
 size_t UtilAsciiStrLen(const char* text);

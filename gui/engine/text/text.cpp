@@ -1,0 +1,193 @@
+#include "gui/engine/text/text.h"
+
+#include <algorithm>
+
+#include "gui/engine/plugins/plugins.h"
+#include "gui/engine/raster/bitmap.h"
+#include "gui/engine/raster/blit.h"
+#include "gui/engine/raster/canvas.h"
+#include "gui/engine/strings/string_table.h"
+#include "gui/engine/text/font.h"
+#include "gui/engine/util/scaling.h"
+#include "gui/engine/window/paint.h"
+#include "lib/debug.h"
+#include "lib/strings.h"
+#include "record/theme_ids.h"
+
+namespace {
+
+constexpr int32_t kFetchedTextCapacity = 256;
+// The pen stops here, far outside any bitmap, rather than overflow.
+constexpr int64_t kPenLimit = 1 << 30;
+
+GUI_TEXT_STYLE StyleOrDefault(const GUI_TEXT_STYLE* style) {
+  if (style != nullptr) return *style;
+  GUI_TEXT_STYLE standard;
+  GfxSelectFont(0, 0, GuiGetThemeColor(THEME_COLOR_TEXT), &standard);
+  return standard;
+}
+
+int32_t MovePen(int64_t position, int64_t distance) {
+  return static_cast<int32_t>(std::min(position + distance, kPenLimit));
+}
+
+// Calls visit(character, box) for everything that takes room, with the text's corner at 0, 0. Answers the text's size.
+template <typename Visit>
+GUI_SIZE LayOut(std::u16string_view text, const GUI_TEXT_STYLE& style, Visit visit) {
+  const Font font(style);
+  GUI_POINT pen = {};
+  int32_t width = 0;
+  for (const char16_t character : text) {
+    if (character == u'\n') pen = {0, MovePen(pen.Y, int64_t{font.Size()} + style.LineGap)};
+    const int32_t advance = font.Advance(character);
+    if (advance == 0) continue;
+    visit(character, GUI_RECT::At(pen.X, pen.Y, std::min(advance, font.Size()), font.Size()));
+    pen.X = MovePen(pen.X, advance);
+    width = std::max(width, pen.X);
+  }
+  return {width, pen.Y + (pen.X != 0 ? font.Size() : 0)};
+}
+
+GUI_SIZE Measure(std::u16string_view text, const GUI_TEXT_STYLE& style) {
+  return LayOut(text, style, [](char16_t, const GUI_RECT&) {});
+}
+
+// The colour's own alpha shows only under full coverage. At the edges a transparent target takes the coverage as its
+// alpha, which lets text be drawn into a bitmap that is blended later.
+void GfxDrawGlyph(const Canvas& canvas, GUI_POINT corner, const uint8_t* coverage, int32_t cell, GUI_COLOUR colour) {
+  const GUI_RECT& area = canvas.Area();
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    const uint8_t* covered = coverage + ptrdiff_t{y - corner.Y} * cell + (area.Left - corner.X);
+    for (GUI_COLOUR& pixel : canvas.Row(y)) {
+      const uint8_t amount = *covered++;
+      if (amount == 255) {
+        pixel = colour;
+      } else if (amount != 0) {
+        pixel = WithAlpha(MixChannels(pixel, colour, amount), AlphaOf(pixel) != 0 ? AlphaOf(pixel) : amount);
+      }
+    }
+  }
+}
+
+GUI_SIZE DrawPlain(const Canvas& canvas, GUI_POINT origin, std::u16string_view text, const GUI_TEXT_STYLE& style) {
+  const Font font(style);
+  return LayOut(text, style, [&](char16_t character, const GUI_RECT& box) {
+    const GUI_POINT corner = {MovePen(origin.X, box.Left), MovePen(origin.Y, box.Top)};
+    const Canvas visible = canvas.Within(GUI_RECT::At(corner.X, corner.Y, box.Width(), box.Height()));
+    if (visible.IsEmpty() || style.Colour == 0) return;
+    if (const uint8_t* coverage = font.Coverage(character)) {
+      GfxDrawGlyph(visible, corner, coverage, font.Size(), style.Colour);
+    }
+  });
+}
+
+// The fill is stretched over the whole text and shows through the letters.
+Result<GUI_SIZE> DrawFilled(GUI_BITMAP* target, GUI_POINT origin, std::u16string_view text, const GUI_TEXT_STYLE& style,
+                            const GUI_RECT* clip) {
+  const GUI_SIZE size = Measure(text, style);
+  if (size.Width == 0) return size;
+  ScopedBitmap texture;
+  ScopedBitmap letters;
+  RETURN_IF_ERROR(GfxBitmapInit(&texture, size.Width, size.Height));
+  RETURN_IF_ERROR(GfxBitmapInit(&letters, size.Width, size.Height));
+  GfxStretchRect(&texture, style.Fill, texture.Bounds(), style.Fill->Bounds(), nullptr, GUI_BLIT_COPY);
+  DrawPlain({&letters, nullptr}, {}, text, style);
+  GfxBlit(&texture, &letters, 0, 0, 0, 0, 0, 0, GUI_BLIT_ALPHA_ONLY, nullptr);
+  GfxBlit(target, &texture, origin.X, origin.Y, 0, 0, 0, 0, GUI_BLIT_BLEND, clip);
+  return size;
+}
+
+struct LineBreak {
+  size_t End;
+  size_t Next;  // where the next line starts: after the blank or line feed, if the break is at one
+};
+
+// Every line gets at least one character, however narrow the width.
+LineBreak FindLineBreak(std::u16string_view text, const Font& font, int32_t width) {
+  int64_t x = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') return {i, i + 1};
+    x += font.Advance(text[i]);
+    if (x < width) continue;
+    if (const size_t blank = text.rfind(u' ', i); blank != std::u16string_view::npos) return {blank, blank + 1};
+    if (i > 0) return {i, i};
+  }
+  return {text.size(), text.size()};
+}
+
+}  // namespace
+
+EFI_STATUS GfxSelectFont(uintptr_t /*font*/, int32_t size, GUI_COLOUR colour, GUI_TEXT_STYLE* style) {
+  if (style == nullptr) return EFI_INVALID_PARAMETER;
+  *style = {.Colour = colour};
+  return AttachFont(*style, std::clamp(size > 0 ? size : GfxScaleY(kDefaultTextSize), 1, kMaxTextSize));
+}
+
+EFI_STATUS GfxMeasureText(const char16_t* text, const GUI_TEXT_STYLE* style, GUI_SIZE* size) {
+  if (size == nullptr) return EFI_INVALID_PARAMETER;
+  *size = Measure(TextView(text), StyleOrDefault(style));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS GfxMeasureTextById(TextRef text, const GUI_TEXT_STYLE* style, GUI_SIZE* size) {
+  char16_t fetched[kFetchedTextCapacity];
+  const bool found = GuiCopyString(text, fetched, kFetchedTextCapacity) > 0;
+  RETURN_IF_ERROR(GfxMeasureText(found ? fetched : nullptr, style, size));
+  return found ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+GUI_SIZE TextSize(TextRef text, const GUI_TEXT_STYLE* style) {
+  GUI_SIZE size = {};
+  GfxMeasureTextById(text, style, &size);
+  return size;
+}
+
+EFI_STATUS GfxDrawText(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t* text, const GUI_TEXT_STYLE* style,
+                       const GUI_RECT* clip) {
+  if (target == nullptr || text == nullptr) return EFI_INVALID_PARAMETER;
+  const GUI_TEXT_STYLE used = StyleOrDefault(style);
+  const Canvas canvas(target, clip);
+  const GUI_SIZE size =
+      used.Fill != nullptr ? TRY(DrawFilled(target, {x, y}, text, used, clip)) : DrawPlain(canvas, {x, y}, text, used);
+
+  const GUI_RECT box = GUI_RECT::At(x, y, size.Width, size.Height);
+  if (target == WndBackBuffer() && used.Colour != 0 && box.Overlaps(canvas.Area())) {
+    DebugTextDrawn(text, {box.Left, box.Top, box.Right, box.Bottom});
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS GfxDrawTextById(GUI_BITMAP* target, int32_t x, int32_t y, TextRef text, const GUI_TEXT_STYLE* style,
+                           const GUI_RECT* clip) {
+  char16_t fetched[kFetchedTextCapacity];
+  if (GuiCopyString(text, fetched, kFetchedTextCapacity) <= 0) return EFI_NOT_FOUND;
+  return GfxDrawText(target, x, y, fetched, style, clip);
+}
+
+int32_t GuiCopyString(TextRef text, char16_t* buffer, int32_t size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  if (!text.IsPointer()) {
+    buffer[0] = 0;
+    return static_cast<int32_t>(GuiGetString(text.Id(), buffer, size));
+  }
+  const size_t length = StrCopy(std::span(buffer, size), BoundedView(text.Pointer(), std::max(size - 2, 0)));
+  // An empty text is still a text.
+  return std::max(static_cast<int32_t>(length), 1);
+}
+
+void UtilWrapText(char16_t* text, size_t capacity, int32_t width, const GUI_TEXT_STYLE* style) {
+  const GUI_TEXT_STYLE used = StyleOrDefault(style);
+  if (text == nullptr || capacity == 0 || Measure(text, used).Width < width) return;
+  const PoolPtr<char16_t> original = StrDuplicate(text);
+  if (!original) return;
+
+  const Font font(used);
+  size_t length = 0;
+  for (std::u16string_view rest = original.Get();;) {
+    const LineBreak line = FindLineBreak(rest, font, width);
+    length += StrCopy(std::span(text, capacity).subspan(length), rest.substr(0, line.End));
+    if (line.End == rest.size() || length + 1 == capacity) return;
+    text[length++] = u'\n';
+    rest.remove_prefix(line.Next);
+  }
+}
