@@ -8,7 +8,7 @@
 inline constexpr EFI_GUID gGuiHelperProtocolGuid = Guid("C58B73FF-CD15-40FB-888F-74A415DD91CC");
 
 // Negative, zero or positive as the element sorts before, with or after the key.
-using SORTED_ARRAY_COMPARE = int32_t (*)(const void* element, const void* key);
+using SORTED_ARRAY_COMPARE = intptr_t (*)(const void* element, const void* key);
 
 struct SORTED_ARRAY {
   void* Elements;

@@ -52,7 +52,8 @@ std::string FontRecord(uint8_t slot, int cell, const Repertoire& repertoire, std
     package.append(coverage.begin(), coverage.end());
   }
   std::string record;
-  Append(record, IMAGE_RESOURCE_RECORD{IMAGE_RESOURCE_TAG, slot, IMAGE_KIND_FONT, static_cast<uint32_t>(package.size())});
+  Append(record,
+         IMAGE_RESOURCE_RECORD{IMAGE_RESOURCE_TAG, slot, IMAGE_KIND_FONT, static_cast<uint32_t>(package.size())});
   return record + package;
 }
 

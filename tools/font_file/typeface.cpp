@@ -139,6 +139,7 @@ std::vector<uint8_t> Typeface::Draw(char16_t code, int cell) const {
       if (best.empty() || Sharpness(candidate) > Sharpness(best)) best = std::move(candidate);
     }
   }
-  for (uint8_t& amount : best) amount = static_cast<uint8_t>(std::lround(255 * std::pow(amount / 255.0, kCoverageGamma)));
+  for (uint8_t& amount : best)
+    amount = static_cast<uint8_t>(std::lround(255 * std::pow(amount / 255.0, kCoverageGamma)));
   return best;
 }

@@ -1,6 +1,6 @@
 #include "gui/engine/capture/capture.h"
 
-#include "gui/engine/binding/binding.h"
+#include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/capture/usb_volume.h"
 #include "gui/engine/codec/png.h"
 #include "gui/engine/strings/string_table.h"
@@ -38,7 +38,8 @@ class CaptureFile {
     Print(name_, u"%02d%02d%02d%02d%02d%02d", now.Year % 100, now.Month, now.Day, now.Hour, now.Minute, now.Second);
     Print(notice_, u"%s%s", GetOwnString(STR_CANNOT_CREATE_FILE), name_);
 
-    auto* fileSystem = TRY(HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume_.Handle, gEfiSimpleFileSystemProtocolGuid));
+    auto* fileSystem =
+        TRY(HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume_.Handle, gEfiSimpleFileSystemProtocolGuid));
     EFI_FILE_PROTOCOL* root = nullptr;
     RETURN_IF_ERROR(fileSystem->OpenVolume(fileSystem, &root));
     const ScopeExit closeRoot([root] { root->Close(root); });

@@ -197,8 +197,9 @@ class ScanDecoder {
       for (int32_t x = 0; x < std::min(mcuSide_, image.Width - left); ++x) {
         const Block& block = luminance[y / kBlockSide * blocksAcross_ + x / kBlockSide];
         const int32_t chrominance = y / blocksAcross_ * kBlockSide + x / blocksAcross_;
-        image.Row(top + y)[left + x] = JpegYCbCrToBgr(
-            block[y % kBlockSide * kBlockSide + x % kBlockSide] + kLuminanceOffset, blue[chrominance], red[chrominance]);
+        image.Row(top + y)[left + x] =
+            JpegYCbCrToBgr(block[y % kBlockSide * kBlockSide + x % kBlockSide] + kLuminanceOffset, blue[chrominance],
+                           red[chrominance]);
       }
     }
   }

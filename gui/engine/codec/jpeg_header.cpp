@@ -107,8 +107,7 @@ class HeaderParser {
       case JPEG_DRI: header_.RestartInterval = TRY(BigEndianAt(segment, 0)); return EFI_SUCCESS;
       default: break;
     }
-    const bool skippable =
-        (marker >= JPEG_APP0 && marker <= JPEG_COM) || (marker >= JPEG_RST0 && marker <= JPEG_RST7);
+    const bool skippable = (marker >= JPEG_APP0 && marker <= JPEG_COM) || (marker >= JPEG_RST0 && marker <= JPEG_RST7);
     return skippable ? EFI_SUCCESS : EFI_UNSUPPORTED;
   }
 

@@ -31,7 +31,8 @@ EFI_STATUS Encode(const void* samples, uint32_t width, uint32_t height, LodePNGC
                   size_t* pngSize) {
   uint8_t* encoded = nullptr;
   size_t size = 0;
-  gCodecError = lodepng_encode_memory(&encoded, &size, static_cast<const uint8_t*>(samples), width, height, type, kBitDepth);
+  gCodecError =
+      lodepng_encode_memory(&encoded, &size, static_cast<const uint8_t*>(samples), width, height, type, kBitDepth);
   *png = TRY(MoveToPool(encoded, size)).Release().data();
   *pngSize = size;
   return EFI_SUCCESS;
@@ -47,7 +48,8 @@ Result<Picture> Decode(const void* png, size_t pngSize, LodePNGColorType type, s
   uint8_t* samples = nullptr;
   unsigned width = 0;
   unsigned height = 0;
-  gCodecError = lodepng_decode_memory(&samples, &width, &height, static_cast<const uint8_t*>(png), pngSize, type, kBitDepth);
+  gCodecError =
+      lodepng_decode_memory(&samples, &width, &height, static_cast<const uint8_t*>(png), pngSize, type, kBitDepth);
   return Picture{TRY(MoveToPool(samples, bytesPerPixel * width * height)), width, height};
 }
 

@@ -56,16 +56,17 @@ EFI_STATUS GfxComposeRowPadded(uint32_t target, uint32_t left, uint32_t middle, 
 }
 
 EFI_STATUS GfxComposeColumn(uint32_t target, uint32_t top, uint32_t middle, uint32_t bottom, int32_t width) {
-  return Compose(target, std::array{top, middle, bottom}, [=](GUI_BITMAP& column, const Pieces<3>& pieces) -> EFI_STATUS {
-    const int32_t height = pieces[0]->Height + pieces[1]->Height + pieces[2]->Height;
-    RETURN_IF_ERROR(GfxBitmapInit(&column, width != 0 ? width : pieces[0]->Width, height));
-    int32_t y = 0;
-    for (const GUI_BITMAP* piece : pieces) {
-      Put(column, piece, GUI_RECT::At(0, y, column.Width, piece->Height));
-      y += piece->Height;
-    }
-    return EFI_SUCCESS;
-  });
+  return Compose(target, std::array{top, middle, bottom},
+                 [=](GUI_BITMAP& column, const Pieces<3>& pieces) -> EFI_STATUS {
+                   const int32_t height = pieces[0]->Height + pieces[1]->Height + pieces[2]->Height;
+                   RETURN_IF_ERROR(GfxBitmapInit(&column, width != 0 ? width : pieces[0]->Width, height));
+                   int32_t y = 0;
+                   for (const GUI_BITMAP* piece : pieces) {
+                     Put(column, piece, GUI_RECT::At(0, y, column.Width, piece->Height));
+                     y += piece->Height;
+                   }
+                   return EFI_SUCCESS;
+                 });
 }
 
 EFI_STATUS GfxComposeRow(uint32_t target, uint32_t left, uint32_t middle, uint32_t right, int32_t height) {

@@ -79,8 +79,8 @@ Result<GUI_BITMAP> DecodeRecord(IMAGE_KIND kind, ByteView data, int32_t depth) {
 EFI_STATUS GfxDecodeImage(uint32_t type, uint32_t length, const void* data, GUI_BITMAP* bitmap) {
   if (type != GUI_IMAGE_TYPE_JPEG && type != GUI_IMAGE_TYPE_PNG) return EFI_UNSUPPORTED;
   if (data == nullptr || bitmap == nullptr) return EFI_INVALID_PARAMETER;
-  return GfxDecodeImageRecord(type == GUI_IMAGE_TYPE_JPEG ? IMAGE_KIND_JPEG : IMAGE_KIND_PNG, ByteView::At(data, length),
-                              *bitmap);
+  return GfxDecodeImageRecord(type == GUI_IMAGE_TYPE_JPEG ? IMAGE_KIND_JPEG : IMAGE_KIND_PNG,
+                              ByteView::At(data, length), *bitmap);
 }
 
 EFI_STATUS GfxDecodeImageRecord(IMAGE_KIND kind, ByteView data, GUI_BITMAP& bitmap) {

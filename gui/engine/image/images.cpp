@@ -62,12 +62,20 @@ GUI_BITMAP* OwnImage(GUI_OWN_IMAGE_TABLE& table, uint32_t id, bool create) {
   }
   if (!create || id == 0) return nullptr;
   if (entry == table.Capacity) {
-    if (IsError(GrowArray(table.Ids, table.Capacity)) || IsError(GrowArray(table.Bitmaps, table.Capacity))) return nullptr;
+    if (IsError(GrowArray(table.Ids, table.Capacity)) || IsError(GrowArray(table.Bitmaps, table.Capacity)))
+      return nullptr;
     table.Capacity += kOwnImageGrowth;
   }
   if (IsError(UtilAllocZeroed(&table.Bitmaps[entry], sizeof(GUI_BITMAP)))) return nullptr;
   table.Ids[entry] = id;
   return table.Bitmaps[entry];
+}
+
+void SetImageSlices(uint32_t id, int32_t horizontal, int32_t vertical) {
+  if (GUI_BITMAP* image = GfxFindImage(id)) {
+    image->HorizontalSlices = horizontal;
+    image->VerticalSlices = vertical;
+  }
 }
 
 Result<ByteView> PackageListOn(EFI_HANDLE handle) {

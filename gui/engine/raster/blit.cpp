@@ -62,7 +62,8 @@ void TransferMapped(const Canvas& canvas, const GUI_BITMAP& source, const AxisMa
 }
 
 // `from` is the source of the canvas's top-left pixel.
-void TransferUnscaled(const Canvas& canvas, const GUI_BITMAP& source, GUI_POINT from, GUI_BLIT_MODE mode, bool sameBitmap) {
+void TransferUnscaled(const Canvas& canvas, const GUI_BITMAP& source, GUI_POINT from, GUI_BLIT_MODE mode,
+                      bool sameBitmap) {
   const GUI_RECT& area = canvas.Area();
   // Moving down within one bitmap has to start from the bottom.
   const bool upward = sameBitmap && area.Top > from.Y;

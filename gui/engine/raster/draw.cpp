@@ -52,9 +52,9 @@ EFI_STATUS WndStretchBitmapPart(GUI_PAINT_CONTEXT* context, const GUI_BITMAP* bi
 
   const GUI_POINT at = PaintPoint(*context, x, y);
   const GUI_RECT clip = GUI_RECT::At(at.X, at.Y, size.Width, size.Height).Intersection(context->Clip);
-  const GUI_RECT stretched =
-      GUI_RECT::At(static_cast<int32_t>(at.X - int64_t{sourceX} * size.Width / source.Width),
-                   static_cast<int32_t>(at.Y - int64_t{sourceY} * size.Height / source.Height), size.Width, size.Height);
+  const GUI_RECT stretched = GUI_RECT::At(static_cast<int32_t>(at.X - int64_t{sourceX} * size.Width / source.Width),
+                                          static_cast<int32_t>(at.Y - int64_t{sourceY} * size.Height / source.Height),
+                                          size.Width, size.Height);
   GfxResample(context->Target, bitmap, stretched, bitmap->Bounds(), &clip, mode);
   return EFI_SUCCESS;
 }

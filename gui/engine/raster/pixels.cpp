@@ -94,8 +94,8 @@ void ShiftPixels(std::span<GUI_COLOUR> pixels, int32_t amount) {
   for (; i + kQuadPixels <= pixels.size(); i += kQuadPixels) {
     const auto bytes = std::bit_cast<QuadBytes>(LoadQuad(first + i));
     // Limiting the step to the room that is left is saturating arithmetic.
-    const QuadBytes shifted = amount > 0 ? bytes + __builtin_elementwise_min(step, ~bytes)
-                                         : bytes - __builtin_elementwise_min(step, bytes);
+    const QuadBytes shifted =
+        amount > 0 ? bytes + __builtin_elementwise_min(step, ~bytes) : bytes - __builtin_elementwise_min(step, bytes);
     StoreQuad(first + i, std::bit_cast<Quad>(shifted));
   }
   for (; i < pixels.size(); ++i) first[i] = ShiftBrightness(first[i], amount);

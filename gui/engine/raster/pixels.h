@@ -20,7 +20,8 @@ constexpr GUI_COLOUR GfxBlendPixel(GUI_COLOUR destination, GUI_COLOUR source) {
   const uint8_t alpha = AlphaOf(source);
   if (alpha == 255) return source;
   if (alpha == 0) return destination;
-  return WithAlpha(MixChannels(destination, source, alpha), alpha > AlphaOf(destination) ? alpha : AlphaOf(destination));
+  return WithAlpha(MixChannels(destination, source, alpha),
+                   alpha > AlphaOf(destination) ? alpha : AlphaOf(destination));
 }
 
 // What a mode adds to each colour channel; 0 for the modes that neither lighten nor darken.

@@ -64,7 +64,9 @@ GUI_FONT_CACHE* CacheFor(int32_t size) {
   return gCaches[size];
 }
 
-uint8_t* AllocateCell(int32_t size) { return static_cast<uint8_t*>(AllocateZeroPool(static_cast<size_t>(size) * size)); }
+uint8_t* AllocateCell(int32_t size) {
+  return static_cast<uint8_t*>(AllocateZeroPool(static_cast<size_t>(size) * size));
+}
 
 // Masters share their place with the largest size's glyphs.
 const uint8_t* GfxRenderGlyph(size_t index, GlyphImage source, int32_t size) {
@@ -118,12 +120,14 @@ Font::Font(const GUI_TEXT_STYLE& style) {
 
 int32_t Font::Advance(char16_t character) const {
   if (size_ == 0) return 0;
-  return (character == u' ' ? GlyphAdvance(kFirstPrintable) : 0) + (IsDrawable(character) ? GlyphAdvance(character) : 0);
+  return (character == u' ' ? GlyphAdvance(kFirstPrintable) : 0) +
+         (IsDrawable(character) ? GlyphAdvance(character) : 0);
 }
 
 int32_t Font::GlyphAdvance(char16_t character) const {
   const std::optional<size_t> index = BaseIndexOf(character);
-  return index ? Condensed(std::max<int32_t>(RecordAt(*gTypeface.Base, *index).Advance, 0) * size_ / FONT_BASE_CELL) : 0;
+  return index ? Condensed(std::max<int32_t>(RecordAt(*gTypeface.Base, *index).Advance, 0) * size_ / FONT_BASE_CELL)
+               : 0;
 }
 
 const uint8_t* Font::Coverage(char16_t character) const {

@@ -22,7 +22,7 @@ SearchResult SortedArrayBinarySearch(const SORTED_ARRAY& array, const void* key)
   int64_t high = int64_t{array.Count} - 1;
   while (low <= high) {
     const auto middle = static_cast<uint32_t>(low + (high - low) / 2);
-    const int32_t order = array.Compare(ElementAt(array, middle), key);
+    const intptr_t order = array.Compare(ElementAt(array, middle), key);
     if (order == 0) return {middle, true};
     if (order < 0) {
       low = int64_t{middle} + 1;
@@ -90,7 +90,8 @@ EFI_STATUS SortedArrayAppend(SORTED_ARRAY* array, const void* elements, uint32_t
   RETURN_IF_ERROR(MakeRoom(*array, count));
   CopyMem(ElementAt(*array, array->Count), elements, BytesFor(*array, count));
   array->Count += count;
-  if (array->Compare != nullptr) gEngine.Services->Sort(array->Elements, array->Count, array->ElementSize, array->Compare);
+  if (array->Compare != nullptr)
+    gEngine.Services->Sort(array->Elements, array->Count, array->ElementSize, array->Compare);
   return EFI_SUCCESS;
 }
 
