@@ -38,10 +38,10 @@ def _gear():
 
 def _fan():
     def blade(turn):
-        return (f"M{_polar(turn - 25, 2.4)}C{_polar(turn - 40, 7)} {_polar(turn - 22, 11)} {_polar(turn + 6, 10.2)}"
-                f"C{_polar(turn + 36, 11)} {_polar(turn + 48, 7)} {_polar(turn + 45, 2.4)}")
+        return (f"M{_polar(turn - 30, 2.2)}C{_polar(turn - 42, 6)} {_polar(turn - 22, 10)} {_polar(turn + 4, 10.6)}"
+                f"Q{_polar(turn + 26, 11.2)} {_polar(turn + 34, 8.6)}Q{_polar(turn + 18, 5.4)} {_polar(turn + 50, 2.2)}")
 
-    return "".join(blade(120 * step) for step in range(3)) + _ring(12, 12, 2.2)
+    return "".join(blade(90 * step) for step in range(4)) + _ring(12, 12, 2.2)
 
 
 def _rays(inner, outer):
