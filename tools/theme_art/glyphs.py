@@ -38,10 +38,11 @@ def _gear():
 
 def _fan():
     def blade(turn):
-        return (f"M{_polar(turn - 30, 2.2)}C{_polar(turn - 42, 6)} {_polar(turn - 22, 10)} {_polar(turn + 4, 10.6)}"
-                f"Q{_polar(turn + 26, 11.2)} {_polar(turn + 34, 8.6)}Q{_polar(turn + 18, 5.4)} {_polar(turn + 50, 2.2)}")
+        return (f"M{_polar(turn - 40, 2.3)}C{_polar(turn - 52, 6)} {_polar(turn - 34, 10.4)} {_polar(turn - 6, 10.6)}"
+                f"C{_polar(turn + 16, 11.2)} {_polar(turn + 40, 11)} {_polar(turn + 42, 8.4)}"
+                f"Q{_polar(turn + 30, 5.4)} {_polar(turn + 55, 2.3)}")
 
-    return "".join(blade(90 * step) for step in range(4)) + _ring(12, 12, 2.2)
+    return "".join(blade(120 * step) for step in range(3)) + _ring(12, 12, 2.3)
 
 
 def _rays(inner, outer):

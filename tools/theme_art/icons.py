@@ -3,6 +3,7 @@
 from .glyphs import icon
 from .sources import palette as c
 
+KEY_SIZE = 21  # a selector item has 40 pixels for its glyph and all its margins
 KEY_GLYPHS = {
     "LANGUAGE": "globe", "UPDATE": "chip_write", "FAVORITES": "star", "FAN": "fan", "EXIT": "exit",
     "DEFAULTS": "restore", "TUNING": "gauge", "SYSTEM_INFO": "information", "SETTINGS": "gear", "BOOT": "power",
@@ -14,10 +15,10 @@ HEADER_BUTTONS = {"HELP": "help", "CAPTURE": "camera", "SEARCH": "search"}
 
 def pictures():
     for name, shape in KEY_GLYPHS.items():
-        yield f"KEY_{name}", icon(shape, 24, c.muted)
-        yield f"KEY_{name}_LIT", icon(shape, 24, c.accent)
-    yield "KEY_SPD_INFO", icon("module", 24, c.muted)
-    yield "KEY_SPD_SETUP", icon("sliders", 24, c.muted)
+        yield f"KEY_{name}", icon(shape, KEY_SIZE, c.muted)
+        yield f"KEY_{name}_LIT", icon(shape, KEY_SIZE, c.accent)
+    yield "KEY_SPD_INFO", icon("module", KEY_SIZE, c.muted)
+    yield "KEY_SPD_SETUP", icon("sliders", KEY_SIZE, c.muted)
 
     for name, shape in HEADER_BUTTONS.items():
         for state, colour in (("", c.muted), ("_FOCUSED", c.accent_bright), ("_HOVER", c.accent),
