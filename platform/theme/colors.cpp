@@ -23,8 +23,7 @@ uint32_t GetColor(uint32_t index) {
     case THEME_COLOR_TEXT:
     case THEME_COLOR_SKIN_TEXT:
     case THEME_COLOR_ROW_TEXT:
-    case THEME_COLOR_QUESTION_TEXT:
-      return palette::kText;
+    case THEME_COLOR_QUESTION_TEXT: return palette::kText;
 
     case THEME_COLOR_CONTROL_TEXT_HOVER:
     case THEME_COLOR_CONTROL_TEXT_SELECTED:
@@ -42,22 +41,19 @@ uint32_t GetColor(uint32_t index) {
     case THEME_COLOR_SKIN_TEXT_HOVER:
     case THEME_COLOR_SKIN_TEXT_SELECTED:
     case THEME_COLOR_ROW_TEXT_FOCUSED:
-    case THEME_COLOR_QUESTION_TEXT_HOVER:
-      return palette::kWhite;
+    case THEME_COLOR_QUESTION_TEXT_HOVER: return palette::kWhite;
 
     case THEME_COLOR_LABEL:
     case THEME_COLOR_TILE_UNIT:
     case THEME_COLOR_TILE_PROMPT:
     case THEME_COLOR_CPU_MODE_TEXT:
     case THEME_COLOR_READOUT_TEXT:
-    case THEME_COLOR_HELP_TEXT:
-      return palette::kMuted;
+    case THEME_COLOR_HELP_TEXT: return palette::kMuted;
 
     case THEME_COLOR_CONTROL_TEXT_DISABLED:
     case THEME_COLOR_FIELD_TEXT_DISABLED:
     case THEME_COLOR_OPTION_TEXT_DISABLED:
-    case THEME_COLOR_TEXT_DISABLED:
-      return palette::kDisabled;
+    case THEME_COLOR_TEXT_DISABLED: return palette::kDisabled;
 
     case THEME_COLOR_ACCENT:
     case THEME_COLOR_HEADER_TEXT_ACTIVE:
@@ -77,8 +73,7 @@ uint32_t GetColor(uint32_t index) {
     case THEME_COLOR_UPDATE_INFO_TITLE:
     case THEME_COLOR_GROUP_HEADER:
     case THEME_COLOR_TEXT_ACTIVE:
-    case THEME_COLOR_ROW_TEXT_ACCENT:
-      return palette::kAccent;
+    case THEME_COLOR_ROW_TEXT_ACCENT: return palette::kAccent;
 
     case THEME_COLOR_CONTROL_TEXT_FOCUSED:
     case THEME_COLOR_CLASSIC_SKIN_TEXT_ACTIVE:
@@ -87,53 +82,41 @@ uint32_t GetColor(uint32_t index) {
     case THEME_COLOR_READOUT_TEXT_FOCUSED:
     case THEME_COLOR_CPU_MODE_TEXT_FOCUSED:
     case THEME_COLOR_TEXT_FOCUSED:
-    case THEME_COLOR_QUESTION_TEXT_FOCUSED:
-      return palette::kAccentBright;
+    case THEME_COLOR_QUESTION_TEXT_FOCUSED: return palette::kAccentBright;
 
     case THEME_COLOR_SELECTION_TEXT:
-    case THEME_COLOR_FAN_HANDLE_TEXT:
-      return palette::kOnAccent;
+    case THEME_COLOR_FAN_HANDLE_TEXT: return palette::kOnAccent;
 
-    case THEME_COLOR_FAN_SMOOTHING:
-      return palette::kWarning;
+    case THEME_COLOR_FAN_SMOOTHING: return palette::kWarning;
 
     case THEME_COLOR_FIELD_BACKGROUND:
     case THEME_COLOR_DROP_DOWN_BACKGROUND:
     case THEME_COLOR_LIST_BACKGROUND:
     case THEME_COLOR_BROWSER_BACKGROUND:
     case THEME_COLOR_PROGRESS_TROUGH:
-    case THEME_COLOR_CHANGE_LIST_BACKGROUND:
-      return palette::kSunken;
+    case THEME_COLOR_CHANGE_LIST_BACKGROUND: return palette::kSunken;
 
     case THEME_COLOR_FORM_PANEL:
     case THEME_COLOR_PERIPHERALS_BACKGROUND:
-    case THEME_COLOR_BADGE_BACKGROUND:
-      return palette::kCard;
+    case THEME_COLOR_BADGE_BACKGROUND: return palette::kCard;
 
-    case THEME_COLOR_DIALOG_BACKGROUND:
-      return palette::kDialog;
+    case THEME_COLOR_DIALOG_BACKGROUND: return palette::kDialog;
 
     case THEME_COLOR_FIELD_BACKGROUND_FOCUSED:
-    case THEME_COLOR_HINT_BACKGROUND:
-      return palette::kRaised;
+    case THEME_COLOR_HINT_BACKGROUND: return palette::kRaised;
 
     case THEME_COLOR_HOT_BACKGROUND:
-    case THEME_COLOR_FAN_LIST_HOT:
-      return palette::kHover;
+    case THEME_COLOR_FAN_LIST_HOT: return palette::kHover;
 
-    case THEME_COLOR_TILE_CAPTION_BAR:
-      return palette::kAccentDeep;
+    case THEME_COLOR_TILE_CAPTION_BAR: return palette::kAccentDeep;
 
-    case THEME_COLOR_ITEM_BACKGROUND:
-      return palette::kWash;
+    case THEME_COLOR_ITEM_BACKGROUND: return palette::kWash;
 
-    case THEME_COLOR_SEPARATOR:
-      return palette::kLine;
+    case THEME_COLOR_SEPARATOR: return palette::kLine;
 
     case THEME_COLOR_PROGRESS_FRAME:
     case THEME_COLOR_FIELD_BORDER:
-    case THEME_COLOR_LANGUAGE_BORDER:
-      return palette::kOutline;
+    case THEME_COLOR_LANGUAGE_BORDER: return palette::kOutline;
   }
   return palette::kText;
 }

@@ -17,8 +17,10 @@ struct Variant {
 
 // The first is the one we ship.
 constexpr Variant kVariants[] = {
-    {.Number = THEME_NUMBER_DEFAULT, .Name = u"Midnight"}, {.Number = 25, .Name = u"Midnight Tabs"},
-    {.Number = 20, .Name = u"Midnight Classic"},           {.Number = 15, .Name = u"Midnight Outline"},
+    {.Number = THEME_NUMBER_DEFAULT, .Name = u"Midnight"},
+    {.Number = 25, .Name = u"Midnight Tabs"},
+    {.Number = 20, .Name = u"Midnight Classic"},
+    {.Number = 15, .Name = u"Midnight Outline"},
     {.Number = 14, .Name = u"Midnight Plain"},
 };
 
@@ -29,9 +31,7 @@ const Variant& ChooseVariant() {
 
 EFI_STATUS OnEvent(uint32_t event) {
   switch (event) {
-    case GUI_PLUGIN_EVENT_STARTED:
-      RETURN_IF_ERROR(LoadImages());
-      return InstallChrome();
+    case GUI_PLUGIN_EVENT_STARTED: RETURN_IF_ERROR(LoadImages()); return InstallChrome();
     case GUI_PLUGIN_EVENT_IMAGES_COMPOSED: Toolkit().GfxComposeStartupSkins(); return EFI_SUCCESS;
     case GUI_PLUGIN_EVENT_STOPPING: return Toolkit().GfxUnloadImageSet(&gProvider);
     default: return EFI_SUCCESS;

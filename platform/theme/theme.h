@@ -2,6 +2,7 @@
 // of layout that the setup knows; the theme number says which.
 #pragma once
 
+#include "lib/result.h"
 #include "protocol/gui_helper.h"
 #include "protocol/gui_plugin.h"
 #include "protocol/gui_toolkit.h"
