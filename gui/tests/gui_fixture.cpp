@@ -1,0 +1,106 @@
+#include "gui/tests/gui_fixture.h"
+
+#include <stdexcept>
+
+#include "lib/protocols.h"
+#include "protocol/setup_services.h"
+
+namespace {
+
+constexpr uint32_t kParentId = 0x7E570000;
+
+GuiDesktop* gRecorder = nullptr;
+
+MachineOptions WithScreen(const GuiOptions& options) {
+  MachineOptions machine = options.Machine;
+  if (options.Screen.Width != 0) machine.ScreenModes = {options.Screen};
+  return machine;
+}
+
+// Throws, since no test can go on without these.
+template <typename Protocol>
+Protocol& Require(const EFI_GUID& guid, const char* name) {
+  auto* protocol = FindProtocol<Protocol>(guid);
+  if (protocol == nullptr) throw std::runtime_error(std::string(name) + " is not installed");
+  return *protocol;
+}
+
+}  // namespace
+
+GuiMachine::GuiMachine(GuiOptions options) : Machine(WithScreen(options)), gui_(std::move(options)) { OpenEngine(); }
+
+GUI_TOOLKIT_PROTOCOL& GuiMachine::Toolkit() {
+  return Require<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid, "the toolkit");
+}
+
+GUI_HELPER_PROTOCOL& GuiMachine::Helper() {
+  return Require<GUI_HELPER_PROTOCOL>(gGuiHelperProtocolGuid, "the helper table");
+}
+
+SETUP_ENGINE_CONTROL_PROTOCOL& GuiMachine::Engine() {
+  return Require<SETUP_ENGINE_CONTROL_PROTOCOL>(gSetupEngineControlProtocolGuid, "the setup engine");
+}
+
+void GuiMachine::OpenEngine() {
+  if (gui_.Forms != nullptr) Engine().UseForms(gui_.Forms);
+  Engine().SetAnswer(ENGINE_QUERY_THEME_NUMBER, gui_.Theme);
+  for (const auto& [number, answer] : gui_.Answers) Engine().SetAnswer(number, answer);
+  EXPECT_EQ(Call([] { return Engine().Open(); }), EFI_SUCCESS);
+
+  // The setup does not start without one, but only its pages call it.
+  static SETUP_OPTION_HELPER_PROTOCOL unusedHelper{};
+  if (!IsProtocolInstalled(gSetupOptionHelperProtocolGuid))
+    InstallProtocol(gSetupOptionHelperProtocolGuid, &unusedHelper);
+}
+
+EFI_STATUS GuiMachine::Initialize(uint32_t startMode) {
+  return Call([&] { return Toolkit().GuiInitialize(Engine().HostCallback, startMode); });
+}
+
+EFI_STATUS GuiMachine::Shutdown() {
+  return Call([] { return Toolkit().GuiShutdown(); });
+}
+
+GUI_WINDOW* GuiMachine::Special(GUI_SPECIAL_WINDOW which) const {
+  return (*this)->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, which, 0).As<GUI_WINDOW*>();
+}
+
+GUI_RESULT GuiMachine::Send(GUI_WINDOW* target, uint32_t id, GUI_WORD p1, GUI_WORD p2, GUI_WORD p3, GUI_WORD p4) {
+  GUI_MESSAGE message = {target, id, p1, p2, p3, p4, nullptr, GUI_RESULT_NOT_ANSWERED};
+  return Call([&] { return Toolkit().WndSendMessageRecord(&message); });
+}
+
+GuiDesktop::GuiDesktop(GuiOptions options) : GuiMachine(std::move(options)) {
+  gRecorder = this;
+  if (const EFI_STATUS status = Initialize(); IsError(status)) {
+    throw std::runtime_error("GuiInitialize failed with error " + std::to_string(status & 0xFFFF));
+  }
+  Toolkit().WndRegisterDynamicClass(Record, GUI_CLASS_DEFAULT, 0, &recordingClass_);
+  parent_ = Toolkit().WndCreate(kParentId, Desktop(), 0, 0, Desktop()->Width(), Desktop()->Height(), nullptr,
+                                GUI_FLAG_VISIBLE, recordingClass_, nullptr);
+  Begin([this] {
+    looping_ = true;
+    while (!stopping_) Toolkit().WndPumpUntilIdle();
+    looping_ = false;
+  });
+  ForgetReceived();
+}
+
+void GuiDesktop::Stop() {
+  stopping_ = true;
+  EXPECT_TRUE(WaitUntil([this] { return !looping_; })) << "a dialog is still open";
+  EXPECT_EQ(Shutdown(), EFI_SUCCESS);
+}
+
+std::vector<GUI_MESSAGE> GuiDesktop::Received(uint32_t id) const {
+  std::vector<GUI_MESSAGE> matching;
+  std::ranges::copy_if(received_, std::back_inserter(matching),
+                       [id](const GUI_MESSAGE& each) { return each.Id == id; });
+  return matching;
+}
+
+GUI_RESULT GuiDesktop::Record(GUI_MESSAGE& message) {
+  // That one comes every idle millisecond.
+  if (message.Id != GUI_MSG_COMMIT_DIRTY) gRecorder->received_.push_back(message);
+  return gRecorder->handler_ ? gRecorder->handler_(message) : GUI_RESULT(GUI_RESULT_PASS_TO_BASE);
+}
