@@ -1,0 +1,16 @@
+// The running processor's family and model, with their extended parts added in.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/hardware.h"
+
+inline uint8_t TuneCpuFamily() {
+  const uint32_t signature = Cpuid(1).Eax;
+  return static_cast<uint8_t>((signature >> 8 & 0x0F) + (signature >> 20 & 0xFF));
+}
+
+inline uint8_t TuneCpuModel() {
+  const uint32_t signature = Cpuid(1).Eax;
+  return static_cast<uint8_t>((signature >> 4 & 0x0F) | (signature >> 12 & 0xF0));
+}

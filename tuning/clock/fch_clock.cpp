@@ -1,0 +1,152 @@
+// The FCH's internal clock generator: whole megahertz from 100 to 120, which take effect at the next reset.
+#include <algorithm>
+
+#include "tuning/bus/cpu_id.h"
+#include "tuning/bus/super_io.h"
+#include "tuning/clock/chips.h"
+#include "tuning/driver.h"
+
+namespace {
+
+constexpr uint64_t kSpreadControl = 0xFED80E08;
+constexpr uint64_t kPllConfig3 = 0xFED80E10;
+constexpr uint64_t kPllConfig4 = 0xFED80E14;
+constexpr uint64_t kPllConfig5 = 0xFED80E18;
+constexpr uint64_t kPllConfig6 = 0xFED80E1C;
+constexpr uint64_t kClockConfig = 0xFED80E34;
+constexpr uint64_t kClockControl = 0xFED80E40;
+constexpr uint64_t kStrapStatus = 0xFED80E80;
+constexpr uint64_t kWatchdogControl = 0xFED80B00;
+constexpr uint64_t kWatchdogCount = 0xFED80B04;
+
+constexpr int kCodeShift = 4;
+constexpr uint32_t kCodeMask = 0x1FF << kCodeShift;
+constexpr uint32_t kInternalGeneratorStrap = 1 << 17;
+constexpr uint32_t kUpdateRequest = 1 << 30;
+constexpr uint32_t kFractionalEnable = 1 << 25;
+
+constexpr uint32_t kLowestMegahertz = 100;
+constexpr uint16_t kCodes[] = {0x00, 0x01, 0x02, 0x03, 0x0C, 0x0D, 0x0E, 0x0F, 0x08, 0x09, 0x0A,
+                               0x0B, 0x14, 0x15, 0x16, 0x17, 0x10, 0x11, 0x12, 0x13, 0x1C};
+
+// Set while a change waits for the power cycle that completes it.
+constexpr uint8_t kCmosChangePending = 0x93;
+constexpr uint8_t kPending = 0x55;
+
+constexpr uint16_t kResetPort = 0xCF9;
+constexpr uint8_t kWarmReset = 0x06;
+constexpr uint8_t kColdReset = 0x0E;
+
+bool IsSupportedFamily() {
+  const uint8_t family = TuneCpuFamily();
+  return family == 0x17 || family == 0x19 || family == 0x1A;
+}
+
+bool IsFamily17(uint8_t modelRange) { return TuneCpuFamily() == 0x17 && (TuneCpuModel() & 0xF0) == modelRange; }
+
+void EnableClockRegisters() {
+  constexpr IndexedRegisters kPmRegisters(0xCD6);
+  constexpr uint8_t kIsaControl = 0x04;
+  constexpr uint8_t kMmioEnable = 0x02;
+  kPmRegisters.SetBits(kIsaControl, kMmioEnable);
+}
+
+void TuneFchClockInit(TuneDriver&) {
+  if (IsSupportedFamily()) EnableClockRegisters();
+}
+
+EFI_STATUS TuneFchClockCheck(const ClockSelection& item) {
+  EnableClockRegisters();
+  const bool isInternal = (MmioRead32(kStrapStatus) & kInternalGeneratorStrap) != 0;
+  return isInternal && item.Binding->Source == ClockSource::kFch ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
+
+uint32_t CurrentCode() { return (MmioRead32(kPllConfig3) & kCodeMask) >> kCodeShift; }
+
+uint32_t ReadMegahertz() {
+  const auto* known = std::ranges::find(kCodes, CurrentCode());
+  if (known != std::end(kCodes)) return kLowestMegahertz + static_cast<uint32_t>(known - kCodes);
+  MmioModify32(kPllConfig3, kCodeMask, 0);
+  return kLowestMegahertz;
+}
+
+Result<uint32_t> TuneFchClockGet(TuneDriver&, const ClockSelection& item) {
+  RETURN_IF_ERROR(TuneFchClockCheck(item));
+  const uint32_t scale = item.Variant->Scale;
+  if (item.Id > TUNE_CLOCK_RATIO_B) return item.Variant->Default / scale * scale;
+  return item.Binding->FchProgrammable && IsSupportedFamily() ? ReadMegahertz() * scale : 0;
+}
+
+void ColdReset() {
+  CmosWrite(CmosPorts::Extended, kCmosChangePending, 0);
+  IoWrite8(kResetPort, kColdReset);
+}
+
+// A watchdog that ran on through the reset would take it for a failed start.
+void TuneClockStopGuards(TuneDriver& driver) {
+  for (const TUNE_GUARD_KIND kind :
+       {TUNE_GUARD_RAIL_DEVICES, TUNE_GUARD_CLOCK_GENERATOR, TUNE_GUARD_SUPER_IO, TUNE_GUARD_WATCHDOG_GROUP}) {
+    const TUNE_GUARD_REQUEST request{kind, 0};
+    driver.Guard.Stop(&driver, &request);
+  }
+}
+
+// These processors may hang at the switch-over, so the FCH watchdog stands by to reset them.
+void ArmSwitchOverWatchdog() {
+  constexpr uint8_t kRunAndTrigger = 0x83;
+  CmosWrite(CmosPorts::Extended, kCmosChangePending, kPending);
+  MmioWrite32(kWatchdogCount, 2);
+  MmioWrite8(kWatchdogControl, kRunAndTrigger);
+  MmioWrite8(kWatchdogControl, kRunAndTrigger);
+}
+
+// No fraction, no spread, and the loop filter for a fixed frequency.
+void TunePllLoop() {
+  MmioModify32(kClockConfig, 0xFF800000, 0);
+  MmioModify32(kPllConfig4, 0x00FFFF00, 0);
+  MmioModify32(kPllConfig5, 0xFFFF0000, 0);
+  MmioModify32(kPllConfig6, 0x16000 | 0x180000 | 0x1C00, 0x8000 | 0x60000 | 0xC000000 | 0x200);
+}
+
+void TuneFchClockProgram(TuneDriver& driver, uint32_t megahertz) {
+  constexpr uint32_t kFrequencyOverride = 1 << 29;
+  constexpr uint32_t kReferenceDivider = 0x03;
+  const uint32_t index = megahertz - kLowestMegahertz;
+  const uint32_t code = kCodes[index < std::size(kCodes) ? index : 0];
+  if (CurrentCode() == code) return;
+
+  MmioModify32(kPllConfig3, 0, kFrequencyOverride);
+  MmioModify32(kSpreadControl, 1, 0);
+  MmioModify32(kClockControl, 0, kUpdateRequest);
+  MmioModify32(kPllConfig3, kReferenceDivider, 0);
+  MmioModify32(kPllConfig3, kCodeMask, code << kCodeShift);
+  const bool needsPowerCycle = IsFamily17(0x70);
+  needsPowerCycle ? ArmSwitchOverWatchdog() : TunePllLoop();
+  MmioModify32(kClockControl, 0, kFractionalEnable);
+  MmioModify32(kClockControl, 0, kUpdateRequest);
+
+  if (needsPowerCycle) {
+    ColdReset();
+  } else if (IsFamily17(0x60) || TuneCpuFamily() != 0x17) {
+    TuneClockStopGuards(driver);
+    IoWrite8(kResetPort, kWarmReset);
+  }
+}
+
+EFI_STATUS TuneFchClockSet(TuneDriver& driver, const ClockSelection& item, uint32_t value) {
+  if (!IsSupportedFamily()) return EFI_UNSUPPORTED;
+  const uint32_t current = TRY(TuneFchClockGet(driver, item));
+  if (item.Id > TUNE_CLOCK_RATIO_B || value == TUNE_CLOCK_AUTO) return EFI_SUCCESS;
+
+  if (value == current && CmosRead(CmosPorts::Extended, kCmosChangePending) == kPending) ColdReset();
+  const uint32_t scale = item.Variant->Scale;
+  if (std::max(value, current) - std::min(value, current) > scale / 10 && item.Binding->FchProgrammable) {
+    TuneFchClockProgram(driver, value / scale);
+  }
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+constinit const TUNE_CLOCK_DRIVER TuneFchClockDriver{TuneFchClockInit, TuneFchClockGet, TuneFchClockSet,
+                                                     TuneFchClockCheck};

@@ -1,0 +1,36 @@
+// The overclocking data that the driver keeps for the whole boot, and the board's two memory presets.
+#pragma once
+
+#include "record/oc_data.h"
+
+inline constexpr TUNE_OC_PRESET kOcPresetA{
+    .Reserved = {},
+    .MemorySpeed = {.Flags = 0, .Min = 0, .Max = 0, .Step = 0, .Scale = 1, .Value = 2666},
+    .MemoryVoltage = {.Flags = 0, .Min = 0, .Max = 0, .Step = 0, .Scale = 100, .Value = 135},
+    .BaseClock = 10000};
+inline constexpr TUNE_OC_PRESET kOcPresetB{};
+
+struct OcStore {
+  TUNE_OC_CPU_BLOCK Cpu;
+  TUNE_OC_MEMORY_BLOCK Memory;
+  TUNE_OC_TIMING_BLOCK Timings;
+  TUNE_OC_EXTRA_BLOCK Extra;
+  TUNE_OC_CPU_BLOCK CpuCurrent;
+  TUNE_OC_MEMORY_BLOCK MemoryCurrent;
+  TUNE_OC_TIMING_SET TimingsCurrent;
+  TUNE_OC_EXTRA_CURRENT_BLOCK ExtraCurrent;
+  TUNE_OC_CARRIED_BLOCK Carried;
+  TUNE_OC_POPULATION_BLOCK Population;
+  TUNE_OC_BOARD_RECORD_BLOCK BoardRecords;
+  TUNE_OC_SELECTIONS Selections;
+  bool DefaultsMode;   // the last import ignored the stored settings
+  uint32_t BaseClock;  // what the profile or preset asks for, in hundredths of a MHz; 0 for nothing
+  uint32_t Flags;
+
+  // The selected profile as an index that is safe to use.
+  size_t Profile() const { return Selections.Profile < TUNE_OC_PROFILE_COUNT ? Selections.Profile : 0; }
+
+  // Null unless selected.
+  const TUNE_OC_PRESET* PresetA() const { return Selections.PresetA == 1 ? &kOcPresetA : nullptr; }
+  const TUNE_OC_PRESET* PresetB() const { return Selections.PresetB == 1 ? &kOcPresetB : nullptr; }
+};
