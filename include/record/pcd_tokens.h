@@ -10,5 +10,15 @@ inline constexpr PcdToken<const uint64_t*> PCD_ECAM_BASES{88};
 // Variable services
 inline constexpr PcdToken<bool> PCD_STOP_HPET_IN_VARIABLE_CALLS{1572};
 
+// Tuning: the passwords that open the vendor region of a memory PMIC, in the order to try, then PMIC_PASSWORD_END.
+struct PMIC_PASSWORD {
+  uint8_t Low;
+  uint8_t High;
+
+  bool operator==(const PMIC_PASSWORD&) const = default;
+};
+inline constexpr PMIC_PASSWORD PMIC_PASSWORD_END{0xFF, 0xFF};
+inline constexpr PcdToken<const PMIC_PASSWORD*> PCD_PMIC_PASSWORDS{0x430};
+
 // The stand-in platform
 inline constexpr PcdToken<uint32_t> PCD_THEME_NUMBER{0x1000};  // 0 chooses the shipped theme

@@ -86,7 +86,8 @@ EFI_STATUS TuneClockGenProgram(uint32_t value, uint32_t scale, bool spreads) {
   if (integer == 0 || integer > kIntegerMask) return EFI_UNSUPPORTED;
 
   RETURN_IF_ERROR(TuneClockGenWrite(kTargetInteger, integer & 0xFF));
-  RETURN_IF_ERROR(TuneClockGenWrite(kTargetInteger + 1, (TRY(TuneClockGenRead(kTargetInteger + 1)) & ~1) | integer >> 8));
+  RETURN_IF_ERROR(
+      TuneClockGenWrite(kTargetInteger + 1, (TRY(TuneClockGenRead(kTargetInteger + 1)) & ~1) | integer >> 8));
   for (uint16_t i = 0; i < 4; ++i) RETURN_IF_ERROR(TuneClockGenWrite(kTargetFraction + i, fraction >> 8 * i));
   RETURN_IF_ERROR(TuneClockGenWrite(kSlewCommand, kHold));
   RETURN_IF_ERROR(TuneClockGenWrite(kSlewControl, kSlewSettings | (spreads ? kSpreadEnable : 0)));
@@ -98,7 +99,8 @@ EFI_STATUS TuneClockGenProgram(uint32_t value, uint32_t scale, bool spreads) {
 
 EFI_STATUS TuneClockGenSet(TuneDriver& driver, const ClockSelection& item, uint32_t value) {
   RETURN_IF_ERROR(TuneClockGenGet(driver, item).Status());
-  if (item.Id > TUNE_CLOCK_RATIO_B && item.Id != TUNE_CLOCK_FABRIC && item.Id != TUNE_CLOCK_PCIE) return EFI_UNSUPPORTED;
+  if (item.Id > TUNE_CLOCK_RATIO_B && item.Id != TUNE_CLOCK_FABRIC && item.Id != TUNE_CLOCK_PCIE)
+    return EFI_UNSUPPORTED;
   if (value == TUNE_CLOCK_AUTO) return EFI_SUCCESS;
   return TuneClockGenProgram(value, item.Variant->Scale, driver.Clocks.GeneratorSpreads || item.Id == TUNE_CLOCK_PCIE);
 }

@@ -12,7 +12,8 @@ uint32_t PositionOf(const ClockSelection& selection, uint64_t value) {
   uint32_t position = 0;
   for (const ClockSegment& segment : selection.Segments()) {
     if (value <= segment.Start) break;
-    position += static_cast<uint32_t>(std::min<uint64_t>((value - segment.Start - 1) / segment.Step + 1, segment.Count()));
+    position +=
+        static_cast<uint32_t>(std::min<uint64_t>((value - segment.Start - 1) / segment.Step + 1, segment.Count()));
   }
   return position;
 }
@@ -193,7 +194,8 @@ EFI_STATUS TuneClockListItems(TuneDriver& driver, TUNE_QUERY_REQUEST& listing) {
     if (!selection) continue;
     const TUNE_CLOCK_VARIANT& variant = *(*selection)->Variant;
     const uint32_t divisor = FormatOf(variant).Divisor;
-    if (IsListed(listing, variant.Storage)) AppendItemRecord(listing, variant.Storage, variant.Default, {divisor, divisor});
+    if (IsListed(listing, variant.Storage))
+      AppendItemRecord(listing, variant.Storage, variant.Default, {divisor, divisor});
   }
   return EFI_SUCCESS;
 }

@@ -75,7 +75,8 @@ EFI_STATUS TuneClockFlushQueue(TUNE_PROTOCOL* tune, const TUNE_CLOCK_FLUSH_REQUE
   bool resetArmed = false;
   for (QueuedClockWrite& write : DriverOf(tune).Clocks.Queue) {
     if (!std::exchange(write.Pending, false)) continue;
-    if (write.NeedsReset && request->SuppressReset == 0) resetArmed |= tune->Guard.Start(tune, &kResetSoon) == EFI_SUCCESS;
+    if (write.NeedsReset && request->SuppressReset == 0)
+      resetArmed |= tune->Guard.Start(tune, &kResetSoon) == EFI_SUCCESS;
     TuneSmbusWriteBlock(write.Address, std::span(write.Data).first(std::min<size_t>(write.Count, write.Data.size())));
   }
   if (resetArmed) Halt();

@@ -12,9 +12,8 @@ class ItemRegisters {
       : transfer_{.Driver = driver, .Item = item, .Mode = mode} {}
 
   EFI_STATUS Load() {
-    return ForEachField([&](const TUNE_BACKEND& backend, const TUNE_REG_FIELD& field) {
-      return backend.Read(transfer_, field);
-    });
+    return ForEachField(
+        [&](const TUNE_BACKEND& backend, const TUNE_REG_FIELD& field) { return backend.Read(transfer_, field); });
   }
 
   // The code that the loaded registers hold. A staged field that is to take its default and runs on its boot setting
@@ -37,9 +36,8 @@ class ItemRegisters {
     RETURN_IF_ERROR(ForEachField([&](const TUNE_BACKEND& backend, const TUNE_REG_FIELD& field) {
       return backend.Set(transfer_, field, field.Extract(code));
     }));
-    return ForEachField([&](const TUNE_BACKEND& backend, const TUNE_REG_FIELD& field) {
-      return backend.Write(transfer_, field);
-    });
+    return ForEachField(
+        [&](const TUNE_BACKEND& backend, const TUNE_REG_FIELD& field) { return backend.Write(transfer_, field); });
   }
 
  private:

@@ -43,8 +43,9 @@ constexpr TUNE_VOLTAGE_VARIANT kSocOffset[] = {{.Default = Offset(0), .Segments 
 
 // The rail devices take a sign and a count of steps away from the rail's nominal voltage.
 template <uint32_t kLowest, uint32_t kNominal, uint32_t kHighest, uint32_t kStep>
-constexpr ValueSegment kMarginMap[] = {Values(kLowest, kNominal - kStep, kStep, 0x80 + (kNominal - kLowest) / kStep, -1),
-                                       OneValue(kNominal, 0x00), Values(kNominal + kStep, kHighest, kStep, 0x01)};
+constexpr ValueSegment kMarginMap[] = {
+    Values(kLowest, kNominal - kStep, kStep, 0x80 + (kNominal - kLowest) / kStep, -1), OneValue(kNominal, 0x00),
+    Values(kNominal + kStep, kHighest, kStep, 0x01)};
 
 template <uint32_t kLowest, uint32_t kNominal, uint32_t kHighest, uint32_t kStep>
 constexpr TUNE_VOLTAGE_VARIANT kMargin[] = {
@@ -137,14 +138,13 @@ constexpr DimmRail kVddq{TUNE_VOLTAGE_DIMM_VDDQ, SETUP_KEY(DimmVddq), 1427, 0x25
 constexpr DimmRail kVpp{TUNE_VOLTAGE_DIMM_VPP, SETUP_KEY(DimmVpp), 1432, 0x27, PmicRail::kVpp};
 
 template <DimmRail kRail, uint8_t kSlot>
-constexpr TUNE_VOLTAGE_ITEM kDimm{
-    .Id = TuneVoltageId(kRail.FirstId, kSlot),
-    .Class = kRailClass,
-    .Variants = kRail.Rail == PmicRail::kVpp ? kDimmVpp : kDimmCore,
-    .Fields = kRegisterField<BusType::kPmic, 0x90 + 2 * kSlot, kRail.Register>,
-    .Storage = Stored({kRail.FirstKey + kSlot * sizeof(uint16_t), sizeof(uint16_t)}, kRail.FirstQuestionId + kSlot,
-                      kListedVolts),
-    .Options = {.AppliedAtBoot = true, .NoRamp = true, .Rail = kRail.Rail}};
+constexpr TUNE_VOLTAGE_ITEM kDimm{.Id = TuneVoltageId(kRail.FirstId, kSlot),
+                                  .Class = kRailClass,
+                                  .Variants = kRail.Rail == PmicRail::kVpp ? kDimmVpp : kDimmCore,
+                                  .Fields = kRegisterField<BusType::kPmic, 0x90 + 2 * kSlot, kRail.Register>,
+                                  .Storage = Stored({kRail.FirstKey + kSlot * sizeof(uint16_t), sizeof(uint16_t)},
+                                                    kRail.FirstQuestionId + kSlot, kListedVolts),
+                                  .Options = {.AppliedAtBoot = true, .NoRamp = true, .Rail = kRail.Rail}};
 
 constexpr TUNE_VOLTAGE_ITEM LoadLine(TUNE_VOLTAGE_ID id, SetupField field, uint16_t questionId,
                                      std::span<const TUNE_REG_FIELD> fields, size_t nameCount) {

@@ -44,7 +44,7 @@ struct TUNE_PMIC_ID {
   uint16_t Vendor;
   uint8_t Revision;
   Range Extension;
-  bool NeedsRecovery = false;     // must be told after a failed start
+  bool NeedsRecovery = false;   // must be told after a failed start
   bool MayForbidRange = false;  // a programmed power threshold rules the high range out
 };
 
@@ -104,7 +104,7 @@ class Pmic {
   // A region that stays shut is not an error: its range bits then read as clear.
   void OpenVendorRegion() const {
     constexpr int kRounds = 5;
-    const PMIC_PASSWORD* passwords = PcdGet(PcdPmicPasswords);
+    const PMIC_PASSWORD* passwords = PcdGet(PCD_PMIC_PASSWORDS);
     for (int round = 0; passwords != nullptr && round < kRounds; ++round) {
       for (const PMIC_PASSWORD* password = passwords; *password != PMIC_PASSWORD_END; ++password) {
         if (TryPassword(*password)) return;
@@ -157,7 +157,8 @@ Result<std::optional<uint8_t>> ReadExtension(const Pmic& pmic, const RailBits& b
       if (ReadVendorRange(pmic, bits)) added = kVendorRangeBoost;
       break;
     case Range::kOffset:
-      if (const uint8_t offset = TRY(pmic.Read(bits.OffsetRegister)); offset > kZeroOffset) added = offset - kZeroOffset;
+      if (const uint8_t offset = TRY(pmic.Read(bits.OffsetRegister)); offset > kZeroOffset)
+        added = offset - kZeroOffset;
       break;
     case Range::kDoubled:
       if ((TRY(pmic.Read(kRangeSelect)) & bits.DoubledSelect) != 0) added = code;
