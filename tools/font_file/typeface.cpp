@@ -18,6 +18,9 @@ constexpr double kFixedOne = 0x10000;
 // Glyphs are blended without regard to gamma, which starves light strokes on a dark ground.
 constexpr double kCoverageGamma = 0.85;
 
+// Added to each advance before rounding, since the setup rounds advances down again at every other size.
+constexpr double kTracking = 0.3;
+
 // How far a glyph may be moved and stretched to bring its stems onto the pixel grid, in pixels of the base cell.
 constexpr double kNudges[] = {0, -0.125, 0.125, -0.25, 0.25, -0.375, 0.375};
 constexpr double kStretches[] = {0, -0.25, 0.25, -0.5, 0.5};
@@ -111,7 +114,7 @@ FT_GlyphSlot Typeface::Load(char16_t code, int scale) const {
 
 int Typeface::Advance(char16_t code) const {
   FT_GlyphSlot glyph = Load(code, 1);
-  const double advance = std::max(std::round(DesignAdvance(glyph)), std::ceil(InkOf(glyph).Width()));
+  const double advance = std::max(std::round(DesignAdvance(glyph) + kTracking), std::ceil(InkOf(glyph).Width()));
   return std::min(static_cast<int>(advance), FONT_BASE_CELL);
 }
 
