@@ -1,5 +1,5 @@
 // Builds the graphical setup's image resource file: the base font, with every character that the given string files
-// use, and a larger ASCII font for headings.
+// use, and a larger font for headings.
 //
 //   font_file OUTPUT LATIN_FONT CJK_FONT STRINGS...
 
@@ -66,8 +66,8 @@ void BuildFontFile(std::span<const std::filesystem::path> arguments) {
   std::erase_if(repertoire, [&](char16_t code) { return TypefaceFor(typefaces, code) == nullptr; });
   repertoire.merge(CharactersIn(arguments.subspan(3)));
 
-  const std::string records =
-      FontRecord(0, FONT_BASE_CELL, repertoire, typefaces) + FontRecord(1, kHeadingCell, PrintableAscii(), typefaces);
+  const std::string records = FontRecord(0, FONT_BASE_CELL, repertoire, typefaces) +
+                              FontRecord(1, kHeadingCell, HeadingCharacters(), typefaces);
   std::ofstream output(arguments[0], std::ios::binary);
   if (!(output << records << std::flush)) throw std::runtime_error("cannot write " + arguments[0].string());
 }

@@ -53,8 +53,8 @@ char32_t TakeCharacter(std::string_view& text) {
 
 }  // namespace
 
-Repertoire PrintableAscii() {
-  Repertoire repertoire;
+Repertoire HeadingCharacters() {
+  Repertoire repertoire = {u'°'};
   Add(repertoire, kAscii);
   return repertoire;
 }

@@ -7,7 +7,8 @@
 
 using Repertoire = std::set<char16_t>;
 
-Repertoire PrintableAscii();
+// ASCII, and the degree sign of large readouts.
+Repertoire HeadingCharacters();
 
 // The alphabets that users may type or find in file names, and the symbols that pages draw.
 Repertoire CommonCharacters();

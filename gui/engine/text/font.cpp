@@ -25,10 +25,13 @@ struct Source {
   size_t Count() const { return Package != nullptr ? Package->GlyphCount : 0; }
 
   const FONT_GLYPH& Record(size_t index) const {
-    return *reinterpret_cast<const FONT_GLYPH*>(reinterpret_cast<const uint8_t*>(Package + 1) + index * Package->RecordSize);
+    return *reinterpret_cast<const FONT_GLYPH*>(reinterpret_cast<const uint8_t*>(Package + 1) +
+                                                index * Package->RecordSize);
   }
 
-  GlyphImage Image(size_t index) const { return {reinterpret_cast<const uint8_t*>(&Record(index) + 1), Package->CellSize}; }
+  GlyphImage Image(size_t index) const {
+    return {reinterpret_cast<const uint8_t*>(&Record(index) + 1), Package->CellSize};
+  }
 
   const GlyphMaster* Master(size_t index) {
     if (Masters[index] == nullptr) {
@@ -90,10 +93,11 @@ const uint8_t* GfxFindGlyph(size_t baseIndex, int32_t size, GUI_FONT_CACHE& cach
   const GlyphMaster* master = source.Master(index);
   if (master == nullptr) return nullptr;
   glyph = static_cast<uint8_t*>(AllocateZeroPool(static_cast<size_t>(size) * size));
-  // Advances are rounded down and nothing is drawn beyond them, so the ink is fitted to the rounded advance. Scaled with
-  // the cell instead, an "m" would lose its last stem.
+  // Advances are rounded down and nothing is drawn beyond them, so the ink is fitted to the rounded advance. Scaled
+  // with the cell instead, an "m" would lose its last stem.
   const int32_t inked = std::min(BaseAdvance(baseIndex), FONT_BASE_CELL);
-  if (glyph != nullptr) GfxRenderGlyph(*master, inked * FONT_MASTER_CELL / FONT_BASE_CELL, glyph, size, Scaled(inked, size));
+  if (glyph != nullptr)
+    GfxRenderGlyph(*master, inked * FONT_MASTER_CELL / FONT_BASE_CELL, glyph, size, Scaled(inked, size));
   return glyph;
 }
 
@@ -106,7 +110,8 @@ EFI_STATUS GfxSetUpFonts(const FONT_PACKAGE& base, const FONT_PACKAGE* second, b
   gTypeface->Second.Package = second;
   gTypeface->WideScreen = wideScreen;
   // Backward, so that the first of two records for one code wins.
-  for (uint16_t place = base.GlyphCount; place > 0; --place) gTypeface->Places[gTypeface->Base.Record(place - 1).Code] = place;
+  for (uint16_t place = base.GlyphCount; place > 0; --place)
+    gTypeface->Places[gTypeface->Base.Record(place - 1).Code] = place;
   return EFI_SUCCESS;
 }
 

@@ -53,7 +53,8 @@ void GfxRenderGlyph(const GlyphMaster& master, int32_t masterWidth, uint8_t* gly
   for (int32_t y = 0; y < size; ++y) {
     const Window rows = SampleWindow(y, size, FONT_MASTER_CELL);
     for (int32_t x = 0; x < width; ++x) {
-      glyph[y * size + x] = static_cast<uint8_t>(LiftContrast(Average(SampleWindow(x, width, masterWidth), rows, sample)));
+      glyph[y * size + x] =
+          static_cast<uint8_t>(LiftContrast(Average(SampleWindow(x, width, masterWidth), rows, sample)));
     }
   }
 }
