@@ -1,5 +1,6 @@
 #include "platform/engine/answers.h"
 
+#include "lib/pcd.h"
 #include "lib/strings.h"
 #include "platform/engine/clock_controls.h"
 #include "platform/engine/controls.h"
@@ -26,6 +27,8 @@ constexpr uint32_t kEmptyKeyList[] = {0};
 constexpr uint16_t kWeekdayNames[] = {kStringSunday,     kStringSunday + 1, kStringSunday + 2, kStringSunday + 3,
                                       kStringSunday + 4, kStringSunday + 5, kStringSunday + 6};
 
+uint64_t ConfiguredTheme(const FormContext& /*context*/, uint64_t /*argument*/) { return PcdGet(PCD_THEME_NUMBER); }
+
 // Every number that is not listed answers 0.
 constexpr Answer kDefaultAnswers[] = {
     {.Number = ENGINE_ITEM_QUICK_ACCESS_KEYS, .Pointer = kEmptyKeyList},
@@ -40,7 +43,7 @@ constexpr Answer kDefaultAnswers[] = {
     {ENGINE_QUERY_MARK_DEFAULTS, 1},
     {ENGINE_QUERY_UPDATE_CHECK, 1},
     {ENGINE_QUERY_RESOLUTION_RESET_ALLOWED, 1},
-    {ENGINE_QUERY_THEME_NUMBER, kDefaultTheme},
+    {.Number = ENGINE_QUERY_THEME_NUMBER, .Compute = ConfiguredTheme},
     {ENGINE_QUERY_CPU_MODE_FLAG, kEngineNoAnswer},
     {ENGINE_QUERY_CPU_MODE_STATE, kEngineNoAnswer},
     {ENGINE_QUERY_CPU_MODE_QUESTION_A, kEngineNoAnswer},

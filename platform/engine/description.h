@@ -137,6 +137,13 @@ struct Verdict {
 struct Item {
   static constexpr uint64_t kUnset = ~uint64_t{0};
 
+  template <typename T>
+  constexpr Item With(T Item::* member, T value) const {
+    Item item = *this;
+    item.*member = value;
+    return item;
+  }
+
   constexpr Item Help(Text text) const { return With(&Item::HelpText, text); }
   // Without it, the default is the store's.
   constexpr Item Default(uint64_t value) const { return With(&Item::DefaultValue, value); }
@@ -187,14 +194,6 @@ struct Item {
   ENGINE_CONTROL_KIND Kind = ENGINE_KIND_ORDINARY;
   Verdict First = {};
   Verdict Second = {};
-
- private:
-  template <typename T>
-  constexpr Item With(T Item::* member, T value) const {
-    Item item = *this;
-    item.*member = value;
-    return item;
-  }
 };
 
 constexpr Item Subtitle(Text text) { return {.Type = ENGINE_CONTROL_MEMO, .Prompt = text}; }
@@ -265,8 +264,6 @@ struct QuestionName {
   const char16_t* Prompt = nullptr;
   uint16_t Flags = 0;
 };
-
-inline constexpr uint8_t kDefaultTheme = 35;
 
 // What GetItem, GetValue or a check answers for a number. This is also how a service joins the engine.
 struct Answer {

@@ -43,11 +43,12 @@ constexpr Item Priority(Text prompt, size_t position) {
 
 // The dialogs for this belong to the easy-mode screen.
 void ChangePassword(const FormContext& context, const Item& item) {
-  if (context.Toolkit == nullptr) return;
+  const GUI_TOOLKIT_PROTOCOL* toolkit = context.Toolkit;
+  if (toolkit == nullptr) return;
   const uint32_t command =
       item.Argument == ENGINE_PASSWORD_USER ? GUI_CMD_USER_PASSWORD : GUI_CMD_ADMINISTRATOR_PASSWORD;
-  if (GUI_WINDOW* screen = context.Toolkit->WndFindDescendant(nullptr, GUI_WND_EASY_SCREEN))
-    context.Toolkit->WndSendMessage(screen, GUI_MSG_NOTIFY_CLICKED, command, 0);
+  const GUI_RESULT screen = toolkit->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_EASY_SCREEN, 0);
+  if (screen != 0) toolkit->WndSendMessage(screen.As<GUI_WINDOW*>(), GUI_MSG_NOTIFY_CLICKED, command, 0);
 }
 
 constexpr Item kBoot[] = {

@@ -42,13 +42,8 @@ constexpr Form kForms[] = {
 
 uint64_t MouseSpeed(const FormContext& context, uint64_t /*argument*/) { return context.Setup().MouseSpeed; }
 
-uint64_t ThemeNumber(const FormContext& context, uint64_t /*argument*/) {
-  return context.Setup().Theme != 0 ? context.Setup().Theme : kDefaultTheme;
-}
-
 constexpr Answer kAnswers[] = {
     {.Number = ENGINE_QUERY_MOUSE_SPEED, .Compute = MouseSpeed},
-    {.Number = ENGINE_QUERY_THEME_NUMBER, .Compute = ThemeNumber},
 };
 
 }  // namespace
