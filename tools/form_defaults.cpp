@@ -36,7 +36,11 @@ int main(int argc, char** argv) {
 
     char16_t vendor[40];
     Print(vendor, u"%g", store.Vendor);
-    arguments << "--variable\n" << Narrow(store.Name) << '\n' << Narrow(vendor) << '\n' << VARIABLE_NV_BS_RT << '\n' << path.string() << '\n';
+    arguments << "--variable\n"
+              << Narrow(store.Name) << '\n'
+              << Narrow(vendor) << '\n'
+              << VARIABLE_NV_BS_RT << '\n'
+              << path.string() << '\n';
   });
 
   if (written && arguments.flush()) return 0;

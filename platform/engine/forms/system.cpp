@@ -15,7 +15,8 @@ constexpr uint32_t kCreditsTitle = 0xF8000 + 208;  // among the graphical setup'
 void OpenDialog(const FormContext& context, const Item& item) {
   const GUI_TOOLKIT_PROTOCOL* toolkit = context.Toolkit;
   if (toolkit == nullptr) return;
-  auto* screen = toolkit->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_CURRENT_PAGE, 0).As<GUI_WINDOW*>();
+  auto* screen =
+      toolkit->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_CURRENT_PAGE, 0).As<GUI_WINDOW*>();
   const TextRef title = item.Argument == GUI_CLASS_CREDITS_PAGE ? kCreditsTitle : context.StringId(u"System Language");
   if (GUI_WINDOW* dialog =
           toolkit->WndCreate(kDialogWindowId, screen, 0, 0, 800, 600, title, 0, item.Argument, nullptr))

@@ -20,8 +20,9 @@ EFI_STATUS GetPanelForms(SETUP_FORM_LIST* forms) {
   return EFI_SUCCESS;
 }
 
-constexpr SETUP_OPTION_HELPER_PROTOCOL kOptionHelper = {GetEasyForms, Unsupported, GetPanelForms, Unsupported, Unsupported,
-                                                        Unsupported,  Unsupported, Unsupported,   Unsupported};
+constexpr SETUP_OPTION_HELPER_PROTOCOL kOptionHelper = {GetEasyForms, Unsupported, GetPanelForms,
+                                                        Unsupported,  Unsupported, Unsupported,
+                                                        Unsupported,  Unsupported, Unsupported};
 
 }  // namespace
 

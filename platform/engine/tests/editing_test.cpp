@@ -167,7 +167,8 @@ TEST_F(EngineEditing, StringsAreLiveTranslatedAndReplaceable) {
   EXPECT_EQ(StringOf(prompt, kEngineEnglish), u"Switch");
 
   EXPECT_EQ(StringOf(prompt, kEngineKeywordLanguage), u"(none)");
-  EXPECT_EQ(StringOf(Utilities().GetPromptId(Control(u"Language").Record.Opcode), kEngineKeywordLanguage), u"SHOW_DEFAULT");
+  EXPECT_EQ(StringOf(Utilities().GetPromptId(Control(u"Language").Record.Opcode), kEngineKeywordLanguage),
+            u"SHOW_DEFAULT");
   EXPECT_EQ(StringOf(Services().NewString(DynamicHandle(), u"Added")), u"Added");
 }
 

@@ -27,8 +27,7 @@ constexpr Item kMain[] = {
     OneOf(u"Language", kLanguageField, kLanguageOptions),
     Time(u"Clock"),
 };
-constexpr Item kFan[] = {
-    Number(u"Speed\x7Fnow", kSpeed, 0, 100).Unit(u"%").Answering(ENGINE_CHECK_UI_SETTING_KIND, 1)};
+constexpr Item kFan[] = {Number(u"Speed\x7Fnow", kSpeed, 0, 100).Unit(u"%").Answering(ENGINE_CHECK_UI_SETTING_KIND, 1)};
 constexpr Form kForms[] = {{.Id = kMainId, .Title = u"Main", .Items = kMain},
                            {.Id = kFanId, .Title = u"CPU", .Items = kFan}};
 constexpr Phrase kGerman[] = {{u"Language", u"Sprache"}};
@@ -126,7 +125,8 @@ TEST_F(Journal, InterfaceSettingsAreAnnouncedAtOnce) {
   Context().Write(kSpeed, 7);
   Context().Write(kLimit, 7);
   JournalEnable(true);
-  EXPECT_EQ(gPosted, (std::vector<PostedMessage>{{GUI_CMD_UI_SETTING_CHANGED, 0, german}, {GUI_CMD_UI_SETTING_CHANGED, 1, 7}}));
+  EXPECT_EQ(gPosted,
+            (std::vector<PostedMessage>{{GUI_CMD_UI_SETTING_CHANGED, 0, german}, {GUI_CMD_UI_SETTING_CHANGED, 1, 7}}));
 }
 
 TEST_F(Journal, TimeChangesAndFanBlocksTakeOneLineEach) {

@@ -9,7 +9,9 @@ namespace {
 using namespace forms;
 
 constexpr Item kItems[] = {
-    CheckBox(u"CPU Clock Ratio\x7F" u"36.00", ScratchField(0)),
+    CheckBox(u"CPU Clock Ratio\x7F"
+             u"36.00",
+             ScratchField(0)),
     CheckBox(Text(u"Fast Boot").WithKeyword(u"BOOT 01"), ScratchField(1)),
     Info(u"Board", u"Prime"),
 };
@@ -24,7 +26,9 @@ class PromptNames : public FormsFixture {
   PromptNames() : FormsFixture(kSet) {}
 
   static uint32_t CrcOf(std::string_view text) { return Crc32(ByteView::At(text.data(), text.size())); }
-  static uint16_t PromptId(size_t control) { return ControlValueId(&App().Pages[1]->Lists[0]->Controls[control]->Record); }
+  static uint16_t PromptId(size_t control) {
+    return ControlValueId(&App().Pages[1]->Lists[0]->Controls[control]->Record);
+  }
 };
 
 TEST_F(PromptNames, PredefinedIdsMatchTheEnglishTextInAnyLanguage) {
