@@ -1,0 +1,118 @@
+#include "gui/tests/running_setup.h"
+
+namespace {
+
+constexpr uint32_t kFavorite = 0x28101234;
+
+// Sits in front of SetVariable, counts the writes of the record, and refuses them on request.
+struct RecordWrites {
+  RecordWrites() {
+    Count = 0;
+    Refuse = false;
+    Real = gRT->SetVariable;
+    gRT->SetVariable = [](const char16_t* name, auto* vendor, uint32_t attributes, size_t size, auto* data) {
+      if (std::u16string_view(name) == kUiSettingsVariable) {
+        ++Count;
+        if (Refuse) return EFI_STATUS{EFI_DEVICE_ERROR};
+      }
+      return Real(name, vendor, attributes, size, data);
+    };
+  }
+
+  static inline int Count;
+  static inline bool Refuse;
+  static inline decltype(EFI_RUNTIME_SERVICES::SetVariable) Real;
+};
+
+struct SettingsTest : testing::Test {
+  void Start() { ASSERT_EQ(gui.Initialize(GUI_START_UPDATE_TOOL), EFI_SUCCESS); }
+  void Save() { gui.Send(nullptr, GUI_MSG_ENGINE_SAVE_SETTINGS); }
+
+  void SpoilStoredMagic() {
+    UI_SETTINGS_RECORD record = StoredSettings();
+    record.Magic ^= 1;
+    ASSERT_EQ(gui.Call([&] {
+      return WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(record));
+    }), EFI_SUCCESS);
+  }
+
+  GuiMachine gui{{.Screen = {1024, 768}}};
+};
+
+TEST_F(SettingsTest, ASpoiltRecordComesBackFromTheBackupWhichSparesTheFanSlot) {
+  Start();
+  char fans[] = "fan curves";
+  ASSERT_EQ(gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_FANS, true, sizeof fans, fans), EFI_SUCCESS);
+  LiveSettings().Favorites[63] = kFavorite;
+  gui.Shutdown();
+  EXPECT_EQ(StoredSettings().Favorites[63], kFavorite) << "shutting down saves";
+
+  SpoilStoredMagic();
+  gui.PowerCycle();
+  gui.OpenEngine();
+  Start();
+  EXPECT_EQ(LiveSettings().Favorites[63], kFavorite);
+  char readBack[sizeof fans] = {};
+  EXPECT_EQ(gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_FANS, false, sizeof readBack, readBack), EFI_SUCCESS);
+  EXPECT_STREQ(readBack, fans);
+}
+
+TEST_F(SettingsTest, AnEngineThatWantsNoBackupStartsAfresh) {
+  Start();
+  LiveSettings().Favorites[63] = kFavorite;
+  gui.Shutdown();
+  SpoilStoredMagic();
+
+  static uint32_t defaults[FAVORITES_SLOTS + 1] = {11, 22};
+  const ENGINE_HOST_CALLBACK engine = [](GUI_MESSAGE* request) {
+    GuiMachine::Engine().HostCallback(request);
+    if (request->Id == ENGINE_REQ_EXCHANGE_TABLES) request->P1 = ENGINE_EXCHANGE_NO_BACKUP;
+    if (request->Id == ENGINE_REQ_SETTINGS_BLOCK) *request = {.P1 = std::size(defaults), .P2 = &defaults[0], .Result = 0};
+  };
+  defaults[FAVORITES_SLOTS] = 33;
+  ASSERT_EQ(gui.Call([&] { return gui->GuiInitialize(engine, GUI_START_UPDATE_TOOL); }), EFI_SUCCESS);
+  EXPECT_EQ(StoredSettings().Favorites[1], 22);
+  EXPECT_EQ(StoredSettings().Favorites[63], 0);
+  EXPECT_EQ(StoredSettings().DriveLetters[0], 0) << "a 65th favorite is not taken";
+
+  UI_SETTINGS_RECORD backup{};
+  gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_SETTINGS, false, sizeof backup, &backup);
+  EXPECT_EQ(backup.Favorites[63], kFavorite);
+}
+
+TEST_F(SettingsTest, OnlyChangesAreWrittenAndARefusedWriteIsTriedAgain) {
+  Start();
+  const RecordWrites writes;
+  Save();
+  EXPECT_EQ(RecordWrites::Count, 0);
+
+  LiveSettings().FanSwitches = 5;
+  RecordWrites::Refuse = true;
+  Save();
+  RecordWrites::Refuse = false;
+  Save();
+  Save();
+  EXPECT_EQ(RecordWrites::Count, 2);
+  EXPECT_EQ(StoredSettings().FanSwitches, 5);
+}
+
+TEST_F(SettingsTest, TheEngineResetsTheRecordWithOrWithoutTheFavorites) {
+  Start();
+  LiveSettings().Favorites[63] = kFavorite;
+  LiveSettings().FanSwitches = 5;
+  gui.Send(nullptr, GUI_MSG_ENGINE_RELOAD_SETTINGS, 0);
+  EXPECT_EQ(LiveSettings().Favorites[63], kFavorite);
+  EXPECT_EQ(LiveSettings().FanSwitches, 0);
+  gui.Send(nullptr, GUI_MSG_ENGINE_RELOAD_SETTINGS, 1, true);
+  EXPECT_EQ(LiveSettings().Favorites[63], 0);
+}
+
+TEST_F(SettingsTest, BackupAccessChecksItsArguments) {
+  std::vector<uint8_t> buffer(UI_BACKUP_SLOT_SIZE + 1);
+  EXPECT_EQ(gui->UiSettingsBackupAccess(0, false, 4, nullptr), GUI_STATUS_NULL_POINTER);
+  EXPECT_EQ(gui->UiSettingsBackupAccess(2, false, 4, buffer.data()), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(gui->UiSettingsBackupAccess(1, true, buffer.size(), buffer.data()), GUI_STATUS_OUT_OF_RANGE);
+  EXPECT_EQ(gui->UiSettingsBackupAccess(1, true, UI_BACKUP_SLOT_SIZE, buffer.data()), EFI_SUCCESS);
+}
+
+}  // namespace
