@@ -33,7 +33,8 @@ struct SettingsTest : testing::Test {
     record.Magic ^= 1;
     ASSERT_EQ(gui.Call([&] {
       return WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(record));
-    }), EFI_SUCCESS);
+    }),
+              EFI_SUCCESS);
   }
 
   GuiMachine gui{{.Screen = {1024, 768}}};
@@ -67,7 +68,8 @@ TEST_F(SettingsTest, AnEngineThatWantsNoBackupStartsAfresh) {
   const ENGINE_HOST_CALLBACK engine = [](GUI_MESSAGE* request) {
     GuiMachine::Engine().HostCallback(request);
     if (request->Id == ENGINE_REQ_EXCHANGE_TABLES) request->P1 = ENGINE_EXCHANGE_NO_BACKUP;
-    if (request->Id == ENGINE_REQ_SETTINGS_BLOCK) *request = {.P1 = std::size(defaults), .P2 = &defaults[0], .Result = 0};
+    if (request->Id == ENGINE_REQ_SETTINGS_BLOCK)
+      *request = {.P1 = std::size(defaults), .P2 = &defaults[0], .Result = 0};
   };
   defaults[FAVORITES_SLOTS] = 33;
   ASSERT_EQ(gui.Call([&] { return gui->GuiInitialize(engine, GUI_START_UPDATE_TOOL); }), EFI_SUCCESS);
