@@ -72,11 +72,11 @@ TEST_F(Classes, OnlyBlocksOfTheToolkitAreFreedAfterTheCopy) {
   uint16_t inserted = 0;
   gui_->WndSubclass(Sign<'S'>, stateful, 64, &inserted);
 
-  const size_t blocks = machine_->Pool().BlockCount();
+  const size_t blocks = machine_->Pool().Outstanding().Blocks;
   EXPECT_EQ(Create(stateful, own.get())->Private[0], 7);
-  EXPECT_EQ(machine_->Pool().BlockCount(), blocks);
+  EXPECT_EQ(machine_->Pool().Outstanding().Blocks, blocks);
   EXPECT_EQ(Create(stateful, block)->Private[0], 42);
-  EXPECT_EQ(machine_->Pool().BlockCount(), blocks - 1);
+  EXPECT_EQ(machine_->Pool().Outstanding().Blocks, blocks - 1);
   EXPECT_EQ(Create(probeClass_, own.get()), nullptr);
 }
 

@@ -45,6 +45,7 @@ TEST_F(Commands, HelpTextGoesToTheAdvancedScreenOnce) {
 }
 
 TEST_F(Commands, AnOpenSearchIsReactivated) {
+  GuiMachine::Engine().SetAnswer(ENGINE_QUERY_SEARCH_ENABLED, 1);
   Add(GUI_WND_OPTION_SEARCH, page_->Parent, {0, 0, 10, 10});
   EXPECT_EQ(Send(page_, GUI_CMD_OPTION_SEARCH).Raw, GUI_STATUS_DONE);
   EXPECT_EQ(Received({GUI_MSG_REACTIVATE}), (Deliveries{{GUI_WND_OPTION_SEARCH, GUI_MSG_REACTIVATE}}));

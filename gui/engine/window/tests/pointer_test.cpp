@@ -11,10 +11,10 @@ TEST_F(Pointer, AClickArrivesInClientCoordinatesUnlessTheWindowIsDisabled) {
   const auto kinds = {uint32_t{GUI_MSG_POINTER_ENTER}, uint32_t{GUI_MSG_POINTER_MOVE}, uint32_t{GUI_MSG_BUTTON1_DOWN},
                       uint32_t{GUI_MSG_BUTTON1_UP}};
   machine_->Click(Point{130, 150});
-  EXPECT_EQ(Received(kinds), (Deliveries{{2, GUI_MSG_POINTER_ENTER},
-                                         {2, GUI_MSG_POINTER_MOVE},
-                                         {2, GUI_MSG_BUTTON1_DOWN},
-                                         {2, GUI_MSG_BUTTON1_UP}}));
+  EXPECT_EQ(
+      Received(kinds),
+      (Deliveries{
+          {2, GUI_MSG_POINTER_ENTER}, {2, GUI_MSG_POINTER_MOVE}, {2, GUI_MSG_BUTTON1_DOWN}, {2, GUI_MSG_BUTTON1_UP}}));
   EXPECT_EQ(Last(GUI_MSG_BUTTON1_UP).value().P1.Int(), 30);
   EXPECT_EQ(Last(GUI_MSG_BUTTON1_UP).value().P2.Int(), 50);
   EXPECT_EQ(FocusId(), 2U);

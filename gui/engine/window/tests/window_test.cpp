@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ranges>
 
+#include "lib/protocols.h"
+
 namespace {
 
 WindowTest* gTest = nullptr;
@@ -15,13 +17,12 @@ void WindowTest::SetUp() {
   plugin_.GetMetric = [](uint64_t, uint64_t) { return uint64_t{0}; };
 
   machine_.emplace();
-  EFI_HANDLE handle = nullptr;
-  ASSERT_EQ(gBS->InstallProtocolInterface(&handle, &gGuiPluginProtocolGuid, EFI_NATIVE_INTERFACE, &plugin_),
-            EFI_SUCCESS);
-  machine_->EnterSetup();
-  ASSERT_NE(gui_, nullptr);
-  page_ = Send(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_CURRENT_PAGE).As<GUI_WINDOW*>();
+  ASSERT_EQ(InstallProtocol(gGuiPluginProtocolGuid, &plugin_), EFI_SUCCESS);
+  ASSERT_EQ(machine_->Initialize(), EFI_SUCCESS);
+  machine_->Send(nullptr, GUI_MSG_ENGINE_SWITCH_MODE, /*p1=*/false);
+  page_ = machine_->Special(GUI_SPECIAL_CURRENT_PAGE);
   ASSERT_NE(page_, nullptr);
+  machine_->Begin(gui_->WndRunMessageLoop);
 
   for (GUI_WINDOW* other = page_->Parent->FirstChild; other != nullptr; other = other->NextSibling) {
     gui_->WndShow(other, other == page_);

@@ -7,10 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "protocol/gui_toolkit.h"
-#include "record/gui_keys.h"
-#include "record/gui_message_ids.h"
-#include "tests/harness/machine.h"
+#include "gui/tests/gui_fixture.h"
 
 inline constexpr uint32_t kRed = 0xFF0000;
 inline constexpr uint32_t kGreen = 0x00FF00;
@@ -51,7 +48,7 @@ class WindowTest : public testing::Test {
   uint32_t FocusId() const { return gui_->WndGetFocus()->Id; }
   static Ids ChildIds(const GUI_WINDOW* window);
 
-  std::optional<Machine> machine_;
+  std::optional<GuiMachine> machine_;
   const GUI_TOOLKIT_PROTOCOL* gui_ = nullptr;
   GUI_WINDOW* page_ = nullptr;  // the current page; it fills the screen
   uint16_t probeClass_ = 0;
