@@ -1,0 +1,59 @@
+# Programs that run on the host.
+#
+#   add_board_test(NAME LABEL label SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...])
+#   add_benchmark(NAME SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...])     with its main()
+#   add_fuzzer(NAME LABEL label SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...] [SEEDS folders])
+#
+# All three link the hosted core (`host`) and lib/, a test also `harness` and GoogleTest. LINK takes host libraries and
+# the NAME.hosted of firmware code. MODULES lists the modules that it boots, so that nothing else need be built; without
+# it that is all of them. Without libFuzzer a fuzz target becomes a test that replays its SEEDS.
+
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+include(GoogleTest)
+
+add_custom_target(benchmarks)
+add_custom_target(fuzzers)
+
+macro(_add_host_program name)
+  cmake_parse_arguments(arg "" "LABEL" "SOURCES;LINK;MODULES;DEPENDS;DEFINES;SEEDS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LINK} host lib.hosted lib_virtual.hosted)
+  target_compile_definitions(${name} PRIVATE ${arg_DEFINES})
+  if(NOT arg_MODULES)
+    set(arg_MODULES modules)
+  endif()
+  add_dependencies(${name} flash_image ${arg_MODULES} ${arg_DEPENDS})
+endmacro()
+
+function(add_board_test name)
+  _add_host_program(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE harness GTest::gmock GTest::gtest_main)
+  # The tests' own code is not where the time goes, and compiles much faster so.
+  set_source_files_properties(${arg_SOURCES} PROPERTIES COMPILE_OPTIONS -O0)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES LABELS ${arg_LABEL} TIMEOUT 900)
+endfunction()
+
+function(add_benchmark name)
+  _add_host_program(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
+  add_dependencies(benchmarks ${name})
+endfunction()
+
+function(add_fuzzer name)
+  _add_host_program(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
+  list(TRANSFORM arg_SEEDS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+  list(JOIN arg_SEEDS "\n" seeds)
+  file(WRITE ${PROJECT_BINARY_DIR}/fuzzers/${name}.seeds "${seeds}\n")
+  add_dependencies(fuzzers ${name})
+  if(BUILD_FUZZERS)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE fuzz_replay)
+    add_test(NAME ${name} COMMAND ${name} ${arg_SEEDS})
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABEL}")
+  endif()
+endfunction()

@@ -1,0 +1,81 @@
+#include "platform/board/board.h"
+
+#include "platform/board/cmos.h"
+#include "platform/board/fch_registers.h"
+#include "platform/board/nor_flash.h"
+#include "platform/board/pm_timer.h"
+#include "platform/board/post_display.h"
+#include "platform/board/processor.h"
+#include "platform/board/reset_control.h"
+#include "platform/board/smi_port.h"
+#include "platform/board/straps.h"
+
+namespace {
+
+// A chip may Get() the ones before it.
+void FitChips(Board& board) {
+  board.Fit<Processor>();
+  board.Fit<Straps>();
+  board.Fit<NorFlash>();
+
+  // The chipset
+  board.Fit<FchRegisters>();
+  board.Fit<PmTimer>();
+  board.Fit<Cmos>();
+  board.Fit<PostDisplay>();
+  board.Fit<ResetControl>();
+  board.Fit<SmiPort>();
+}
+
+Board* gConnected;
+
+Processor& Cpu() { return gConnected->Get<Processor>(); }
+
+}  // namespace
+
+Board::Board(const BoardConfig& config, const BoardStorage& storage, BoardOwner& owner)
+    : config_(config), storage_(storage), owner_(owner) {
+  FitChips(*this);
+  Reset(ResetKind::PowerOn);
+}
+
+Board::~Board() {
+  while (count_ > 0) delete sockets_[--count_].Occupant;
+}
+
+void Board::Adopt(const void* type, Chip* chip) {
+  if (count_ == kMaxChips) __builtin_trap();
+  sockets_[count_++] = {type, chip};
+}
+
+Chip& Board::Find(const void* type, size_t instance) const {
+  for (const Socket& socket : std::span(sockets_, count_)) {
+    if (socket.Type == type && instance-- == 0) return *socket.Occupant;
+  }
+  __builtin_trap();
+}
+
+void Board::Reset(ResetKind kind) {
+  for (const Socket& socket : std::span(sockets_, count_)) socket.Occupant->Reset(kind);
+}
+
+VIRTUAL_BOARD_PROTOCOL Board::Connect() {
+  gConnected = this;
+  return {
+      .Read = [](AddressSpace space, uint64_t address,
+                 size_t width) { return gConnected->bus_.Read(space, address, width); },
+      .Write = [](AddressSpace space, uint64_t address, size_t width,
+                  uint64_t value) { gConnected->bus_.Write(space, address, width, value); },
+      .ReadBlock = [](uint64_t address, void* destination,
+                      size_t size) { gConnected->bus_.ReadBlock(address, destination, size); },
+      .Cpuid = [](uint32_t leaf, uint32_t) { return Cpu().Identify(leaf); },
+      .ReadTsc = [] { return Cpu().ReadTsc(); },
+      .SoftwareSmi = [](uint16_t port, SmiRegisters* registers) { gConnected->Get<SmiPort>().Raise(port, *registers); },
+      .SetInterrupts = [](bool enabled) { return std::exchange(Cpu().Current().InterruptsEnabled, enabled); },
+      .SetCache = [](bool enabled) { return std::exchange(Cpu().Current().CacheEnabled, enabled); },
+      .Halt = [] { gConnected->owner_.OnHalt(); },
+      .DebugText = [](const char16_t*) {},
+      .TextDrawn = [](const char16_t*, size_t, const ScreenArea&) {},
+      .AreaCleared = [](const ScreenArea&) {},
+  };
+}

@@ -1,0 +1,17 @@
+// Where things are in the board's flash. The image tool reads the numbers from this file.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint64_t FLASH_WINDOW_BASE = 0xF8000000;
+inline constexpr uint32_t FLASH_SIZE = 0x04000000;
+inline constexpr uint32_t FLASH_BLOCK_SIZE = 0x1000;
+
+// The variable store and its backup, each with room behind it to grow.
+inline constexpr uint32_t FLASH_NVRAM_OFFSET = 0x00100000;
+inline constexpr uint32_t FLASH_NVRAM_BACKUP_OFFSET = 0x00180000;
+inline constexpr uint32_t FLASH_NVRAM_SIZE = 0x00040000;
+
+// The volume that holds the defaults, the fonts and the other firmware files.
+inline constexpr uint32_t FLASH_FILE_VOLUME_OFFSET = 0x00400000;
+inline constexpr uint32_t FLASH_FILE_VOLUME_SIZE = 0x00800000;

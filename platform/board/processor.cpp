@@ -1,0 +1,105 @@
+#include "platform/board/processor.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Model {
+  uint32_t Signature;
+  uint32_t BaseMegahertz;
+  uint32_t L3Megabytes;
+  char Brand[49];
+};
+
+// By ProcessorModel.
+constexpr Model kModels[] = {
+    {.Signature = 0x00A60F12, .BaseMegahertz = 4500, .L3Megabytes = 32, .Brand = "Virtual Family 19h Processor"},
+    {.Signature = 0x00B40F40, .BaseMegahertz = 4300, .L3Megabytes = 32, .Brand = "Virtual Family 1Ah Processor"},
+    {.Signature = 0x00A70F41,
+     .BaseMegahertz = 4200,
+     .L3Megabytes = 16,
+     .Brand = "Virtual Family 19h Processor with Graphics"},
+};
+
+const Model& Describe(ProcessorModel model) { return kModels[static_cast<size_t>(model)]; }
+
+enum Leaf : uint32_t {
+  kVendor = 0,
+  kFeatures = 1,
+  kExtendedVendor = 0x80000000,
+  kExtendedFeatures = 0x80000001,
+  kBrand = 0x80000002,
+  kBrandMiddle = 0x80000003,
+  kBrandEnd = 0x80000004,
+  kLevel1Caches = 0x80000005,
+  kOuterCaches = 0x80000006,
+  kSizes = 0x80000008,
+  kTopology = 0x8000001E,
+};
+
+constexpr uint64_t kTscReadNanoseconds = 10;
+
+}  // namespace
+
+uint64_t& Processor::Thread::Msr(uint32_t index) {
+  const size_t slot = std::find(indexes_, indexes_ + count_, index) - indexes_;
+  if (slot == kMaxMsrs) __builtin_trap();
+  if (slot == count_) indexes_[count_++] = index;
+  return values_[slot];
+}
+
+Processor::Processor(Board& board)
+    : Signature(Describe(board.Config().Processor).Signature),
+      BaseMegahertz(Describe(board.Config().Processor).BaseMegahertz),
+      clock_(board.Clock()),
+      model_(board.Config().Processor),
+      count_(std::clamp<size_t>(board.Config().Threads, 1, kMaxThreads)) {
+  board.Bus().Claim(AddressSpace::Msr, 0, uint64_t{1} << 32, *this);
+  board.Bus().Claim(AddressSpace::Memory, kThreadRegister, sizeof(uint32_t), *this);
+}
+
+CpuidResult Processor::BrandString(size_t offset) const {
+  return LoadUnaligned<CpuidResult>(Describe(model_).Brand + offset);
+}
+
+CpuidResult Processor::Identify(uint32_t leaf) const {
+  const auto threads = static_cast<uint32_t>(count_);
+  const auto apicId = static_cast<uint32_t>(current_);
+  switch (leaf) {
+    case kVendor:
+    case kExtendedVendor:
+      return {leaf | (leaf == kVendor ? 0x10 : 0x28), ::Signature("Auth"), ::Signature("cAMD"), ::Signature("enti")};
+    case kFeatures: return {Signature, apicId << 24 | threads << 16 | 0x0800, 0x7ED8320B, 0x178BFBFF};
+    case kExtendedFeatures: return {Signature, PackageType << 28, 0x75C237FF, 0x2FD3FBFF};
+    case kBrand:
+    case kBrandMiddle:
+    case kBrandEnd: return BrandString((leaf - kBrand) * sizeof(CpuidResult));
+    case kLevel1Caches: return {0xFF48FF40, 0xFF48FF40, 0x20080140, 0x20080140};  // 32 KB, 8 ways, each
+    case kOuterCaches: return {0x5C002200, 0x6C004200, 0x04006140, Describe(model_).L3Megabytes * 2 << 18 | 0x8140};
+    case kSizes: return {0x3030, 0, 0x5000 | (threads - 1), 0};  // 48 address bits
+    case kTopology: return {apicId, 0x100 | apicId / 2, 0, 0};
+    default: return {};
+  }
+}
+
+uint64_t Processor::ReadTsc() {
+  clock_.Advance(kTscReadNanoseconds);
+  return clock_.Ticks(uint64_t{BaseMegahertz} * 1'000'000);
+}
+
+uint64_t Processor::Read(const Access& access) {
+  return access.Space == AddressSpace::Msr ? Current().Msr(access.Address) : current_;
+}
+
+void Processor::Write(const Access& access, uint64_t value) {
+  if (access.Space == AddressSpace::Msr) {
+    Current().Msr(access.Address) = value;
+  } else if (value < count_) {
+    current_ = value;
+  }
+}
+
+void Processor::Reset(ResetKind) {
+  current_ = 0;
+  std::ranges::fill(Threads(), Thread());
+}
