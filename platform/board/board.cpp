@@ -7,6 +7,7 @@
 #include "platform/board/post_display.h"
 #include "platform/board/processor.h"
 #include "platform/board/reset_control.h"
+#include "platform/board/rgb_controller.h"
 #include "platform/board/smi_port.h"
 #include "platform/board/straps.h"
 
@@ -17,6 +18,7 @@ void FitChips(Board& board) {
   board.Fit<Processor>();
   board.Fit<Straps>();
   board.Fit<NorFlash>();
+  board.Fit<RgbController>();
 
   // The chipset
   board.Fit<FchRegisters>();

@@ -12,6 +12,10 @@ inline constexpr uint32_t FLASH_NVRAM_OFFSET = 0x00100000;
 inline constexpr uint32_t FLASH_NVRAM_BACKUP_OFFSET = 0x00180000;
 inline constexpr uint32_t FLASH_NVRAM_SIZE = 0x00040000;
 
+// The graphical setup's backup of its own settings, which outlives the variable store.
+inline constexpr uint32_t FLASH_SETTINGS_BLOB_OFFSET = 0x00200000;
+inline constexpr uint32_t FLASH_SETTINGS_BLOB_SIZE = 0x00002000;
+
 // The volume that holds the defaults, the fonts and the other firmware files.
 inline constexpr uint32_t FLASH_FILE_VOLUME_OFFSET = 0x00400000;
 inline constexpr uint32_t FLASH_FILE_VOLUME_SIZE = 0x00800000;
