@@ -117,7 +117,7 @@ TEST_F(FormModel, ValuesComeWithTheirDetails) {
     check(value);
     EXPECT_EQ(FormFreeQuestionValue(&value), EFI_SUCCESS);
   };
-  const size_t blocks = machine_.Pool().BlocksInUse();
+  const size_t blocks = machine_.Pool().Outstanding().Blocks;
   read(kMainId, u"Mode", [](const QUESTION_VALUE& value) {
     EXPECT_EQ(std::pair(value.Current, value.Count), std::pair(2ul, 3ul));
     EXPECT_EQ(value.Options.Values[1], 5u);
@@ -132,7 +132,7 @@ TEST_F(FormModel, ValuesComeWithTheirDetails) {
     EXPECT_EQ(std::tuple(value.Current, value.Range.Minimum, value.Range.Maximum, value.Range.Step),
               std::tuple(20, 10, 500, 5));
   });
-  EXPECT_EQ(machine_.Pool().BlocksInUse(), blocks);
+  EXPECT_EQ(machine_.Pool().Outstanding().Blocks, blocks);
 }
 
 TEST_F(FormModel, ATextStatementsCallbackRunsThroughItsPartner) {

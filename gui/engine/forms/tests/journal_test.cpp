@@ -150,11 +150,11 @@ TEST_F(Journal, TimeChangesAndFanBlocksTakeOneLineEach) {
 
 TEST_F(Journal, BuffersKeptByAClearAreFreedWhenTheirSlotIsReused) {
   Context().Write(kLimit, 20);
-  const size_t blocks = machine_.Pool().BlocksInUse();
+  const size_t blocks = machine_.Pool().Outstanding().Blocks;
   JournalClear(true);
   EXPECT_EQ(Summary(), u"");
   Context().Write(kLimit, 30);
-  EXPECT_EQ(machine_.Pool().BlocksInUse(), blocks);
+  EXPECT_EQ(machine_.Pool().Outstanding().Blocks, blocks);
 }
 
 TEST_F(Journal, LoadingDefaultsListsWhatItChanged) {
