@@ -15,6 +15,8 @@
 #include "platform/engine/stores.h"
 #include "record/gui_message_ids.h"
 #include "record/gui_question.h"
+#include "record/pcd_tokens.h"
+#include "record/theme_ids.h"
 #include "record/ui_settings.h"
 
 namespace engine {
@@ -27,7 +29,10 @@ constexpr uint32_t kEmptyKeyList[] = {0};
 constexpr uint16_t kWeekdayNames[] = {kStringSunday,     kStringSunday + 1, kStringSunday + 2, kStringSunday + 3,
                                       kStringSunday + 4, kStringSunday + 5, kStringSunday + 6};
 
-uint64_t ConfiguredTheme(const FormContext& /*context*/, uint64_t /*argument*/) { return PcdGet(PCD_THEME_NUMBER); }
+uint64_t ConfiguredTheme(const FormContext& /*context*/, uint64_t /*argument*/) {
+  const uint32_t number = PcdGet(PCD_THEME_NUMBER);
+  return number != 0 ? number : THEME_NUMBER_DEFAULT;
+}
 
 // Every number that is not listed answers 0.
 constexpr Answer kDefaultAnswers[] = {

@@ -70,7 +70,7 @@ EFI_STATUS AddControl(ENGINE_ITEM_LIST* list, const ENGINE_CONTROL_RECORD* recor
     ResetControl(control.Get());
     return status;
   }
-  std::ignore = control.Release();
+  static_cast<void>(control.Release());
   return EFI_SUCCESS;
 }
 
