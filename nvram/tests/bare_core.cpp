@@ -1,0 +1,78 @@
+#include "nvram/tests/bare_core.h"
+
+#include <list>
+
+#include "lib/firmware_volume.h"
+#include "nvram/store/environment.h"
+#include "nvram/store/startup.h"
+#include "nvram/store/store.h"
+
+namespace {
+
+constexpr uint64_t kFlashBase = 0xFF000000;
+
+BareCore* gCore = nullptr;
+// Blocks of exactly the size asked for, so that the sanitizer sees every overrun.
+std::list<std::vector<uint8_t>> gPages;
+
+MutableByteView FlashRange(uint64_t address, size_t size) {
+  const Result<MutableByteView> range = MutableByteView(gCore->Flash).Slice(address - kFlashBase, size);
+  if (!range) __builtin_trap();  // the core has strayed from its areas
+  return *range;
+}
+
+FLASH_ACCESS_PROTOCOL gFlashAccess = {
+    .Read =
+        [](uint64_t address, size_t size, void* data) {
+          CopyMem(data, FlashRange(address, size).data(), size);
+          return EFI_SUCCESS;
+        },
+    .Erase =
+        [](uint64_t address, size_t size) {
+          SetMem(FlashRange(address, size).data(), size, kBlankByte);
+          gCore->BytesErased += size;
+          return EFI_SUCCESS;
+        },
+    .Write =
+        [](uint64_t address, size_t size, const void* data) {
+          const auto* source = static_cast<const uint8_t*>(data);
+          for (uint8_t& cell : FlashRange(address, size)) cell &= *source++;
+          gCore->BytesProgrammed += size;
+          return EFI_SUCCESS;
+        },
+    .Update = nullptr,
+    .DeviceWriteEnable = [] { return EFI_SUCCESS; },
+    .DeviceWriteDisable = [] { return EFI_SUCCESS; },
+};
+
+}  // namespace
+
+BareCore::BareCore() { gCore = this; }
+
+BareCore::~BareCore() { gCore = nullptr; }
+
+EFI_STATUS BareCore::Start(uint32_t locationFlags) {
+  gPages.clear();
+  gNvramAtRuntime = false;
+  NVRAM_LOCATION_HOB location = {.MainArea = kFlashBase,
+                                 .BackupArea = kFlashBase + kAreaSize,
+                                 .Size = kAreaSize,
+                                 .Reserved = 0,
+                                 .Flags = locationFlags};
+  return NvramInitStores(&location);
+}
+
+uint8_t* NvramAllocatePages(size_t size) { return gPages.emplace_back(size).data(); }
+
+void NvramFreePages(uint8_t* pages, size_t) {
+  gPages.remove_if([&](const std::vector<uint8_t>& block) { return block.data() == pages; });
+}
+
+FLASH_ACCESS_PROTOCOL* NvramLocateFlash() { return &gFlashAccess; }
+
+void NvramReportStatusCode(uint32_t, uint32_t) {}
+
+bool NvramIsCallerTrusted() { return true; }
+
+// There are no firmware volumes here, so the only defaults are those already in the flash.
+Result<PoolBytes> ReadFirmwareSection(const EFI_GUID&, uint8_t, size_t) { return Fail(EFI_NOT_FOUND); }

@@ -1,0 +1,104 @@
+// Starts the store core on damaged flash. Whatever it makes of it, it must agree with itself: every listed variable
+// reads the same with and without the index, a write changes only its own variable, and a restart changes none.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <map>
+#include <string>
+
+#include "lib/variables.h"
+#include "nvram/services/read.h"
+#include "nvram/services/write.h"
+#include "nvram/store/name_index.h"
+#include "nvram/tests/bare_core.h"
+#include "nvram/variable_guids.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Key = std::pair<std::u16string, std::array<uint8_t, sizeof(EFI_GUID)>>;
+using Contents = std::map<Key, Bytes>;
+
+constexpr EFI_GUID kVendor = Guid("5A0F3C1E-7B2D-4E69-9C84-1D3F5B7A9E20");
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+Key KeyOf(const char16_t* name, const EFI_GUID& guid) { return {name, std::bit_cast<Key::second_type>(guid)}; }
+
+Contents ReadEverything() {
+  static std::u16string name(NVAR_MAX_RECORD_SIZE, u'\0');
+  static Bytes value(NVAR_MAX_RECORD_SIZE);
+  name[0] = u'\0';
+  EFI_GUID guid{};
+  Contents contents;
+  for (;;) {
+    size_t size = name.size() * sizeof(char16_t);
+    const EFI_STATUS status = NvramGetNextVariableName(&size, name.data(), &guid);
+    if (status == EFI_NOT_FOUND) return contents;
+    Require(status == EFI_SUCCESS);
+    size = value.size();
+    Require(NvramGetVariable(name.c_str(), &guid, nullptr, &size, value.data()) == EFI_SUCCESS);
+    contents[KeyOf(name.c_str(), guid)] = Bytes(value.data(), value.data() + size);
+  }
+}
+
+void Set(const char16_t* name, const EFI_GUID& guid, ByteView value) {
+  Require(NvramSetVariable(name, &guid, VARIABLE_NV_BS_RT, value.size(), value.data()) == EFI_SUCCESS);
+}
+
+// A healthy store with a chain, a wide name, a deleted variable and an overlay, for the input to damage.
+Bytes HealthyFlash() {
+  BareCore core;
+  core.Start();
+  Set(u"Default", kVendor, Bytes(6, 1));
+  const NVRAM_STORE_DESCRIPTOR& store = *gNvramState.NvStore;
+  Bytes defaults(store.RecordArea(), store.UsedEnd);
+  defaults.insert(defaults.end(), store.GuidTableTop, store.GuidTableTop + sizeof(EFI_GUID));
+  Set(u"StdDefaults", gNvramDefaultsGuid, defaults);
+  Set(u"MfgDefaults", gNvramDefaultsGuid, defaults);
+  for (uint8_t version = 1; version <= 3; ++version) Set(u"Chain", kVendor, Bytes(version, version));
+  Set(u"Wide\u4E16", kVendor, Bytes(2, 2));
+  Set(u"Default", kVendor, {});
+  return core.Flash;
+}
+
+// Only the two ends of an area hold anything, so that is where the damage goes.
+void Damage(Bytes& flash, FuzzedDataProvider& input) {
+  constexpr size_t kReach = 512;
+  while (input.remaining_bytes() > 0) {
+    const size_t area = input.ConsumeBool() ? BareCore::kAreaSize : 0;
+    const size_t distance = input.ConsumeIntegralInRange<size_t>(0, kReach);
+    const size_t offset = area + (input.ConsumeBool() ? BareCore::kAreaSize - 1 - distance : distance);
+    const Bytes patch = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange<size_t>(1, 64));
+    CopyBytes(MutableByteView(flash).subspan(offset), patch);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const Bytes healthy = HealthyFlash();
+  FuzzedDataProvider input(data, size);
+  const uint32_t overlayOrder = input.PickValueInArray<uint32_t>({0, 1, 4, 5});
+  const char16_t* name = input.PickValueInArray({u"Chain", u"New"});
+  BareCore core;
+  core.Flash = healthy;
+  Damage(core.Flash, input);
+
+  Require(core.Start(overlayOrder) == EFI_SUCCESS);
+  Contents expected = ReadEverything();
+
+  const Bytes value(9, 9);
+  if (NvramSetVariable(name, &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()) == EFI_SUCCESS &&
+      !NvramFindVariable(name, kVendor).Head.Store().IsOverlay()) {
+    expected[KeyOf(name, kVendor)] = value;
+  }
+  Require(ReadEverything() == expected);
+  NvramIndexDrop();
+  Require(ReadEverything() == expected);
+  Require(core.Start(overlayOrder) == EFI_SUCCESS);
+  Require(ReadEverything() == expected);
+  return 0;
+}

@@ -1,0 +1,80 @@
+// What reads cost with and without the name index, and what an update costs the flash.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "lib/variables.h"
+#include "nvram/services/read.h"
+#include "nvram/services/write.h"
+#include "nvram/store/name_index.h"
+#include "nvram/tests/bare_core.h"
+
+namespace {
+
+constexpr EFI_GUID kVendor = Guid("5A0F3C1E-7B2D-4E69-9C84-1D3F5B7A9E20");
+
+std::vector<std::u16string> Populate(BareCore& core, int64_t count) {
+  core.Start();
+  std::vector<std::u16string> names;
+  const std::vector<uint8_t> value(32);
+  for (int64_t i = 0; i < count; ++i) {
+    const std::string name = static_cast<char>('A' + i % 26) + ("Var" + std::to_string(i));
+    names.emplace_back(name.begin(), name.end());
+    NvramSetVariable(names.back().c_str(), &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data());
+  }
+  return names;
+}
+
+void GetVariable(benchmark::State& state, bool indexed) {
+  BareCore core;
+  const std::vector<std::u16string> names = Populate(core, state.range());
+  if (!indexed) NvramIndexDrop();
+  size_t next = 0;
+  for (auto _ : state) {
+    uint8_t value[32];
+    size_t size = sizeof(value);
+    if (IsError(NvramGetVariable(names[next++ % names.size()].c_str(), &kVendor, nullptr, &size, value))) {
+      state.SkipWithError("a variable is missing");
+    }
+  }
+}
+BENCHMARK_CAPTURE(GetVariable, Indexed, true)->Arg(100)->Arg(1000);
+BENCHMARK_CAPTURE(GetVariable, AfterExitBootServices, false)->Arg(100)->Arg(1000);
+
+void EnumerateAll(benchmark::State& state) {
+  BareCore core;
+  Populate(core, state.range());
+  for (auto _ : state) {
+    char16_t name[32] = {};
+    EFI_GUID guid{};
+    int64_t listed = 0;
+    for (size_t size = sizeof(name); NvramGetNextVariableName(&size, name, &guid) == EFI_SUCCESS; size = sizeof(name)) {
+      ++listed;
+    }
+    if (listed != state.range()) state.SkipWithError("a variable is missing");
+  }
+}
+BENCHMARK(EnumerateAll)->Arg(100)->Arg(1000);
+
+// Among 100 other variables, with the compactions that the updates bring about.
+void UpdateVariable(benchmark::State& state) {
+  BareCore core;
+  Populate(core, 100);
+  core.BytesProgrammed = core.BytesErased = 0;
+  std::vector<uint8_t> value(state.range());
+  for (auto _ : state) {
+    ++value[0];
+    if (IsError(NvramSetVariable(u"Changing", &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()))) {
+      state.SkipWithError("a write failed");
+    }
+  }
+  const auto perUpdate = [](size_t bytes) {
+    return benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  };
+  state.counters["programmed"] = perUpdate(core.BytesProgrammed);
+  state.counters["erased"] = perUpdate(core.BytesErased);
+}
+BENCHMARK(UpdateVariable)->Arg(4)->Arg(549)->Arg(4096);
+
+}  // namespace
