@@ -1,0 +1,139 @@
+// Defaults overlays, and the ways a store is reset to them.
+
+#include "nvram/tests/variable_test.h"
+
+namespace {
+
+class Defaults : public VariableTest {
+ protected:
+  static Bytes DefaultsRecord(std::string_view name, const Bytes& image) {
+    return Record(0x82, Bytes{1} + Ascii(name) + image);
+  }
+
+  void InstallDefaults(const Bytes& records) {
+    std::ranges::fill(Area(kBackup), 0xFF);
+    WriteStoreImage(Area(kMain), {}, records, {kVendor, gNvramDefaultsGuid});
+  }
+
+  static Bytes Image(const Bytes& records) { return BareImage(records, {kVendor, gEfiGlobalVariableGuid}); }
+
+  std::optional<Bytes> GetSetup() { return Get(kSetupVariableName, gSetupVariableGuid); }
+  EFI_STATUS SetSetup(const Bytes& value) { return Set(kSetupVariableName, value, VARIABLE_NV_BS, gSetupVariableGuid); }
+};
+
+TEST_F(Defaults, AWrittenValueHidesItsDefaultUntilItIsDeleted) {
+  Boot();
+  const std::optional<Bytes> initial = GetSetup();
+  ASSERT_EQ(SetSetup(Bytes(549, 7)), EFI_SUCCESS);
+  EXPECT_EQ(GetSetup(), Bytes(549, 7));
+  EXPECT_THAT(Names(gSetupVariableGuid), Contains(u"Setup").Times(1));
+  ASSERT_EQ(Delete(kSetupVariableName, gSetupVariableGuid), EFI_SUCCESS);
+  EXPECT_EQ(GetSetup(), initial);
+  EXPECT_EQ(Delete(kSetupVariableName, gSetupVariableGuid), EFI_NOT_FOUND);
+}
+
+TEST_F(Defaults, AResetKeepsThePreservedVariablesAndTheListedBootOptions) {
+  Boot();
+  const std::optional<Bytes> initial = GetSetup();
+  ASSERT_EQ(SetSetup(Bytes(549, 7)), EFI_SUCCESS);
+  ASSERT_EQ(Set(u"Ordinary", {1}), EFI_SUCCESS);
+  ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0, 9, 0}), EFI_SUCCESS);
+  for (const char16_t* name : {u"Boot0001", u"Boot0002", u"ConIn"}) ASSERT_EQ(SetGlobal(name, {2}), EFI_SUCCESS);
+
+  Boot(NVRAM_LOCATION_RESET_TO_DEFAULTS);
+  EXPECT_EQ(GetSetup(), initial);
+  EXPECT_EQ(Get(u"Ordinary"), std::nullopt);
+  EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{1, 0, 9, 0}));
+  EXPECT_EQ(GetGlobal(u"Boot0001"), Bytes{2});
+  EXPECT_EQ(GetGlobal(u"Boot0002"), std::nullopt);
+  EXPECT_EQ(GetGlobal(u"ConIn"), Bytes{2});
+}
+
+TEST_F(Defaults, ASetupOfTheWrongSizeResetsTheStoreAtTheNextStart) {
+  Boot();
+  const std::optional<Bytes> initial = GetSetup();
+  ASSERT_EQ(Set(u"Ordinary", {1}), EFI_SUCCESS);
+  ASSERT_EQ(SetSetup(Bytes(548, 7)), EFI_SUCCESS);
+  Boot();
+  EXPECT_EQ(GetSetup(), initial);
+  EXPECT_EQ(Get(u"Ordinary"), std::nullopt);
+}
+
+TEST_F(Defaults, AStoreWithoutDefaultsGetsThemAndKeepsWhatHasNone) {
+  WriteStoreImage(Area(kMain), {}, HeadRecord("Ordinary", {1}) + HeadRecord("Setup", Bytes(549, 7), 1),
+                  {kVendor, gSetupVariableGuid});
+  Boot();
+  EXPECT_EQ(Get(u"Ordinary"), Bytes{1});
+  EXPECT_THAT(GetSetup(), Optional(Ne(Bytes(549, 7))));
+}
+
+TEST_F(Defaults, TheLocationFlagsOrderTheOverlaysAlsoAfterTheyMove) {
+  const Bytes standard = DefaultsRecord("StdDefaults", Image(HeadRecord("All", {1}) + HeadRecord("Std", {1})));
+  const Bytes manufacturing = DefaultsRecord("MfgDefaults", Image(HeadRecord("All", {2})));
+  const Bytes debris = Record(0x03, Bytes(40));
+  struct Case {
+    uint32_t Flags;
+    Bytes Images;
+    uint8_t Winner;
+  };
+  for (const Case& c : std::initializer_list<Case>{{0x0, standard + manufacturing, 3},
+                                                   {0x1, standard + manufacturing, 2},
+                                                   {0x4, standard + manufacturing, 1},
+                                                   {0x5, standard + manufacturing, 2},
+                                                   {0x1, standard, 3}}) {
+    SCOPED_TRACE(c.Flags);
+    InstallDefaults(debris + c.Images);
+    Boot(c.Flags);
+    ASSERT_EQ(Set(u"All", {3}), EFI_SUCCESS);
+    const Variables expected = {{u"All", {c.Winner}}, {u"Std", {1}}};
+    EXPECT_EQ(VendorVariables(), expected);
+    EXPECT_THAT(Names(kVendor), SizeIs(2));
+    ForceCompaction();
+    EXPECT_EQ(VendorVariables(), expected);
+    Boot();
+    EXPECT_EQ(Get(u"All"), Bytes{3}) << "the write reached the store even where it was hidden";
+  }
+}
+
+TEST_F(Defaults, ADefaultCountsAsTheCurrentValueOfItsVariable) {
+  const Bytes bootOnly = Record(0x82, Bytes{0} + Ascii("BootOnly") + Bytes{1});
+  const Bytes guidOutside = HeadRecord("GuidOutside", {1}, 200);
+  InstallDefaults(DefaultsRecord("StdDefaults", Image(HeadRecord("List", {1}) + guidOutside + bootOnly)));
+  Boot();
+  EXPECT_THAT(Names(kVendor), ElementsAre(u"List", u"BootOnly"));
+  const FlashContents before = SaveFlash();
+  EXPECT_EQ(Set(u"List", {1}), EFI_SUCCESS);
+  EXPECT_EQ(Set(u"List", {2}, VARIABLE_BS_RT), EFI_INVALID_PARAMETER);
+  EXPECT_TRUE(SaveFlash() == before);
+
+  ASSERT_EQ(Set(u"List", {2}, VARIABLE_NV_BS_RT | EFI_VARIABLE_APPEND_WRITE), EFI_SUCCESS);
+  EXPECT_EQ(Get(u"List"), (Bytes{1, 2}));
+  EnterRuntime();
+  EXPECT_EQ(Set(u"BootOnly", {2}), EFI_INVALID_PARAMETER);
+}
+
+TEST_F(Defaults, ANewDefaultsImageMayOnlyChangeValues) {
+  const auto image = [](const Bytes& first, std::string_view language) {
+    return Image(first + HeadRecord("PlatformLang", Ascii(language), 1));
+  };
+  const auto replace = [&](const Bytes& value, uint32_t attributes = VARIABLE_NV_BS) {
+    return Set(u"StdDefaults", value, attributes, gNvramDefaultsGuid);
+  };
+  InstallDefaults(DefaultsRecord("StdDefaults", image(HeadRecord("Value", {1}), "en-US")));
+  Boot();
+
+  EXPECT_EQ(replace(image(HeadRecord("Other", {2}), "en-US")), EFI_ACCESS_DENIED);
+  EXPECT_EQ(replace(image(HeadRecord("Value", {2, 2}), "en-US")), EFI_ACCESS_DENIED);
+  EXPECT_EQ(replace(image(Record(0x82, Bytes{0} + Ascii("Value") + Bytes{2}), "en-US")), EFI_ACCESS_DENIED);
+  EXPECT_EQ(replace(image(HeadRecord("Value", {2}), "en;US")), EFI_ACCESS_DENIED);
+  EXPECT_EQ(replace(image({}, "en-US")), EFI_ACCESS_DENIED);
+  EXPECT_EQ(replace(image(HeadRecord("Value", {2}), "en-US"), VARIABLE_NV_BS | EFI_VARIABLE_APPEND_WRITE),
+            EFI_ACCESS_DENIED);
+  EXPECT_EQ(Get(u"Value"), Bytes{1});
+
+  EXPECT_EQ(replace(image(HeadRecord("Value", {2}), "zh-Hans")), EFI_SUCCESS);
+  EXPECT_EQ(Get(u"Value"), Bytes{2});
+  EXPECT_EQ(GetGlobal(u"PlatformLang"), Ascii("zh-Hans"));
+}
+
+}  // namespace
