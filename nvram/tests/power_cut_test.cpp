@@ -1,0 +1,144 @@
+// Every kind of write is interrupted at every one of its flash operations, by a power cut and by a failing flash.
+
+#include "nvram/tests/variable_test.h"
+#include "platform/board/nor_flash.h"
+
+namespace {
+
+constexpr EFI_GUID kNewVendor = Guid("FFFFFFFF-7B2D-4E69-9C84-1D3F5B7A9E20");  // its first bytes look blank
+
+struct Write {
+  const char* Label;
+  const char16_t* Name;
+  EFI_GUID Guid;
+  std::optional<Bytes> Before;
+  std::optional<Bytes> After;
+  bool StoreFull = false;
+};
+
+void PrintTo(const Write& write, std::ostream* out) { *out << write.Label; }
+
+// How much of the interrupted operation gets done: nothing, part of a link, a signature, a size or a GUID, part of a
+// frame, and all of anything small.
+constexpr size_t kBytesDone[] = {0, 1, 2, 3, 5, 12, 44, 95, 1000};
+
+class Interrupted : public VariableTest, public testing::WithParamInterface<Write> {
+ protected:
+  Interrupted() {
+    // "First" is the first record of the store, on which the validity of all the others hangs.
+    const Bytes image = BareImage(HeadRecord("Default", {1}), {gFirmwareVendorVariableGuid});
+    const Bytes defaults = Record(0x82, Bytes{1} + Ascii("StdDefaults") + image);
+    WriteStoreImage(Area(kMain), {}, HeadRecord("First", {1}) + defaults, {kVendor, gNvramDefaultsGuid});
+    Boot();
+    for (uint8_t version = 1; version <= 3; ++version) EXPECT_EQ(Set(u"Chain", Bytes(300, version)), EFI_SUCCESS);
+    EXPECT_EQ(Set(u"Bystander", {42}), EFI_SUCCESS);
+    if (GetParam().StoreFull) {
+      ForceCompaction();  // so that the other area holds an outdated copy
+      FillWithSupersededRecords();
+    }
+    EXPECT_EQ(Get(GetParam().Name, GetParam().Guid), GetParam().Before);
+    others_ = Others();
+    start_ = SaveFlash();
+  }
+
+  void FillWithSupersededRecords() {
+    const auto hasRoom = [&](size_t size) {
+      return IsFilledWith(CurrentArea().last(size + 512).first(size), 0xFF);
+    };
+    uint8_t version = 0;
+    for (const size_t size : {20000, 1000}) {
+      while (hasRoom(size + 100)) ASSERT_EQ(Set(u"Filler", Bytes(size, ++version % 200)), EFI_SUCCESS);
+    }
+  }
+
+  NorFlash& Flash() { return machine_.Board().Get<NorFlash>(); }
+
+  Variables Others() {
+    Variables others = VendorVariables();
+    others.erase(GetParam().Name);
+    others.erase(u"Afterwards");
+    return others;
+  }
+
+  EFI_STATUS DoWrite() {
+    const Bytes& value = GetParam().After ? *GetParam().After : none_;
+    return gRT->SetVariable(GetParam().Name, &GetParam().Guid, VARIABLE_NV_BS_RT, value.size(), value.data());
+  }
+
+  void Rewind() {
+    RestoreFlash(start_);
+    Boot();
+  }
+
+  size_t CountOperations() {
+    Rewind();
+    const uint8_t* area = CurrentArea().data();
+    const size_t before = OPERATIONS;
+    EXPECT_EQ(machine_.Call([&] { return DoWrite(); }), EFI_SUCCESS);
+    EXPECT_EQ(CurrentArea().data() != area, GetParam().StoreFull);
+    return OPERATIONS - before;
+  }
+
+  // The variable has one of its two values and keeps it, no other is harmed, and the store takes writes.
+  void ExpectSoundStore() {
+    const Write& write = GetParam();
+    const std::optional<Bytes> value = Get(write.Name, write.Guid);
+    EXPECT_TRUE(value == write.Before || value == write.After);
+    EXPECT_TRUE(Others() == others_);
+    EXPECT_EQ(Set(u"Afterwards", {7}), EFI_SUCCESS);
+    EXPECT_TRUE(Get(write.Name, write.Guid) == value);
+    EXPECT_EQ(Set(write.Name, {8}, VARIABLE_NV_BS_RT, write.Guid), EFI_SUCCESS);
+    Boot();
+    EXPECT_EQ(Get(u"Afterwards"), Bytes{7});
+    EXPECT_EQ(Get(write.Name, write.Guid), Bytes{8});
+    EXPECT_TRUE(Others() == others_);
+  }
+
+  template <typename Check>
+  void AtEveryPoint(Check check) {
+    const size_t operations = CountOperations();
+    ASSERT_GT(operations, 0U);
+    for (size_t operation = 0; operation < operations; ++operation) {
+      for (const size_t bytesDone : kBytesDone) {
+        SCOPED_TRACE(testing::Message() << "operation " << operation << " after " << bytesDone << " bytes");
+        Rewind();
+        check(operation, bytesDone);
+        if (HasFailure()) return;
+      }
+    }
+  }
+
+ private:
+  const Bytes none_;
+  Variables others_;
+  FlashContents start_;
+};
+
+TEST_P(Interrupted, ByAPowerCut) {
+  AtEveryPoint([&](size_t operation, size_t bytesDone) {
+    ARM_CUT;
+    ASSERT_EQ(machine_.Call([&] { DoWrite(); }), Outcome::PowerCut);
+    ExpectSoundStore();
+  });
+}
+
+TEST_P(Interrupted, ByAFlashFailure) {
+  AtEveryPoint([&](size_t operation, size_t bytesDone) {
+    ARM_FAIL;
+    if (machine_.Call([&] { return DoWrite(); }) == EFI_SUCCESS) {
+      EXPECT_TRUE(Get(GetParam().Name, GetParam().Guid) == GetParam().After);
+    }
+    ExpectSoundStore();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, Interrupted,
+    testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
+                    Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
+                    Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
+                    Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
+                    Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true}),
+    testing::PrintToStringParamName());
+
+}  // namespace

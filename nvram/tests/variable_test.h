@@ -1,0 +1,71 @@
+// The fixture of the variable tests: a machine that is off until Boot, and short ways to use its variable services.
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "lib/variables.h"
+#include "nvram/tests/store_bytes.h"
+#include "nvram/variable_guids.h"
+#include "record/nvram_location.h"
+#include "record/setup_data.h"
+#include "tests/harness/machine.h"
+
+using testing::AnyOf, testing::Contains, testing::ElementsAre, testing::Ne, testing::Optional, testing::SizeIs,
+    testing::UnorderedElementsAre;
+
+inline constexpr EFI_GUID kVendor = Guid("5A0F3C1E-7B2D-4E69-9C84-1D3F5B7A9E20");
+
+// State bytes as the flash holds them.
+inline constexpr uint8_t kHeaderOnly = 0xFC;
+inline constexpr uint8_t kNeverUsed = 0xF8;
+inline constexpr uint8_t kInUse = 0xF0;
+inline constexpr uint8_t kReplaced = 0xE0;
+
+using Variables = std::map<std::u16string, Bytes>;
+
+std::u16string Numbered(std::u16string_view stem, int number);
+
+class VariableTest : public testing::Test {
+ protected:
+  enum StoreArea : uint8_t { kMain, kBackup };
+  using FlashContents = std::pair<Bytes, Bytes>;
+
+  // The machine loads its modules up to and including `lastModule`.
+  explicit VariableTest(const std::string& lastModule = "NvramRuntimeDriver");
+
+  void Boot(uint32_t locationFlags = 0);
+  // Ends boot services and moves runtime memory, taking its old addresses away.
+  void EnterRuntime();
+
+  template <typename Service, typename... Arguments>
+  EFI_STATUS Call(Service service, Arguments... arguments) {
+    return machine_.Call([&] { return service(arguments...); });
+  }
+
+  EFI_STATUS Set(const char16_t* name, const Bytes& value, uint32_t attributes = VARIABLE_NV_BS_RT,
+                 const EFI_GUID& guid = kVendor);
+  EFI_STATUS SetGlobal(const char16_t* name, const Bytes& value);
+  EFI_STATUS Delete(const char16_t* name, const EFI_GUID& guid = kVendor);
+  // Empty when the variable does not exist; any other error fails the test.
+  std::optional<Bytes> Get(const char16_t* name, const EFI_GUID& guid = kVendor);
+  std::optional<Bytes> GetGlobal(const char16_t* name) { return Get(name, gEfiGlobalVariableGuid); }
+  uint32_t AttributesOf(const char16_t* name, const EFI_GUID& guid = kVendor);
+  // In the order of enumeration.
+  std::vector<std::u16string> Names(const EFI_GUID& guid);
+  Variables VendorVariables();
+  // Rewrites a variable of its own until the copies have swapped.
+  void ForceCompaction();
+
+  MutableByteView Area(StoreArea area);
+  uint8_t StoredState(StoreArea area);
+  MutableByteView CurrentArea() { return Area(StoredState(kMain) == kInUse ? kMain : kBackup); }
+  // Fills an area with a store that has some defaults and then `records`, whose GUID index 0 is kVendor.
+  void Install(StoreArea area, const Bytes& records, const Frame& frame = {});
+  FlashContents SaveFlash();
+  void RestoreFlash(const FlashContents& contents);
+
+  // Runs at every boot just before the runtime driver is loaded.
+  std::function<void(NVRAM_LOCATION_HOB&)> beforeDriver_;
+  uint32_t locationFlags_ = 0;
+  Machine machine_;
+};
