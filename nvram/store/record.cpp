@@ -111,7 +111,7 @@ NvarRecord NvarLastDataRecord(NvarRecord record) {
   const NVRAM_STORE_DESCRIPTOR& store = record.Store();
   while (record.HasLink() && record.Offset() + record.Link() < store.UsedSize()) {
     const NvarRecord next = NvarRecord::At(record.Address() + record.Link(), store);
-    if (!next) break;
+    if (!next || !next.Has(NVAR_ATTR_DATA_ONLY)) break;
     record = next;
   }
   return record;

@@ -54,7 +54,7 @@ NvarRecord NvarNextRecord(NvarRecord record);
 NvarRecord NvarFirstVariable(const NVRAM_STORE_DESCRIPTOR& store);
 NvarRecord NvarNextVariable(NvarRecord record);
 
-// The newest record of a chain. A link that leads to no valid record ends the chain.
+// The newest record of a chain. A link that leads to no valid data-only record ends the chain.
 NvarRecord NvarLastDataRecord(NvarRecord record);
 
 // The current value of the variable that `record` belongs to.

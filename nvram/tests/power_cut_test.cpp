@@ -42,9 +42,7 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
   }
 
   void FillWithSupersededRecords() {
-    const auto hasRoom = [&](size_t size) {
-      return IsFilledWith(CurrentArea().last(size + 512).first(size), 0xFF);
-    };
+    const auto hasRoom = [&](size_t size) { return IsFilledWith(CurrentArea().last(size + 512).first(size), 0xFF); };
     uint8_t version = 0;
     for (const size_t size : {20000, 1000}) {
       while (hasRoom(size + 100)) ASSERT_EQ(Set(u"Filler", Bytes(size, ++version % 200)), EFI_SUCCESS);
@@ -73,10 +71,10 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
   size_t CountOperations() {
     Rewind();
     const uint8_t* area = CurrentArea().data();
-    const size_t before = OPERATIONS;
+    const size_t before = Flash().Count.Operations();
     EXPECT_EQ(machine_.Call([&] { return DoWrite(); }), EFI_SUCCESS);
     EXPECT_EQ(CurrentArea().data() != area, GetParam().StoreFull);
-    return OPERATIONS - before;
+    return Flash().Count.Operations() - before;
   }
 
   // The variable has one of its two values and keeps it, no other is harmed, and the store takes writes.
@@ -116,7 +114,7 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
 
 TEST_P(Interrupted, ByAPowerCut) {
   AtEveryPoint([&](size_t operation, size_t bytesDone) {
-    ARM_CUT;
+    Flash().Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
     ASSERT_EQ(machine_.Call([&] { DoWrite(); }), Outcome::PowerCut);
     ExpectSoundStore();
   });
@@ -124,7 +122,7 @@ TEST_P(Interrupted, ByAPowerCut) {
 
 TEST_P(Interrupted, ByAFlashFailure) {
   AtEveryPoint([&](size_t operation, size_t bytesDone) {
-    ARM_FAIL;
+    Flash().Inject({.What = NorFlash::Fault::Kind::Failure, .After = operation, .BytesDone = bytesDone});
     if (machine_.Call([&] { return DoWrite(); }) == EFI_SUCCESS) {
       EXPECT_TRUE(Get(GetParam().Name, GetParam().Guid) == GetParam().After);
     }
@@ -132,13 +130,23 @@ TEST_P(Interrupted, ByAFlashFailure) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writes, Interrupted,
-    testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
-                    Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
-                    Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
-                    Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
-                    Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true}),
-    testing::PrintToStringParamName());
+TEST_P(Interrupted, ByAFlashThatStaysBroken) {
+  AtEveryPoint([&](size_t operation, size_t bytesDone) {
+    if (bytesDone != 0) return;
+    Flash().Inject({.What = NorFlash::Fault::Kind::Failure, .After = operation, .Times = SIZE_MAX});
+    EXPECT_TRUE(IsError(machine_.Call([&] { return DoWrite(); })));
+    EXPECT_TRUE(Get(GetParam().Name, GetParam().Guid) == GetParam().Before);
+    Flash().Inject({});
+    ExpectSoundStore();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, Interrupted,
+                         testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
+                                         Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
+                                         Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
+                                         Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
+                                         Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true}),
+                         testing::PrintToStringParamName());
 
 }  // namespace

@@ -52,7 +52,9 @@ TEST_F(RuntimeDriver, AMemoryOnlyStoreReadsTheFlashButNeverWritesIt) {
 }
 
 TEST_F(RuntimeDriver, WithoutALocationTheStoreLivesInMemory) {
-  beforeDriver_ = [](NVRAM_LOCATION_HOB& location) { (reinterpret_cast<EFI_HOB_GUID_TYPE*>(&location) - 1)->Name = {}; };
+  beforeDriver_ = [](NVRAM_LOCATION_HOB& location) {
+    (reinterpret_cast<EFI_HOB_GUID_TYPE*>(&location) - 1)->Name = {};
+  };
   const FlashContents before = SaveFlash();
   Boot();
   EXPECT_EQ(Set(u"New", {2}), EFI_SUCCESS);

@@ -137,7 +137,8 @@ TEST_F(Services, TheLanguageMustBeAWholeEntryOfTheSupportedList) {
   for (const char* language : {"en-USA", "fr-FR", "de"}) {
     EXPECT_EQ(SetGlobal(u"PlatformLang", Ascii(language)), EFI_SUCCESS) << language;
   }
-  for (const Bytes& value : {Ascii("en-US"), Ascii("FR"), Ascii("fr-FR;de"), Bytes{'d', 'e', 'x'}, Ascii("de") + Bytes{0}}) {
+  for (const Bytes& value :
+       {Ascii("en-US"), Ascii("FR"), Ascii("fr-FR;de"), Bytes{'d', 'e', 'x'}, Ascii("de") + Bytes{0}}) {
     EXPECT_EQ(SetGlobal(u"PlatformLang", value), EFI_INVALID_PARAMETER) << testing::PrintToString(value);
   }
 }

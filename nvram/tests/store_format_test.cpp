@@ -94,9 +94,10 @@ TEST_F(StoreFormat, DamagedRecordsAreSteppedOver) {
                      Record(0x83, Bytes{0} + Ascii("LinkIntoItself") + Bytes{1}, 4) +
                      Record(0x83, {0, 'N', 'o', 'E', 'n', 'd'}) + Record(0x83, {0, 0, 1}) + Record(0x88, {9}) +
                      Record(0x83, Bytes{0} + Ascii("LinkToNowhere") + Bytes{2}, 0xFFFF40) +
+                     Record(0x83, Bytes{0} + Ascii("LinkToAHead") + Bytes{4}, 24) +
                      Record(0x85, Raw(kVendor) + Raw(u"Wide\u4E16") + Bytes{3}));
   Boot();
-  const Variables expected = {{u"GoodSum", {7}}, {u"LinkToNowhere", {2}}, {u"Wide\u4E16", {3}}};
+  const Variables expected = {{u"GoodSum", {7}}, {u"LinkToNowhere", {2}}, {u"LinkToAHead", {4}}, {u"Wide\u4E16", {3}}};
   EXPECT_EQ(VendorVariables(), expected);
   ForceCompaction();
   EXPECT_EQ(VendorVariables(), expected);

@@ -3,6 +3,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <map>
 #include <string>
 
@@ -76,6 +79,15 @@ void Damage(Bytes& flash, FuzzedDataProvider& input) {
   }
 }
 
+// A damaged link can join two chains, and no reader could tell. Their variables then change together.
+bool SharesItsValue(const char16_t* name, const Contents& contents) {
+  const NvarRecord last = NvramFindVariable(name, kVendor).Last;
+  return std::ranges::count_if(contents, [&](const auto& entry) {
+           const auto& [otherName, guid] = entry.first;
+           return NvramFindVariable(otherName.c_str(), std::bit_cast<EFI_GUID>(guid)).Last == last;
+         }) > 1;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Require(core.Start(overlayOrder) == EFI_SUCCESS);
   Contents expected = ReadEverything();
+  if (SharesItsValue(name, expected)) return 0;
 
   const Bytes value(9, 9);
   if (NvramSetVariable(name, &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()) == EFI_SUCCESS &&

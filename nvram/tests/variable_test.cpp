@@ -91,7 +91,8 @@ void VariableTest::ForceCompaction() {
 }
 
 MutableByteView VariableTest::Area(StoreArea area) {
-  //AREA
+  const size_t offset = area == kMain ? FLASH_NVRAM_OFFSET : FLASH_NVRAM_BACKUP_OFFSET;
+  return machine_.Board().Get<NorFlash>().Bytes.subspan(offset, FLASH_NVRAM_SIZE);
 }
 
 uint8_t VariableTest::StoredState(StoreArea area) { return Area(area)[Frame{}.RecordOffset() - 1]; }

@@ -2,6 +2,8 @@
 
 #include "platform/board/cmos.h"
 #include "platform/board/fch_registers.h"
+#include "platform/board/hpet.h"
+#include "platform/board/interrupt_controllers.h"
 #include "platform/board/nor_flash.h"
 #include "platform/board/pm_timer.h"
 #include "platform/board/post_display.h"
@@ -22,7 +24,9 @@ void FitChips(Board& board) {
 
   // The chipset
   board.Fit<FchRegisters>();
+  board.Fit<InterruptControllers>();
   board.Fit<PmTimer>();
+  board.Fit<Hpet>();
   board.Fit<Cmos>();
   board.Fit<PostDisplay>();
   board.Fit<ResetControl>();
