@@ -1,0 +1,60 @@
+// Pictures made and checked by programs that are not ours: cjpeg, djpeg and pngcheck.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <format>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "record/gui_graphics.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// What the command writes for this standard input. The test fails when the command does.
+inline Bytes RunFilter(const std::string& command, const Bytes& input) {
+  const auto path = std::filesystem::path(testing::TempDir()) / std::format("picture-{}", getpid());
+  std::ofstream(path, std::ios::binary) << std::string(input.begin(), input.end());
+  FILE* pipe = popen(std::format("{} < '{}'", command, path.string()).c_str(), "r");
+  Bytes output;
+  for (int byte = 0; (byte = fgetc(pipe)) != EOF;) output.push_back(static_cast<uint8_t>(byte));
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  std::filesystem::remove(path);
+  return output;
+}
+
+// Ramps in all three channels, with a checkerboard of brightness to fill the high frequencies.
+inline GUI_COLOUR SampleColour(int32_t x, int32_t y) {
+  const int32_t light = (x / 5 + y / 3) % 2 * 40;
+  return MakeColour(255, light + 2 * (x % 100), light + 200 - 3 * (y % 64), light + (x + y) % 200);
+}
+
+inline Bytes SampleJpeg(GUI_SIZE size, const std::string& options) {
+  const std::string header = std::format("P6 {} {} 255\n", size.Width, size.Height);
+  Bytes picture(header.begin(), header.end());
+  for (int32_t y = 0; y < size.Height; ++y) {
+    for (int32_t x = 0; x < size.Width; ++x) {
+      const GUI_COLOUR colour = SampleColour(x, y);
+      picture.insert(picture.end(), {RedOf(colour), GreenOf(colour), BlueOf(colour)});
+    }
+  }
+  return RunFilter("cjpeg " + options, picture);
+}
+
+// The largest difference in any channel between the bitmap and expected(x, y).
+template <typename Expected>
+int32_t LargestError(const GUI_BITMAP& bitmap, Expected expected) {
+  int32_t largest = 0;
+  for (int32_t y = 0; y < bitmap.Height; ++y) {
+    for (int32_t x = 0; x < bitmap.Width; ++x) {
+      for (const auto channel : {AlphaOf, RedOf, GreenOf, BlueOf}) {
+        largest = std::max(largest, std::abs(channel(bitmap.Row(y)[x]) - channel(expected(x, y))));
+      }
+    }
+  }
+  return largest;
+}
