@@ -4,7 +4,6 @@
 //   font_file OUTPUT LATIN_FONT CJK_FONT STRINGS...
 
 #include <algorithm>
-#include <format>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -37,7 +36,7 @@ const Typeface* TypefaceFor(std::span<const Typeface> typefaces, char16_t code) 
 
 std::string FontRecord(uint8_t slot, int cell, const Repertoire& repertoire, std::span<const Typeface> typefaces) {
   if (repertoire.size() > FONT_MAX_GLYPHS) {
-    throw std::runtime_error(std::format("{} characters, but a font holds {}", repertoire.size(), FONT_MAX_GLYPHS));
+    throw std::runtime_error(std::to_string(repertoire.size()) + " characters are more than a font holds");
   }
   std::string package;
   Append(package, FONT_PACKAGE{.Signature = FONT_SIGNATURE,
@@ -46,7 +45,7 @@ std::string FontRecord(uint8_t slot, int cell, const Repertoire& repertoire, std
                                .GlyphCount = static_cast<uint16_t>(repertoire.size())});
   for (const char16_t code : repertoire) {
     const Typeface* typeface = TypefaceFor(typefaces, code);
-    if (typeface == nullptr) throw std::runtime_error(std::format("no typeface has U+{:04X}", int{code}));
+    if (typeface == nullptr) throw std::runtime_error("no typeface has character number " + std::to_string(code));
     Append(package, FONT_GLYPH{code, static_cast<int16_t>(typeface->Advance(code) * cell / FONT_BASE_CELL)});
     const std::vector<uint8_t> coverage = typeface->Draw(code, cell);
     package.append(coverage.begin(), coverage.end());

@@ -22,7 +22,7 @@ EFI_STATUS Compose(uint32_t targetId, const std::array<uint32_t, kCount>& ids, B
   GUI_BITMAP* target = GfxGetOrCreateImage(targetId);
   Pieces<kCount> pieces;
   std::ranges::transform(ids, pieces.begin(), GfxFindImage);
-  if (target == nullptr || std::ranges::contains(pieces, nullptr)) return EFI_NOT_FOUND;
+  if (target == nullptr || std::ranges::count(pieces, nullptr) != 0) return EFI_NOT_FOUND;
   ScopedBitmap result;
   RETURN_IF_ERROR(build(result, pieces));
   result.MoveInto(*target);

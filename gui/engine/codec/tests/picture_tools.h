@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <format>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,9 +16,9 @@ using Bytes = std::vector<uint8_t>;
 
 // What the command writes for this standard input. The test fails when the command does.
 inline Bytes RunFilter(const std::string& command, const Bytes& input) {
-  const auto path = std::filesystem::path(testing::TempDir()) / std::format("picture-{}", getpid());
+  const auto path = std::filesystem::path(testing::TempDir()) / ("picture-" + std::to_string(getpid()));
   std::ofstream(path, std::ios::binary) << std::string(input.begin(), input.end());
-  FILE* pipe = popen(std::format("{} < '{}'", command, path.string()).c_str(), "r");
+  FILE* pipe = popen((command + " < '" + path.string() + "'").c_str(), "r");
   Bytes output;
   for (int byte = 0; (byte = fgetc(pipe)) != EOF;) output.push_back(static_cast<uint8_t>(byte));
   EXPECT_EQ(pclose(pipe), 0) << command;
@@ -34,7 +33,7 @@ inline GUI_COLOUR SampleColour(int32_t x, int32_t y) {
 }
 
 inline Bytes SampleJpeg(GUI_SIZE size, const std::string& options) {
-  const std::string header = std::format("P6 {} {} 255\n", size.Width, size.Height);
+  const std::string header = "P6 " + std::to_string(size.Width) + " " + std::to_string(size.Height) + " 255\n";
   Bytes picture(header.begin(), header.end());
   for (int32_t y = 0; y < size.Height; ++y) {
     for (int32_t x = 0; x < size.Width; ++x) {
