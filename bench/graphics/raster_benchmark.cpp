@@ -41,7 +41,8 @@ void Measure(benchmark::State& state, Operation operation) {
 }
 
 void Blit(benchmark::State& state, GUI_BLIT_MODE mode) {
-  Measure(state, [mode](Frame& to, Frame& from) { GfxBlit(&to.Bitmap, &from.Bitmap, 0, 0, 0, 0, 0, 0, mode, nullptr); });
+  Measure(state,
+          [mode](Frame& to, Frame& from) { GfxBlit(&to.Bitmap, &from.Bitmap, 0, 0, 0, 0, 0, 0, mode, nullptr); });
 }
 
 void PixmanOver(benchmark::State& state) {

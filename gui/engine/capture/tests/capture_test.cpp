@@ -15,7 +15,7 @@ TEST(Capture, F12SavesTheScreenWithoutThePointerToTheStick) {
   const ScratchFolder folder;
   GuiDesktop gui({.Screen = {1024, 768},
                   .Machine = {.Volumes = {{.Bus = DriveBus::Sata},
-                                          {.Vendor = u"Acme", .Product = u"Key", .Folder = folder.Path()}}}});
+                                          {.Vendor = u"Acme", .Product = u"Key", .Folder = folder.Path}}}});
   gui.Move({500, 400});
   gui->WndShowPointer(false);
   gui.Settle();
@@ -29,7 +29,7 @@ TEST(Capture, F12SavesTheScreenWithoutThePointerToTheStick) {
   EXPECT_EQ(gui.Drive(0).List(), Names{});
   ASSERT_EQ(gui.Drive(1).List(), Names{u"250309140506.PNG"});
   RunFilter("pngcheck -q", *gui.Drive(1).Get(u"250309140506.PNG"));
-  const auto saved = host::Picture::Load(std::filesystem::path(folder.Path()) / "250309140506.PNG");
+  const auto saved = host::Picture::Load(folder.Path / "250309140506.PNG");
   ASSERT_TRUE(saved);
   const auto colour = [](uint32_t pixel) { return pixel & GUI_COLOUR_RGB_MASK; };
   EXPECT_TRUE(std::ranges::equal(saved->Pixels, screen.Pixels, {}, colour, colour));

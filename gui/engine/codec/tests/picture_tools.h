@@ -2,27 +2,26 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "record/gui_graphics.h"
+#include "tests/harness/scratch_folder.h"
 
 using Bytes = std::vector<uint8_t>;
 
 // What the command writes for this standard input. The test fails when the command does.
 inline Bytes RunFilter(const std::string& command, const Bytes& input) {
-  const auto path = std::filesystem::path(testing::TempDir()) / ("picture-" + std::to_string(getpid()));
+  const ScratchFolder folder;
+  const auto path = folder.Path / "input";
   std::ofstream(path, std::ios::binary) << std::string(input.begin(), input.end());
   FILE* pipe = popen((command + " < '" + path.string() + "'").c_str(), "r");
   Bytes output;
   for (int byte = 0; (byte = fgetc(pipe)) != EOF;) output.push_back(static_cast<uint8_t>(byte));
   EXPECT_EQ(pclose(pipe), 0) << command;
-  std::filesystem::remove(path);
   return output;
 }
 

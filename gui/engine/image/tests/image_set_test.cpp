@@ -89,7 +89,8 @@ TEST_F(OwnImageSet, CreatedImagesKeepTheirAddressAsTheTableGrows) {
 
 TEST_F(OwnImageSet, PiecesAreComposedAndRecoloured) {
   constexpr uint32_t kTarget = 100;
-  Load(Join({ImageBlock(EFI_HII_IIBT_IMAGE_PNG, PngOf({"a", "b", "c"})), ImageBlock(EFI_HII_IIBT_IMAGE_PNG, PngOf({"xy"}))}));
+  Load(Join(
+      {ImageBlock(EFI_HII_IIBT_IMAGE_PNG, PngOf({"a", "b", "c"})), ImageBlock(EFI_HII_IIBT_IMAGE_PNG, PngOf({"xy"}))}));
   const GUI_BITMAP* target = gui_->GfxGetOrCreateImage(kTarget);
 
   ASSERT_EQ(gui_->GfxComposeRowPadded(kTarget, 1, 2, 1), EFI_SUCCESS);
@@ -116,10 +117,12 @@ TEST(Recipes, BuildEachThemesCompositesAndCanRunAgain) {
     gui->GfxComposeStartupSkins();
     EXPECT_EQ(gui.Pool().Outstanding().Blocks, blocks) << theme;
 
-    std::vector<THEME_IMAGE> composites = {THEME_IMAGE_PANEL,         THEME_IMAGE_BAR,          THEME_IMAGE_DROP_DOWN_OPEN,
-                                           THEME_IMAGE_PROGRESS_FILL, THEME_IMAGE_SCROLL_RIGHT, THEME_IMAGE_SCROLL_THUMB_HORIZONTAL};
+    std::vector<THEME_IMAGE> composites = {THEME_IMAGE_PANEL,          THEME_IMAGE_BAR,
+                                           THEME_IMAGE_DROP_DOWN_OPEN, THEME_IMAGE_PROGRESS_FILL,
+                                           THEME_IMAGE_SCROLL_RIGHT,   THEME_IMAGE_SCROLL_THUMB_HORIZONTAL};
     if (theme < THEME_NUMBER_FIRST_CURRENT) {
-      composites.insert(composites.end(), {THEME_IMAGE_BOOT_SCROLL_UP, THEME_IMAGE_TASK_SAVE, THEME_IMAGE_DIALOG_BUTTON_OPAQUE});
+      composites.insert(composites.end(),
+                        {THEME_IMAGE_BOOT_SCROLL_UP, THEME_IMAGE_TASK_SAVE, THEME_IMAGE_DIALOG_BUTTON_OPAQUE});
     }
     for (const THEME_IMAGE id : composites) {
       const GUI_BITMAP* image = gui->GfxGetImage(id);
@@ -132,7 +135,8 @@ TEST(Recipes, BuildEachThemesCompositesAndCanRunAgain) {
 TEST(ImagePackage, DamageEndsTheWalk) {
   GUI_BITMAP images[4] = {};
   const Bytes cases[] = {{0x10}, {EFI_HII_IIBT_EXT1, 0, 0}, {EFI_HII_IIBT_IMAGE_PNG, 0xFF, 0xFF, 0xFF, 0xFF}};
-  for (const Bytes& blocks : cases) EXPECT_EQ(GfxParseHiiImagePackages(PackageList(blocks), images), EFI_VOLUME_CORRUPTED);
+  for (const Bytes& blocks : cases)
+    EXPECT_EQ(GfxParseHiiImagePackages(PackageList(blocks), images), EFI_VOLUME_CORRUPTED);
 }
 
 TEST(ImageRecord, AGroupHoldsItsMembersByIndex) {
@@ -141,8 +145,8 @@ TEST(ImageRecord, AGroupHoldsItsMembersByIndex) {
     return Join({BytesOf(IMAGE_GROUP_MEMBER{tag, 77, index, IMAGE_KIND_PNG, static_cast<uint32_t>(png.size())}), png});
   };
   const size_t blocks = machine.Pool().Outstanding().Blocks;
-  const Bytes data = Join({member(GUI_IMAGE_GROUP_TAG, 0, PngOf({"a"})), member(GUI_IMAGE_GROUP_TAG, 5, PngOf({"b", "c"})),
-                           member(0, 6, PngOf({"d", "e", "f"}))});
+  const Bytes data = Join({member(GUI_IMAGE_GROUP_TAG, 0, PngOf({"a"})),
+                           member(GUI_IMAGE_GROUP_TAG, 5, PngOf({"b", "c"})), member(0, 6, PngOf({"d", "e", "f"}))});
   GUI_BITMAP group = {};
   ASSERT_EQ(GfxDecodeImageRecord(IMAGE_KIND_GROUP, data, group), EFI_SUCCESS);
   EXPECT_EQ(group.Size(), (GUI_SIZE{0, 2}));

@@ -1,6 +1,6 @@
-#include "gui/engine/raster/tests/test_bitmap.h"
 #include "gui/engine/image/skins.h"
 #include "gui/engine/raster/draw.h"
+#include "gui/engine/raster/tests/test_bitmap.h"
 #include "gui/tests/gui_fixture.h"
 
 namespace {
@@ -76,9 +76,10 @@ TEST(WindowDrawing, TaperedBarsAndPartStretches) {
   EXPECT_EQ(Painted({6, 3}, [](auto* context) { WndDrawTaperedHLine(context, 5, 0, 1, TestBitmap::Ink('#'), 5); }),
             (Drawing{".####.", "######", ".####."}));
   TestBitmap image(Drawing{"abc"});
-  EXPECT_EQ(Painted({6, 1},
-                    [&](auto* context) { WndStretchBitmapPart(context, image, 0, 0, 6, 1, 1, 0, 0, 0, GUI_BLIT_COPY); }),
-            Drawing{"bbcc.."});
+  EXPECT_EQ(
+      Painted({6, 1},
+              [&](auto* context) { WndStretchBitmapPart(context, image, 0, 0, 6, 1, 1, 0, 0, 0, GUI_BLIT_COPY); }),
+      Drawing{"bbcc.."});
 }
 
 TEST(Skin, AComposedNineSliceKeepsItsCornersInAWindowAndAfterAPartialRepaint) {

@@ -59,8 +59,8 @@ class BlockFont : public testing::Test {
 
 TEST_F(BlockFont, MeasuresLinesBlanksAndMissingCharacters) {
   GUI_TEXT_STYLE style = Style(24);
-  const std::pair<const char16_t*, GUI_SIZE> cases[] = {{u"", {0, 0}},         {u"A B", {28, 24}}, {u"A\r\nB", {13, 48}},
-                                                        {u"A\n", {10, 24}}, {u"A?\t저", {30, 24}}};
+  const std::pair<const char16_t*, GUI_SIZE> cases[] = {
+      {u"", {0, 0}}, {u"A B", {28, 24}}, {u"A\r\nB", {13, 48}}, {u"A\n", {10, 24}}, {u"A?\t저", {30, 24}}};
   for (const auto& [text, size] : cases) EXPECT_EQ(TextSize(text, &style), size);
   style.LineGap = 3;
   EXPECT_EQ(TextSize(u"A\nA", &style).Height, 51);
@@ -137,7 +137,8 @@ TEST(Text, EveryScriptIsInkedWithinItsBoxAndIsNarrowerOnASmallScreen) {
         return measured.Width;
       };
       TestBitmap bitmap(800, 60);
-      GUI_PAINT_CONTEXT context = {.Window = gui.Desktop(), .Target = bitmap, .TextStyle = style, .Clip = bitmap->Bounds()};
+      GUI_PAINT_CONTEXT context = {
+          .Window = gui.Desktop(), .Target = bitmap, .TextStyle = style, .Clip = bitmap->Bounds()};
       gui->WndDrawText(&context, 0, 0, text.c_str());
       const auto inkIn = [&](GUI_RECT box) {
         int32_t ink = 0;
