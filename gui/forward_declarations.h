@@ -27,6 +27,7 @@ GUI_WINDOW* CtlCreateDropDown(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_
 GUI_WINDOW* CtlCreateLabeledDropDown(uint32_t id, GUI_WINDOW* parent, TextRef caption, int32_t x, int32_t y,
                                      int32_t width, int32_t minFieldWidth, const TextRef* items, int32_t count,
                                      int32_t selected);
+EFI_STATUS ShowOptionPopup(ENGINE_CONTROL_OBJECT* control);
 EFI_STATUS RunEfiFilesInPath(const char16_t* directories);
 EFI_STATUS ReadWholeFile(const char16_t* path, void** buffer, size_t* size);
 EFI_STATUS WriteWholeFile(const char16_t* path, const void* buffer, size_t size);
