@@ -1,0 +1,12 @@
+#include "lib/module.h"
+#include "platform/board/straps.h"
+#include "platform/core/base/services.h"
+#include "record/pcd_tokens.h"
+
+EFI_STATUS ModuleMain() {
+  RETURN_IF_ERROR(InstallHobList());
+  RETURN_IF_ERROR(InstallPcdDatabase());
+  RETURN_IF_ERROR(InstallStatusCodes());
+  RETURN_IF_ERROR(InstallFileVolume());
+  return PcdSet(PCD_THEME_NUMBER, ReadBoardConfig().ThemeNumber);
+}

@@ -1,0 +1,9 @@
+// The services of the firmware core that every other module may count on.
+#pragma once
+
+#include "uefi/base.h"
+
+EFI_STATUS InstallHobList();
+EFI_STATUS InstallPcdDatabase();
+EFI_STATUS InstallStatusCodes();
+EFI_STATUS InstallFileVolume();
