@@ -8,7 +8,8 @@ inline Result<MutableByteView> AppendGuidHob(const EFI_GUID& name, size_t size) 
   EFI_HOB_HANDOFF_INFO_TABLE* list = HandoffHob();
   if (list == nullptr) return Fail(EFI_NOT_READY);
   const size_t length = AlignUp(sizeof(EFI_HOB_GUID_TYPE) + size, 8);
-  if (length > UINT16_MAX || length > list->EfiFreeMemoryTop - list->EfiFreeMemoryBottom) return Fail(EFI_OUT_OF_RESOURCES);
+  if (length > UINT16_MAX || length > list->EfiFreeMemoryTop - list->EfiFreeMemoryBottom)
+    return Fail(EFI_OUT_OF_RESOURCES);
 
   auto* block = PointerAt<uint8_t>(list->EfiEndOfHobList);
   CopyMem(block + length, block, sizeof(EFI_HOB_GENERIC_HEADER));

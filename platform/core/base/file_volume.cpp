@@ -39,14 +39,15 @@ Result<Extent> FindInChain(Extent chain, size_t alignment, Predicate matches) {
 Result<Extent> FindSection(const EFI_GUID& name, uint8_t type, size_t instance) {
   const auto volume = ReadFlash<EFI_FIRMWARE_VOLUME_HEADER>(kVolume);
   if (volume.Signature != EFI_FVH_SIGNATURE || volume.FvLength > FLASH_FILE_VOLUME_SIZE) return Fail(EFI_NOT_FOUND);
-  const Extent file = TRY(FindInChain<EFI_FFS_FILE_HEADER>({kVolume + volume.HeaderLength, kVolume + volume.FvLength}, EFI_FFS_FILE_ALIGNMENT,
+  const Extent file = TRY(FindInChain<EFI_FFS_FILE_HEADER>({kVolume + volume.HeaderLength, kVolume + volume.FvLength},
+                                                           EFI_FFS_FILE_ALIGNMENT,
                                                            [&](const auto& header) { return header.Name == name; }));
-  return FindInChain<EFI_COMMON_SECTION_HEADER>(file, EFI_SECTION_ALIGNMENT,
-                                                [&](const auto& header) { return header.Type == type && instance-- == 0; });
+  return FindInChain<EFI_COMMON_SECTION_HEADER>(
+      file, EFI_SECTION_ALIGNMENT, [&](const auto& header) { return header.Type == type && instance-- == 0; });
 }
 
-EFI_STATUS ReadSection(const EFI_FIRMWARE_VOLUME2_PROTOCOL*, const EFI_GUID* file, uint8_t type, size_t instance, void** buffer,
-                       size_t* size, uint32_t* authenticationStatus) {
+EFI_STATUS ReadSection(const EFI_FIRMWARE_VOLUME2_PROTOCOL*, const EFI_GUID* file, uint8_t type, size_t instance,
+                       void** buffer, size_t* size, uint32_t* authenticationStatus) {
   const Extent section = TRY(FindSection(*file, type, instance));
   const size_t length = section.End - section.Start;
   const size_t room = *buffer != nullptr ? *size : length;

@@ -10,7 +10,7 @@ struct Entry {
   std::span<uint8_t> Value;
 };
 
-Entry gEntries[64];
+constinit Entry gEntries[64] = {};
 size_t gCount;
 
 Entry* Find(size_t token) {

@@ -17,7 +17,8 @@ EFI_STATUS Replace(EFI_REPORT_STATUS_CODE from, EFI_REPORT_STATUS_CODE to, EFI_S
   return EFI_SUCCESS;
 }
 
-EFI_STATUS Report(uint32_t type, uint32_t value, uint32_t instance, const EFI_GUID* caller, const EFI_STATUS_CODE_DATA* data) {
+EFI_STATUS Report(uint32_t type, uint32_t value, uint32_t instance, const EFI_GUID* caller,
+                  const EFI_STATUS_CODE_DATA* data) {
   for (const EFI_REPORT_STATUS_CODE listener : gListeners) {
     if (listener != nullptr) listener(type, value, instance, caller, data);
   }
@@ -26,7 +27,8 @@ EFI_STATUS Report(uint32_t type, uint32_t value, uint32_t instance, const EFI_GU
 
 constexpr EFI_STATUS_CODE_RUNTIME_PROTOCOL kReporter = {Report};
 constexpr EFI_RSC_HANDLER_PROTOCOL kRouter = {
-    .Register = [](EFI_REPORT_STATUS_CODE listener, EFI_TPL) { return Replace(nullptr, listener, EFI_OUT_OF_RESOURCES); },
+    .Register = [](EFI_REPORT_STATUS_CODE listener,
+                   EFI_TPL) { return Replace(nullptr, listener, EFI_OUT_OF_RESOURCES); },
     .Unregister = [](EFI_REPORT_STATUS_CODE listener) { return Replace(listener, nullptr, EFI_NOT_FOUND); },
 };
 

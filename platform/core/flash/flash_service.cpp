@@ -13,7 +13,8 @@ EFI_STATUS CheckRange(EFI_PHYSICAL_ADDRESS address, size_t size) {
   return offset <= FLASH_SIZE && size <= FLASH_SIZE - offset ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
 }
 
-EFI_STATUS Run(FlashProgrammer::Operation operation, EFI_PHYSICAL_ADDRESS address, size_t size, const void* source = nullptr) {
+EFI_STATUS Run(FlashProgrammer::Operation operation, EFI_PHYSICAL_ADDRESS address, size_t size,
+               const void* source = nullptr) {
   if (gWriteEnables == 0) return EFI_WRITE_PROTECTED;
   MmioWrite64(FlashProgrammer::kBase + FlashProgrammer::Offset, address - FLASH_WINDOW_BASE);
   MmioWrite64(FlashProgrammer::kBase + FlashProgrammer::Size, size);
@@ -47,7 +48,8 @@ EFI_STATUS Erase(EFI_PHYSICAL_ADDRESS address, size_t size) {
   RETURN_IF_ERROR(CheckRange(address, size));
   while (size > 0) {
     const bool whole = address % FLASH_BLOCK_SIZE == 0 && size >= FLASH_BLOCK_SIZE;
-    const size_t step = whole ? AlignDown(size, FLASH_BLOCK_SIZE) : std::min<size_t>(size, FLASH_BLOCK_SIZE - address % FLASH_BLOCK_SIZE);
+    const size_t step = whole ? AlignDown(size, FLASH_BLOCK_SIZE)
+                              : std::min<size_t>(size, FLASH_BLOCK_SIZE - address % FLASH_BLOCK_SIZE);
     RETURN_IF_ERROR(whole ? Run(FlashProgrammer::Erase, address, step) : ErasePartOfBlock(address, step));
     address += step;
     size -= step;
