@@ -21,6 +21,9 @@ constexpr std::string_view kModules[] = {
     "TuningDriver",
 
     // The graphical setup
+    "CursorService",
+    "SettingsBlobStore",
+    "RgbLedService",
     "GraphicalSetupDriver",
 
     // Firmware update

@@ -8,8 +8,8 @@ constexpr Item kFavorites[] = {Subtitle(u"Press Insert on any setting to add it 
 constexpr Form kForms[] = {
     {.Id = kEngineFavoritesFormId, .Title = kFavoritesTitle, .Items = kFavorites, .IsTab = true}};
 
-constexpr const FormSet* kParts[] = {&kTweakerForms, &kSettingsForms, &kSystemForms,
-                                     &kBootForms,    &kExitForms,     &kTranslations};
+constexpr const FormSet* kParts[] = {&kTweakerForms, &kSettingsForms, &kSystemForms, &kBootForms,
+                                     &kExitForms,    &kLightingForms, &kTranslations};
 
 }  // namespace
 

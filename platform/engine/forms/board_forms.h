@@ -12,6 +12,7 @@ extern const FormSet kSettingsForms;
 extern const FormSet kSystemForms;
 extern const FormSet kBootForms;
 extern const FormSet kExitForms;
+extern const FormSet kLightingForms;
 extern const FormSet kTranslations;
 
 enum FormId : uint16_t {
