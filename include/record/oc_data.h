@@ -24,8 +24,13 @@ enum TUNE_OC_BLOCK : uint32_t {
   TUNE_OC_BLOCK_BOARD_RECORDS = 13,  // TUNE_OC_BOARD_RECORD_BLOCK
 };
 
-inline constexpr uint32_t TUNE_OC_FLAG_AUTO = 0x01;    // value 0 means automatic
+inline constexpr uint32_t TUNE_OC_FLAG_AUTO = 0x01;  // value 0 means automatic
+inline constexpr uint32_t TUNE_OC_FLAG_VOLTS = 0x08;
+inline constexpr uint32_t TUNE_OC_FLAG_MEGAHERTZ = 0x20;
+inline constexpr uint32_t TUNE_OC_FLAG_DRIVES_READOUT = 0x40;
+inline constexpr uint32_t TUNE_OC_FLAG_COMPUTED = 0x80;
 inline constexpr uint32_t TUNE_OC_FLAG_QUIET = 0x200;  // falling back to the default is not worth a notice
+inline constexpr uint32_t TUNE_OC_FLAG_SPEED_GRID = 0x100000;
 
 // Value is the default in a definition block and the value in use in a current block. Value / Scale is the figure.
 struct [[gnu::packed]] TUNE_OC_RECORD {

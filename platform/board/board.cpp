@@ -1,17 +1,27 @@
 #include "platform/board/board.h"
 
+#include "platform/board/clock_generator.h"
 #include "platform/board/cmos.h"
+#include "platform/board/dimm_pmics.h"
+#include "platform/board/fch_gpio.h"
+#include "platform/board/fch_pm_ports.h"
 #include "platform/board/fch_registers.h"
+#include "platform/board/gpio_block.h"
 #include "platform/board/hpet.h"
+#include "platform/board/i2c_master.h"
 #include "platform/board/interrupt_controllers.h"
 #include "platform/board/nor_flash.h"
 #include "platform/board/pm_timer.h"
 #include "platform/board/post_display.h"
 #include "platform/board/processor.h"
+#include "platform/board/rail_controllers.h"
 #include "platform/board/reset_control.h"
 #include "platform/board/rgb_controller.h"
+#include "platform/board/smbus_controller.h"
 #include "platform/board/smi_port.h"
 #include "platform/board/straps.h"
+#include "platform/board/super_io_chip.h"
+#include "platform/board/voltage_regulator.h"
 
 namespace {
 
@@ -31,6 +41,21 @@ void FitChips(Board& board) {
   board.Fit<PostDisplay>();
   board.Fit<ResetControl>();
   board.Fit<SmiPort>();
+  board.Fit<FchPmPorts>();
+  board.Fit<FchGpio>();
+  board.Fit<GpioBlock>();
+  board.Fit<SmbusHost>();
+  board.Fit<AsfController>();
+  board.Fit<BoardI2c>();
+  board.Fit<SharedI2c>();
+
+  // Clocks and voltages
+  board.Fit<PrimarySuperIo>();
+  board.Fit<SecondarySuperIo>();
+  board.Fit<ClockGenerator>();
+  board.Fit<VoltageRegulator>();
+  board.Fit<RailControllers>();
+  board.Fit<DimmPmics>();
 }
 
 Board* gConnected;

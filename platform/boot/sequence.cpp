@@ -18,7 +18,9 @@ constexpr std::string_view kModules[] = {
     "NvramRuntimeDriver",
 
     // Tuning
+    "TuningHandOver",
     "TuningDriver",
+    "TuningBootApply",
 
     // The graphical setup
     "CursorService",

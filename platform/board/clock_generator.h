@@ -1,0 +1,23 @@
+// The external clock generator, on I2C: four pages of registers and a fractional divider that slews to its target.
+#pragma once
+
+#include "platform/board/i2c_master.h"
+
+class ClockGenerator final : public Chip, public BusDevice {
+ public:
+  explicit ClockGenerator(Board& board) : BusDevice(0xD2) { board.Get<BoardI2c>().Bus.Attach(*this); }
+
+  uint8_t ReadRegister(uint8_t index) override;
+  void WriteRegister(uint8_t index, uint8_t value) override;
+  void Reset(ResetKind kind) override;
+
+  uint32_t Dword(uint16_t index) const;
+
+  std::array<uint8_t, 0x400> Registers{};
+  uint32_t IdReadsBeforeReady = 0;  // the id reads 0 while the chip loads its configuration
+
+ private:
+  void Slew();
+
+  uint8_t page_ = 0;
+};

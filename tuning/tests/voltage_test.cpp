@@ -1,0 +1,237 @@
+// Voltages, from "Setup" and the protocol down to the chips' registers.
+#include <cstring>
+
+#include "lib/hardware.h"
+#include "platform/board/dimm_pmics.h"
+#include "platform/board/gpio_block.h"
+#include "platform/board/i2c_master.h"
+#include "platform/board/rail_controllers.h"
+#include "platform/board/smbus_controller.h"
+#include "platform/board/super_io_chip.h"
+#include "platform/board/voltage_regulator.h"
+#include "record/pcd_tokens.h"
+#include "tuning/driver.h"
+#include "tuning/tests/tuning_machine.h"
+
+namespace {
+
+constexpr uint32_t kZero = TUNE_VALUE_ZERO_OFFSET;
+
+class Voltage : public testing::Test {
+ protected:
+  uint8_t Rail(uint8_t device, uint8_t index) {
+    return machine_.Chip<RailControllers>().Device(device).Registers[index];
+  }
+  DimmPmic& Pmic(size_t slot) { return machine_.Chip<DimmPmics>().Slot(slot); }
+  VoltageRegulator& Regulator() { return machine_.Chip<VoltageRegulator>(); }
+  OcStore& Oc() { return DriverOf(&machine_.Tune()).Oc; }
+
+  static void RaiseTwoRails(SETUP_DATA& setup) {
+    setup.Cpu1V8 = 17;
+    setup.DimmVdd[0] = 92;
+  }
+
+  TuningMachine machine_;
+};
+
+TEST_F(Voltage, TheBootAppliesStoredSettingsAndAutomaticMemoryRailsFollow) {
+  machine_.BootWithSetup(RaiseTwoRails);
+  EXPECT_EQ(Rail(0x2A, 2), 0x05);
+  for (size_t slot = 0; slot < 4; ++slot) {
+    EXPECT_EQ(Pmic(slot).Registers[0x21], 0xDC);
+    EXPECT_EQ(Pmic(slot).Registers[0x25], 0xDC);
+    EXPECT_EQ(Pmic(slot).Registers[0x27], 0x78);
+  }
+}
+
+TEST_F(Voltage, AfterThreeUnfinishedStartsStoredSettingsAreIgnored) {
+  machine_.StoreSetup(RaiseTwoRails);
+  const TUNE_GUARD_REQUEST start{TUNE_GUARD_START_COUNTER, 0};
+  for (int i = 0; i < 3; ++i) machine_.Tune().Guard.Start(&machine_.Tune(), &start);
+  machine_.PowerCycle();
+  EXPECT_EQ(Rail(0x2A, 2), 0x00);
+  EXPECT_EQ(machine_.Tune().Guard.Failed(&machine_.Tune()), EFI_TIMEOUT);
+  EXPECT_EQ(machine_.Tune().Guard.NotePending(&machine_.Tune()), EFI_TIMEOUT);
+}
+
+TEST_F(Voltage, TheApplyModePicksTheItems) {
+  machine_.StoreSetup(RaiseTwoRails);
+  for (const TUNE_APPLY_MODE mode : {TUNE_APPLY_NOTHING, TUNE_APPLY_MEMORY_IO}) {
+    EXPECT_EQ(machine_.ApplyVoltages(mode), EFI_SUCCESS);
+    EXPECT_EQ(Rail(0x2A, 2), 0x00);
+  }
+  machine_.ApplyVoltages(TUNE_APPLY_BOARD_RAILS);
+  EXPECT_EQ(Rail(0x2A, 2), 0x05);
+  EXPECT_EQ(Pmic(0).VddMillivolts(), 1100U);
+}
+
+TEST_F(Voltage, AutomaticMemoryRailsTakeTheProfileOrPresetAndSurviveEmptyOnes) {
+  machine_.StoreSetup([](SETUP_DATA&) {});
+  const struct {
+    TUNE_OC_SELECTIONS Selections;
+    uint32_t Millivolts;
+  } kCases[] = {
+      {{2, 0, 0, 0, {}}, 1400}, {{0, 1, 0, 0, {}}, 1350}, {{0, 0, 0, 1, {}}, 1100},
+      {{1, 0, 0, 1, {}}, 1350}, {{5, 0, 0, 1, {}}, 1100}, {{6, 0, 0, 0, {}}, 1100},
+  };
+  for (const auto& [selections, millivolts] : kCases) {
+    Oc().Selections = selections;
+    EXPECT_EQ(machine_.ApplyVoltages(), EFI_SUCCESS);
+    EXPECT_EQ(Pmic(3).VddMillivolts(), millivolts);
+  }
+}
+
+TEST_F(Voltage, WildValuesStayInsideTheMap) {
+  machine_.StoreSetup([](SETUP_DATA& setup) { std::memset(&setup, 0xEE, sizeof setup); });
+  Oc().Memory.ProfileVdd[0].Value = UINT32_MAX;
+  EXPECT_EQ(machine_.ApplyVoltages(), EFI_SUCCESS);
+  EXPECT_EQ(Rail(0x2A, 2), 0x00);
+  EXPECT_EQ(Pmic(0).VddMillivolts(), 1650U);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_CHIPSET_CORE, UINT32_MAX), 121000U);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_CHIPSET_CORE, 0), 81000U);
+  EXPECT_EQ(Rail(0x20, 2), 0x8C);
+  EXPECT_FALSE(machine_.SetVoltage(TUNE_VOLTAGE_REFERENCE_A, 100000));
+  EXPECT_FALSE(machine_.Voltage(static_cast<TUNE_VOLTAGE_ID>(UINT32_MAX)));
+}
+
+TEST_F(Voltage, ARailRampsAndIsLeftAloneOnceThere) {
+  const RailController& device = machine_.Chip<RailControllers>().Device(0x26);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_CHIPSET_STANDBY, 119500), 120000U);
+  EXPECT_EQ(device.Writes, 3U);
+  machine_.SetVoltage(TUNE_VOLTAGE_CHIPSET_STANDBY, 120000);
+  EXPECT_EQ(device.Writes, 3U);
+}
+
+TEST(VoltageRamp, EveryRampOfEveryItemClosesInWithoutPassingItsTarget) {
+  for (const TUNE_VOLTAGE_ITEM& item : kVoltageBoard.Items) {
+    const ValueMap map(item.Variants.back().Segments);
+    for (uint32_t from = 0; from < map.Count(); ++from) {
+      ASSERT_EQ(map.PositionOfCode(map.CodeAt(from)), from) << "item " << item.Id;
+      for (uint32_t to = 0; to < map.Count(); ++to) {
+        const uint32_t next = map.RampStep(from, to);
+        ASSERT_TRUE(from < to ? from < next && next <= to : to == next || (to < next && next < from))
+            << "item " << item.Id << " from " << from << " to " << to;
+      }
+    }
+  }
+}
+
+TEST_F(Voltage, DirectWritesAreLeftToTheBoardControllerAndMemoryIoIsNeverWritten) {
+  machine_.Tune().ModifyStatus(&machine_.Tune(), UINT32_MAX, TUNE_STATUS_DIRECT);
+  machine_.SetVoltage(TUNE_VOLTAGE_CPU_STANDBY, 90000);
+  machine_.SetVoltage(TUNE_VOLTAGE_CPU_STANDBY, 70000);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_MEMORY_IO, 130000), 110000U);
+  EXPECT_EQ(machine_.Chip<RailControllers>().Device(0x2A).Writes, 0U);
+  ASSERT_EQ(+Oc().BoardRecords.Count, 1);
+  EXPECT_EQ(Oc().BoardRecords.Records[0].Register, 3);
+  EXPECT_EQ(Oc().BoardRecords.Records[0].Value, 0x85);
+}
+
+TEST_F(Voltage, EachKindOfPmicReachesItsHighRangeAndLeavesIt) {
+  const struct {
+    DimmPmic::Kind Kind;
+    uint32_t Millivolts;
+  } kCases[] = {{DimmPmic::kVendorBits, 1600},
+                {DimmPmic::kOffset, 1600},
+                {DimmPmic::kDoubled, 1600},
+                {DimmPmic::kStandard, 1435}};
+  for (const auto& [kind, millivolts] : kCases) {
+    Pmic(0).Fit(kind);
+    Pmic(0).Registers[0x21] |= 1;
+    EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 160000), millivolts * 100);
+    EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDDQ, 150000), std::min(millivolts, 1500U) * 100);
+    EXPECT_EQ(Pmic(0).VddMillivolts(), millivolts);
+    machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 120000);
+    EXPECT_EQ(Pmic(0).VddMillivolts(), 1200U);
+    EXPECT_EQ(Pmic(0).VddqMillivolts(), std::min(millivolts, 1500U));
+    EXPECT_EQ(Pmic(0).Registers[0x21] & 1, 1);
+  }
+}
+
+TEST_F(Voltage, ThePmicPasswordsComeFromThePlatform) {
+  Pmic(0).Fit(DimmPmic::kVendorBits);
+  Pmic(0).Password = 0xE13B;
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 150000), 150000U);
+
+  Pmic(0).Password = 0x3412;
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDDQ, 150000), 100000U);
+  const PMIC_PASSWORD passwords[] = {{0x12, 0x34}, PMIC_PASSWORD_END};
+  ASSERT_EQ(PcdSetBytes(PCD_PMIC_PASSWORDS, BytesOf(passwords)), EFI_SUCCESS);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDDQ, 150000), 150000U);
+}
+
+TEST_F(Voltage, TheRegulatorTakesOffsetsAndLoadLinesButNoFixedVid) {
+  machine_.BootWithSetup([](SETUP_DATA& setup) {
+    setup.CpuVoltage = 82;
+    setup.SocVoltageOffset = 78;
+    setup.CpuLoadLine = 6;
+  });
+  EXPECT_EQ(Regulator().Pages[3][0x0B], 0);
+  EXPECT_EQ(machine_.Voltage(TUNE_VOLTAGE_CPU), 90000U);
+  EXPECT_EQ(Regulator().Pages[4][0x08], 0x10);
+  EXPECT_EQ(Regulator().Pages[3][0x13], 0x82);
+  EXPECT_EQ(Regulator().Page, 0);
+
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_CPU_OFFSET, kZero - 1000), kZero - 1000);
+  machine_.SetVoltage(TUNE_VOLTAGE_CPU_LOAD_LINE, TUNE_VALUE_OPTION);
+  EXPECT_EQ(Regulator().Pages[3][0x13], 0x0A);
+}
+
+TEST_F(Voltage, AnOverrideBlocksOffsetsUntilTheDefaultTakesItAway) {
+  Regulator().Pages[3][0x0B] = 0x11;
+  Regulator().Pages[3][0x0C] = 0x02;
+  Regulator().Pages[3][0x0D] = 0x01;
+  EXPECT_EQ(machine_.Voltage(TUNE_VOLTAGE_CPU), 153500U);
+  EXPECT_FALSE(machine_.SetVoltage(TUNE_VOLTAGE_CPU_OFFSET, kZero + 1000));
+  machine_.StoreSetup([](SETUP_DATA&) {});
+  machine_.ApplyVoltages();
+  EXPECT_EQ(Regulator().Pages[3][0x0B], 0);
+}
+
+TEST_F(Voltage, PinsAreClaimedAtStartAndThenDriven) {
+  PrimarySuperIo& sio = machine_.Chip<PrimarySuperIo>();
+  EXPECT_EQ(sio.Config(7, 0x2B) & 0x10, 0x10);
+  EXPECT_EQ(sio.Config(7, 0x2D) & 0x40, 0x40);
+  EXPECT_EQ(sio.Config(7, 0xD3), 0x08);
+
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_AUX_SWITCH, 0), 0U);
+  EXPECT_EQ(sio.Drive(0x66), false);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_AUX_SWITCH, 1), 1U);
+  EXPECT_EQ(sio.Drive(0x66), true);
+  machine_.SetVoltage(TUNE_VOLTAGE_AUX_LEVEL, 110000);
+  EXPECT_EQ(sio.Drive(0x93), false);
+  machine_.SetVoltage(TUNE_VOLTAGE_AUX_LEVEL, 100000);
+  EXPECT_EQ(sio.Drive(0x93), std::nullopt);
+
+  for (const uint32_t level : {0U, 1U}) {
+    EXPECT_EQ(machine_.SetVoltage(TuneVoltageId(TUNE_VOLTAGE_GPIO_SWITCH, 1), level), level);
+    EXPECT_EQ(machine_.Chip<GpioBlock>().Level(0x11), level != 0);
+  }
+}
+
+TEST_F(Voltage, AFailingChipGivesAnErrorAndLeavesTheOthersWorking) {
+  machine_.Chip<RailControllers>().Device(0x20).Present = false;
+  machine_.Chip<RailControllers>().Device(0x26).RefusesWrites = true;
+  Pmic(1).Present = false;
+  Pmic(2).RefusesWrites = true;
+  Regulator().Present = false;
+  machine_.BootWithSetup(RaiseTwoRails);
+  EXPECT_EQ(Rail(0x2A, 2), 0x05);
+  EXPECT_EQ(Pmic(3).VddMillivolts(), 1350U);
+  EXPECT_FALSE(machine_.Voltage(TUNE_VOLTAGE_CHIPSET_CORE));
+  EXPECT_FALSE(machine_.Voltage(TUNE_VOLTAGE_CPU));
+  EXPECT_FALSE(machine_.SetVoltage(TUNE_VOLTAGE_CHIPSET_STANDBY, 110000));
+  EXPECT_FALSE(machine_.SetVoltage(TuneVoltageId(TUNE_VOLTAGE_DIMM_VDD, 2), 120000));
+}
+
+TEST_F(Voltage, AStuckControllerNeverHangsACall) {
+  for (const auto fault : {SmbusController::kAbsent, SmbusController::kStuckBusy, SmbusController::kNeverDone}) {
+    machine_.Chip<AsfController>().Fault = fault;
+    EXPECT_FALSE(machine_.SetVoltage(TUNE_VOLTAGE_CPU_1V8, 190000));
+  }
+  machine_.Chip<BoardI2c>().Stuck = true;
+  EXPECT_FALSE(machine_.SetVoltage(TUNE_VOLTAGE_CHIPSET_CORE, 110000));
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VPP, 190000), 190000U);
+}
+
+}  // namespace
