@@ -1,12 +1,14 @@
 # Programs that run on the host.
 #
+#   add_host_program(NAME SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...])
 #   add_board_test(NAME LABEL label SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...])
 #   add_benchmark(NAME SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...])     with its main()
 #   add_fuzzer(NAME LABEL label SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...] [SEEDS folders])
 #
-# All three link the hosted core (`host`) and lib/, a test also `harness` and GoogleTest. LINK takes host libraries and
-# the NAME.hosted of firmware code. MODULES lists the modules that it boots, so that nothing else need be built; without
-# it that is all of them. Without libFuzzer a fuzz target becomes a test that replays its SEEDS.
+# All link the hosted core (`host`) and lib/, a test also `harness` and GoogleTest. LINK takes host libraries and
+# the NAME.hosted of firmware code. MODULES lists the modules that it boots, so that nothing else need be built (PlatformCore
+# and FlashAccess are implied); without it that is all of them.
+# Without libFuzzer a fuzz target becomes a test that replays its SEEDS.
 
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
@@ -20,11 +22,22 @@ macro(_add_host_program name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LINK} host lib.hosted lib_virtual.hosted)
   target_compile_definitions(${name} PRIVATE ${arg_DEFINES})
+  if(arg_MODULES)
+    list(PREPEND arg_MODULES PlatformCore FlashAccess)
+  endif()
+  list(JOIN arg_MODULES " " names)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_modules.cpp)
+  file(CONFIGURE OUTPUT ${listing} CONTENT "extern const char kProgramModules[] = \"@names@\";\n" @ONLY)
+  target_sources(${name} PRIVATE ${listing})
   if(NOT arg_MODULES)
     set(arg_MODULES modules)
   endif()
   add_dependencies(${name} flash_image ${arg_MODULES} ${arg_DEPENDS})
 endmacro()
+
+function(add_host_program name)
+  _add_host_program(${name} ${ARGN})
+endfunction()
 
 function(add_board_test name)
   _add_host_program(${name} ${ARGN})
