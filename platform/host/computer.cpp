@@ -199,8 +199,8 @@ Outcome Computer::SetVirtualAddressMap(bool keepPhysicalAddresses) {
   return Run([&] {
     std::vector<EFI_MEMORY_DESCRIPTOR> map = runner_->GetCore().Pages.Describe();
     for (EFI_MEMORY_DESCRIPTOR& range : map) range.VirtualStart = range.PhysicalStart + Arena::kVirtualOffset;
-    const EFI_STATUS status =
-        gRT->SetVirtualAddressMap(std::span(map).size_bytes(), sizeof map[0], EFI_MEMORY_DESCRIPTOR_VERSION, map.data());
+    const EFI_STATUS status = gRT->SetVirtualAddressMap(std::span(map).size_bytes(), sizeof map[0],
+                                                        EFI_MEMORY_DESCRIPTOR_VERSION, map.data());
     if (status != EFI_SUCCESS) Report("SetVirtualAddressMap failed; ExitBootServices must come first");
     runner_->GetCore().Pages.SetPhysicalAccess(keepPhysicalAddresses);
   });

@@ -54,7 +54,8 @@ class Computer {
       return Run(std::ref(work));
     } else {
       std::optional<Value> value;
-      if (Run([&] { value.emplace(work()); }) != Outcome::Returned) Report("the firmware stopped in the middle of a call");
+      if (Run([&] { value.emplace(work()); }) != Outcome::Returned)
+        Report("the firmware stopped in the middle of a call");
       if constexpr (std::is_default_constructible_v<Value>) {
         if (!value) value.emplace();
       }

@@ -141,7 +141,8 @@ std::string Computer::DescribeScreen() const {
   std::ranges::sort(texts, {}, [](const ScreenText& text) { return std::pair(text.Area.Top, text.Area.Left); });
   std::string lines;
   for (const ScreenText& text : texts) {
-    lines += "  " + std::to_string(text.Area.Left) + "," + std::to_string(text.Area.Top) + "  " + ToUtf8(text.Text) + "\n";
+    lines +=
+        "  " + std::to_string(text.Area.Left) + "," + std::to_string(text.Area.Top) + "  " + ToUtf8(text.Text) + "\n";
   }
   return lines.empty() ? "  no text\n" : lines;
 }

@@ -59,7 +59,8 @@ void Hardware::ConnectBoard() {
   };
   connector_.Write = [](AddressSpace space, uint64_t address, size_t width, uint64_t value) {
     const auto write = [&] { gHardware->board_.Write(space, address, width, value); };
-    space == AddressSpace::Port && address == SmiPort::kPort ? AsSmi(gHardware->runner_->GetCore().Pages, write) : write();
+    space == AddressSpace::Port&& address == SmiPort::kPort ? AsSmi(gHardware->runner_->GetCore().Pages, write)
+                                                            : write();
   };
   connector_.SoftwareSmi = [](uint16_t port, SmiRegisters* registers) {
     AsSmi(gHardware->runner_->GetCore().Pages, [&] { gHardware->board_.SoftwareSmi(port, registers); });

@@ -43,7 +43,7 @@ class Hardware final : BoardOwner {
   void OnHalt() override { Stop(Outcome::Halted); }
 
   Runner* runner_ = nullptr;
-  VIRTUAL_BOARD_PROTOCOL board_{};     // as the board gives it
+  VIRTUAL_BOARD_PROTOCOL board_{};      // as the board gives it
   VIRTUAL_BOARD_PROTOCOL connector_{};  // as the firmware gets it
 };
 

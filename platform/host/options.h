@@ -38,7 +38,7 @@ struct Options {
   std::vector<VolumeOptions> Volumes{};
   uint32_t UefiRevision = 2 << 16 | 70;
 
-  bool PowerOn = true;       // false: it stays off until PowerCycle
+  bool PowerOn = true;        // false: it stays off until PowerCycle
   bool StartInSetup = false;  // every boot goes on into the setup
   // Firmware that takes longer than this over one step of a test, in virtual time, has hung.
   std::chrono::seconds HangLimit{600};

@@ -14,8 +14,12 @@ namespace host::sanitizer {
 
 inline void Poison(const void* start, size_t size) { __asan_poison_memory_region(start, size); }
 inline void Unpoison(const void* start, size_t size) { __asan_unpoison_memory_region(start, size); }
-inline void LeaveStack(void** frames, const void* next, size_t size) { __sanitizer_start_switch_fiber(frames, next, size); }
-inline void EnterStack(void* frames, const void** previous, size_t* size) { __sanitizer_finish_switch_fiber(frames, previous, size); }
+inline void LeaveStack(void** frames, const void* next, size_t size) {
+  __sanitizer_start_switch_fiber(frames, next, size);
+}
+inline void EnterStack(void* frames, const void** previous, size_t* size) {
+  __sanitizer_finish_switch_fiber(frames, previous, size);
+}
 inline void IgnoreLeaks(bool ignore) { ignore ? __lsan_disable() : __lsan_enable(); }
 inline void PrintStack() { __sanitizer_print_stack_trace(); }
 

@@ -57,7 +57,9 @@ Machine::Machine(MachineOptions options) : Computer(std::move(options)) {
 
 void Machine::Report(const std::string& problem) { ADD_FAILURE() << problem; }
 
-void Machine::OnSetupLeft(EFI_STATUS status) { EXPECT_FALSE(IsError(status)) << "the setup failed: " << StatusName(status); }
+void Machine::OnSetupLeft(EFI_STATUS status) {
+  EXPECT_FALSE(IsError(status)) << "the setup failed: " << StatusName(status);
+}
 
 void Machine::OnRunning(bool running) {
   const itimerval limit = {.it_interval = {}, .it_value = {.tv_sec = running ? kSpinLimitSeconds : 0, .tv_usec = 0}};
@@ -84,6 +86,6 @@ testing::AssertionResult Machine::LooksLike(const std::string& name, const Scree
 }
 
 testing::AssertionResult Shows(const host::Computer& machine, std::u16string_view text) {
-  return testing::AssertionResult(machine.Shows(text))
-         << "looked for \"" << host::ToUtf8(text) << "\" among:\n" << machine.DescribeScreen();
+  return testing::AssertionResult(machine.Shows(text)) << "looked for \"" << host::ToUtf8(text) << "\" among:\n"
+                                                       << machine.DescribeScreen();
 }

@@ -55,7 +55,8 @@ void ConsolePainter::Paint(const std::vector<std::u16string>& lines, Screen& scr
   for (const std::u16string& line : lines) {
     const std::u16string text = line.substr(0, line.find_last_not_of(u' ') + 1);
     int right = left;
-    for (const char16_t character : text) PaintCell(frame, std::exchange(right, right + kCellWidth), top, Glyph(character));
+    for (const char16_t character : text)
+      PaintCell(frame, std::exchange(right, right + kCellWidth), top, Glyph(character));
     if (!text.empty()) screen.TextDrawn(text, {left, top, right, top + kCellHeight});
     top += kCellHeight;
   }

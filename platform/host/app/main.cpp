@@ -40,14 +40,19 @@ const std::map<std::string, std::vector<Resolution>>& Monitors() {
 
 void Declare(CLI::App& program, Arguments& arguments) {
   program.option_defaults()->always_capture_default();
-  program.add_option("--state", arguments.State, "Where the flash and CMOS last between runs; made when missing")->type_name("DIR");
-  program.add_option("--usb", arguments.Usb, "A folder to show as a USB stick")->type_name("DIR")->check(CLI::ExistingDirectory.description(""));
+  program.add_option("--state", arguments.State, "Where the flash and CMOS last between runs; made when missing")
+      ->type_name("DIR");
+  program.add_option("--usb", arguments.Usb, "A folder to show as a USB stick")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
   CLI::Option* headless = program.add_flag("--headless", arguments.Headless, "Open no window, and run on virtual time");
   CLI::Option* script = program.add_option("--script", arguments.Script, "The commands for a headless run");
   script->type_name("FILE")->check(CLI::ExistingFile.description(""))->needs(headless);
   headless->needs(script);
-  program.add_option("--resolution", arguments.Resolution, "The monitor's highest mode")->check(CLI::IsMember(Monitors()));
-  program.add_option("--processor", arguments.Processor, "The processor in the socket")->check(CLI::IsMember(Processors()));
+  program.add_option("--resolution", arguments.Resolution, "The monitor's highest mode")
+      ->check(CLI::IsMember(Monitors()));
+  program.add_option("--processor", arguments.Processor, "The processor in the socket")
+      ->check(CLI::IsMember(Processors()));
   program.add_option("--theme", arguments.Theme, "The theme's number; 0 is the shipped one");
   program.footer(std::string(kScriptHelp));
 }

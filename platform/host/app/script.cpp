@@ -39,7 +39,9 @@ void Drag(Computer& computer, const std::string& places) {
   computer.Drag({fromX, fromY}, {toX, toY});
 }
 
-void Wait(Computer& computer, const std::string& time) { computer.Wait(std::chrono::milliseconds(Numbers<1>(time)[0])); }
+void Wait(Computer& computer, const std::string& time) {
+  computer.Wait(std::chrono::milliseconds(Numbers<1>(time)[0]));
+}
 
 struct Command {
   std::string_view Name;

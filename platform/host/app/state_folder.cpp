@@ -22,7 +22,8 @@ bool HoldsFirmware(ByteView flash) {
 StateFolder::StateFolder(const std::filesystem::path& folder)
     : flash_(folder / kFlashFile, defaults_.View().Flash), cmos_(folder / kCmosFile, defaults_.View().Cmos) {
   if (!HoldsFirmware(flash_.Bytes())) {
-    throw std::runtime_error((folder / kFlashFile).string() + " is damaged: it holds no firmware; move it away to start afresh");
+    throw std::runtime_error((folder / kFlashFile).string() +
+                             " is damaged: it holds no firmware; move it away to start afresh");
   }
 }
 

@@ -25,13 +25,34 @@ struct KeyMapping {
 
 // The keys that type nothing; the others arrive as text, in the user's own layout.
 constexpr KeyMapping kKeys[] = {
-    {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
-    {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}, {SDLK_RIGHT, Key::Right}, {SDLK_LEFT, Key::Left},
-    {SDLK_HOME, Key::Home}, {SDLK_END, Key::End}, {SDLK_INSERT, Key::Insert}, {SDLK_DELETE, Key::Delete},
-    {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown}, {SDLK_F1, Key::F1}, {SDLK_F2, Key::F2},
-    {SDLK_F3, Key::F3}, {SDLK_F4, Key::F4}, {SDLK_F5, Key::F5}, {SDLK_F6, Key::F6}, {SDLK_F7, Key::F7},
-    {SDLK_F8, Key::F8}, {SDLK_F9, Key::F9}, {SDLK_F10, Key::F10}, {SDLK_F11, Key::F11}, {SDLK_F12, Key::F12},
-    {SDLK_ESCAPE, Key::Escape}, {SDLK_PAUSE, Key::Pause},
+    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_TAB, Key::Tab},
+    {SDLK_RETURN, Key::Enter},
+    {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_LEFT, Key::Left},
+    {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},
+    {SDLK_INSERT, Key::Insert},
+    {SDLK_DELETE, Key::Delete},
+    {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_F1, Key::F1},
+    {SDLK_F2, Key::F2},
+    {SDLK_F3, Key::F3},
+    {SDLK_F4, Key::F4},
+    {SDLK_F5, Key::F5},
+    {SDLK_F6, Key::F6},
+    {SDLK_F7, Key::F7},
+    {SDLK_F8, Key::F8},
+    {SDLK_F9, Key::F9},
+    {SDLK_F10, Key::F10},
+    {SDLK_F11, Key::F11},
+    {SDLK_F12, Key::F12},
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_PAUSE, Key::Pause},
 };
 
 // The right Alt key is left out, since many layouts type characters with it.
@@ -133,7 +154,8 @@ void Window::Deliver(const SDL_Event& event, Computer& computer) {
 void Window::Present(const Picture& frame) {
   if (const Resolution size{frame.Width, frame.Height}; std::exchange(textureSize_, size) != size) {
     SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, size.Width, size.Height);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, size.Width, size.Height);
     // SDL then scales the picture to the window, and the pointer's position back to the picture.
     SDL_RenderSetLogicalSize(renderer_, size.Width, size.Height);
   }

@@ -25,7 +25,9 @@ Workbench::Workbench(Options options) : Computer(std::move(options)) {
 
 void Workbench::Report(const std::string& problem) { throw std::runtime_error(problem); }
 
-void Workbench::OnModuleStarted(const std::string& name, EFI_STATUS status) { Say(u"%-40a%r\r\n", name.c_str(), status); }
+void Workbench::OnModuleStarted(const std::string& name, EFI_STATUS status) {
+  Say(u"%-40a%r\r\n", name.c_str(), status);
+}
 
 void Workbench::OnSetupLeft(EFI_STATUS status) {
   if (IsError(status)) {

@@ -35,7 +35,8 @@ void Answer(EFI_STATUS (*&slot)(Arguments...)) {
 
 std::vector<ProtocolDatabase::Pair> ReadPairs(va_list arguments) {
   std::vector<ProtocolDatabase::Pair> pairs;
-  while (const auto* protocol = va_arg(arguments, const EFI_GUID*)) pairs.emplace_back(protocol, va_arg(arguments, void*));
+  while (const auto* protocol = va_arg(arguments, const EFI_GUID*))
+    pairs.emplace_back(protocol, va_arg(arguments, void*));
   return pairs;
 }
 
@@ -167,7 +168,8 @@ EFI_STATUS Core::CloseEvent(EFI_EVENT event) {
 EFI_STATUS Core::InstallConfigurationTable(const EFI_GUID* guid, void* table) {
   if (guid == nullptr) return EFI_INVALID_PARAMETER;
   const EFI_GUID name = *guid;
-  const size_t removed = std::erase_if(configurationTables_, [&](const auto& entry) { return entry.VendorGuid == name; });
+  const size_t removed =
+      std::erase_if(configurationTables_, [&](const auto& entry) { return entry.VendorGuid == name; });
   if (table == nullptr && removed == 0) return EFI_NOT_FOUND;
   if (table != nullptr) configurationTables_.push_back({.VendorGuid = name, .VendorTable = table});
   SystemTable.ConfigurationTable = configurationTables_.data();

@@ -52,7 +52,8 @@ Result<HiiDatabase::PackageList> HiiDatabase::PackageList::Parse(const EFI_HII_P
     if (package.Type == EFI_HII_PACKAGE_STRINGS) {
       list.Languages.push_back(TRY(StringPackage::Parse(contents)));
     } else {
-      list.Packages.push_back({.Type = static_cast<uint8_t>(package.Type), .Bytes = {contents.begin(), contents.end()}});
+      list.Packages.push_back(
+          {.Type = static_cast<uint8_t>(package.Type), .Bytes = {contents.begin(), contents.end()}});
     }
     offset += contents.size();
   }

@@ -18,7 +18,8 @@ struct ForeignImage {
 
 class Images {
  public:
-  Images(ProtocolDatabase& protocols, EFI_SYSTEM_TABLE& systemTable) : protocols_(protocols), systemTable_(systemTable) {}
+  Images(ProtocolDatabase& protocols, EFI_SYSTEM_TABLE& systemTable)
+      : protocols_(protocols), systemTable_(systemTable) {}
   Images(const Images&) = delete;
   Images& operator=(const Images&) = delete;
   ~Images();

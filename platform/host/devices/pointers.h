@@ -44,7 +44,8 @@ class Mouse {
   EFI_STATUS GetState(EFI_SIMPLE_POINTER_STATE* state) { return queue_.Read(state); }
 
   Interface<EFI_SIMPLE_POINTER_PROTOCOL, Mouse> protocol_{this};
-  EFI_SIMPLE_POINTER_MODE mode_{.ResolutionX = 8, .ResolutionY = 8, .ResolutionZ = 1, .LeftButton = true, .RightButton = true};
+  EFI_SIMPLE_POINTER_MODE mode_{
+      .ResolutionX = 8, .ResolutionY = 8, .ResolutionZ = 1, .LeftButton = true, .RightButton = true};
   InputQueue<EFI_SIMPLE_POINTER_STATE> queue_;
 };
 

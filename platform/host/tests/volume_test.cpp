@@ -43,8 +43,9 @@ TEST(Volume, NoPathLeadsOutOfItsFolder) {
   EFI_FILE_PROTOCOL* own = nullptr;
   ASSERT_EQ(root->Open(root, &own, u"DOCS\\Größe.txt", kCreate, 0), EFI_SUCCESS);
 
-  for (const char16_t* path : {u"..\\secret", u"..\\new", u"docs\\..\\..\\new", u"\\..\\new", u"../new", u"docs/../../secret",
-                               u"/etc/passwd", u"file-link", u"dangling-link", u"folder-link\\secret", u"folder-link\\new"}) {
+  for (const char16_t* path :
+       {u"..\\secret", u"..\\new", u"docs\\..\\..\\new", u"\\..\\new", u"../new", u"docs/../../secret", u"/etc/passwd",
+        u"file-link", u"dangling-link", u"folder-link\\secret", u"folder-link\\new"}) {
     EFI_FILE_PROTOCOL* file = nullptr;
     EXPECT_TRUE(IsError(root->Open(root, &file, path, kCreate, 0))) << testing::PrintToString(path);
     EXPECT_TRUE(IsError(Rename(own, std::u16string(u"\\") + path))) << testing::PrintToString(path);

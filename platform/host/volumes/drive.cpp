@@ -32,7 +32,9 @@ HARDDRIVE_DEVICE_PATH PartitionNode(const VolumeOptions& options) {
 
 std::vector<uint8_t> Drive::BuildPath(PartitionTable table) const {
   std::vector<uint8_t> path;
-  const auto append = [&path](const auto& node) { path.insert(path.end(), BytesOf(node).begin(), BytesOf(node).end()); };
+  const auto append = [&path](const auto& node) {
+    path.insert(path.end(), BytesOf(node).begin(), BytesOf(node).end());
+  };
   append(ACPI_HID_DEVICE_PATH{.HID = EISA_ID_PCI_ROOT, .UID = 0});
   if (options_.Bus == DriveBus::Usb) {
     append(kUsbController);

@@ -58,7 +58,9 @@ Result<FilePath> FileSystem::Resolve(FilePath directory, std::u16string_view nam
   return path;
 }
 
-uint64_t FileSystem::FreeBytes() const { return options_.Capacity - std::min(options_.Capacity, storage_->UsedBytes()); }
+uint64_t FileSystem::FreeBytes() const {
+  return options_.Capacity - std::min(options_.Capacity, storage_->UsedBytes());
+}
 
 EFI_FILE_PROTOCOL* FileSystem::Open(const FilePath& path, bool writable) {
   return openFiles_.emplace_back(*this, path, writable).Protocol();

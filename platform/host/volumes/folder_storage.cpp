@@ -36,7 +36,7 @@ class FolderStorage final : public Storage {
   explicit FolderStorage(const std::string& folder) : root_(fs::weakly_canonical(folder)) {}
 
   std::optional<FileEntry> Find(const FilePath& path) const override {
-    struct stat status {};
+    struct stat status{};
     if (lstat(HostPath(path).c_str(), &status) != 0) return std::nullopt;
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return std::nullopt;
     return FileEntry{.Name = path.empty() ? u"" : path.back(),

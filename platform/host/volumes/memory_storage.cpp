@@ -66,7 +66,8 @@ class MemoryStorage final : public Storage {
 
   bool Rename(const FilePath& from, const FilePath& to) override {
     if (IsWithin(to, from)) return false;
-    for (auto next = nodes_.find(from); next != nodes_.end() && IsWithin(next->first, from); next = nodes_.lower_bound(from)) {
+    for (auto next = nodes_.find(from); next != nodes_.end() && IsWithin(next->first, from);
+         next = nodes_.lower_bound(from)) {
       auto node = nodes_.extract(next);
       FilePath moved = to;
       moved.insert(moved.end(), node.key().begin() + std::ssize(from), node.key().end());

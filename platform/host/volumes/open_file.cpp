@@ -123,8 +123,8 @@ EFI_STATUS OpenFile::ReadDirectory(const FileEntry& self, size_t* size, void* bu
   if (position_ == 0) {
     listing_ = system_.Files().List(path_);
     if (!path_.empty()) {
-      listing_.insert(listing_.begin(), {{u".", 0, EFI_FILE_DIRECTORY, self.Modified},
-                                         {u"..", 0, EFI_FILE_DIRECTORY, self.Modified}});
+      listing_.insert(listing_.begin(),
+                      {{u".", 0, EFI_FILE_DIRECTORY, self.Modified}, {u"..", 0, EFI_FILE_DIRECTORY, self.Modified}});
     }
   }
   if (position_ == listing_.size()) {

@@ -40,7 +40,7 @@ class OpenFile {
   FileSystem& system_;
   FilePath path_;
   bool writable_;
-  uint64_t position_ = 0;            // in a directory, the number of entries read
+  uint64_t position_ = 0;           // in a directory, the number of entries read
   std::vector<FileEntry> listing_;  // taken when the first entry is read
 };
 
