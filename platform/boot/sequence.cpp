@@ -26,6 +26,7 @@ constexpr std::string_view kModules[] = {
     "CursorService",
     "SettingsBlobStore",
     "RgbLedService",
+    "ThemeProvider",
     "GraphicalSetupDriver",
 
     // Firmware update
