@@ -15,6 +15,7 @@ constexpr std::string_view kModules[] = {
     "FlashAccess",
 
     // Variables
+    "NvramLocation",
     "NvramRuntimeDriver",
 
     // Tuning
