@@ -37,6 +37,7 @@ constexpr std::string_view kModules[] = {
     // PCI
 
     // The setup engine
+    "InterimOptionHelper",
     "SetupEngine",
 };
 // clang-format on

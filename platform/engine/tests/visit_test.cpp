@@ -60,7 +60,9 @@ class SetupVisit : public EngineFixture {
     return status;
   }
 
-  static uint8_t StoredProfile() { return ReadVariable<SETUP_DATA>(kSetupVariableName, gSetupVariableGuid)->MemoryProfile; }
+  static uint8_t StoredProfile() {
+    return ReadVariable<SETUP_DATA>(kSetupVariableName, gSetupVariableGuid)->MemoryProfile;
+  }
 
   static inline SetupVisit* current_;
   ENGINE_HOOK_TABLE hooks_{};
