@@ -13,7 +13,8 @@
 namespace {
 
 MachineOptions WithTheme(uint32_t number) {
-  return {.StopAfter = "ThemeProvider", .Before = {{"ThemeProvider", [=] { PcdSet(PCD_THEME_NUMBER, number); }}}};
+  return {.Only = {"PlatformCore", "ThemeProvider"},
+          .Before = {{"ThemeProvider", [=] { PcdSet(PCD_THEME_NUMBER, number); }}}};
 }
 
 GUI_PLUGIN_PROTOCOL& Provider() { return *FindProtocol<GUI_PLUGIN_PROTOCOL>(gGuiPluginProtocolGuid); }
