@@ -1,5 +1,6 @@
 #include "gui/tests/gui_fixture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "lib/protocols.h"

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "gui/tests/running_setup.h"
