@@ -1,10 +1,11 @@
 // The runtime driver on its own: its start, its critical section, and its life under an operating system.
 
 #include "lib/hardware.h"
-#include "lib/hob.h"
 #include "lib/protocols.h"
 #include "nvram/store/pei_store.h"
 #include "nvram/tests/variable_test.h"
+#include "platform/board/nor_flash.h"
+#include "platform/core/hob_builder.h"
 #include "protocol/flash_access.h"
 #include "record/pcd_tokens.h"
 #include "uefi/status_code.h"
@@ -85,6 +86,24 @@ TEST_F(RuntimeDriver, AFailedStartInstallsNothing) {
   EXPECT_EQ(machine_.OpenEvents(), events);
 }
 
+TEST_F(RuntimeDriver, ReportsItsStartResetsAndFlashFailures) {
+  static std::vector<uint32_t> codes;
+  codes.clear();
+  beforeDriver_ = [](NVRAM_LOCATION_HOB&) {
+    FindProtocol<EFI_RSC_HANDLER_PROTOCOL>(gEfiRscHandlerProtocolGuid)
+        ->Register(
+            [](uint32_t, uint32_t value, uint32_t, const EFI_GUID*, const EFI_STATUS_CODE_DATA*) {
+              codes.push_back(value);
+              return EFI_SUCCESS;
+            },
+            TPL_HIGH_LEVEL);
+  };
+  Boot();
+  machine_.Board().Get<NorFlash>().Inject({.What = NorFlash::Fault::Kind::Failure});
+  EXPECT_EQ(Set(u"Test", {1}), EFI_DEVICE_ERROR);
+  EXPECT_THAT(codes, ElementsAre(0x03108000, 0x03108001, 0x03108002, 0x03108001, 0x00051008));
+}
+
 TEST_F(RuntimeDriver, AStoredImpostorDoesNotBlockTheMailbox) {
   constexpr EFI_GUID kMailboxGuid = Guid("45AC8863-E3FA-4A38-A23C-00BCD10CBD50");
   Install(kMain, Record(0x87, Raw(kMailboxGuid) + Ascii("NvramMailBox") + Bytes(32)));
@@ -105,7 +124,7 @@ TEST_F(RuntimeDriver, VariablesFromBeforeDxeAreReadFromTheirHob) {
     const Bytes variables = variable(0x3C, {1}) + variable(0x3F, {2, 3});
     const Bytes store =
         Raw(format) + Raw(static_cast<uint32_t>(28 + variables.size())) + Bytes{0x5A, 0xFE} + Bytes(6) + variables;
-    beforeDriver_ = [&](NVRAM_LOCATION_HOB&) { ADD_HOB; };
+    beforeDriver_ = [&](NVRAM_LOCATION_HOB&) { AppendGuidHob(format, store); };
     Boot();
     EXPECT_EQ(Get(u"Early"), (Bytes{2, 3}));
     EXPECT_EQ(Get(u"Other"), std::nullopt);
