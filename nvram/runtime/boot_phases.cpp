@@ -10,7 +10,6 @@
 #include "nvram/store/address_change.h"
 #include "nvram/store/name_index.h"
 #include "uefi/event_groups.h"
-#include "uefi/smm_ready_to_lock.h"
 
 namespace {
 
