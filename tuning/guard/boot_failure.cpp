@@ -11,12 +11,12 @@ constexpr uint8_t kCmosIndex = 0xC0;
 
 uint32_t ReadBootFailureWord() {
   uint32_t word = 0;
-  for (uint8_t i = 0; i < sizeof word; ++i) word |= uint32_t{CmosRead(CmosPorts::Extended, kCmosIndex + i)} << 8 * i;
+  for (size_t i = 0; i < sizeof word; ++i) word |= uint32_t{CmosRead(CmosPorts::Extended, kCmosIndex + i)} << 8 * i;
   return word;
 }
 
 void WriteBootFailureWord(uint32_t word) {
-  for (uint8_t i = 0; i < sizeof word; ++i) CmosWrite(CmosPorts::Extended, kCmosIndex + i, word >> 8 * i);
+  for (size_t i = 0; i < sizeof word; ++i) CmosWrite(CmosPorts::Extended, kCmosIndex + i, word >> 8 * i);
 }
 
 EFI_STATUS TuneGuardCommit(TUNE_PROTOCOL* tune) {

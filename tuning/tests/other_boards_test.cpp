@@ -158,9 +158,9 @@ class FchClock : public OtherBoard {
 TEST_F(FchClock, ANewFrequencyResetsThePlatformAndTheSameOneDoesNot) {
   TUNE_CLOCK_REQUEST request{TUNE_CLOCK_BASE, 12100, 0, 0};
   const auto set = [&] { driver_->Clock.Set(driver_.get(), &request); };
-  EXPECT_EQ(machine_.Call(set), host::Outcome::Returned) << "beyond the table is 100 MHz";
+  EXPECT_EQ(machine_.Call(set), Outcome::Returned) << "beyond the table is 100 MHz";
   request.Value = 10400;
-  EXPECT_NE(machine_.Call(set), host::Outcome::Returned);
+  EXPECT_NE(machine_.Call(set), Outcome::Returned);
 }
 
 TEST_F(FchClock, VoltagesWaitWhileTheClockRunsFasterThanStored) {
