@@ -41,7 +41,8 @@ TEST(TuningStart, WithoutItsHobsTheProtocolStaysButServesNothing) {
 }
 
 TEST(TuningStart, ASecondRunOnlyClearsThePrimaryBit) {
-  const TuningMachine machine({.Extra = {"TuningDriver"}});
+  const TuningMachine machine;
+  EXPECT_EQ(ModuleMain(), EFI_SUCCESS);
   EXPECT_EQ(HandlesWith(gTuneProtocolGuid).size(), 1U);
   EXPECT_EQ(machine.Tune().Status & (TUNE_STATUS_PRIMARY | TUNE_STATUS_CLOCK), TUNE_STATUS_CLOCK);
 }
