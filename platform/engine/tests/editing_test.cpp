@@ -44,7 +44,7 @@ constexpr FormSet kSet = {.Forms = kForms, .Answers = kAnswers, .Translations = 
 
 class EngineEditing : public EngineFixture {
  protected:
-  EngineEditing() { Open(kSet); }
+  EngineEditing() { OpenWithDefaults(kSet); }
 
   static std::u16string ShownValue(std::u16string_view prompt) {
     ENGINE_CONTROL_OBJECT& control = Control(prompt);

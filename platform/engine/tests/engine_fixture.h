@@ -34,6 +34,13 @@ class EngineFixture : public testing::Test {
     ASSERT_EQ(Engine().Open(), EFI_SUCCESS);
   }
 
+  // The variables start out with the defaults of the board's forms; this stores those of the given ones instead.
+  static void OpenWithDefaults(const forms::FormSet& forms) {
+    Open(forms);
+    Context().Run(forms::Command::LoadDefaults);
+    ASSERT_EQ(Engine().Save(), EFI_SUCCESS);
+  }
+
   // Makes the engine call these hooks, as if a graphical setup had bound to it.
   static void Attach(const ENGINE_HOOK_TABLE& hooks) {
     GUI_MESSAGE request = {nullptr, ENGINE_REQ_EXCHANGE_TABLES, 0, &hooks, 0, 0, nullptr, ENGINE_RESULT_UNHANDLED};

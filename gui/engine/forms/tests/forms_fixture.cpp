@@ -25,7 +25,7 @@ constexpr ENGINE_HOOK_TABLE kHooks = [] {
 }  // namespace
 
 FormsFixture::FormsFixture(const forms::FormSet& forms) {
-  Open(forms);
+  OpenWithDefaults(forms);
   Attach(kHooks);
   gEngine.Services = &Services();
   gEngine.App = &App();
