@@ -28,7 +28,13 @@ Protocol& Require(const EFI_GUID& guid, const char* name) {
 
 }  // namespace
 
-GuiMachine::GuiMachine(GuiOptions options) : Machine(WithScreen(options)), gui_(std::move(options)) { OpenEngine(); }
+GuiMachine::GuiMachine(GuiOptions options) : Machine(WithScreen(options)), gui_(std::move(options)) {
+  OpenEngine();
+  if (gui_.Forms == nullptr) return;
+  // The variables start out with the defaults of the board's forms, not with those of the test's.
+  Engine().Context->Run(forms::Command::LoadDefaults);
+  EXPECT_EQ(Call([] { return Engine().Save(); }), EFI_SUCCESS);
+}
 
 GUI_TOOLKIT_PROTOCOL& GuiMachine::Toolkit() {
   return Require<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid, "the toolkit");

@@ -1,4 +1,4 @@
-// Whole visits to setup, with a scripted stand-in for the graphical setup.
+// Whole visits to setup, mostly with a scripted stand-in for the graphical setup.
 #include <deque>
 
 #include "lib/strings.h"
@@ -7,6 +7,7 @@
 #include "platform/engine/tests/engine_fixture.h"
 #include "protocol/gui_toolkit.h"
 #include "protocol/setup_entry.h"
+#include "record/gui_message_ids.h"
 
 namespace {
 
@@ -150,6 +151,24 @@ TEST_F(SetupVisit, RunningOutOfMemoryAtAnyPointLeaksNothing) {
     ASSERT_EQ(machine_.Pool().Outstanding().Blocks, blocks) << successes;
   }
   EXPECT_EQ(status, EFI_SUCCESS);
+}
+
+using RealVisit = EngineFixture;
+
+TEST_F(RealVisit, TheGraphicalSetupCanSaveAndStayAndThenLeave) {
+  machine_.EnterSetup();
+  ASSERT_TRUE(machine_.InSetup());
+  machine_.Call([] { Type(u"Memory Profile", u"+"); });
+  const auto leave = [&](GUI_EXIT_CODE code) {
+    machine_.Call([&] { Context().Toolkit->WndSendMessage(nullptr, GUI_MSG_ENGINE_EXIT, code, 0); });
+    machine_.Wait(200ms);
+  };
+
+  leave(GUI_EXIT_SAVE_AND_STAY);
+  EXPECT_TRUE(machine_.InSetup());
+  EXPECT_EQ(ReadVariable<SETUP_DATA>(kSetupVariableName, gSetupVariableGuid)->MemoryProfile, 1);
+  leave(GUI_EXIT_SAVE_AND_EXIT);
+  EXPECT_EQ(machine_.BootCount(), 2);
 }
 
 }  // namespace
