@@ -1,5 +1,6 @@
 #include "gui/tests/running_setup.h"
 #include "protocol/cursor_service.h"
+#include "uefi/text_output.h"
 
 namespace {
 

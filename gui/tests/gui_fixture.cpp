@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "lib/protocols.h"
-#include "protocol/setup_services.h"
 
 namespace {
 
@@ -53,11 +52,6 @@ void GuiMachine::OpenEngine() {
   Engine().SetAnswer(ENGINE_QUERY_THEME_NUMBER, gui_.Theme);
   for (const auto& [number, answer] : gui_.Answers) Engine().SetAnswer(number, answer);
   EXPECT_EQ(Call([] { return Engine().Open(); }), EFI_SUCCESS);
-
-  // The setup does not start without one, but only its pages call it.
-  static SETUP_OPTION_HELPER_PROTOCOL unusedHelper{};
-  if (!IsProtocolInstalled(gSetupOptionHelperProtocolGuid))
-    InstallProtocol(gSetupOptionHelperProtocolGuid, &unusedHelper);
 }
 
 EFI_STATUS GuiMachine::Initialize(uint32_t startMode) {
