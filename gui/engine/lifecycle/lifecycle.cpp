@@ -107,7 +107,11 @@ EFI_STATUS GuiInitialize(ENGINE_HOST_CALLBACK hostCallback, uint32_t startMode) 
 
 EFI_STATUS GuiShutdown() {
   // First, while everything still works: this saves the settings, and every window frees what it holds.
-  if (gWindows.Desktop != nullptr) WndDestroy(gWindows.Desktop);
+  // Unlike WndDestroy it asks nobody, since no window may refuse.
+  if (WndIsAlive(gWindows.Desktop)) {
+    WndSendToDescendants(gWindows.Desktop, GUI_MSG_DESTROY);
+    WndSendMessage(gWindows.Desktop, GUI_MSG_DESTROY);
+  }
 
   ConsoleGiveBack();
   GuiEngineStop();
