@@ -131,7 +131,9 @@ void CheckMemory() {
   const EFI_MEMORY_DESCRIPTOR range = DescriptorOf(pages);
   CHECK(range.Type == EfiRuntimeServicesData && (range.Attribute & EFI_MEMORY_RUNTIME) != 0);
   CHECK(gBS->AllocatePages(AllocateAddress, EfiLoaderData, 1, &pages) == EFI_NOT_FOUND);
-  CHECK(gBS->FreePages(pages, 3) == EFI_SUCCESS && DescriptorOf(pages).Type == EfiConventionalMemory);
+  CHECK(gBS->FreePages(pages, 3) == EFI_SUCCESS);
+  CHECK(gBS->AllocatePages(AllocateAddress, EfiLoaderData, 1, &pages) == EFI_SUCCESS);
+  gBS->FreePages(pages, 1);
 }
 
 void CheckEvents() {

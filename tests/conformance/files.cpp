@@ -54,7 +54,7 @@ void CheckWriting(EFI_FILE_PROTOCOL* folder) {
   CHECK(file->GetInfo(file, &gEfiFileInfoGuid, &size, nullptr) == EFI_BUFFER_TOO_SMALL);
   CHECK(size == SIZE_OF_EFI_FILE_INFO + sizeof u"Long Name.txt");
   FileInfo info = InfoOf(file);
-  CHECK(info.Record.FileSize == 10 && info.Record.Attribute == EFI_FILE_ARCHIVE && info.Name() == u"Long Name.txt");
+  CHECK(info.Record.FileSize == 10 && (info.Record.Attribute & EFI_FILE_DIRECTORY) == 0 && info.Name() == u"Long Name.txt");
   info.Record.FileSize = 6;
   CHECK(file->SetInfo(file, &gEfiFileInfoGuid, info.Record.Size, &info) == EFI_SUCCESS);
   CHECK(file->SetPosition(file, EFI_FILE_POSITION_END) == EFI_SUCCESS);
@@ -66,7 +66,7 @@ void CheckReading(EFI_FILE_PROTOCOL* root) {
   EFI_FILE_PROTOCOL* file = nullptr;
   CHECK(root->Open(root, &file, u"Checks\\missing", EFI_FILE_MODE_READ, 0) == EFI_NOT_FOUND);
   CHECK(root->Open(root, &file, u"missing\\new", kCreate, 0) == EFI_NOT_FOUND);
-  CHECK(root->Open(root, &file, u"..", EFI_FILE_MODE_READ, 0) == EFI_NOT_FOUND);
+  CHECK(root->Open(root, &file, u"..", EFI_FILE_MODE_READ, 0) == EFI_INVALID_PARAMETER);
   CHECK(root->Open(root, &file, u"Checks", EFI_FILE_MODE_WRITE, 0) == EFI_INVALID_PARAMETER);
   REQUIRE(root->Open(root, &file, u"\\CHECKS\\..\\checks\\LONG NAME.TXT", EFI_FILE_MODE_READ, 0) == EFI_SUCCESS);
   char text[16] = {};

@@ -48,7 +48,7 @@ Result<FilePath> FileSystem::Resolve(FilePath directory, std::u16string_view nam
     const std::optional<FileEntry> parent = storage_->Find(path);
     if (!parent || !parent->IsDirectory()) return Fail(EFI_NOT_FOUND);
     if (part == u"..") {
-      if (path.empty()) return Fail(EFI_NOT_FOUND);
+      if (path.empty()) return Fail(EFI_INVALID_PARAMETER);
       path.pop_back();
     } else {
       if (!IsValidName(part)) return Fail(EFI_INVALID_PARAMETER);

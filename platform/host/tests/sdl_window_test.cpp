@@ -24,10 +24,11 @@ void Listen(Received& received) {
   gBS->CreateEvent(EVT_TIMER, 0, nullptr, nullptr, &events[0]);
   gBS->SetTimer(events[0], TimerRelative, 60'000 * EFI_TIMER_TICKS_PER_MILLISECOND);
   size_t index = 0;
+  uint32_t buttons = 0;
   while (gBS->WaitForEvent(std::size(events), events, &index) == EFI_SUCCESS && index != 0) {
     EFI_ABSOLUTE_POINTER_STATE state{};
     while (tablet->GetState(tablet, &state) == EFI_SUCCESS) {
-      if (state.ActiveButtons == EFI_ABSP_TouchActive) received.Clicks.emplace_back(state.CurrentX, state.CurrentY);
+      if (std::exchange(buttons, state.ActiveButtons) < state.ActiveButtons) received.Clicks.emplace_back(state.CurrentX, state.CurrentY);
     }
     EFI_KEY_DATA key{};
     if (keyboard->ReadKeyStrokeEx(keyboard, &key) != EFI_SUCCESS) continue;
