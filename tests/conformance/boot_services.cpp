@@ -130,9 +130,9 @@ void CheckMemory() {
   CHECK(pages % EFI_PAGE_SIZE == 0 && pages < kBelow4GiB);
   const EFI_MEMORY_DESCRIPTOR range = DescriptorOf(pages);
   CHECK(range.Type == EfiRuntimeServicesData && (range.Attribute & EFI_MEMORY_RUNTIME) != 0);
-  CHECK(gBS->AllocatePages(AllocateAddress, EfiLoaderData, 1, &pages) == EFI_NOT_FOUND);
+  CHECK(gBS->AllocatePages(AllocateAddress, EfiRuntimeServicesData, 1, &pages) == EFI_NOT_FOUND);
   CHECK(gBS->FreePages(pages, 3) == EFI_SUCCESS);
-  CHECK(gBS->AllocatePages(AllocateAddress, EfiLoaderData, 1, &pages) == EFI_SUCCESS);
+  CHECK(gBS->AllocatePages(AllocateAddress, EfiRuntimeServicesData, 1, &pages) == EFI_SUCCESS);
   gBS->FreePages(pages, 1);
 }
 

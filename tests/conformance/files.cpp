@@ -54,7 +54,8 @@ void CheckWriting(EFI_FILE_PROTOCOL* folder) {
   CHECK(file->GetInfo(file, &gEfiFileInfoGuid, &size, nullptr) == EFI_BUFFER_TOO_SMALL);
   CHECK(size == SIZE_OF_EFI_FILE_INFO + sizeof u"Long Name.txt");
   FileInfo info = InfoOf(file);
-  CHECK(info.Record.FileSize == 10 && (info.Record.Attribute & EFI_FILE_DIRECTORY) == 0 && info.Name() == u"Long Name.txt");
+  CHECK(info.Record.FileSize == 10 && (info.Record.Attribute & EFI_FILE_DIRECTORY) == 0 &&
+        info.Name() == u"Long Name.txt");
   info.Record.FileSize = 6;
   CHECK(file->SetInfo(file, &gEfiFileInfoGuid, info.Record.Size, &info) == EFI_SUCCESS);
   CHECK(file->SetPosition(file, EFI_FILE_POSITION_END) == EFI_SUCCESS);

@@ -28,7 +28,8 @@ void Listen(Received& received) {
   while (gBS->WaitForEvent(std::size(events), events, &index) == EFI_SUCCESS && index != 0) {
     EFI_ABSOLUTE_POINTER_STATE state{};
     while (tablet->GetState(tablet, &state) == EFI_SUCCESS) {
-      if (std::exchange(buttons, state.ActiveButtons) < state.ActiveButtons) received.Clicks.emplace_back(state.CurrentX, state.CurrentY);
+      if (std::exchange(buttons, state.ActiveButtons) < state.ActiveButtons)
+        received.Clicks.emplace_back(state.CurrentX, state.CurrentY);
     }
     EFI_KEY_DATA key{};
     if (keyboard->ReadKeyStrokeEx(keyboard, &key) != EFI_SUCCESS) continue;
