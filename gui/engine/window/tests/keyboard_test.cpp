@@ -86,6 +86,12 @@ TEST_F(Keys, HotKeysBecomeCommandsForTheFocusedWindow) {
   intercept_ = nullptr;
 }
 
+TEST_F(Keys, F2AsksTheEasyScreenToSwitchModes) {
+  machine_->Press(Key::F2);
+  ASSERT_EQ(Received({GUI_MSG_NOTIFY_CLICKED}), (Deliveries{{GUI_WND_EASY_SCREEN, GUI_MSG_NOTIFY_CLICKED}}));
+  EXPECT_EQ(Last(GUI_MSG_NOTIFY_CLICKED).value().P1.U32(), GUI_CMD_EASY_MODE_SWITCH);
+}
+
 TEST_F(Keys, AWindowCanLeaveAllButTabToItsParent) {
   gui_->WndSetFocus(Add(1, page_, {0, 0, 100, 100}, GUI_FLAG_CONTROL | GUI_FLAG_KEYS_TO_PARENT));
   machine_->Press(Key::PageUp);
