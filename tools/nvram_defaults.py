@@ -66,13 +66,10 @@ def main() -> None:
     parser.add_argument("--output", type=Path, required=True)
     parser.add_argument("--variable", nargs=4, action="append", default=[],
                         metavar=("NAME", "GUID", "ATTRIBUTES", "FILE"), help="a variable whose value is a file")
-    parser.add_argument("--zeroed", nargs=4, action="append", default=[],
-                        metavar=("NAME", "GUID", "ATTRIBUTES", "SIZE"), help="a variable of so many zero bytes")
     arguments = parser.parse_args()
     try:
-        values = [(*key, Path(file).read_bytes()) for *key, file in arguments.variable]
-        values += [(*key, bytes(int(size, 0))) for *key, size in arguments.zeroed]
-        variables = [Variable(name, uuid.UUID(guid), int(bits, 0), value) for name, guid, bits, value in values]
+        variables = [Variable(name, uuid.UUID(guid), int(attributes, 0), Path(file).read_bytes())
+                     for name, guid, attributes, file in arguments.variable]
         arguments.output.write_bytes(defaults_file(variables))
     except (OSError, ValueError) as error:
         parser.error(str(error))

@@ -48,7 +48,7 @@ Contents ReadEverything() {
 }
 
 void Set(const char16_t* name, const EFI_GUID& guid, ByteView value) {
-  Require(NvramSetVariable(name, &guid, VARIABLE_NV_BS_RT, value.size(), value.data()) == EFI_SUCCESS);
+  Require(NvramSetVariableCore({name, &guid, VARIABLE_NV_BS_RT, value.size(), value.data()}) == EFI_SUCCESS);
 }
 
 // A healthy store with a chain, a wide name, a deleted variable and an overlay, for the input to damage.
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (SharesItsValue(name, expected)) return 0;
 
   const Bytes value(9, 9);
-  if (NvramSetVariable(name, &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()) == EFI_SUCCESS &&
+  if (NvramSetVariableCore({name, &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()}) == EFI_SUCCESS &&
       !NvramFindVariable(name, kVendor).Head.Store().IsOverlay()) {
     expected[KeyOf(name, kVendor)] = value;
   }

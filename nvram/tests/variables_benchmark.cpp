@@ -21,7 +21,7 @@ std::vector<std::u16string> Populate(BareCore& core, int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
     const std::string name = static_cast<char>('A' + i % 26) + ("Var" + std::to_string(i));
     names.emplace_back(name.begin(), name.end());
-    NvramSetVariable(names.back().c_str(), &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data());
+    NvramSetVariableCore({names.back().c_str(), &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()});
   }
   return names;
 }
@@ -65,7 +65,7 @@ void UpdateVariable(benchmark::State& state) {
   std::vector<uint8_t> value(state.range());
   for (auto _ : state) {
     ++value[0];
-    if (IsError(NvramSetVariable(u"Changing", &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()))) {
+    if (IsError(NvramSetVariableCore({u"Changing", &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()}))) {
       state.SkipWithError("a write failed");
     }
   }
