@@ -2,6 +2,7 @@
 #include "lib/protocols.h"
 #include "platform/board/post_display.h"
 #include "protocol/setup_services.h"
+#include "protocol/tune.h"
 
 namespace {
 
@@ -25,16 +26,23 @@ TEST(Binding, TheEngineGetsTheInstalledTablesAndOnlySetupsPostCodesGoOut) {
   EXPECT_EQ(gui.Board().Get<PostDisplay>().Last(), 0xD1);
 }
 
-TEST(Binding, ADelayIsServedByTheTuningDriver) {
-  const auto delay = [] { return GuiMachine::Helper().GuiTuneDelay(20); };
-  {
-    GuiMachine gui;
-    const auto start = gui.Now();
-    EXPECT_EQ(gui.Call(delay), EFI_SUCCESS);
-    EXPECT_GE(gui.Now() - start, 19ms);
-  }
-  GuiMachine untuned({.Machine = {.Skip = {"TuningDriver"}}});
-  EXPECT_EQ(untuned.Call(delay), EFI_NOT_FOUND);
+TEST(Binding, ADelayIsAskedOfTheTuningDriversGuard) {
+  GuiMachine gui({.Machine = {.Skip = {"TuningDriver", "TuningBootApply"}}});
+  EXPECT_EQ(GuiMachine::Helper().GuiTuneDelay(20), EFI_NOT_FOUND);
+
+  static TUNE_GUARD_REQUEST asked;
+  static TUNE_PROTOCOL tune;
+  tune.GetInterface = [](TUNE_PROTOCOL* self, void** part, TUNE_INTERFACE_TYPE type) -> EFI_STATUS {
+    *part = &self->Guard;
+    return type == TUNE_INTERFACE_GUARD ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  };
+  tune.Guard.Start = [](TUNE_PROTOCOL*, const TUNE_GUARD_REQUEST* request) -> EFI_STATUS {
+    asked = *request;
+    return EFI_TIMEOUT;
+  };
+  InstallProtocol(gTuneProtocolGuid, &tune);
+  EXPECT_EQ(GuiMachine::Helper().GuiTuneDelay(20), EFI_TIMEOUT);
+  EXPECT_EQ(std::pair(asked.Kind, asked.Value), std::pair(TUNE_GUARD_WAIT, 20U));
 }
 
 }  // namespace

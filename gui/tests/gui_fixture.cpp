@@ -11,8 +11,9 @@ constexpr uint32_t kParentId = 0x7E570000;
 
 GuiDesktop* gRecorder = nullptr;
 
-MachineOptions WithScreen(const GuiOptions& options) {
+MachineOptions MachineFor(const GuiOptions& options) {
   MachineOptions machine = options.Machine;
+  machine.Board.ThemeNumber = options.Theme;
   if (options.Screen.Width != 0) machine.ScreenModes = {options.Screen};
   return machine;
 }
@@ -27,7 +28,7 @@ Protocol& Require(const EFI_GUID& guid, const char* name) {
 
 }  // namespace
 
-GuiMachine::GuiMachine(GuiOptions options) : Machine(WithScreen(options)), gui_(std::move(options)) {
+GuiMachine::GuiMachine(GuiOptions options) : Machine(MachineFor(options)), gui_(std::move(options)) {
   OpenEngine();
   if (gui_.Forms == nullptr) return;
   // The variables start out with the defaults of the board's forms, not with those of the test's.

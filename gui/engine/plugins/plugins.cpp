@@ -77,7 +77,13 @@ uint64_t GuiQueryPlugins(uint64_t metric) {
 }
 
 void ForEachPlugin(void (*visit)(GUI_PLUGIN_PROTOCOL& plugin, void* context), void* context) {
-  for (EFI_HANDLE handle : HandlesWith(gGuiPluginProtocolGuid)) {
+  // The usual few need no pool memory, so that they are still told to stop when that has run out.
+  EFI_HANDLE few[16];
+  size_t size = sizeof few;
+  const EFI_STATUS status = gBS->LocateHandle(ByProtocol, &gGuiPluginProtocolGuid, nullptr, &size, few);
+  const auto many = status == EFI_BUFFER_TOO_SMALL ? HandlesWith(gGuiPluginProtocolGuid) : PoolArray<EFI_HANDLE>();
+
+  for (EFI_HANDLE handle : IsError(status) ? std::span<EFI_HANDLE>(many) : std::span(few, size / sizeof(EFI_HANDLE))) {
     auto* plugin = HandleProtocol<GUI_PLUGIN_PROTOCOL>(handle, gGuiPluginProtocolGuid).ValueOr(nullptr);
     if (plugin != nullptr && plugin->Signature != GUI_PLUGIN_SIGNATURE_NULL) visit(*plugin, context);
   }
