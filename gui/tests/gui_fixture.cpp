@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "lib/protocols.h"
+#include "record/pcd_tokens.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ MachineOptions MachineFor(const GuiOptions& options) {
   MachineOptions machine = options.Machine;
   machine.Board.ThemeNumber = options.Theme;
   if (options.Screen.Width != 0) machine.ScreenModes = {options.Screen};
+  machine.Before.push_back({"ThemeProvider", [theme = options.Theme] { PcdSet(PCD_THEME_NUMBER, theme); }});
   return machine;
 }
 

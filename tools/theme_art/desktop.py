@@ -2,7 +2,7 @@
 
 from .glyphs import glyph
 from .sources import palette as c
-from .svg import box, disc, glow, gradient, picture, stroke, text
+from .svg import box, disc, gradient, picture, stroke, text
 
 MODE_HALF = (200, 44)  # the mode-button metrics of platform/theme/metrics.cpp follow from this
 
@@ -13,9 +13,9 @@ def _background():
     return picture(
         width, height,
         box(0, 0, width, height, c.backdrop),
-        glow("near", 20, 40, 150, 380, c.accent, 0.07),
-        glow("far", 240, 540, 170, 420, c.outline, 0.16),
-        box(0, 0, width, header, c.header),
+        gradient("light", (0, c.header, 1), (1, c.header, 0), down=True),
+        box(0, 0, width, height, "url(#light)"),
+        box(0, 0, width, header, c.card),
         box(0, header, width, 1, c.line),
         gradient("edge", (0, c.accent, 0.9), (0.45, c.accent, 0)),
         box(0, header, width, 1, "url(#edge)"))
