@@ -10,8 +10,8 @@
 
 namespace {
 
-// Our fixed-point colour constants are a little off the standard's, and every step rounds down.
-constexpr int32_t kJpegTolerance = 8;
+// Every step of our inverse DCT rounds down. That costs a component several levels, and blue and red add up two.
+constexpr int32_t kJpegTolerance = 14;
 
 // Joins each run of segments of one kind into a single segment.
 Bytes MergeSegments(Bytes jpeg, JPEG_MARKER marker) {

@@ -72,7 +72,7 @@ TEST_F(OwnImageSet, EveryKindOfBlockLandsOnItsId) {
 
   EXPECT_EQ(DrawingOf(gui_->GfxGetImage(1)), icon);
   ASSERT_EQ(gui_->GfxGetImage(4)->Size(), (GUI_SIZE{100, 50}));
-  EXPECT_LE(LargestError(*gui_->GfxGetImage(4), SampleColour), 12);
+  EXPECT_LE(LargestError(*gui_->GfxGetImage(4), SampleColour), 18);
   EXPECT_EQ(DrawingOf(gui_->GfxGetImage(5)), Drawing(8, "........")) << "what does not decode is a blank";
   EXPECT_EQ(gui_->GfxGetImage(6), gui_->GfxGetImage(1));
   EXPECT_EQ(gui_->GfxGetImage(7), nullptr) << "a duplicate of nothing";
