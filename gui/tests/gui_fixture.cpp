@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "lib/pcd.h"
 #include "lib/protocols.h"
 #include "record/pcd_tokens.h"
 
