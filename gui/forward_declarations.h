@@ -4,35 +4,10 @@
 #include "protocol/gui_toolkit.h"
 
 // Dialogs and files.
-int32_t CtlMessageBox(TextRef text, TextRef title, uint32_t flags);
-int32_t CtlMessageBoxTimeout(TextRef text, TextRef title, uint32_t flags, int32_t seconds);
-int32_t CtlMessageBoxEx(TextRef text, TextRef title, uint32_t flags, uint32_t captionCount, const TextRef* captions,
-                        int32_t seconds);
-int32_t CtlMessageBoxWithQr(TextRef text, TextRef title, uint32_t flags, TextRef subCaption, TextRef footer,
-                            const char* qrText);
-EFI_STATUS CtlInputText(char16_t* buffer, int32_t size, TextRef title, bool password);
-EFI_STATUS CtlInputTextEx(char16_t* buffer, int32_t size, TextRef title, TextRef help, const char16_t* suggestions,
-                          bool password);
-EFI_STATUS CtlSelectFileDialog(char16_t* path, int32_t size, TextRef title, uint32_t mode, GUI_FILE_FILTER filter);
-int32_t CtlSelectFromList(TextRef title, const TextRef* items, int32_t count, int32_t initial, TextRef footer);
-EFI_STATUS CtlRunProgressDialog(TextRef text, TextRef title, GUI_PROGRESS_WORKER worker, void* context);
-GUI_WINDOW* CtlCreateProgressDialog(TextRef text, TextRef title);
-GUI_WINDOW* CtlOpenProgressDialog(TextRef text, TextRef title, TextRef lowerText, TextRef barText);
-GUI_RESULT CtlGetDialogClientRect(GUI_WINDOW* dialog, GUI_RECT* rect);
-EFI_STATUS CtlFitAndCenterDialog(GUI_WINDOW* dialog, GUI_SIZE content);
 GUI_WINDOW* CtlCreateDropDownPopup(uint32_t id, GUI_WINDOW* anchor, int32_t x, int32_t y, int32_t width, int32_t height,
                                    const TextRef* items, int32_t count, int32_t selected, bool noFocus);
-GUI_WINDOW* CtlCreateDropDown(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
-                              const TextRef* items, int32_t count, int32_t selected, bool editable);
-GUI_WINDOW* CtlCreateLabeledDropDown(uint32_t id, GUI_WINDOW* parent, TextRef caption, int32_t x, int32_t y,
-                                     int32_t width, int32_t minFieldWidth, const TextRef* items, int32_t count,
-                                     int32_t selected);
 EFI_STATUS ShowOptionPopup(ENGINE_CONTROL_OBJECT* control);
-EFI_STATUS RunEfiFilesInPath(const char16_t* directories);
-EFI_STATUS ReadWholeFile(const char16_t* path, void** buffer, size_t* size);
-EFI_STATUS WriteWholeFile(const char16_t* path, const void* buffer, size_t size);
 
-uint64_t CtlShowKeyPrompt(TextRef text);
 EFI_STATUS OpenOptionListPopup(uint64_t owner, int32_t visibleRows);
 void MarkNextPopupAsLanguageChoice();
 void CtlShowHintPopup(int32_t x, int32_t y, TextRef hint);

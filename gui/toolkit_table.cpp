@@ -1,4 +1,12 @@
 // Fills the published toolkit from all layers of the driver.
+#include "gui/controls/dialogs/dialog.h"
+#include "gui/controls/dialogs/list_popup.h"
+#include "gui/controls/dialogs/message_box.h"
+#include "gui/controls/dialogs/progress_dialog.h"
+#include "gui/controls/dialogs/text_input.h"
+#include "gui/controls/drop_down/drop_down.h"
+#include "gui/controls/files/file_access.h"
+#include "gui/controls/files/file_browser.h"
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/capture/capture.h"
 #include "gui/engine/image/compose.h"

@@ -1,4 +1,5 @@
 // Fills the table through which hints, hot keys and global commands reach the controls and pages.
+#include "gui/controls/dialogs/key_prompt.h"
 #include "gui/engine/window/window_system.h"
 #include "gui/forward_declarations.h"
 
