@@ -107,6 +107,19 @@ TEST(Lifecycle, ARunGivesBackAllThatItTookAndCanBeRepeated) {
   EXPECT_LE(setup.Pool().Outstanding().Bytes, afterFirstRun);
 }
 
+TEST(Lifecycle, TheBoardsEngineRunsAWholeVisit) {
+  Machine machine;
+  const auto before = Borrowed(machine);
+  GuiMachine::Toolkit().CtlMessageBox = [](TextRef, TextRef, uint32_t) -> int32_t { return MESSAGE_BOX_RESULT_YES; };
+  machine.EnterSetup();
+  EXPECT_EQ(machine.Frame().Width, 1920);
+  EXPECT_NE(machine.Frame().At(1919, 1079), 0);
+
+  machine.Press(Key::Escape);
+  EXPECT_TRUE(machine.WaitUntil([&] { return !machine.InSetup(); }));
+  EXPECT_EQ(Borrowed(machine), before);
+}
+
 TEST(Lifecycle, WithoutAThemeOrAnEngineItFailsAndLeavesNothingBehind) {
   RunningSetup setup;
   const auto before = Borrowed(setup);
