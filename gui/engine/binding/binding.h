@@ -58,7 +58,7 @@ struct ENGINE_BINDING {
   }
 };
 
-// All zero outside a run.
+// Holds nothing outside a run.
 extern constinit ENGINE_BINDING gEngine;
 
 inline uint64_t EngineQuery(ENGINE_NUMBER number, uint64_t first = 0, uint64_t second = 0, uint64_t third = 0) {

@@ -60,8 +60,8 @@ EFI_STATUS GfxLoadImageRecords(ByteView records, bool wideScreen) {
 }
 
 void GfxLoadImageResources() {
-  if (gTheme.Metric21 != 0 && !IsError(GfxLoadImageFile(gAlternativeImageFileGuid))) return;
-  gTheme.Metric21 = 0;
+  if (gTheme.AlternativeFont != 0 && !IsError(GfxLoadImageFile(gAlternativeImageFileGuid))) return;
+  gTheme.AlternativeFont = 0;
   GfxLoadImageFile(gStandardImageFileGuid);
 }
 

@@ -42,8 +42,8 @@ EFI_STATUS StartTheme(GUI_PLUGIN_PROTOCOL& theme) {
       .Classic = theme.Number < THEME_NUMBER_FIRST_FLAT,
       .Modern = theme.Number >= THEME_NUMBER_FIRST_FLAT,
       .CompactHeader = theme.Number >= THEME_NUMBER_FIRST_CURRENT,
-      .Metric20 = static_cast<uint8_t>(theme.GetMetric(THEME_METRIC_LIGHT, 0)),
-      .Metric21 = static_cast<uint8_t>(theme.GetMetric(THEME_METRIC_ALTERNATIVE_FONT, 0)),
+      .Light = static_cast<uint8_t>(theme.GetMetric(THEME_METRIC_LIGHT, 0)),
+      .AlternativeFont = static_cast<uint8_t>(theme.GetMetric(THEME_METRIC_ALTERNATIVE_FONT, 0)),
   };
   RETURN_IF_ERROR(WndRegisterBuiltinClasses(gTheme.CompactHeader));
   return theme.OnEvent(GUI_PLUGIN_EVENT_STARTED);

@@ -12,8 +12,8 @@ struct GUI_THEME_TRAITS {
   bool Classic;        // below 21: framed dialogs, classic button skins, a mode title in the header
   bool Modern;         // 21 and above: theme-shaped dialogs and page titles
   bool CompactHeader;  // 31 and above: header buttons and page mode buttons
-  uint8_t Metric20;    // the low bytes of those two metrics
-  uint8_t Metric21;    // non-zero asks for the alternative image resource file
+  uint8_t Light;       // the low bytes of the metrics with these names
+  uint8_t AlternativeFont;
 };
 
 extern constinit GUI_THEME_TRAITS gTheme;
