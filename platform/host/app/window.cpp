@@ -139,8 +139,7 @@ void Window::Deliver(const SDL_Event& event, Computer& computer) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT: exposed_ = true; break;
     case SDL_KEYDOWN:
-      if (!computer.IsRunning()) computer.PowerCycle();
-      DeliverKey(event.key.keysym, devices.Keyboard);
+      computer.IsRunning() ? DeliverKey(event.key.keysym, devices.Keyboard) : computer.PowerCycle();
       break;
     case SDL_TEXTINPUT: DeliverText(event.text.text, devices.Keyboard); break;
     case SDL_MOUSEMOTION: devices.Tablet.MoveTo({event.motion.x, event.motion.y}); break;

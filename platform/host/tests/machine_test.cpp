@@ -129,6 +129,18 @@ TEST(Machine, GivesUpOnFirmwareThatResetsAtEveryBoot) {
   EXPECT_NONFATAL_FAILURE(Machine({.Before = {{"FlashAccess", reset}}}), "keeps resetting");
 }
 
+TEST(Machine, ComparesTheScreenWithAReference) {
+  const Machine machine;
+  auto* screen = FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(gEfiGraphicsOutputProtocolGuid);
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL orange = {.Green = 0x80, .Red = 0xFF};
+  screen->Blt(screen, &orange, EfiBltVideoFill, 0, 0, 100, 100, 300, 200, 0);
+  EXPECT_TRUE(machine.LooksLike("orange_rectangle"));
+
+  if (std::getenv("UPDATE_SCREENS") != nullptr) return;
+  screen->Blt(screen, &orange, EfiBltVideoFill, 0, 0, 900, 700, 1, 8, 0);
+  EXPECT_FALSE(machine.LooksLike("orange_rectangle"));
+}
+
 TEST(Machine, ClicksTheTextThatCanStillBeRead) {
   Machine machine;
   DebugTextDrawn(u"Yes", {0, 0, 40, 20});

@@ -25,14 +25,16 @@ class ProgramTest(unittest.TestCase):
     def run_script(self, *arguments):
         return subprocess.run(self.command(*arguments), cwd=self.folder, capture_output=True, text=True)
 
-    def test_a_script_gives_the_same_screen_every_time(self):
+    def test_expect_looks_at_the_screen(self):
         missing = self.run_script("# a comment\n\nexpect Nothing Of The Kind\n")
         self.assertEqual(missing.returncode, 1)
         self.assertIn('line 3: "Nothing Of The Kind" is not on the screen', missing.stderr)
         shown = re.search(r"^  \d+,\d+  (.+)$", missing.stderr, re.MULTILINE)[1]
+        self.assertEqual(self.run_script(f"expect {shown}\n").returncode, 0)
 
+    def test_a_script_gives_the_same_screen_every_time(self):
         for name in "ab":
-            result = self.run_script(f"expect {shown}\nkey Ctrl+Down\ntype x\nclick 1 1\ndrag 1 1 2 2\npower-cycle\n"
+            result = self.run_script("key Ctrl+Down\ntype x\nclick 1 1\ndrag 1 1 2 2\npower-cycle\n"
                                      f"move 400 300\nwait 1500\nscreenshot {name}.png\n", f"state-{name}")
             self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(filecmp.cmp(self.folder / "a.png", self.folder / "b.png", shallow=False))
