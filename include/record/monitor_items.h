@@ -1,0 +1,43 @@
+// The numbers by which TUNE_MONITOR_INTERFACE knows the board's sensors, alarms and fan controls.
+#pragma once
+
+#include <cstdint>
+
+enum MONITOR_ITEM_ID : uint32_t {
+  // Voltages, read only.
+  MONITOR_CPU_VOLTAGE = 0,
+  MONITOR_SOC_VOLTAGE = 1,
+  MONITOR_3V3 = 2,
+  MONITOR_5V = 3,
+  MONITOR_CHIPSET_VOLTAGE = 5,
+  MONITOR_12V = 6,
+  MONITOR_MEMORY_IO_VOLTAGE = 8,
+  MONITOR_CPU_MISC_VOLTAGE = 12,
+
+  // Temperatures, read only.
+  MONITOR_CPU_TEMPERATURE = 15,
+  MONITOR_SYSTEM1_TEMPERATURE = 19,
+  MONITOR_SYSTEM2_TEMPERATURE = 20,
+  MONITOR_VRM_TEMPERATURE = 21,
+  MONITOR_PCIE_X16_TEMPERATURE = 22,
+  MONITOR_CHIPSET_TEMPERATURE = 153,
+  MONITOR_PCIE_X4_TEMPERATURE = 154,
+  MONITOR_PROBE1_TEMPERATURE = 157,
+  MONITOR_PROBE2_TEMPERATURE = 158,
+
+  // Temperature alarms, write only: degrees Celsius from 1 to 127; any other value switches the alarm off.
+  MONITOR_SYSTEM1_LIMIT = 99,
+  MONITOR_CPU_LIMIT = 101,
+  MONITOR_PCIE_X16_LIMIT = 102,
+  MONITOR_VRM_LIMIT = 103,
+  MONITOR_PROBE1_LIMIT = 104,
+  MONITOR_PCIE_X4_LIMIT = 105,
+  MONITOR_PROBE2_LIMIT = 106,
+  MONITOR_SYSTEM2_LIMIT = 107,
+
+  // The fans' items are in kFanHeaders (record/fan_channels.h).
+  MONITOR_ITEM_NONE = 273,
+};
+
+inline constexpr uint32_t MONITOR_VOLTAGE_DIVISOR = 100000;
+inline constexpr uint32_t MONITOR_TEMPERATURE_DIVISOR = 10;
