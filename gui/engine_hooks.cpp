@@ -1,7 +1,10 @@
 // Fills the table of routines that the setup engine calls.
+#include "gui/controls/questions/text_lines.h"
 #include "gui/engine/binding/binding.h"
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/forms/journal.h"
+#include "gui/engine/hooks/dialog_hooks.h"
+#include "gui/engine/hooks/list_hooks.h"
 #include "gui/forward_declarations.h"
 
 constinit ENGINE_HOOK_TABLE gEngineHooks = {

@@ -1,8 +1,8 @@
 // The graphical setup driver publishes its two tables and then waits for the setup engine.
+#include "gui/controls/popups/option_popup.h"
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/forms/form_model.h"
 #include "gui/engine/util/helper_table.h"
-#include "gui/forward_declarations.h"
 #include "lib/module.h"
 
 EFI_STATUS ModuleMain() {

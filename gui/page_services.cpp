@@ -1,5 +1,6 @@
 // Fills the table through which the desktop and the life cycle reach the pages.
 #include "gui/engine/binding/driver_tables.h"
+#include "gui/engine/composer/composer.h"
 #include "gui/forward_declarations.h"
 
 constinit const PageServices gPageServices = {

@@ -7,6 +7,7 @@
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/files/file_access.h"
 #include "gui/controls/files/file_browser.h"
+#include "gui/controls/questions/setup_item_list.h"
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/capture/capture.h"
 #include "gui/engine/image/compose.h"

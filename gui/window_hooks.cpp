@@ -1,5 +1,7 @@
 // Fills the table through which hints, hot keys and global commands reach the controls and pages.
 #include "gui/controls/dialogs/key_prompt.h"
+#include "gui/controls/popups/hint_popup.h"
+#include "gui/controls/popups/option_list_popup.h"
 #include "gui/engine/window/window_system.h"
 #include "gui/forward_declarations.h"
 
