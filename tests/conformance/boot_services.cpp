@@ -72,7 +72,8 @@ void CheckTimers() {
   gBS->Stall(50'000);
   CHECK(ticks == 0);
   gBS->SignalEvent(awaited[0]);
-  CHECK(gBS->CheckEvent(awaited[0]) == EFI_SUCCESS && gBS->CheckEvent(awaited[0]) == EFI_NOT_READY);
+  CHECK(gBS->CheckEvent(awaited[0]) == EFI_SUCCESS);
+  CHECK(gBS->CheckEvent(awaited[0]) == EFI_NOT_READY);
   for (EFI_EVENT event : {periodic, awaited[0], awaited[1]}) gBS->CloseEvent(event);
 }
 
