@@ -1,4 +1,5 @@
 // Fills the published toolkit from all layers of the driver.
+#include "gui/controls/controls.h"
 #include "gui/controls/dialogs/dialog.h"
 #include "gui/controls/dialogs/list_popup.h"
 #include "gui/controls/dialogs/message_box.h"

@@ -144,7 +144,7 @@ struct GUI_TOOLKIT_PROTOCOL {
                                           int32_t width, int32_t minFieldWidth, const TextRef* items, int32_t count,
                                           int32_t selected);
   GUI_WINDOW* (*CtlCreateCheckList)(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width,
-                                    int32_t height, const TextRef* items, int32_t count, const uint32_t* flags);
+                                    int32_t height, const TextRef* items, int32_t count, const uint64_t* flags);
   GUI_WINDOW* (*CtlCreateFormPanel)(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width,
                                     int32_t height, int32_t labelWidth, TextRef caption, uint32_t layout);
   GUI_WINDOW* (*CtlCreateProgressBar)(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width,

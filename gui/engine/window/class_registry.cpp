@@ -197,3 +197,7 @@ GUI_RESULT WndInvalidClassProc(GUI_MESSAGE& message) {
   message.Result = EFI_INVALID_PARAMETER;
   return message.Result;
 }
+
+void WndChangeClass(GUI_WINDOW* window, uint16_t classId) {
+  if (window != nullptr) window->Class = WndTopmostSubclass(classId);
+}

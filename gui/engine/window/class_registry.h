@@ -36,6 +36,9 @@ uint32_t WndGetClassPrivateSize(uint16_t classId);
 uint16_t WndTopmostSubclass(uint16_t classId);
 // Whether the window was created as this very class, as opposed to one derived from it. False for null.
 bool WndIsClass(const GUI_WINDOW* window, uint16_t classId);
+// Makes a window that a base class's creator made one of a derived class. That class gets no GUI_MSG_CREATE, and its
+// state starts as zeroes. A null window is ignored.
+void WndChangeClass(GUI_WINDOW* window, uint16_t classId);
 
 // The class's own part of a private area or of a creation-data block.
 void* WndGetClassData(void* area, uint16_t classId);

@@ -1,0 +1,64 @@
+// A control's looks as a constant table, and the same looks read back for painting.
+//
+//   constexpr StateLook kLooks[] = {
+//       {.State = GUI_STATE_ALL, .Text = THEME_COLOR_TEXT, .Image = THEME_IMAGE_BUTTON},
+//       {.State = GUI_STATE_HOVER, .Text = GUI_COLOUR_WHITE},
+//   };
+//   ApplyLooks(button, kLooks);
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "record/gui_window.h"
+#include "record/theme_ids.h"
+
+// A colour of the theme, a literal colour, or none.
+class Ink {
+ public:
+  constexpr Ink() = default;
+  constexpr Ink(THEME_COLOR index) : kind_(Kind::Themed), value_(index) {}
+  constexpr Ink(GUI_COLOUR colour) : kind_(Kind::Literal), value_(colour) {}
+
+  constexpr explicit operator bool() const { return kind_ != Kind::None; }
+  GUI_COLOUR Colour() const;
+
+ private:
+  enum class Kind : uint8_t { None, Themed, Literal };
+  Kind kind_ = Kind::None;
+  uint32_t value_ = 0;
+};
+
+// What a row leaves out stays as it is.
+struct StateLook {
+  GUI_STATE State;
+  Ink Text{};
+  uint32_t Image = 0;  // Image and Fill make up the background
+  Ink Fill{};
+  uint32_t Icon = 0;
+  Ink Border{};
+  uint32_t Thickness = 0;
+};
+
+// Later rows override earlier ones. A null window is ignored.
+void ApplyLooks(GUI_WINDOW* window, std::span<const StateLook> looks);
+inline void ApplyLook(GUI_WINDOW* window, const StateLook& look) { ApplyLooks(window, {&look, 1}); }
+
+// A copy of the style entries of one state.
+struct Look {
+  GUI_COLOUR Text;
+  GUI_STYLE_ENTRY Background;
+  GUI_STYLE_ENTRY Icon;
+  GUI_STYLE_ENTRY Border;
+  bool HasBorder;
+
+  int32_t BorderThickness() const { return static_cast<uint8_t>(Border.Variant); }
+};
+Look LookOf(const GUI_STYLE_SLOT& slot);
+// Of the slot that the window answers GUI_MSG_GET_STATE_STYLE with.
+Look CurrentLook(GUI_WINDOW& window);
+
+// Zero for a missing image.
+GUI_SIZE ImageSize(ImageRef image);
+// Taking the image's pixels as design pixels.
+GUI_SIZE ScaledImageSize(ImageRef image);
