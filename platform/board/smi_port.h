@@ -27,8 +27,12 @@ class SmiPort final : public Chip {
   void Reset(ResetKind) override { handler_ = nullptr; }
 
   void Raise(uint16_t port, SmiRegisters& registers) {
-    if (port == kPort && handler_ != nullptr) handler_(registers);
+    if (port != kPort) return;
+    ++Count;
+    if (handler_ != nullptr) handler_(registers);
   }
+
+  size_t Count = 0;  // SMIs so far
 
  private:
   Handler handler_ = nullptr;

@@ -13,6 +13,7 @@ constexpr std::string_view kModules[] = {
     // The firmware core, and what the early boot phase hands over
     "PlatformCore",
     "FlashAccess",
+    "SmmCore",
 
     // Variables
     "NvramLocation",

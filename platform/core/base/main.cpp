@@ -8,5 +8,6 @@ EFI_STATUS ModuleMain() {
   RETURN_IF_ERROR(InstallPcdDatabase());
   RETURN_IF_ERROR(InstallStatusCodes());
   RETURN_IF_ERROR(InstallFileVolume());
+  RETURN_IF_ERROR(InstallAddressSpaces());
   return PcdSet(PCD_THEME_NUMBER, ReadBoardConfig().ThemeNumber);
 }

@@ -7,3 +7,4 @@ EFI_STATUS InstallHobList();
 EFI_STATUS InstallPcdDatabase();
 EFI_STATUS InstallStatusCodes();
 EFI_STATUS InstallFileVolume();
+EFI_STATUS InstallAddressSpaces();
