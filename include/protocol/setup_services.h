@@ -68,6 +68,9 @@ enum SETUP_OPTION_OP : uint8_t {
   SETUP_OPTION_SET = 1,
 };
 
+// The form whose readings the advanced mode shows as cards.
+inline constexpr uint16_t kStatusCardsFormId = 10789;
+
 struct SETUP_FORM_LIST {
   uint16_t Count;
   uint16_t FormIds[31];

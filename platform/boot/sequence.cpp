@@ -38,7 +38,7 @@ constexpr std::string_view kModules[] = {
     // PCI
 
     // The setup engine
-    "InterimOptionHelper",
+    "SetupServicesDriver",
     "SetupEngine",
 };
 // clang-format on

@@ -1,6 +1,9 @@
-// What the early boot phase leaves for the tuning driver: its five HOBs and the memory PMICs' passwords.
+// What the early boot phase leaves for the tuning driver: its five HOBs and the memory PMICs' passwords. For setup it
+// also notes which profiles the modules have.
+#include "lib/variables.h"
 #include "platform/core/hob_builder.h"
 #include "platform/core/tuning/memory_kit.h"
+#include "record/memory_capabilities.h"
 #include "record/pcd_tokens.h"
 
 namespace {
@@ -22,6 +25,10 @@ EFI_STATUS ModuleMain() {
   auto* timingsInUse = TRY(Append<TUNE_OC_TIMING_SET>(gTuneDataHob3Guid));
   TRY(Append<TUNE_OC_EXTRA_CURRENT_BLOCK>(gTuneDataHob4Guid));
   DescribeMemoryKit(*state, *timings, *timingsInUse);
+
+  MEMORY_CAPABILITIES capabilities{};
+  capabilities.HasPrimaryProfiles = 1;
+  WriteVariable(kMemoryCapabilitiesVariableName, gSetupVariableGuid, VARIABLE_BS, BytesOf(capabilities));
 
   if (PcdGet(PCD_PMIC_PASSWORDS) != nullptr) return EFI_SUCCESS;
   return PcdSetBytes(PCD_PMIC_PASSWORDS, BytesOf(kDefaultPmicPasswords));

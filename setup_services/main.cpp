@@ -1,0 +1,11 @@
+// The setup services driver: what the setup engine and the graphical setup need to know of this board.
+#include "lib/module.h"
+#include "setup_services/protocols.h"
+
+EFI_STATUS ModuleMain() {
+  EFI_HANDLE handle = nullptr;
+  gBS->InstallMultipleProtocolInterfaces(&handle, &gSetupHookProtocolGuid, &kSetupHooks,
+                                         &gSetupOptionHelperProtocolGuid, &kSetupOptionHelper, &gFanControlProtocolGuid,
+                                         &kFanControl, nullptr);
+  return EFI_SUCCESS;
+}
