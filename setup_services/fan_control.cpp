@@ -172,14 +172,16 @@ EFI_STATUS FanWriteCurve(uint16_t fanId, const FAN_CURVE_RECORD* curve) {
   for (size_t channel = 0; channel < FAN_CHANNEL_COUNT; ++channel) {
     const Result<TUNE_MONITOR_REQUEST> read = SetupSvcReadMonitorChannel(fan, channel);
     if (!result.Passes(read.Status())) break;
-    const FAN_CHANNEL_VALUE value = BuildFanChannelValue(kFanHeaders[fan], wanted, settings.FanSteps[fan] != 0, channel);
+    const FAN_CHANNEL_VALUE value =
+        BuildFanChannelValue(kFanHeaders[fan], wanted, settings.FanSteps[fan] != 0, channel);
     if (channel == FAN_MAIN_CHANNEL) FanWriteControllerWindow(fan, value.Option, value.StartTemperature);
     if (!result.Passes(SetupSvcWriteMonitorChannel(*read, value)) || stored.Mode > FAN_MODE_OFF) continue;
 
     StoreFanChannelValue(stored, channel, value);
     stored.Source = value.Source;
     stored.Option = value.Option;
-    result.Passes(browser.Write(kSensorSettingsVariableName, gSensorSettingsVariableGuid, ByteView::At(&settings, size)));
+    result.Passes(
+        browser.Write(kSensorSettingsVariableName, gSensorSettingsVariableGuid, ByteView::At(&settings, size)));
   }
   return result.Status;
 }
