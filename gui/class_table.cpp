@@ -9,6 +9,15 @@
   X(kConsoleBoxPopupClass) \
   /* Controls */ \
   /* Dialogs */ \
+  X(kDialogClass) \
+  X(kPageClass) \
+  X(kMessageBoxClass) \
+  X(kKeyPromptClass) \
+  X(kListPopupClass) \
+  X(kTextInputClass) \
+  X(kInputFormClass) \
+  X(kProgressDialogClass) \
+  X(kQrCodeClass) \
   /* Questions and their popups */ \
   /* Advanced mode */ \
   /* Easy mode */ \

@@ -18,6 +18,9 @@ enum GUI_DIALOG_MESSAGE : uint32_t {
 };
 inline constexpr uint32_t GUI_DIALOG_KIND = 16;
 
+// What a dialog with Ok and Cancel leaves in its value or data word.
+enum GUI_DIALOG_OUTCOME : uint32_t { GUI_DIALOG_ACCEPTED = 0, GUI_DIALOG_CANCELLED = 1 };
+
 struct DIALOG_DATA {
   static constexpr uint16_t kClass = GUI_CLASS_DIALOG;
 
@@ -38,6 +41,10 @@ GUI_RECT DialogContentRect(GUI_WINDOW& dialog);
 EFI_STATUS CtlFitAndCenterDialog(GUI_WINDOW* dialog, GUI_SIZE content);
 // The size that the content rectangle will have after CtlFitAndCenterDialog, for layouts that centre themselves.
 GUI_SIZE DialogFittedContentSize(GUI_WINDOW& dialog, GUI_SIZE content);
+// The most that fits on the screen.
+GUI_SIZE DialogLargestContentSize(GUI_WINDOW& dialog);
+// How much larger a dialog is than its content.
+GUI_SIZE DialogFrameSize(GUI_WINDOW& dialog);
 
 void DialogSetDefaultFocus(GUI_WINDOW& dialog, GUI_WINDOW* child);
 

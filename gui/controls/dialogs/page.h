@@ -7,8 +7,6 @@
 #include "gui/controls/dialogs/dialog.h"
 #include "record/gui_window.h"
 
-inline constexpr uint32_t GUI_WND_PAGE_TITLE = 0x1100000;
-
 struct PAGE_DATA {
   static constexpr uint16_t kClass = GUI_CLASS_PAGE;
 
@@ -17,5 +15,5 @@ struct PAGE_DATA {
   GUI_WINDOW* DefaultFocus;  // set by a derived page; without one the Back button gets the focus
 };
 
-// The title plate of themes from 21 on.
+// GUI_WND_PAGE_TITLE as the title plate of themes from 21 on.
 GUI_WINDOW* CtlCreatePageTitle(GUI_WINDOW* page, TextRef text);
