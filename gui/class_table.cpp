@@ -19,6 +19,7 @@
   X(kProgressDialogClass) \
   X(kQrCodeClass) \
   /* Questions and their popups */ \
+  X(kHintPopupClass) \
   /* Advanced mode */ \
   /* Easy mode */ \
   /* Fans, memory modules and lighting */ \

@@ -1,4 +1,5 @@
 // Fills the table through which the desktop and the life cycle reach the pages.
+#include "gui/controls/dialogs/input_form.h"
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/composer/composer.h"
 #include "gui/forward_declarations.h"
@@ -13,6 +14,7 @@ constinit const PageServices gPageServices = {
     .OpenGeneralHelp = OpenGeneralHelp,
     .OpenDateTimeEditor = OpenDateTimeEditor,
     .ResetQuickAccessOrder = ResetQuickAccessOrder,
+    .RunInputForm = CtlRunInputForm,
     .BuildDynamicPages = BuildDynamicPages,
     .FreeDynamicPages = FreeDynamicPages,
 };

@@ -111,11 +111,18 @@ struct ENGINE_MESSAGE_BOX {
   uint16_t TextId;
 };
 
+enum ENGINE_MENU_MODE : uint8_t {
+  ENGINE_MENU_PASSWORD = 0,
+  ENGINE_MENU_READ_ONLY = 1,
+  ENGINE_MENU_PLAIN = 2,
+};
+
+// One labelled text of MenuDialogHook.
 struct ENGINE_MENU_ENTRY {
   uint16_t StringId;
-  uint8_t Type;
-  uint8_t State;  // 0 off, 1 on
-  uint64_t Value;
+  uint8_t MaxLength;  // in characters, without the terminator
+  ENGINE_MENU_MODE Mode;
+  char16_t* Text;
 };
 static_assert(sizeof(ENGINE_MENU_ENTRY) == 16);
 

@@ -6,6 +6,7 @@
 #include "uefi/base.h"
 
 struct EFI_FILE_INFO;
+struct GUI_MESSAGE;
 struct GUI_WINDOW;
 
 // One of each group, or-ed together.
@@ -43,6 +44,19 @@ enum MESSAGE_BOX_RESULT : int32_t {
   MESSAGE_BOX_RESULT_NO = 3,   // also "Discard"
   MESSAGE_BOX_RESULT_GOT_IT = 6,
 };
+
+struct INPUT_FORM_FIELD {
+  const char16_t* Label;
+  char16_t* Text;
+  int32_t MaxCharacters;  // the size of Text, terminator included
+  bool Password;
+  bool ReadOnly;
+  bool DigitsOnly;
+};
+static_assert(sizeof(INPUT_FORM_FIELD) == 24);
+
+// Gets the popup list's reports. For a click, `offsetInRow` is how far below the row's top it fell.
+using GUI_POPUP_LIST_OWNER = uint64_t (*)(GUI_MESSAGE* report, uint64_t offsetInRow);
 
 // True for a file that the browser is to list.
 using GUI_FILE_FILTER = bool (*)(const EFI_FILE_INFO* file);

@@ -18,3 +18,8 @@ inline uint32_t MemoLineCount(ENGINE_CONTROL_OBJECT* control) {
   GetControlTextLines(control, nullptr, nullptr, nullptr, nullptr, &lines, nullptr);
   return lines;
 }
+
+// Such a memo is one row of a table, with a part in each cell, rather than a heading and lines.
+constexpr bool IsSingleTableRow(char16_t separator, uint32_t columnsPerLine) {
+  return separator == kEngineColumnSeparator && columnsPerLine == 1;
+}

@@ -2,13 +2,15 @@
 // and pages above it.
 #pragma once
 
+#include <span>
+
 #include "protocol/gui_toolkit.h"
 #include "protocol/setup_engine.h"
 
 extern constinit GUI_TOOLKIT_PROTOCOL gGuiToolkit;
 extern constinit ENGINE_HOOK_TABLE gEngineHooks;
 
-// What the desktop and the life cycle need of the pages.
+// What the desktop, the life cycle and the engine's hooks need of the layers above, beyond the toolkit.
 struct PageServices {
   void (*CreateHeaderButtons)(GUI_WINDOW* desktop);
   void (*UpdateHeaderButtons)(GUI_WINDOW* desktop);
@@ -19,6 +21,7 @@ struct PageServices {
   void (*OpenGeneralHelp)();
   void (*OpenDateTimeEditor)();
   void (*ResetQuickAccessOrder)();
+  EFI_STATUS (*RunInputForm)(TextRef title, std::span<const INPUT_FORM_FIELD> fields);
   void (*BuildDynamicPages)();
   // At shut-down: releases what BuildDynamicPages has kept.
   void (*FreeDynamicPages)();
