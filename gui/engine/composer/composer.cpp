@@ -210,7 +210,7 @@ void Composer::Commit() {
 const PAGE_DESCRIPTOR* RequestDescriptors() {
   GUI_MESSAGE request = MakeMessage(gWindows.AdvancedScreen, ENGINE_REQ_PAGE_DESCRIPTORS, &gPredefinedNames.Count,
                                     &gPredefinedNames.Names);
-  gEngine.HostCallback(&request);
+  WndDispatch(&request);
   return request.IsAnswered() && !IsError(request.Result) ? request.Result.As<const PAGE_DESCRIPTOR*>() : nullptr;
 }
 

@@ -1,5 +1,5 @@
-// The opcodes of composed controls. The engine's records point at them, so they stay where they are until FreeEmittedIfr.
-// Every emitter answers null when memory is short.
+// The opcodes of composed controls. The engine's records point at them, so they stay where they are until
+// FreeEmittedIfr. Every emitter answers null when memory is short.
 #pragma once
 
 #include <cstdint>

@@ -91,7 +91,7 @@ bool MessageBoxHook(const ENGINE_MESSAGE_BOX* box, uint8_t type) {
   const PoolPtr<char16_t> title = FormFetchString(box->Handle, box->TitleId);
   const uint32_t defaultButton = type >> 4;
   uint32_t flags = BoxFlags(type & 0xF) | defaultButton << MESSAGE_BOX_DEFAULT_BUTTON_SHIFT;
-  if (std::ranges::contains(kTitlesWithChanges, box->TitleId)) flags |= MESSAGE_BOX_WITH_CHANGES;
+  if (std::ranges::count(kTitlesWithChanges, box->TitleId) != 0) flags |= MESSAGE_BOX_WITH_CHANGES;
 
   const int32_t answer = [&] {
     const EngineDialogScope scope;

@@ -49,7 +49,7 @@ ENGINE_CONTROL_METHODS* MethodsOf(const ENGINE_CONTROL_OBJECT& control) {
 uint64_t ForwardPopupKey(uint32_t key) {
   ENGINE_CONTROL_OBJECT* control = gShownList != nullptr ? gShownList->Control : nullptr;
   const ENGINE_CONTROL_METHODS* methods = control != nullptr ? MethodsOf(*control) : nullptr;
-  if (methods == nullptr || !std::ranges::contains(kForwardedKeys, key)) return ENGINE_RESULT_UNHANDLED;
+  if (methods == nullptr || std::ranges::count(kForwardedKeys, key) == 0) return ENGINE_RESULT_UNHANDLED;
 
   const ENGINE_ACTION_RECORD action = FormKeyAction(key);
   const bool wasActive = std::exchange(control->Active, true);
@@ -204,10 +204,8 @@ EFI_STATUS OptionPopupHook(ENGINE_CONTROL_OBJECT* control) {
   uint16_t startRow = 0;
   ForEachOfferedValue(control, first, count, [&](const OfferedValue& offered) {
     if (offered.Value == current) startRow = rowCount;
-    rows[rowCount++] = {.StringId = ENGINE_OPTION_RECORD::kNoString,
-                        .Value = offered.Value,
-                        .Reserved = {},
-                        .Marked = offered.Marked};
+    rows[rowCount++] = {
+        .StringId = ENGINE_OPTION_RECORD::kNoString, .Value = offered.Value, .Reserved = {}, .Marked = offered.Marked};
   });
 
   ENGINE_LIST* list = ListMethods().CreateOrScrollList(nullptr, 0);
