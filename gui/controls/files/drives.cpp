@@ -1,0 +1,91 @@
+#include "gui/controls/files/drives.h"
+
+#include <algorithm>
+
+#include "gui/engine/settings/ui_settings.h"
+#include "gui/engine/strings/string_table.h"
+#include "gui/engine/util/strings.h"
+#include "lib/device_path.h"
+#include "lib/print.h"
+
+namespace {
+
+bool IsPartition(const VOLUME_LOCATION& volume) {
+  return volume.Type == VOLUME_TYPE_PARTITION || volume.Type == VOLUME_TYPE_REMOVABLE_PARTITION;
+}
+
+// The last node of a partition's path; null when that is no hard-drive node.
+const HARDDRIVE_DEVICE_PATH* PartitionNode(const VOLUME_LOCATION& volume) {
+  if (!IsPartition(volume) || volume.DevicePath == nullptr) return nullptr;
+  const EFI_DEVICE_PATH_PROTOCOL* last = nullptr;
+  for (const auto* node = volume.DevicePath; !IsDevicePathEnd(node); node = NextDevicePathNode(node)) last = node;
+  return last != nullptr ? FindDevicePathNode<HARDDRIVE_DEVICE_PATH>(last) : nullptr;
+}
+
+uint32_t SignatureOf(const HARDDRIVE_DEVICE_PATH& node) { return LoadUnaligned<uint32_t>(node.Signature); }
+
+// 0 for a volume that cannot be told from others.
+uint32_t DriveKey(const VOLUME_LOCATION& volume) {
+  if (const HARDDRIVE_DEVICE_PATH* node = PartitionNode(volume)) {
+    // An MBR disk has one signature for all its partitions.
+    return SignatureOf(*node) + (node->SignatureType == SIGNATURE_TYPE_MBR ? node->PartitionNumber - 1 : 0);
+  }
+  switch (volume.Type) {
+    case VOLUME_TYPE_FLOPPY:
+    case VOLUME_TYPE_PARTITION:
+    case VOLUME_TYPE_REMOVABLE_PARTITION:
+    case VOLUME_TYPE_ATAPI:
+    case VOLUME_TYPE_REMOVABLE_ATAPI:
+    case VOLUME_TYPE_NETWORK: return UtilStrCrc32(volume.VolumeName);
+    default: return 0;
+  }
+}
+
+bool IsLegible(const char16_t* text) {
+  return std::ranges::any_of(TextView(text), [](char16_t c) { return c > u' '; });
+}
+
+const char16_t* BestName(const VOLUME_LOCATION& volume) {
+  if (IsLegible(volume.Label)) return volume.Label;
+  return IsLegible(volume.SecondName) ? volume.SecondName : volume.VolumeName;
+}
+
+// Returns the length, 0 when there is nothing to say.
+size_t Describe(const VOLUME_LOCATION& volume, std::span<char16_t> buffer) {
+  const char16_t* name = BestName(volume);
+  if (IsPartition(volume)) {
+    if (name == volume.VolumeName && volume.DevicePath != nullptr) name = nullptr;
+    const HARDDRIVE_DEVICE_PATH* node = PartitionNode(volume);
+    if (node == nullptr) return StrCopy(buffer, TextView(name));
+    return Print(buffer, u"%s (Part.%d of %08X)", TextView(name), uint32_t{node->PartitionNumber}, SignatureOf(*node));
+  }
+  switch (volume.Type) {
+    case VOLUME_TYPE_FLOPPY: return StrCopy(buffer, u"[Floppy]");
+    case VOLUME_TYPE_ATAPI:
+    case VOLUME_TYPE_REMOVABLE_ATAPI: return Print(buffer, u"[ATAPI] %s", TextView(name));
+    case VOLUME_TYPE_NETWORK: return Print(buffer, u"[Network] %s", TextView(name));
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+char16_t GetDriveLetter(const VOLUME_LOCATION& volume) {
+  UI_SETTINGS_RECORD* settings = UiSettings();
+  if (settings == nullptr) return 0;
+  const std::span<uint32_t> slots = settings->DriveLetters;
+  const uint32_t key = DriveKey(volume);
+  auto slot = std::ranges::find(slots, key);
+  if (slot == slots.end()) slot = std::ranges::find(slots, 0U);
+  if (slot == slots.end()) return 0;
+  *slot = key;
+  return static_cast<char16_t>(u'A' + (slot - slots.begin()));
+}
+
+void FormatDriveName(const VOLUME_LOCATION& volume, std::span<char16_t> buffer) {
+  const char16_t letter = GetDriveLetter(volume);
+  StrCopy(buffer, u"");
+  if (letter == 0) return;
+  const std::span<char16_t> rest = buffer.subspan(Print(buffer, u"%c:", letter));
+  if (Describe(volume, rest) == 0) StrCopy(rest, GetOwnString(STR_UNKNOWN_DEVICE));
+}
