@@ -18,6 +18,14 @@
   X(kInputFormClass) \
   X(kProgressDialogClass) \
   X(kQrCodeClass) \
+  /* Drop-down lists and files */ \
+  X(kDropDownClass) \
+  X(kDropDownArrowClass) \
+  X(kLabeledDropDownClass) \
+  X(kFileDialogClass) \
+  X(kFileBrowserClass) \
+  X(kFileManagerClass) \
+  X(kScanToggleButtonClass) \
   /* Questions and their popups */ \
   X(kHintPopupClass) \
   /* Advanced mode */ \

@@ -26,6 +26,7 @@ constexpr std::string_view kModules[] = {
 
     // The graphical setup
     "CursorService",
+    "VolumeBrowser",
     "SettingsBlobStore",
     "RgbLedService",
     "ThemeProvider",

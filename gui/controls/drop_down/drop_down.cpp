@@ -71,7 +71,8 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     GUI_STATE state = GUI_STATE_NORMAL;
-    if (Field() != nullptr && Field()->Has(GUI_FLAG_FOCUS)) state = state_.Editable ? GUI_STATE_FOCUSED : GUI_STATE_HOVER;
+    if (Field() != nullptr && Field()->Has(GUI_FLAG_FOCUS))
+      state = state_.Editable ? GUI_STATE_FOCUSED : GUI_STATE_HOVER;
     GfxDrawSkinStretched(&context, GuiGetStyleEntry(window_.Styles[state].Background), nullptr);
   }
 

@@ -36,7 +36,8 @@ bool IsParentEntry(const VOLUME_LOCATION& entry) { return TextView(entry.FileNam
 class FileManager : public BrowserView {
  public:
   explicit FileManager(GUI_WINDOW& window)
-      : BrowserView(window, StateOf<EMBEDDED_BROWSER_DATA>(window).Browser), scan_(StateOf<FILE_MANAGER_DATA>(window)) {}
+      : BrowserView(window, StateOf<EMBEDDED_BROWSER_DATA>(window).Browser),
+        scan_(StateOf<FILE_MANAGER_DATA>(window)) {}
 
   void SetUp() const {
     const GUI_WINDOW* directories = Find(GUI_WND_BROWSER_DIRECTORIES);
@@ -202,7 +203,8 @@ GUI_RESULT FileManagerProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kFileManagerClass = DefineClass<FILE_MANAGER_DATA, GUI_CLASS_FILE_BROWSER>(FileManagerProc);
+extern constexpr WindowClass kFileManagerClass =
+    DefineClass<FILE_MANAGER_DATA, GUI_CLASS_FILE_BROWSER>(FileManagerProc);
 
 GUI_WINDOW* CtlCreateFileManager(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, char16_t* path, uint32_t mode,
                                  GUI_FILE_FILTER filter) {

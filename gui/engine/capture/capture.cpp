@@ -64,7 +64,14 @@ class CaptureFile {
   void Report(int32_t seconds) {
     Close();
     if (gWindows.Desktop == nullptr) return;
-    gGuiToolkit.CtlMessageBoxEx(notice_, STR_SCREEN_CAPTURE_STATUS, MESSAGE_BOX_ICON_INFORMATION, 0, nullptr, seconds);
+    // The stick's name may hold a percent sign, which a countdown would take for its own.
+    char16_t text[2 * sizeof notice_ / sizeof(char16_t)] = {};
+    char16_t* end = text;
+    for (const char16_t character : TextView(notice_)) {
+      if (character == u'%' && seconds > 0) *end++ = character;
+      *end++ = character;
+    }
+    gGuiToolkit.CtlMessageBoxEx(text, STR_SCREEN_CAPTURE_STATUS, MESSAGE_BOX_ICON_INFORMATION, 0, nullptr, seconds);
   }
 
  private:

@@ -132,8 +132,10 @@ EFI_STATUS AppendFiles(ListBuilder& list, const VOLUME_LOCATION& directory, EFI_
     size_t size = record.size();
     RETURN_IF_ERROR(opened.Read(&opened, &size, record.data()));
     if (size == 0) return EFI_SUCCESS;
-    const bool isDirectory = (reinterpret_cast<const EFI_FILE_INFO*>(record.data())->Attribute & EFI_FILE_DIRECTORY) != 0;
-    RETURN_IF_ERROR(AppendFile(list, directory, opened, TrailingText(record, SIZE_OF_EFI_FILE_INFO, size), isDirectory));
+    const bool isDirectory =
+        (reinterpret_cast<const EFI_FILE_INFO*>(record.data())->Attribute & EFI_FILE_DIRECTORY) != 0;
+    RETURN_IF_ERROR(
+        AppendFile(list, directory, opened, TrailingText(record, SIZE_OF_EFI_FILE_INFO, size), isDirectory));
   }
 }
 
