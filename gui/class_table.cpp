@@ -29,6 +29,8 @@
   /* Questions and their popups */ \
   X(kHintPopupClass) \
   /* Advanced mode */ \
+  X(kHeaderClockClass) \
+  X(kModeSelectorClass) \
   /* Easy mode */ \
   /* Fans, memory modules and lighting */ \
   /* Firmware update */ \

@@ -11,10 +11,6 @@
 void MapFavoriteToSourcePage(ENGINE_CONTROL_RECORD* record);
 void ClearFavoritesPage();
 void RefreshFavoritesPage(ENGINE_ITEM_LIST* page);
-void CreateHeaderButtons(GUI_WINDOW* desktop);
-void UpdateHeaderButtons(GUI_WINDOW* desktop);
-void CreateHeaderClock(GUI_WINDOW* desktop);
-const char16_t* GetLanguageLabel();
 void CreateAdvTopBar(GUI_WINDOW* screen);
 void CreateAdvTopBarCompact(GUI_WINDOW* screen);
 void OpenGeneralHelp();
