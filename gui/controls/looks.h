@@ -62,3 +62,8 @@ Look CurrentLook(GUI_WINDOW& window);
 GUI_SIZE ImageSize(ImageRef image);
 // Taking the image's pixels as design pixels.
 GUI_SIZE ScaledImageSize(ImageRef image);
+
+// Unlike GfxDrawSkinBorder this draws nothing for a thickness of 0.
+void DrawBorderFrames(GUI_PAINT_CONTEXT* context, const Look& look, const GUI_RECT& rect);
+// The border as a bar along the bottom of the rectangle.
+void DrawBorderUnderline(GUI_PAINT_CONTEXT* context, const Look& look, const GUI_RECT& rect);

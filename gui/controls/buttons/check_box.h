@@ -14,3 +14,6 @@ struct CHECK_BOX_DATA {
 
 GUI_WINDOW* CtlCreateCheckBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                               TextRef caption, bool checked);
+
+// Whether a GUI_MSG_KEY is one that toggles a check box.
+bool IsToggleKey(const GUI_MESSAGE& message);

@@ -28,3 +28,5 @@ struct PUSH_BUTTON_DATA {
 
 // The button's own copy, in the current language. Null when it has no caption.
 char16_t* ButtonCaption(GUI_WINDOW& button);
+// Zero for a null text. It measures a text of any length, as WndDrawText draws it.
+GUI_SIZE CaptionSize(const char16_t* caption, const GUI_TEXT_STYLE& style);

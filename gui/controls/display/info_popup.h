@@ -1,4 +1,4 @@
-// A small draggable dialog over the advanced screen, with a title and a text and no buttons of its own.
+// A small draggable text over the advanced screen, sized and centred like a dialog. It has no buttons.
 #pragma once
 
 #include <cstdint>

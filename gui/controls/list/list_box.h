@@ -110,6 +110,10 @@ struct LIST_BOX_DATA {
   bool IsDisabled(int32_t index) const { return (FlagWords[index] & LIST_ITEM_DISABLED) != 0; }
 };
 
+inline constexpr int32_t kListRowHeight = 25;  // design pixels, unless the creator sets another
+
+GUI_WINDOW* ListOwner(GUI_WINDOW& list);
+
 // Creation data for a list of texts.
 LIST_BOX_DATA ListOfTexts(const TextRef* items, int32_t count, int32_t selection = -1);
 
