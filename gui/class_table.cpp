@@ -8,6 +8,33 @@
   X(kDesktopClass) \
   X(kConsoleBoxPopupClass) \
   /* Controls */ \
+  X(kBackButtonClass) \
+  X(kCheckBoxClass) \
+  X(kCheckButtonClass) \
+  X(kCheckGlyphButtonClass) \
+  X(kDialogButtonClass) \
+  X(kImageButtonClass) \
+  X(kLabelButtonClass) \
+  X(kLabelButtonRowClass) \
+  X(kModeSplitButtonClass) \
+  X(kPushButtonClass) \
+  X(kRadioButtonClass) \
+  X(kRadioGroupClass) \
+  X(kEditBoxClass) \
+  X(kNumericEditClass) \
+  X(kListBoxClass) \
+  X(kScrollBarClass) \
+  X(kScrollThumbClass) \
+  X(kFormPanelClass) \
+  X(kInfoPopupClass) \
+  X(kNullClass) \
+  X(kPictureButtonClass) \
+  X(kProgressBarClass) \
+  X(kStaticPictureClass) \
+  X(kTextBlockClass) \
+  X(kTabBodyClass) \
+  X(kTabButtonClass) \
+  X(kTabPageClass) \
   /* Dialogs */ \
   X(kDialogClass) \
   X(kPageClass) \

@@ -26,7 +26,7 @@ void ApplyZOrder(GUI_WINDOW* window, ZOrder order) {
   }
 }
 
-int32_t Scale(int32_t value, uint32_t to, uint32_t from) { return static_cast<int32_t>(int64_t{value} * to / from); }
+int32_t Scale(int32_t value, uint32_t to, uint32_t from) { return from != 0 ? static_cast<int32_t>(int64_t{value} * to / from) : value; }
 
 }  // namespace
 
@@ -82,12 +82,12 @@ EFI_STATUS WndMoveTo(GUI_WINDOW* window, int32_t x, int32_t y) {
 }
 
 void WndRescale(GUI_WINDOW* window) {
-  const SCREEN_SIZE from = PreviousScreenSize();
-  const SCREEN_SIZE to = CurrentScreenSize();
-  if (window == nullptr || from.Width == 0 || from.Height == 0) return;
-  WndSetBounds(window, Scale(window->Rect.Left, to.Width, from.Width), Scale(window->Rect.Top, to.Height, from.Height),
-               Scale(window->Width(), to.Width, from.Width), Scale(window->Height(), to.Height, from.Height));
+  if (window == nullptr || PreviousScreenSize().Width == 0 || PreviousScreenSize().Height == 0) return;
+  WndSetBounds(window, RescaleX(window->Rect.Left), RescaleY(window->Rect.Top), RescaleX(window->Width()), RescaleY(window->Height()));
 }
+
+int32_t RescaleX(int32_t x) { return Scale(x, CurrentScreenSize().Width, PreviousScreenSize().Width); }
+int32_t RescaleY(int32_t y) { return Scale(y, CurrentScreenSize().Height, PreviousScreenSize().Height); }
 
 void WndGetClientRect(const GUI_WINDOW* window, GUI_RECT* rect) {
   if (rect != nullptr) *rect = window != nullptr ? window->ClientRect() : GUI_RECT{};

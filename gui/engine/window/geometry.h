@@ -27,6 +27,9 @@ void WndSetBounds(GUI_WINDOW* window, int32_t x, int32_t y, int32_t width, int32
 EFI_STATUS WndMoveTo(GUI_WINDOW* window, int32_t x, int32_t y);
 // Follows a change of resolution.
 void WndRescale(GUI_WINDOW* window);
+// The same for one length.
+int32_t RescaleX(int32_t x);
+int32_t RescaleY(int32_t y);
 
 // All zero for a null window.
 void WndGetClientRect(const GUI_WINDOW* window, GUI_RECT* rect);
