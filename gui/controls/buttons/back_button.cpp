@@ -42,7 +42,8 @@ GUI_RESULT BackButtonProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kBackButtonClass = DefineClass<GUI_CLASS_BACK_BUTTON, GUI_CLASS_IMAGE_BUTTON>(BackButtonProc);
+extern constexpr WindowClass kBackButtonClass =
+    DefineClass<GUI_CLASS_BACK_BUTTON, GUI_CLASS_IMAGE_BUTTON>(BackButtonProc);
 
 GUI_WINDOW* CtlCreateBackButton(uint32_t id, GUI_WINDOW* parent) {
   const GUI_BOX box = BoundsFor(TextSize(STR_BACK, nullptr));

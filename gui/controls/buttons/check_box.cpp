@@ -70,6 +70,8 @@ bool IsToggleKey(const GUI_MESSAGE& message) {
   return message.P2 == 0 && (message.P1 == GUI_KEY_ENTER || message.P1 == GUI_KEY_SPACE);
 }
 
-GUI_WINDOW* CtlCreateCheckBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, TextRef caption, bool checked) {
-  return WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_CONTROL, GUI_CLASS_CHECK_BOX, CreateData(CHECK_BOX_DATA{.Checked = checked}));
+GUI_WINDOW* CtlCreateCheckBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                              TextRef caption, bool checked) {
+  return WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_CONTROL, GUI_CLASS_CHECK_BOX,
+                   CreateData(CHECK_BOX_DATA{.Checked = checked}));
 }

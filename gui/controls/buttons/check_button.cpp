@@ -15,7 +15,10 @@ constexpr int32_t kTextBehindGlyph = 32;
 constexpr StateLook kLooks[] = {
     {.State = GUI_STATE_ALL, .Text = THEME_COLOR_BUTTON_TEXT, .Fill = THEME_COLOR_ITEM_BACKGROUND},
     {.State = GUI_STATE_HOVER, .Fill = THEME_COLOR_FIELD_BACKGROUND},
-    {.State = GUI_STATE_FOCUSED, .Fill = THEME_COLOR_FIELD_BACKGROUND, .Border = THEME_COLOR_FIELD_BORDER, .Thickness = 1},
+    {.State = GUI_STATE_FOCUSED,
+     .Fill = THEME_COLOR_FIELD_BACKGROUND,
+     .Border = THEME_COLOR_FIELD_BORDER,
+     .Thickness = 1},
 };
 
 class CheckButton : public Window {
@@ -67,4 +70,5 @@ GUI_RESULT CheckButtonProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kCheckButtonClass = DefineClass<GUI_CLASS_CHECK_BUTTON, GUI_CLASS_PUSH_BUTTON>(CheckButtonProc);
+extern constexpr WindowClass kCheckButtonClass =
+    DefineClass<GUI_CLASS_CHECK_BUTTON, GUI_CLASS_PUSH_BUTTON>(CheckButtonProc);

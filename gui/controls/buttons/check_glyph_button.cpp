@@ -25,4 +25,5 @@ GUI_RESULT CheckGlyphButtonProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kCheckGlyphButtonClass = DefineClass<GUI_CLASS_CHECK_GLYPH_BUTTON, GUI_CLASS_PUSH_BUTTON>(CheckGlyphButtonProc);
+extern constexpr WindowClass kCheckGlyphButtonClass =
+    DefineClass<GUI_CLASS_CHECK_GLYPH_BUTTON, GUI_CLASS_PUSH_BUTTON>(CheckGlyphButtonProc);

@@ -20,7 +20,9 @@ constexpr StateLook kLooks[] = {
     {.State = GUI_STATE_NORMAL, .Text = THEME_COLOR_CONTROL_TEXT, .Image = THEME_IMAGE_DIALOG_BUTTON},
     {.State = GUI_STATE_DISABLED, .Text = THEME_COLOR_CONTROL_TEXT_DISABLED, .Image = THEME_IMAGE_DIALOG_BUTTON},
     {.State = GUI_STATE_HOVER, .Text = THEME_COLOR_CONTROL_TEXT_HOVER, .Image = THEME_IMAGE_DIALOG_BUTTON_ACTIVE},
-    {.State = GUI_STATE_SELECTED, .Text = THEME_COLOR_CONTROL_TEXT_SELECTED, .Image = THEME_IMAGE_DIALOG_BUTTON_PRESSED},
+    {.State = GUI_STATE_SELECTED,
+     .Text = THEME_COLOR_CONTROL_TEXT_SELECTED,
+     .Image = THEME_IMAGE_DIALOG_BUTTON_PRESSED},
     {.State = GUI_STATE_PRESSED, .Text = THEME_COLOR_CONTROL_TEXT_PRESSED, .Image = THEME_IMAGE_DIALOG_BUTTON_PRESSED},
     {.State = GUI_STATE_FOCUSED, .Text = THEME_COLOR_CONTROL_TEXT_FOCUSED, .Image = THEME_IMAGE_DIALOG_BUTTON_ACTIVE},
 };
@@ -57,9 +59,11 @@ GUI_RESULT DialogButtonProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kDialogButtonClass = DefineClass<GUI_CLASS_DIALOG_BUTTON, GUI_CLASS_PUSH_BUTTON>(DialogButtonProc);
+extern constexpr WindowClass kDialogButtonClass =
+    DefineClass<GUI_CLASS_DIALOG_BUTTON, GUI_CLASS_PUSH_BUTTON>(DialogButtonProc);
 
-GUI_WINDOW* CtlCreatePushButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, TextRef caption) {
+GUI_WINDOW* CtlCreatePushButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                                TextRef caption) {
   if (height == 0) height = kDefaultHeight;
   if (gTheme.Modern) return CreateHotkeyButton(id, parent, x, y, width, height, caption, 0);
   return WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_CONTROL, GUI_CLASS_DIALOG_BUTTON);

@@ -29,7 +29,8 @@ void SetKeyImage(GUI_WINDOW& button, uint32_t image) {
 
 }  // namespace
 
-GUI_WINDOW* CreateHotkeyButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, TextRef caption, uint32_t keyImage) {
+GUI_WINDOW* CreateHotkeyButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                               TextRef caption, uint32_t keyImage) {
   GUI_WINDOW* button = CtlCreateImageButtonEx(id, parent, x, y, width, height, caption);
   if (button == nullptr) return nullptr;
   button->SubId = GUI_SUB_ID_HOTKEY_BUTTON;

@@ -228,7 +228,8 @@ void PaintButton(const GUI_MESSAGE& message) {
   if (WndBeginPaint(&message, &context)) ButtonPainter(context).Paint();
 }
 
-GUI_WINDOW* CtlCreateImageButtonEx(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, TextRef caption) {
+GUI_WINDOW* CtlCreateImageButtonEx(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   TextRef caption) {
   GUI_WINDOW* button = WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_CONTROL, GUI_CLASS_IMAGE_BUTTON,
                                  CreateData(PUSH_BUTTON_DATA{.TextAlignment = GUI_ALIGN_CENTER},
                                             IMAGE_BUTTON_DATA{.BackgroundMode = GUI_IMAGE_MODE_STRETCH}));

@@ -28,4 +28,5 @@ GUI_RESULT LabelButtonProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kLabelButtonClass = DefineClass<GUI_CLASS_LABEL_BUTTON, GUI_CLASS_PUSH_BUTTON>(LabelButtonProc);
+extern constexpr WindowClass kLabelButtonClass =
+    DefineClass<GUI_CLASS_LABEL_BUTTON, GUI_CLASS_PUSH_BUTTON>(LabelButtonProc);

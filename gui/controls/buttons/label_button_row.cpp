@@ -59,4 +59,5 @@ GUI_RESULT LabelButtonRowProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kLabelButtonRowClass = DefineClass<LABEL_BUTTON_ROW_DATA, GUI_CLASS_DEFAULT>(LabelButtonRowProc);
+extern constexpr WindowClass kLabelButtonRowClass =
+    DefineClass<LABEL_BUTTON_ROW_DATA, GUI_CLASS_DEFAULT>(LabelButtonRowProc);

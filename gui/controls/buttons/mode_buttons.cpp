@@ -57,7 +57,9 @@ GUI_RESULT SplitButtonProc(GUI_MESSAGE& message) {
     case GUI_MSG_PAINT: SplitButtonPaint(message); return WndDefaultProc(message);
     case GUI_MSG_CREATE:
     case GUI_MSG_POINTER_LEAVE: SetHoveredHalf(button, kNoHalf); break;
-    case GUI_MSG_POINTER_MOVE: SetHoveredHalf(button, message.P1.Int() < button.Width() / 2 ? kLeftHalf : kRightHalf); break;
+    case GUI_MSG_POINTER_MOVE:
+      SetHoveredHalf(button, message.P1.Int() < button.Width() / 2 ? kLeftHalf : kRightHalf);
+      break;
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;
@@ -75,12 +77,14 @@ void CreateModeButton(GUI_WINDOW* parent, uint32_t id, int32_t x, int32_t y, uin
 
 }  // namespace
 
-extern constexpr WindowClass kModeSplitButtonClass = DefineClass<GUI_CLASS_MODE_SPLIT_BUTTON, GUI_CLASS_IMAGE_BUTTON>(SplitButtonProc);
+extern constexpr WindowClass kModeSplitButtonClass =
+    DefineClass<GUI_CLASS_MODE_SPLIT_BUTTON, GUI_CLASS_IMAGE_BUTTON>(SplitButtonProc);
 
 GUI_WINDOW* CtlCreateModeSplitButton(GUI_WINDOW* parent, uint32_t id) {
   if (!HasEasyMode()) return nullptr;
-  GUI_WINDOW* button = CtlCreateImageButton(id, parent, GfxScaleX(ButtonX()), GfxScaleY(ButtonY()),
-                                            GfxScaleX(SplitButtonWidth()), ScaledImageSize(THEME_IMAGE_MODE_EASY_HOVER).Height);
+  GUI_WINDOW* button =
+      CtlCreateImageButton(id, parent, GfxScaleX(ButtonX()), GfxScaleY(ButtonY()), GfxScaleX(SplitButtonWidth()),
+                           ScaledImageSize(THEME_IMAGE_MODE_EASY_HOVER).Height);
   if (button == nullptr) return nullptr;
   button->SetFlags(GUI_FLAG_FOCUSABLE, false);
   WndChangeClass(button, GUI_CLASS_MODE_SPLIT_BUTTON);
@@ -91,7 +95,9 @@ GUI_WINDOW* CtlCreateModeSplitButton(GUI_WINDOW* parent, uint32_t id) {
 void CtlCreateModeButtons(GUI_WINDOW* page) {
   const int32_t y = GfxScaleY(ButtonY());
   if (HasEasyMode()) {
-    CreateModeButton(page, GUI_WND_MODE_BUTTON_EASY, GfxScaleX(ButtonX()), y, THEME_IMAGE_MODE_EASY, THEME_IMAGE_MODE_EASY_HOVER);
+    CreateModeButton(page, GUI_WND_MODE_BUTTON_EASY, GfxScaleX(ButtonX()), y, THEME_IMAGE_MODE_EASY,
+                     THEME_IMAGE_MODE_EASY_HOVER);
   }
-  CreateModeButton(page, GUI_WND_MODE_BUTTON_ADVANCED, GfxScaleX(ButtonX() + SecondHalfOffset()), y, THEME_IMAGE_MODE_ADVANCED, THEME_IMAGE_MODE_ADVANCED_HOVER);
+  CreateModeButton(page, GUI_WND_MODE_BUTTON_ADVANCED, GfxScaleX(ButtonX() + SecondHalfOffset()), y,
+                   THEME_IMAGE_MODE_ADVANCED, THEME_IMAGE_MODE_ADVANCED_HOVER);
 }

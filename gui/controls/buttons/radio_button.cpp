@@ -23,7 +23,8 @@ void RadioButtonPaint(const GUI_MESSAGE& message) {
   const Look look = CurrentLook(button);
   const GUI_SIZE icon = RadioIconSize(button, look.Icon.Image);
   if (look.Icon.Image != nullptr) {
-    WndStretchBitmap(&context, look.Icon.Image, 0, (button.Height() - icon.Height) / 2, icon.Width, icon.Height, GUI_BLIT_BLEND);
+    WndStretchBitmap(&context, look.Icon.Image, 0, (button.Height() - icon.Height) / 2, icon.Width, icon.Height,
+                     GUI_BLIT_BLEND);
   }
   if (const char16_t* caption = ButtonCaption(button)) {
     context.TextStyle.Colour = look.Text;
@@ -59,7 +60,8 @@ GUI_RESULT RadioButtonProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kRadioButtonClass = DefineClass<GUI_CLASS_RADIO_BUTTON, GUI_CLASS_CHECK_BOX>(RadioButtonProc);
+extern constexpr WindowClass kRadioButtonClass =
+    DefineClass<GUI_CLASS_RADIO_BUTTON, GUI_CLASS_CHECK_BOX>(RadioButtonProc);
 
 GUI_SIZE RadioIconSize(GUI_WINDOW& button, GUI_BITMAP* icon) {
   const GUI_SIZE set = StateOf<PUSH_BUTTON_DATA>(button).IconSize;
@@ -67,6 +69,8 @@ GUI_SIZE RadioIconSize(GUI_WINDOW& button, GUI_BITMAP* icon) {
   return {set.Width != 0 ? set.Width : own.Width, set.Height != 0 ? set.Height : own.Height};
 }
 
-GUI_WINDOW* CtlCreateRadioButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, TextRef caption, bool checked) {
-  return WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_CONTROL, GUI_CLASS_RADIO_BUTTON, CreateData(CHECK_BOX_DATA{.Checked = checked}));
+GUI_WINDOW* CtlCreateRadioButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                                 TextRef caption, bool checked) {
+  return WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_CONTROL, GUI_CLASS_RADIO_BUTTON,
+                   CreateData(CHECK_BOX_DATA{.Checked = checked}));
 }

@@ -4,6 +4,7 @@
 
 #include "gui/controls/buttons/push_button.h"
 #include "gui/controls/list/list_box.h"
+#include "gui/controls/looks.h"
 #include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
@@ -132,13 +133,15 @@ GUI_RESULT RadioGroupProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kRadioGroupClass = DefineClass<RADIO_GROUP_DATA, GUI_CLASS_DEFAULT>(RadioGroupProc);
 
-GUI_WINDOW* CtlCreateRadioGroup(uint32_t id, GUI_WINDOW* parent, TextRef caption, int32_t x, int32_t y, int32_t width, int32_t height, const TextRef* items, int32_t count, int32_t selected) {
+GUI_WINDOW* CtlCreateRadioGroup(uint32_t id, GUI_WINDOW* parent, TextRef caption, int32_t x, int32_t y, int32_t width,
+                                int32_t height, const TextRef* items, int32_t count, int32_t selected) {
   GUI_WINDOW* group = WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_VISIBLE, GUI_CLASS_RADIO_GROUP);
   if (group == nullptr) return nullptr;
   group->Data = items != nullptr ? std::max(count, 0) : 0;
   group->Value = selected;
   for (int32_t i = 0; i < group->Data.Int(); ++i) {
-    CtlCreateRadioButton(GUI_WND_RADIO_ITEM_BASE + i, group, 0, 0, width, GfxScaleY(kItemHeight), items[i], i == selected);
+    CtlCreateRadioButton(GUI_WND_RADIO_ITEM_BASE + i, group, 0, 0, width, GfxScaleY(kItemHeight), items[i],
+                         i == selected);
   }
   WndSendId(group, GUI_MSG_RADIO_LAYOUT);
   return group;

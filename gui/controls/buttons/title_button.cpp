@@ -37,12 +37,9 @@ constexpr StateLook kTextOnLight[] = {
 };
 
 constexpr StateLook kTextOnDark[] = {
-    {.State = GUI_STATE_NORMAL, .Text = THEME_COLOR_ACCENT},
-    {.State = GUI_STATE_DISABLED, .Text = kGrey},
-    {.State = GUI_STATE_HOVER, .Text = GUI_COLOUR_WHITE},
-    {.State = GUI_STATE_SELECTED, .Text = kGold},
-    {.State = GUI_STATE_PRESSED, .Text = kLightGrey},
-    {.State = GUI_STATE_FOCUSED, .Text = kGold},
+    {.State = GUI_STATE_NORMAL, .Text = THEME_COLOR_ACCENT}, {.State = GUI_STATE_DISABLED, .Text = kGrey},
+    {.State = GUI_STATE_HOVER, .Text = GUI_COLOUR_WHITE},    {.State = GUI_STATE_SELECTED, .Text = kGold},
+    {.State = GUI_STATE_PRESSED, .Text = kLightGrey},        {.State = GUI_STATE_FOCUSED, .Text = kGold},
 };
 
 }  // namespace
@@ -53,7 +50,7 @@ GUI_WINDOW* CtlCreateTitleButton(GUI_WINDOW* parent, int32_t x, int32_t bottom, 
       CtlCreateImageButtonEx(GUI_WND_PAGE_TITLE, parent, x, bottom - height, GfxScaleX(kSize.Width), height, caption);
   if (button == nullptr) return nullptr;
   ApplyLooks(button, kIcons);
-  ApplyLooks(button, gTheme.Metric20 != 0 ? kTextOnLight : kTextOnDark);
+  ApplyLooks(button, gTheme.Light ? kTextOnLight : kTextOnDark);
   constexpr uint32_t kAlignment = GUI_ALIGN_CENTER | GUI_ALIGN_BOTTOM;
   WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_OFFSET, 0, kCaptionDrop);
   WndSendMessage(button, GUI_MSG_SET_ALIGN, kAlignment, kAlignment);

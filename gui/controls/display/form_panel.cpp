@@ -160,7 +160,8 @@ GUI_RESULT FormPanelProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kFormPanelClass = DefineClass<FORM_PANEL_DATA, GUI_CLASS_DEFAULT>(FormPanelProc);
 
-GUI_WINDOW* CtlCreateFormPanel(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, int32_t labelWidth, TextRef caption, uint32_t layout) {
+GUI_WINDOW* CtlCreateFormPanel(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t labelWidth, TextRef caption, uint32_t layout) {
   FORM_PANEL_DATA data = {.ChildOffset = labelWidth, .Layout = layout};
   GfxSelectFont(0, kCaptionFontSize, GUI_COLOUR_WHITE, &data.CaptionStyle);
   GuiCopyString(caption, data.Caption, kTextSize);

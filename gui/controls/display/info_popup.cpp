@@ -60,5 +60,6 @@ GUI_WINDOW* CtlShowInfoPopup(const char16_t* text, const char16_t* title) {
   INFO_POPUP_DATA data = {};
   UtilStrCpyS(data.Title, title, std::size(data.Title));
   UtilStrCpyS(data.Text, text, std::size(data.Text));
-  return WndCreate(GUI_WND_INFO_POPUP, gWindows.AdvancedScreen, 0, 0, GfxScaleX(kInitialSize.Width), GfxScaleY(kInitialSize.Height), title, GUI_FLAG_VISIBLE, GUI_CLASS_INFO_POPUP, CreateData(data));
+  return WndCreate(GUI_WND_INFO_POPUP, gWindows.AdvancedScreen, 0, 0, GfxScaleX(kInitialSize.Width),
+                   GfxScaleY(kInitialSize.Height), title, GUI_FLAG_VISIBLE, GUI_CLASS_INFO_POPUP, CreateData(data));
 }

@@ -7,4 +7,5 @@ GUI_RESULT NullClassProc(GUI_MESSAGE& /*message*/) { return GUI_STATUS_DONE; }
 
 }  // namespace
 
-extern constexpr WindowClass kNullClass = DefineClass<GUI_CLASS_NULL, GUI_CLASS_DEFAULT, sizeof(uint64_t)>(NullClassProc);
+extern constexpr WindowClass kNullClass =
+    DefineClass<GUI_CLASS_NULL, GUI_CLASS_DEFAULT, sizeof(uint64_t)>(NullClassProc);

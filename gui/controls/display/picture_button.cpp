@@ -38,7 +38,8 @@ class PictureButton : public WindowWith<PICTURE_BUTTON_DATA> {
 
   void Move(GUI_POINT point) const {
     if (!state_.Dragging) return;
-    WndSetPosition(&window_, window_.Rect.Left - state_.GrabPoint.X + point.X, window_.Rect.Top - state_.GrabPoint.Y + point.Y);
+    WndSetPosition(&window_, window_.Rect.Left - state_.GrabPoint.X + point.X,
+                   window_.Rect.Top - state_.GrabPoint.Y + point.Y);
   }
 
   void Release() {
@@ -86,9 +87,11 @@ GUI_RESULT PictureButtonProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kPictureButtonClass = DefineClass<PICTURE_BUTTON_DATA, GUI_CLASS_DEFAULT>(PictureButtonProc);
+extern constexpr WindowClass kPictureButtonClass =
+    DefineClass<PICTURE_BUTTON_DATA, GUI_CLASS_DEFAULT>(PictureButtonProc);
 
-GUI_WINDOW* CtlCreatePictureButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t imageId, TextRef caption) {
+GUI_WINDOW* CtlCreatePictureButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   uint32_t imageId, TextRef caption) {
   GUI_WINDOW* button = WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_CONTROL, GUI_CLASS_PICTURE_BUTTON);
   ApplyLook(button, {.State = GUI_STATE_ALL, .Text = THEME_COLOR_TEXT, .Icon = imageId});
   return button;

@@ -85,7 +85,8 @@ class ProgressBar : public WindowWith<PROGRESS_BAR_DATA> {
   }
 
   // The text is centred on the whole bar, and changes colour where the parts meet.
-  void PaintPart(GUI_PAINT_CONTEXT& context, const GUI_RECT& part, GUI_COLOUR fill, const char16_t* text, GUI_COLOUR ink) const {
+  void PaintPart(GUI_PAINT_CONTEXT& context, const GUI_RECT& part, GUI_COLOUR fill, const char16_t* text,
+                 GUI_COLOUR ink) const {
     WndFillRect(&context, part, fill);
     if (text[0] == 0) return;
     const GUI_SIZE size = TextSize(text, nullptr);
@@ -120,5 +121,6 @@ GUI_WINDOW* CtlCreateProgressBar(uint32_t id, GUI_WINDOW* parent, int32_t x, int
                                   .BarColour = GuiGetThemeColor(THEME_COLOR_PROGRESS_BAR),
                                   .TroughColour = GuiGetThemeColor(THEME_COLOR_PROGRESS_TROUGH),
                                   .FrameColour = GuiGetThemeColor(THEME_COLOR_PROGRESS_FRAME)};
-  return WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_PROGRESS_BAR, CreateData(data));
+  return WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_PROGRESS_BAR,
+                   CreateData(data));
 }

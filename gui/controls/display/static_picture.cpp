@@ -30,11 +30,15 @@ GUI_RESULT StaticPictureProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kStaticPictureClass = DefineClass<GUI_CLASS_STATIC_PICTURE, GUI_CLASS_DEFAULT>(StaticPictureProc);
+extern constexpr WindowClass kStaticPictureClass =
+    DefineClass<GUI_CLASS_STATIC_PICTURE, GUI_CLASS_DEFAULT>(StaticPictureProc);
 
-GUI_WINDOW* CtlCreateStaticPicture(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, ImageRef image) {
+GUI_WINDOW* CtlCreateStaticPicture(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   ImageRef image) {
   const GUI_SIZE own = ScaledImageSize(image);
-  GUI_WINDOW* picture = WndCreate(id, parent, x, y, width != 0 ? width : own.Width, height != 0 ? height : own.Height, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_STATIC_PICTURE);
-  if (image) WndSetStateImage(picture, GUI_STATE_ALL, StyleIndexWord(GfxInternStyle(GfxImageFromIdOrPointer(image), 0)));
+  GUI_WINDOW* picture = WndCreate(id, parent, x, y, width != 0 ? width : own.Width, height != 0 ? height : own.Height,
+                                  nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_STATIC_PICTURE);
+  if (image)
+    WndSetStateImage(picture, GUI_STATE_ALL, StyleIndexWord(GfxInternStyle(GfxImageFromIdOrPointer(image), 0)));
   return picture;
 }

@@ -99,7 +99,8 @@ GUI_RESULT TextBlockProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kTextBlockClass = DefineClass<TEXT_BLOCK_DATA, GUI_CLASS_DEFAULT>(TextBlockProc);
 
-GUI_WINDOW* CtlCreateTextBlock(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, TextRef text) {
+GUI_WINDOW* CtlCreateTextBlock(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                               TextRef text) {
   TEXT_BLOCK_DATA data = {.Alignment = GUI_ALIGN_LEFT | GUI_ALIGN_MIDDLE};
   if (UtilAllocZeroed(&data.Text, TEXT_BLOCK_DATA::kCapacity * sizeof(char16_t)) != EFI_SUCCESS) return nullptr;
   GuiCopyString(text, data.Text, TEXT_BLOCK_DATA::kMaxText);
@@ -108,7 +109,8 @@ GUI_WINDOW* CtlCreateTextBlock(uint32_t id, GUI_WINDOW* parent, int32_t x, int32
     GfxMeasureText(data.Text, nullptr, &size);
     height = size.Height + GfxScaleY(kHeightPadding);
   }
-  GUI_WINDOW* block = WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_TEXT_BLOCK, CreateData(data));
+  GUI_WINDOW* block =
+      WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_TEXT_BLOCK, CreateData(data));
   if (block == nullptr) UtilFreeAndClear(&data.Text);
   return block;
 }

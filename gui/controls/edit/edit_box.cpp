@@ -33,7 +33,10 @@ constexpr StateLook kLooks[] = {
     {.State = GUI_STATE_NORMAL, .Fill = THEME_COLOR_FIELD_BACKGROUND, .Border = THEME_COLOR_FIELD_BORDER},
     {.State = GUI_STATE_DISABLED, .Text = THEME_COLOR_FIELD_TEXT_DISABLED, .Fill = THEME_COLOR_FIELD_BACKGROUND},
     {.State = GUI_STATE_HOVER, .Text = THEME_COLOR_FIELD_TEXT_ACTIVE, .Fill = THEME_COLOR_FIELD_BACKGROUND},
-    {.State = GUI_STATE_FOCUSED, .Text = THEME_COLOR_FIELD_TEXT_ACTIVE, .Fill = THEME_COLOR_FIELD_BACKGROUND_FOCUSED, .Border = THEME_COLOR_FIELD_BORDER},
+    {.State = GUI_STATE_FOCUSED,
+     .Text = THEME_COLOR_FIELD_TEXT_ACTIVE,
+     .Fill = THEME_COLOR_FIELD_BACKGROUND_FOCUSED,
+     .Border = THEME_COLOR_FIELD_BORDER},
 };
 
 class EditBox : public WindowWith<EDIT_DATA> {
@@ -91,7 +94,8 @@ class EditBox : public WindowWith<EDIT_DATA> {
       case GUI_KEY_INSERT: SetOverwrite(!state_.Overwrite); return 0;
       default: break;
     }
-    const bool accepted = state_.DigitsOnly ? UtilIsDigit(GuiKeyCharacter(key)) : key >= u' ' && key <= kLastTypedCharacter;
+    const bool accepted =
+        state_.DigitsOnly ? UtilIsDigit(GuiKeyCharacter(key)) : key >= u' ' && key <= kLastTypedCharacter;
     if (!accepted) return GUI_RESULT_NOT_ANSWERED;
     Insert(GuiKeyCharacter(key));
     return 0;
@@ -173,7 +177,8 @@ class EditBox : public WindowWith<EDIT_DATA> {
     }
     context.TextStyle.Colour = look.Text;
     WndDrawText(&context, state_.TextX, TextY(), DisplayText(Length()));
-    if (!state_.ReadOnly && Has(GUI_FLAG_CARET_PHASE | GUI_FLAG_VISIBLE | GUI_FLAG_CARET | GUI_FLAG_FOCUS)) DrawCaret(context);
+    if (!state_.ReadOnly && Has(GUI_FLAG_CARET_PHASE | GUI_FLAG_VISIBLE | GUI_FLAG_CARET | GUI_FLAG_FOCUS))
+      DrawCaret(context);
   }
 
  private:
@@ -187,7 +192,8 @@ class EditBox : public WindowWith<EDIT_DATA> {
   int32_t TextY() const { return (Height() - FontSize()) / 2; }
 
   GUI_RECT CaretRect() const {
-    return GUI_RECT::At(state_.TextX + state_.Caret.X, TextY() + state_.Caret.Y, state_.CaretSize.Width, state_.CaretSize.Height);
+    return GUI_RECT::At(state_.TextX + state_.Caret.X, TextY() + state_.Caret.Y, state_.CaretSize.Width,
+                        state_.CaretSize.Height);
   }
 
   // The first so many characters as they are drawn.
@@ -207,7 +213,8 @@ class EditBox : public WindowWith<EDIT_DATA> {
   void FitCaret() const {
     const int32_t caret = CaretIndex();
     int32_t width = std::max(GfxScaleX(kThinCaret), 1);
-    if (state_.Overwrite) width = caret < Length() ? DisplayWidth(caret + 1) - DisplayWidth(caret) : kThinCaretsInBlock * width;
+    if (state_.Overwrite)
+      width = caret < Length() ? DisplayWidth(caret + 1) - DisplayWidth(caret) : kThinCaretsInBlock * width;
     WndSetCaretSize(&window_, width, state_.CaretSize.Height);
   }
 
@@ -287,16 +294,20 @@ GUI_RESULT EditBoxProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kEditBoxClass = DefineClass<EDIT_DATA, GUI_CLASS_DEFAULT>(EditBoxProc);
 
-GUI_RESULT EditHandleKey(GUI_WINDOW& edit, uint64_t key, uint64_t modifiers) { return EditBox(edit).HandleKey(key, modifiers); }
+GUI_RESULT EditHandleKey(GUI_WINDOW& edit, uint64_t key, uint64_t modifiers) {
+  return EditBox(edit).HandleKey(key, modifiers);
+}
 
 void EditInsertChar(GUI_WINDOW& edit, char16_t character) { EditBox(edit).Insert(character); }
 
-GUI_WINDOW* CtlCreateEditBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, char16_t* buffer, int32_t maxLength) {
+GUI_WINDOW* CtlCreateEditBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                             char16_t* buffer, int32_t maxLength) {
   if (buffer == nullptr || maxLength <= 0) return nullptr;
   const EDIT_DATA data = {.Text = buffer,
                           .MaxLength = maxLength,
                           .CaretSize = {std::max(GfxScaleX(kThinCaret), 1), 0},
                           .CaretColour = kCaretColour,
                           .KeyColour = GUI_COLOUR_WHITE};
-  return WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_CONTROL | GUI_FLAG_CARET | GUI_FLAG_KEYS_TO_PARENT, GUI_CLASS_EDIT, CreateData(data));
+  return WndCreate(id, parent, x, y, width, height, nullptr,
+                   GUI_FLAG_CONTROL | GUI_FLAG_CARET | GUI_FLAG_KEYS_TO_PARENT, GUI_CLASS_EDIT, CreateData(data));
 }

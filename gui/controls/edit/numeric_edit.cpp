@@ -133,7 +133,8 @@ GUI_RESULT NumericEditProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kNumericEditClass = DefineClass<NUMERIC_EDIT_DATA, GUI_CLASS_EDIT>(NumericEditProc);
 
-GUI_WINDOW* CtlCreateNumericEdit(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, int64_t value, int64_t minimum, int64_t maximum, int64_t step, int64_t decimals) {
+GUI_WINDOW* CtlCreateNumericEdit(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                                 int64_t value, int64_t minimum, int64_t maximum, int64_t step, int64_t decimals) {
   char16_t* text = nullptr;
   UtilAllocZeroed(&text, kTextSize * sizeof(char16_t));
   GUI_WINDOW* window = CtlCreateEditBox(id, parent, x, y, width, height, text, kTextSize);

@@ -34,12 +34,14 @@ void ListDrawCheckItem(GUI_PAINT_CONTEXT* context, const GUI_RECT* row, GUI_WORD
   WndDrawText(context, row->Left + markWidth + kMarkGap, y, text);
 }
 
-GUI_WINDOW* CtlCreateCheckList(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, const TextRef* items, int32_t count, const uint64_t* flags) {
+GUI_WINDOW* CtlCreateCheckList(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                               const TextRef* items, int32_t count, const uint64_t* flags) {
   LIST_BOX_DATA data = ListOfTexts(items, count);
   data.FlagWords = GUI_WORD(flags).As<GUI_WORD*>();
   data.Draw = ListDrawCheckItem;
   data.RowHeight = GfxScaleY(kRowHeight);
-  GUI_WINDOW* list = WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_CONTROL, GUI_CLASS_LIST_BOX, CreateData(data));
+  GUI_WINDOW* list =
+      WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_CONTROL, GUI_CLASS_LIST_BOX, CreateData(data));
   if (list != nullptr) list->SubId = GUI_SUB_ID_CHECK_LIST;
   return list;
 }

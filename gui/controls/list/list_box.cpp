@@ -146,9 +146,7 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
       case GUI_KEY_HOME: return MoveHot(0, 0);
       case GUI_KEY_END: return MoveHot(state_.Count - 1, 0);
       case GUI_KEY_F12: return GUI_RESULT_NOT_ANSWERED;
-      case GUI_KEY_ESCAPE:
-        ClosePopup();
-        return IsPopup() ? 0 : GUI_RESULT_NOT_ANSWERED;
+      case GUI_KEY_ESCAPE: ClosePopup(); return IsPopup() ? 0 : GUI_RESULT_NOT_ANSWERED;
       default: return state_.KeyRange != LIST_KEYS_LEAVE ? 0 : GUI_RESULT_NOT_ANSWERED;
     }
   }
@@ -350,7 +348,8 @@ bool ListBox::OnQuery() {
     case GUI_MSG_LIST_SELECTION_FOR: return Answer(state_.HasItem(Index()) ? state_.Selection : -1);
     case GUI_MSG_LIST_TOP_FOR: return Answer(state_.HasItem(Index()) ? state_.Top : -1);
     case GUI_MSG_LIST_GET_ITEM_TEXT:
-      return WithItem([&] { state_.Text(state_.Values[Index()], message_.P2.As<char16_t*>(), message_.P3.Int(), Index()); });
+      return WithItem(
+          [&] { state_.Text(state_.Values[Index()], message_.P2.As<char16_t*>(), message_.P3.Int(), Index()); });
     default: return false;
   }
 }
@@ -395,11 +394,14 @@ LIST_BOX_DATA ListOfTexts(const TextRef* items, int32_t count, int32_t selection
   return {.Values = GUI_WORD(items).As<GUI_WORD*>(), .Count = count, .Selection = selection};
 }
 
-GUI_WINDOW* CtlCreateListBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, const TextRef* items, int32_t count) {
-  return WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_CONTROL, GUI_CLASS_LIST_BOX, CreateData(ListOfTexts(items, count)));
+GUI_WINDOW* CtlCreateListBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                             const TextRef* items, int32_t count) {
+  return WndCreate(id, parent, x, y, width, height, nullptr, GUI_FLAG_CONTROL, GUI_CLASS_LIST_BOX,
+                   CreateData(ListOfTexts(items, count)));
 }
 
-GUI_WINDOW* CtlCreateDropDownPopup(uint32_t id, GUI_WINDOW* anchor, int32_t x, int32_t y, int32_t width, int32_t height, const TextRef* items, int32_t count, int32_t selected, bool noFocus) {
+GUI_WINDOW* CtlCreateDropDownPopup(uint32_t id, GUI_WINDOW* anchor, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   const TextRef* items, int32_t count, int32_t selected, bool noFocus) {
   GUI_WINDOW* desktop = gWindows.Desktop;
   if (desktop == nullptr) return nullptr;
   const GUI_POINT corner = WndClientToScreenPoint(anchor, {x, y});
@@ -412,7 +414,8 @@ GUI_WINDOW* CtlCreateDropDownPopup(uint32_t id, GUI_WINDOW* anchor, int32_t x, i
   data.FocusToRestore = WndGetFocus();
   data.KeyRange = LIST_KEYS_CLAMP;
   if (count > rows && selected >= rows) data.Top = std::min(selected, count - rows);
-  GUI_WINDOW* popup = WndCreate(id, desktop, corner.X, corner.Y, width, rows * rowHeight + kPopupFrame, nullptr, GUI_FLAG_CONTROL, GUI_CLASS_LIST_BOX, CreateData(data));
+  GUI_WINDOW* popup = WndCreate(id, desktop, corner.X, corner.Y, width, rows * rowHeight + kPopupFrame, nullptr,
+                                GUI_FLAG_CONTROL, GUI_CLASS_LIST_BOX, CreateData(data));
   if (popup != nullptr && !noFocus) WndSetFocus(popup);
   WndInvalidate(desktop);
   return popup;

@@ -7,7 +7,8 @@
 namespace {
 
 constexpr int32_t kGrowthStep = 256;
-constexpr GUI_WORD* LIST_BOX_DATA::* kArrays[] = {&LIST_BOX_DATA::Values, &LIST_BOX_DATA::FlagWords, &LIST_BOX_DATA::DataWords};
+constexpr GUI_WORD* LIST_BOX_DATA::* kArrays[] = {&LIST_BOX_DATA::Values, &LIST_BOX_DATA::FlagWords,
+                                                  &LIST_BOX_DATA::DataWords};
 
 constexpr size_t Bytes(int32_t items) { return items * sizeof(GUI_WORD); }
 

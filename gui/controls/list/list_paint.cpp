@@ -33,7 +33,9 @@ uint16_t FillStyle(GUI_WORD colour, THEME_COLOR fallback) {
 
 uint16_t LineStyle(GUI_WORD colour) { return colour.U32() != 0 ? GfxInternStyle(nullptr, colour.U32(), 1) : 0; }
 
-uint16_t ImageStyle(GUI_WORD image) { return image.Bool() ? GfxInternStyle(GfxGetImage(image.U32()), 0) : GUI_STYLE_KEEP; }
+uint16_t ImageStyle(GUI_WORD image) {
+  return image.Bool() ? GfxInternStyle(GfxGetImage(image.U32()), 0) : GUI_STYLE_KEEP;
+}
 
 void Replace(uint16_t& word, GUI_WORD style) {
   if (style.U16() != GUI_STYLE_KEEP) word = style.U16();
@@ -64,7 +66,8 @@ class ListPainter : public WindowWith<LIST_BOX_DATA> {
     if (window_.Styles[kPlainRow].Background == second.Background) {
       GfxDrawSkinStretched(&context_, &first.Background, nullptr);
     } else {
-      WndFillGradient(&context_, nullptr, first.Background.Colour, LookOf(second).Background.Colour, GUI_GRADIENT_MIRRORED);
+      WndFillGradient(&context_, nullptr, first.Background.Colour, LookOf(second).Background.Colour,
+                      GUI_GRADIENT_MIRRORED);
     }
   }
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr SCROLL_BAR_DATA kDefaults = {.Value = 20, .Minimum = 0, .Maximum = 100, .Step = 5, .Page = 20, .Vertical = true};
+constexpr SCROLL_BAR_DATA kDefaults = {
+    .Value = 20, .Minimum = 0, .Maximum = 100, .Step = 5, .Page = 20, .Vertical = true};
 
 constexpr SCROLL_BAR_DATA::Art kVerticalArt = {
     .Track = THEME_IMAGE_SCROLL_TRACK_VERTICAL,
@@ -55,7 +56,8 @@ class ScrollBar : public WindowWith<SCROLL_BAR_DATA> {
     CreateArrow(GUI_WND_SCROLL_FAR_ARROW, FarArrowPosition(), art.FarArrow, art.FarArrowActive);
     CreateArrow(GUI_WND_SCROLL_NEAR_ARROW, {}, art.NearArrow, art.NearArrowActive);
     const GUI_SIZE size = axis_.Size(ThumbLength(), axis_.Thickness(Size()));
-    GUI_WINDOW* thumb = WndCreate(GUI_WND_SCROLL_THUMB, &window_, 0, 0, size.Width, size.Height, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_SCROLL_THUMB);
+    GUI_WINDOW* thumb = WndCreate(GUI_WND_SCROLL_THUMB, &window_, 0, 0, size.Width, size.Height, nullptr,
+                                  GUI_FLAG_VISIBLE, GUI_CLASS_SCROLL_THUMB);
     if (thumb != nullptr) thumb->Value = art.Thumb;
     PlaceThumb();
   }
@@ -206,16 +208,19 @@ GUI_RESULT ScrollBarProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kScrollBarClass = DefineClass<SCROLL_BAR_DATA, GUI_CLASS_DEFAULT>(ScrollBarProc);
 
-GUI_WINDOW* CtlCreateScrollBar(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t length, SCROLL_BAR_DATA* settings) {
+GUI_WINDOW* CtlCreateScrollBar(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t length,
+                               SCROLL_BAR_DATA* settings) {
   SCROLL_BAR_DATA defaults = kDefaults;
   SCROLL_BAR_DATA& data = settings != nullptr ? *settings : defaults;
   data.Images = data.Vertical ? kVerticalArt : kHorizontalArt;
   const Axis axis{data.Vertical};
   const GUI_SIZE size = axis.Size(length, axis.Thickness(ImageSize(data.Images.FarArrow)));
-  return WndCreate(id, parent, x, y, size.Width, size.Height, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_SCROLL_BAR, CreateData(data));
+  return WndCreate(id, parent, x, y, size.Width, size.Height, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_SCROLL_BAR,
+                   CreateData(data));
 }
 
-void CtlSetScrollBarState(GUI_WINDOW* bar, int32_t value, int32_t /*minimum*/, int32_t maximum, int32_t /*step*/, int32_t page) {
+void CtlSetScrollBarState(GUI_WINDOW* bar, int32_t value, int32_t /*minimum*/, int32_t maximum, int32_t /*step*/,
+                          int32_t page) {
   if (bar == nullptr || page <= 0 || value < 0 || value > maximum) return;
   auto& state = StateOf<SCROLL_BAR_DATA>(*bar);
   state.Value = value;

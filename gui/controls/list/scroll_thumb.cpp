@@ -40,4 +40,5 @@ GUI_RESULT ScrollThumbProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kScrollThumbClass = DefineClass<GUI_CLASS_SCROLL_THUMB, GUI_CLASS_DEFAULT>(ScrollThumbProc);
+extern constexpr WindowClass kScrollThumbClass =
+    DefineClass<GUI_CLASS_SCROLL_THUMB, GUI_CLASS_DEFAULT>(ScrollThumbProc);

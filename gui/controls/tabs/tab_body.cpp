@@ -36,7 +36,7 @@ void Paint(const GUI_MESSAGE& message) {
 
 GUI_RESULT TabBodyProc(GUI_MESSAGE& message) {
   if (message.Id == GUI_MSG_PAINT) Paint(message);
-  if (message.Id == GUI_MSG_CREATE && gTheme.Metric20 == 0) ApplyLook(message.Target, kBorder);
+  if (message.Id == GUI_MSG_CREATE && !gTheme.Light) ApplyLook(message.Target, kBorder);
   return GUI_RESULT_PASS_TO_BASE;
 }
 

@@ -26,7 +26,8 @@ uint32_t HighlightImage() {
 
 class TabButtonPainter : public Window {
  public:
-  explicit TabButtonPainter(GUI_PAINT_CONTEXT& context) : Window(*context.Window), context_(context), look_(CurrentLook(window_)) {}
+  explicit TabButtonPainter(GUI_PAINT_CONTEXT& context)
+      : Window(*context.Window), context_(context), look_(CurrentLook(window_)) {}
 
   void PaintUnderlined() {
     GfxSetTextStyle(&context_, 0, GfxScaleY(kDefaultTextSize), look_.Text);
@@ -42,7 +43,8 @@ class TabButtonPainter : public Window {
     if (look_.Background.Image == GfxGetImage(HighlightImage())) GfxDrawSkin(&context_, &look_.Background, &bar);
 
     const GUI_SIZE text = CaptionSize(caption, context_.TextStyle);
-    WndDrawText(&context_, bar.Left + (bar.Width() - text.Width) / 2, bar.Top + (bar.Height() - text.Height) / 2, caption);
+    WndDrawText(&context_, bar.Left + (bar.Width() - text.Width) / 2, bar.Top + (bar.Height() - text.Height) / 2,
+                caption);
     PaintRule(bar.Top - kRuleGap);
   }
 
@@ -57,7 +59,8 @@ class TabButtonPainter : public Window {
     if (caption == nullptr) return;
     const GUI_SIZE text = CaptionSize(caption, context_.TextStyle);
     const GUI_POINT base = gTheme.Modern ? kModernCaption : kClassicCaption;
-    WndDrawText(&context_, icon.Left + GfxScaleX(base.X) + (kCaptionColumn - text.Width) / 2, GfxScaleY(base.Y) - text.Height, caption);
+    WndDrawText(&context_, icon.Left + GfxScaleX(base.X) + (kCaptionColumn - text.Width) / 2,
+                GfxScaleY(base.Y) - text.Height, caption);
   }
 
  private:
@@ -72,7 +75,9 @@ class TabButtonPainter : public Window {
     return GUI_RECT::At(x, 0, size.Width, size.Height);
   }
 
-  void PaintRule(int32_t y) { WndStretchBitmap(&context_, GfxGetImage(THEME_IMAGE_RULE), 0, y, Width(), 1, GUI_BLIT_COPY); }
+  void PaintRule(int32_t y) {
+    WndStretchBitmap(&context_, GfxGetImage(THEME_IMAGE_RULE), 0, y, Width(), 1, GUI_BLIT_COPY);
+  }
 
   GUI_PAINT_CONTEXT& context_;
   const Look look_;
@@ -95,7 +100,9 @@ GUI_RESULT TabButtonProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kTabButtonClass = DefineClass<GUI_CLASS_TAB_BUTTON, GUI_CLASS_IMAGE_BUTTON>(TabButtonProc);
 
-GUI_WINDOW* CtlCreateTabButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height, TextRef caption, uint32_t pressedIcon, uint32_t selectedIcon, uint32_t icon, uint16_t style) {
+GUI_WINDOW* CtlCreateTabButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                               TextRef caption, uint32_t pressedIcon, uint32_t selectedIcon, uint32_t icon,
+                               uint16_t style) {
   GUI_WINDOW* button = WndCreate(id, parent, x, y, width, height, caption, GUI_FLAG_FOCUSABLE, GUI_CLASS_TAB_BUTTON);
   if (button == nullptr) return nullptr;
   button->SubId = style;

@@ -83,7 +83,8 @@ class TabPage : public WindowWith<TAB_PAGE_DATA> {
     const uint16_t classId = Send(GUI_MSG_TAB_BODY_CLASS).U16();
     const GUI_RECT rect = ScaledMetric(TAB_METRIC_SIDE);
     for (int32_t i = 0; i < state_.SideCount; ++i) {
-      WndCreate(GUI_WND_TAB_SIDE_BASE + i, &window_, rect.Left, rect.Top, rect.Width(), rect.Height(), nullptr, GUI_FLAG_VISIBLE, classId);
+      WndCreate(GUI_WND_TAB_SIDE_BASE + i, &window_, rect.Left, rect.Top, rect.Width(), rect.Height(), nullptr,
+                GUI_FLAG_VISIBLE, classId);
     }
   }
 
@@ -97,7 +98,8 @@ class TabPage : public WindowWith<TAB_PAGE_DATA> {
   void CreateTab(int32_t index, int32_t x, int32_t y) const {
     const GUI_RESULT answer = Send(GUI_MSG_TAB_GET_CAPTION, index);
     const TextRef caption = answer != GUI_RESULT_NOT_ANSWERED ? answer.As<TextRef>() : nullptr;
-    GUI_WINDOW* tab = CtlCreateImageButtonEx(GUI_WND_TAB_BASE + index, &window_, x, y, GfxScaleX(kTabSize.Width), GfxScaleY(kTabSize.Height), caption);
+    GUI_WINDOW* tab = CtlCreateImageButtonEx(GUI_WND_TAB_BASE + index, &window_, x, y, GfxScaleX(kTabSize.Width),
+                                             GfxScaleY(kTabSize.Height), caption);
     if (tab == nullptr) return;
     tab->SubId = GUI_SUB_ID_PAGE_TAB;
     tab->SetFlags(GUI_FLAG_FOCUSABLE, false);

@@ -26,7 +26,9 @@ void ApplyZOrder(GUI_WINDOW* window, ZOrder order) {
   }
 }
 
-int32_t Scale(int32_t value, uint32_t to, uint32_t from) { return from != 0 ? static_cast<int32_t>(int64_t{value} * to / from) : value; }
+int32_t Scale(int32_t value, uint32_t to, uint32_t from) {
+  return from != 0 ? static_cast<int32_t>(int64_t{value} * to / from) : value;
+}
 
 }  // namespace
 
@@ -83,7 +85,8 @@ EFI_STATUS WndMoveTo(GUI_WINDOW* window, int32_t x, int32_t y) {
 
 void WndRescale(GUI_WINDOW* window) {
   if (window == nullptr || PreviousScreenSize().Width == 0 || PreviousScreenSize().Height == 0) return;
-  WndSetBounds(window, RescaleX(window->Rect.Left), RescaleY(window->Rect.Top), RescaleX(window->Width()), RescaleY(window->Height()));
+  WndSetBounds(window, RescaleX(window->Rect.Left), RescaleY(window->Rect.Top), RescaleX(window->Width()),
+               RescaleY(window->Height()));
 }
 
 int32_t RescaleX(int32_t x) { return Scale(x, CurrentScreenSize().Width, PreviousScreenSize().Width); }
