@@ -58,6 +58,17 @@
   /* Advanced mode */ \
   X(kHeaderClockClass) \
   X(kModeSelectorClass) \
+  X(kMainFrameClass) \
+  X(kCardPanelClass) \
+  X(kItemCardClass) \
+  X(kHelpPanelClass) \
+  X(kPageListClass) \
+  X(kQuestionRowClass) \
+  X(kKeyHintBarClass) \
+  X(kOptionSearchClass) \
+  X(kSearchResultListClass) \
+  X(kSearchHistoryRowClass) \
+  X(kSearchPathBarClass) \
   /* Easy mode */ \
   /* Fans, memory modules and lighting */ \
   /* Firmware update */ \

@@ -5,7 +5,7 @@
 #include "gui/engine/forms/journal.h"
 #include "gui/engine/hooks/dialog_hooks.h"
 #include "gui/engine/hooks/list_hooks.h"
-#include "gui/forward_declarations.h"
+#include "gui/pages/favorites/favorites_page.h"
 
 constinit ENGINE_HOOK_TABLE gEngineHooks = {
     .MapFavoriteToSourcePage = MapFavoriteToSourcePage,

@@ -8,11 +8,6 @@
 // Controls.
 
 // Pages.
-void MapFavoriteToSourcePage(ENGINE_CONTROL_RECORD* record);
-void ClearFavoritesPage();
-void RefreshFavoritesPage(ENGINE_ITEM_LIST* page);
-void CreateAdvTopBar(GUI_WINDOW* screen);
-void CreateAdvTopBarCompact(GUI_WINDOW* screen);
 void OpenGeneralHelp();
 void OpenDateTimeEditor();
 void ResetQuickAccessOrder();
@@ -21,4 +16,3 @@ EFI_STATUS OpenRgbLightingPage();
 EFI_STATUS OpenBiosUpdatePage(void* pathOrImage, uint64_t imageSize);
 EFI_STATUS OpenSpdSetupPage();
 void RunSettingsProfileMenu(bool save);
-void GoToFavoritesPage();

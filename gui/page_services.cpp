@@ -3,6 +3,7 @@
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/composer/composer.h"
 #include "gui/forward_declarations.h"
+#include "gui/pages/advanced/top_bar.h"
 #include "gui/pages/shared/header_buttons.h"
 #include "gui/pages/shared/header_clock.h"
 

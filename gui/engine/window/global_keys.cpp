@@ -134,7 +134,7 @@ bool HandleHotkey(const Keystroke& stroke) {
     case GUI_KEY_F7: BroadcastSettingChange(kLoadDefaults); return true;
     case GUI_KEY_F8: WndPostId(stroke.Window, GUI_CMD_OPEN_BIOS_UPDATE); return true;
     case GUI_KEY_F11:
-      if (!gEngine.LobbyoMode) return false;
+      if (!gEngine.FavoritesAtEntry) return false;
       gWindowHooks.GoToFavoritesPage();
       return true;
     default:
