@@ -55,6 +55,11 @@
   X(kScanToggleButtonClass) \
   /* Questions and their popups */ \
   X(kHintPopupClass) \
+  X(kOptionListPopupClass) \
+  X(kOptionPopupClass) \
+  X(kQuestionControlClass) \
+  X(kQuestionSwitchClass) \
+  X(kSetupItemListClass) \
   /* Advanced mode */ \
   X(kHeaderClockClass) \
   X(kModeSelectorClass) \

@@ -30,3 +30,6 @@ PopupRowBackgrounds ThemedPopupRowBackgrounds();
 // The engine's character cell, in design pixels.
 inline constexpr int32_t kPopupCharacterWidth = 12;
 inline constexpr int32_t kPopupLineHeight = 31;
+
+// Until the layout fits the popup to its content.
+inline constexpr GUI_SIZE kPopupInitialSize = {1024, 768};
