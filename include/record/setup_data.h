@@ -100,6 +100,10 @@ enum SETUP_LED_MODE : uint8_t {
 // Any value other than disabled and automatic hands the choice to UmaMode.
 enum SETUP_IGPU : uint8_t { SETUP_IGPU_DISABLED = 0, SETUP_IGPU_FORCED = 1, SETUP_IGPU_AUTO = 15 };
 
+inline constexpr uint8_t SETUP_UMA_SPECIFIED = 1;
+inline constexpr uint8_t SETUP_UMA_AUTO = 2;
+inline constexpr uint8_t SETUP_UMA_GAMING = 3;
+
 // Every value other than SETUP_SATA_RAID_OFF selects RAID.
 enum SETUP_SATA_RAID : uint8_t { SETUP_SATA_RAID_ON = 1, SETUP_SATA_RAID_OFF = 2 };
 
@@ -255,6 +259,7 @@ constexpr SETUP_DATA DefaultSetupData() {
   setup.LedMode = SETUP_LED_STATIC;
   setup.LedColor = 4;
   setup.IntegratedGraphics = SETUP_IGPU_AUTO;
+  setup.UmaMode = SETUP_UMA_AUTO;
   setup.UmaFrameBufferSize = UINT32_MAX;
   setup.SataRaid = SETUP_SATA_RAID_OFF;
   setup.SataPorts = SETUP_ON;

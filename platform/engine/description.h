@@ -128,6 +128,13 @@ using Callback = void (*)(const FormContext& context, const Item& item);
 using Formatter = void (*)(const FormContext& context, const Item& item, uint64_t value, std::span<char16_t> out);
 using Translator = uint32_t (*)(const FormContext& context, const Item& item, uint64_t value);
 
+struct Limits {
+  uint32_t Minimum;
+  uint32_t Maximum;
+  uint32_t Step;
+};
+using LimitSource = Limits (*)(const Item& item);
+
 // What a check of the engine answers when it is asked about one item or form.
 struct Verdict {
   ENGINE_NUMBER Check = {};
@@ -164,9 +171,14 @@ struct Item {
   // For numbers. A translated number is an index: the user sees, and types, what it stands for.
   constexpr Item Unit(const char16_t* unit) const { return With(&Item::UnitText, unit); }
   constexpr Item Decimals(uint8_t places) const { return With(&Item::DecimalPlaces, places); }
+  // The value may lie below the range; it then comes before the range's first.
   constexpr Item AutoAt(uint64_t value) const { return With(&Item::AutoValue, value); }
   constexpr Item TranslatedBy(Translator translate) const { return With(&Item::Translate, translate); }
   constexpr Item FormattedBy(Formatter format) const { return With(&Item::Format, format); }
+  // For a range that depends on the hardware. It must not change while setup is open.
+  constexpr Item LimitedBy(LimitSource source) const { return With(&Item::AskLimits, source); }
+
+  Limits Range() const { return AskLimits != nullptr ? AskLimits(*this) : Limits{Minimum, Maximum, Step}; }
 
   ENGINE_CONTROL_TYPE Type;
   Text Prompt;
@@ -191,6 +203,7 @@ struct Item {
   Callback Refreshed = nullptr;
   Formatter Format = nullptr;
   Translator Translate = nullptr;
+  LimitSource AskLimits = nullptr;
   ENGINE_CONTROL_KIND Kind = ENGINE_KIND_ORDINARY;
   Verdict First = {};
   Verdict Second = {};

@@ -105,9 +105,12 @@ EFI_STATUS AppendItem(OpcodeWriter& writer, const Item& item, const EFI_IFR_QUES
     case ENGINE_CONTROL_CHECK_BOX:
       writer.Append<EFI_IFR_CHECKBOX>(EFI_IFR_CHECKBOX_OP, sizeof(EFI_IFR_CHECKBOX), true).Question = question;
       return AppendOptions(writer, item);
-    case ENGINE_CONTROL_NUMERIC:
-      AppendRange(writer, EFI_IFR_NUMERIC_OP, question, width, {item.Minimum, item.Maximum, item.Step});
+    case ENGINE_CONTROL_NUMERIC: {
+      const forms::Limits limits = item.Range();
+      const uint64_t minimum = item.AutoValue < limits.Minimum ? item.AutoValue : limits.Minimum;
+      AppendRange(writer, EFI_IFR_NUMERIC_OP, question, width, {minimum, limits.Maximum, limits.Step});
       break;
+    }
     case ENGINE_CONTROL_STRING:
     case ENGINE_CONTROL_STORED_TEXT: {
       auto& string = writer.Append<EFI_IFR_STRING>(EFI_IFR_STRING_OP);

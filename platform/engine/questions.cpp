@@ -57,6 +57,18 @@ uint64_t StepNumber(uint64_t value, Range range, bool forwards) {
   return value - range.Minimum >= range.Step ? value - range.Step : range.Minimum;
 }
 
+// The opcode's range, less an automatic value that lies apart below it.
+Range NumbersOf(const ENGINE_CONTROL_RECORD& record) {
+  Range range = RangeOf(record.Opcode);
+  if (const Item& item = ItemOf(record); item.AutoValue == range.Minimum) range.Minimum = item.Range().Minimum;
+  return range;
+}
+
+uint64_t StepNumberOrAuto(uint64_t value, const ENGINE_CONTROL_RECORD& record, bool forwards) {
+  const Range numbers = NumbersOf(record);
+  return !forwards && value <= numbers.Minimum ? RangeOf(record.Opcode).Minimum : StepNumber(value, numbers, forwards);
+}
+
 uint64_t StepOption(uint64_t value, const OptionList& options, bool forwards) {
   const size_t index = options.IndexOf(value);
   if (index == options.Count()) return options.Count() != 0 ? options.Value(0) : value;
@@ -109,17 +121,18 @@ size_t CountValues(ENGINE_CONTROL_OBJECT* control, uint64_t* first) {
     if (first != nullptr && options.Count() != 0) *first = options.Value(0);
     return options.Count();
   }
-  const Range range = RangeOf(control->Record.Opcode);
+  const Range range = NumbersOf(control->Record);
   if (control->Record.Type != ENGINE_CONTROL_NUMERIC || range.Step == 0 || range.Maximum < range.Minimum) return 0;
-  if (first != nullptr) *first = range.Minimum;
-  return (range.Maximum - range.Minimum) / range.Step + 1;
+  const uint64_t lowest = RangeOf(control->Record.Opcode).Minimum;
+  if (first != nullptr) *first = lowest;
+  return (range.Maximum - range.Minimum) / range.Step + (lowest < range.Minimum ? 2 : 1);
 }
 
 uint64_t StepValue(uint64_t value, ENGINE_CONTROL_OBJECT* control, ENGINE_NAVIGATION direction, bool* more) {
   const EFI_IFR_OP_HEADER* opcode = control->Record.Opcode;
   const bool forwards = direction == ENGINE_NAVIGATE_NEXT || direction == ENGINE_NAVIGATE_DOWN;
   const uint64_t next = IsSelection(control->Record) ? StepOption(value, OptionList(opcode), forwards)
-                                                     : StepNumber(value, RangeOf(opcode), forwards);
+                                                     : StepNumberOrAuto(value, control->Record, forwards);
   if (more != nullptr) *more = next != value;
   return next;
 }
@@ -145,7 +158,7 @@ void FormatValue(const ENGINE_CONTROL_RECORD& record, uint64_t value, bool withU
 
 uint64_t ParseValue(const ENGINE_CONTROL_RECORD& record, std::u16string_view typed) {
   const Item& item = ItemOf(record);
-  const Range range = RangeOf(record.Opcode);
+  const Range range = NumbersOf(record);
   const uint64_t wanted = ParseFixedPoint(typed, item.DecimalPlaces);
   if (wanted == 0 && item.AutoValue != Item::kUnset) return item.AutoValue;
   if (item.Translate != nullptr && range.Step != 0) return ClosestTranslated(item, range, wanted);

@@ -129,6 +129,10 @@ inline constexpr uint64_t kEngineControlClassCount = 19;
 // The "negative" answer of values and checks.
 inline constexpr uint64_t kEngineNoAnswer = ~uint64_t{0};
 
+// What ENGINE_CHECK_QUESTION_KEY answers for two questions of a fan's form: the ids of their windows on the fan page.
+inline constexpr uint32_t ENGINE_FAN_POWER_SELECTOR = 0xB0005100;
+inline constexpr uint32_t ENGINE_FAN_STEP_SELECTOR = 0xB0005101;
+
 enum ENGINE_UI_SETTING : uint64_t {
   ENGINE_UI_SETTING_LANGUAGE = 0,
   ENGINE_UI_SETTING_MOUSE_SPEED = 1,

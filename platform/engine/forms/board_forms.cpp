@@ -1,5 +1,7 @@
 #include "platform/engine/forms/board_forms.h"
 
+#include "protocol/gui_toolkit.h"
+
 namespace forms {
 namespace {
 
@@ -8,11 +10,30 @@ constexpr Item kFavorites[] = {Subtitle(u"Press Insert on any setting to add it 
 constexpr Form kForms[] = {
     {.Id = kEngineFavoritesFormId, .Title = kFavoritesTitle, .Items = kFavorites, .IsTab = true}};
 
-constexpr const FormSet* kParts[] = {&kTweakerForms, &kSettingsForms, &kSystemForms, &kBootForms,
-                                     &kExitForms,    &kLightingForms, &kTranslations};
+// The general help names these keys by the engine's strings.
+constexpr Text kKeyCaptions[] = {{2698, u"Left Click"}, {2712, u"← →"}, {2714, u"↑ ↓"}, {2716, u"Enter"}};
+
+constexpr const FormSet* kParts[] = {
+    &kTweakerForms,
+    &kMemoryForms,
+    &kSettingsForms,
+    &kHealthForms,
+    &kSystemForms,
+    &kBootForms,
+    &kExitForms,
+    // Behind the graphical setup's own pages.
+    &kCardForms,
+    &kFanForms,
+    &kLightingForms,
+    &kTranslations,
+};
 
 }  // namespace
 
-constinit const FormSet kBoardForms = {.Forms = kForms, .Parts = kParts};
+void PostToDesktop(const FormContext& context, const Item& item) {
+  if (context.Toolkit != nullptr) context.Toolkit->WndPostMessage(nullptr, item.Argument, 0, 0);
+}
+
+constinit const FormSet kBoardForms = {.Forms = kForms, .Strings = kKeyCaptions, .Parts = kParts};
 
 }  // namespace forms

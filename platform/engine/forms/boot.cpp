@@ -1,5 +1,9 @@
 // The Boot tab: the boot order, and who may enter setup.
+#include "lib/strings.h"
+#include "lib/variables.h"
+#include "platform/engine/defaults.h"
 #include "platform/engine/forms/board_forms.h"
+#include "platform/engine/forms/board_options.h"
 #include "platform/engine/forms/boot_devices.h"
 #include "protocol/gui_toolkit.h"
 #include "record/gui_message_ids.h"
@@ -51,6 +55,8 @@ void ChangePassword(const FormContext& context, const Item& item) {
   if (screen != 0) toolkit->WndSendMessage(screen.As<GUI_WINDOW*>(), GUI_MSG_NOTIFY_CLICKED, command, 0);
 }
 
+constexpr Option kNumLockStates[] = {{1, u"On"}, {0, u"Off"}};
+
 constexpr Item kBoot[] = {
     Subtitle(u"Boot Option Priorities"),
     Priority(u"Boot Option #1", 0),
@@ -58,13 +64,42 @@ constexpr Item kBoot[] = {
     Priority(u"Boot Option #3", 2),
     Gap(),
     OneOf(u"Fast Boot", SETUP_FIELD(FastBoot), kFastBootModes).Help(u"Starts only the devices needed for booting."),
+    OneOf(u"Bootup NumLock State", BOARD_OPTION(NumLock), kNumLockStates)
+        .Default(1)
+        .Help(u"Whether the numeric keypad types digits after the start."),
     Gap(),
     Password(u"Administrator Password", ENGINE_PASSWORD_ADMINISTRATOR, ChangePassword)
         .Help(u"Once set, it is asked for on entering setup."),
     Password(u"User Password", ENGINE_PASSWORD_USER, ChangePassword).Help(u"A second password that opens setup."),
+    Gap(),
+    Submenu(u"Secure Boot", kFormSecureBoot).Help(u"Whether only signed operating systems may start."),
 };
 
-constexpr Form kForms[] = {{.Id = kFormBoot, .Title = kBootTitle, .Items = kBoot, .IsTab = true}};
+bool IsFlagSet(const char16_t* name) { return ReadVariable<uint8_t>(name, gEfiGlobalVariableGuid).ValueOr(0) == 1; }
+
+void SystemMode(const FormContext& /*context*/, uint32_t /*argument*/, std::span<char16_t> out) {
+  StrCopy(out, IsFlagSet(u"AuditMode")      ? u"Audit"
+               : IsFlagSet(u"SetupMode")    ? u"Setup"
+               : IsFlagSet(u"DeployedMode") ? u"Deployed"
+                                            : u"User");
+}
+
+void SecureBootState(const FormContext& /*context*/, uint32_t /*argument*/, std::span<char16_t> out) {
+  StrCopy(out, IsFlagSet(u"SecureBoot") ? u"Active" : u"Not Active");
+}
+
+constexpr Item kSecureBoot[] = {
+    Info(u"System Mode", Live(SystemMode)),
+    Info(u"Secure Boot Status", Live(SecureBootState)),
+    Gap(),
+    CheckBox(u"Enforce Secure Boot", Field{kSecureBootStore, 0, 1})
+        .Help(u"Takes effect at the next start, once a platform key is enrolled."),
+};
+
+constexpr Form kForms[] = {
+    {.Id = kFormBoot, .Title = kBootTitle, .Items = kBoot, .IsTab = true},
+    {.Id = kFormSecureBoot, .Title = u"Secure Boot", .Items = kSecureBoot},
+};
 
 }  // namespace
 

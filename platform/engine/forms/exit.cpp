@@ -1,7 +1,6 @@
 // The Save & Exit tab.
 #include "platform/engine/forms/board_forms.h"
 #include "platform/engine/forms/boot_devices.h"
-#include "protocol/gui_toolkit.h"
 #include "record/gui_message_ids.h"
 
 namespace forms {
@@ -9,10 +8,6 @@ namespace {
 
 void RunCommand(const FormContext& context, const Item& item) { context.Run(static_cast<Command>(item.Argument)); }
 void BootNow(const FormContext& context, const Item& item) { context.BootNow(item.Argument); }
-
-void PostToDesktop(const FormContext& context, const Item& item) {
-  if (context.Toolkit != nullptr) context.Toolkit->WndPostMessage(nullptr, item.Argument, 0, 0);
-}
 
 constexpr Item Does(Text prompt, Command command) { return Action(prompt, RunCommand, std::to_underlying(command)); }
 

@@ -1,5 +1,7 @@
 // The System Info tab: what the machine is, its clock and the language.
 #include "platform/engine/forms/board_forms.h"
+#include "platform/engine/forms/board_options.h"
+#include "platform/engine/forms/readings.h"
 #include "platform/engine/language_table.h"
 #include "protocol/gui_toolkit.h"
 #include "record/gui_class.h"
@@ -24,17 +26,39 @@ void OpenDialog(const FormContext& context, const Item& item) {
 }
 
 constexpr Item kSystemInfo[] = {
-    Info(u"Model Name", u"BRONTELLA PRIME"),
+    Info(u"Model Name", kBoardName),
+    Info(u"BIOS Version", kFirmwareVersion),
+    Info(u"BIOS Date", kFirmwareDate),
+    Info(u"BIOS ID", kFirmwareId),
+    Gap(),
+    Info(u"Processor Type", Live(ProcessorName)),
+    Info(u"Processor CPUID", Live(ProcessorSignature)),
+    Info(u"Microcode Level", Live(MicrocodeLevel)),
+    Reading(u"Processor Speed", ProcessorSpeed),
+    Reading(u"Processor Clock", BaseClock),
+    Info(u"Installed Memory", Live(InstalledMemory)),
     Gap(),
     OneOf(u"System Language", kLanguageField, kLanguageOptions).Help(u"The language of this utility."),
     Date(u"System Date").Help(u"Enter moves between month, day and year."),
     Time(u"System Time").Help(u"Enter moves between hour, minute and second."),
     Gap(),
+    Submenu(u"Asset Information", kFormAsset).Help(u"What identifies this machine in an inventory."),
+    Action(u"Update BIOS", PostToDesktop, GUI_CMD_OPEN_BIOS_UPDATE).Help(u"Installs a new firmware from a drive."),
     Action(u"Browse Languages", OpenDialog, GUI_CLASS_LANGUAGE_PAGE).Help(u"Shows all languages side by side."),
     Action(u"Credits", OpenDialog, GUI_CLASS_CREDITS_PAGE).Help(u"The open-source libraries in this firmware."),
 };
 
-constexpr Form kForms[] = {{.Id = kFormSystemInfo, .Title = kSystemInfoTitle, .Items = kSystemInfo, .IsTab = true}};
+constexpr Item kAsset[] = {
+    StoredText(u"Current Asset Tag", BOARD_OPTION(AssetTag)),
+    Label(u"Serial Number"),
+    Gap(),
+    String(u"Asset Tag", BOARD_OPTION(AssetTag)).Help(u"Up to 16 characters of your choice."),
+};
+
+constexpr Form kForms[] = {
+    {.Id = kFormSystemInfo, .Title = kSystemInfoTitle, .Items = kSystemInfo, .IsTab = true},
+    {.Id = kFormAsset, .Title = u"Asset Information", .Items = kAsset},
+};
 
 constexpr Answer kAnswers[] = {
     {.Number = ENGINE_QUERY_LANGUAGE_QUESTION, .Question = {kFormSystemInfo, u"System Language"}},

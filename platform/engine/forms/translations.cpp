@@ -4,26 +4,6 @@
 namespace forms {
 namespace {
 
-constexpr Phrase kGerman[] = {
-    {u"Favorites", u"Favoriten"},
-    {u"Tweaker", u"Tuning"},
-    {u"Settings", u"Einstellungen"},
-    {u"System Info.", u"Systeminfo"},
-    {u"Boot", u"Start"},
-    {u"Save & Exit", u"Speichern & Beenden"},
-    {u"System Language", u"Systemsprache"},
-    {u"System Date", u"Systemdatum"},
-    {u"System Time", u"Systemzeit"},
-    {u"Enabled", u"Aktiviert"},
-    {u"Disabled", u"Deaktiviert"},
-    {u"Memory Profile", u"Speicherprofil"},
-    {u"CPU Clock Control", u"CPU-Taktsteuerung"},
-    {u"Administrator Password", u"Administratorkennwort"},
-    {u"User Password", u"Benutzerkennwort"},
-    {u"Exit Without Saving", u"Beenden ohne Speichern"},
-    {u"Load Optimized Defaults", u"Optimierte Standardwerte laden"},
-};
-
 constexpr Phrase kFrench[] = {
     {u"Favorites", u"Favoris"},
     {u"Tweaker", u"Réglages"},
@@ -64,10 +44,11 @@ constexpr Phrase kSpanish[] = {
     {u"Load Optimized Defaults", u"Cargar valores optimizados"},
 };
 
-constexpr Translation kTables[] = {{u"de-DE", kGerman}, {u"fr-FR", kFrench}, {u"es-ES", kSpanish}};
+constexpr Translation kTables[] = {{u"fr-FR", kFrench}, {u"es-ES", kSpanish}};
+constexpr const FormSet* kLargerTables[] = {&kGermanTranslation, &kJapaneseTranslation};
 
 }  // namespace
 
-constinit const FormSet kTranslations = {.Translations = kTables};
+constinit const FormSet kTranslations = {.Translations = kTables, .Parts = kLargerTables};
 
 }  // namespace forms

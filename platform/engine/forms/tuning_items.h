@@ -1,0 +1,35 @@
+// Questions whose values only the tuning driver knows. It is asked by the offset of the question's "Setup" field;
+// without it they offer nothing but "Auto".
+#pragma once
+
+#include "platform/engine/forms/readings.h"
+
+namespace forms {
+
+Limits TuningLimits(const Item& item);
+void FormatTuningIndex(const FormContext& context, const Item& item, uint64_t index, std::span<char16_t> out);
+uint32_t MillivoltsOfIndex(const FormContext& context, const Item& item, uint64_t index);
+
+// Puts a live text in the column that follows the question's value.
+template <LiveText kText>
+void InNextColumn(const FormContext& context, uint32_t argument, std::span<char16_t> out) {
+  out[0] = kEngineColumnSeparator;
+  kText(context, argument, out.subspan(1));
+}
+
+// Stores the figure itself, and 0 for "Auto".
+constexpr Item TuningNumber(Text prompt, Field field) {
+  return Number(prompt, field, 0, 0).AutoAt(0).LimitedBy(TuningLimits);
+}
+
+// Stores an index into the tuning driver's list of names and values.
+constexpr Item TuningChoice(Text prompt, Field field) {
+  return TuningNumber(prompt, field).FormattedBy(FormatTuningIndex);
+}
+
+// Typed in volts. The rail's present voltage stands beside it.
+constexpr Item Voltage(Text prompt, Field field, TUNE_VOLTAGE_ID rail) {
+  return TuningChoice(prompt.Then(InNextColumn<RailVoltage>, rail), field).TranslatedBy(MillivoltsOfIndex).Decimals(3);
+}
+
+}  // namespace forms
