@@ -81,7 +81,7 @@ struct Field {
 };
 
 #define STORE_FIELD(store, Record, member) \
-  (::forms::Field{store, offsetof(Record, member), sizeof(std::declval<Record>().member)})
+  (::forms::Field{store, static_cast<uint16_t>(offsetof(Record, member)), sizeof(std::declval<Record>().member)})
 #define SETUP_FIELD(member) STORE_FIELD(ENGINE_STORE_SETUP, SETUP_DATA, member)
 
 inline constexpr uint32_t kStoreCount = 16;

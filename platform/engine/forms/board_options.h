@@ -1,4 +1,5 @@
-// Options of the board's own devices. They are stored like any other, but the virtual board has nothing that obeys them.
+// Options of the board's own devices. They are stored like any other, but the virtual board has nothing that obeys
+// them.
 #pragma once
 
 #include "platform/engine/forms/board_forms.h"

@@ -68,13 +68,19 @@ constexpr Form kFanForm = {
     .Id = kFanFormIds[kFan], .Title = kFanNames[kFan], .Items = kFanItems<kFan>, .Verdicts = kNotSearched};
 
 constexpr Form kForms[] = {
-    kFanForm<0>, kFanForm<1>, kFanForm<2>, kFanForm<3>, kFanForm<4>, kFanForm<5>, kFanForm<6>, kFanForm<7>,
+    kFanForm<0>,
+    kFanForm<1>,
+    kFanForm<2>,
+    kFanForm<3>,
+    kFanForm<4>,
+    kFanForm<5>,
+    kFanForm<6>,
+    kFanForm<7>,
     {.Id = kFanReadoutFormId, .Title = u"Temperatures", .Items = kReadouts, .Verdicts = kNotSearched},
 };
 
 constexpr Answer kAnswers[] = {
-    {ENGINE_QUERY_FAN_PAGE_AVAILABLE, 1},
-    {ENGINE_QUERY_FAN_READOUT, 1},  // any header may have a pump on it
+    {ENGINE_QUERY_FAN_PAGE_AVAILABLE, 1}, {ENGINE_QUERY_FAN_READOUT, 1},  // any header may have a pump on it
 };
 
 }  // namespace

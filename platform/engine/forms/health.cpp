@@ -59,7 +59,14 @@ constexpr Form kForms[] = {
     {.Id = kFanExtraFormId, .Title = u"Temperature Warnings", .Items = kWarnings},
 };
 
-void FillSensorDefaults(std::span<uint8_t> data) { CopyBytes(data, BytesOf(DefaultSensorSettings())); }
+// The tuning driver stamps the record only at the start, and fan profiles need the stamp after loading defaults too.
+void FillSensorDefaults(std::span<uint8_t> data) {
+  SENSOR_SETTINGS_DATA settings = DefaultSensorSettings();
+  for (size_t i = 0; i < std::size(settings.ProjectCode); ++i)
+    settings.ProjectCode[i] = static_cast<char>(kFirmwareId[i]);
+  settings.Size = sizeof settings;
+  CopyBytes(data, BytesOf(settings));
+}
 
 constexpr Store kStores[] = {{kSensorStore, kSensorSettingsVariableName, gSensorSettingsVariableGuid,
                               sizeof(SENSOR_SETTINGS_DATA), FillSensorDefaults}};

@@ -29,7 +29,8 @@ constexpr Item kLighting[] = {
     OneOf(u"LED Effect", STORE_FIELD(kLightingStore, LIGHTING_DATA, Effect), kEffects).Default(RGB_EFFECT_STATIC),
 };
 
-constexpr Form kForms[] = {{.Id = kLightingFormId, .Title = u"RGB Lighting", .Items = kLighting, .Verdicts = kNotSearched}};
+constexpr Form kForms[] = {
+    {.Id = kLightingFormId, .Title = u"RGB Lighting", .Items = kLighting, .Verdicts = kNotSearched}};
 
 }  // namespace
 

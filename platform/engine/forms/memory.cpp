@@ -23,12 +23,12 @@ struct TimingNames {
 
 #define TIMING(name) {u"" name, u"" name " (B)"}
 constexpr TimingNames kTimingNames[SETUP_TIMING_COUNT] = {
-    TIMING("CAS Latency"), TIMING("tRCD"),      TIMING("tRCD Write"), TIMING("tRCD Read"), TIMING("tRP"),
-    TIMING("tRAS"),        TIMING("tRC"),       TIMING("tWR"),        TIMING("tREFI"),     TIMING("tRFC1"),
-    TIMING("tRFC2"),       TIMING("tRFCsb"),    TIMING("tRTP"),       TIMING("tRRD_L"),    TIMING("tRRD_S"),
-    TIMING("tFAW"),        TIMING("tWTR_L"),    TIMING("tWTR_S"),     TIMING("tRDRD_SCL"), TIMING("tRDRD_SC"),
-    TIMING("tRDRD_SD"),    TIMING("tRDRD_DD"),  TIMING("tWRWR_SCL"),  TIMING("tWRWR_SC"),  TIMING("tWRWR_SD"),
-    TIMING("tWRWR_DD"),    TIMING("tWRRD"),     TIMING("tRDWR"),
+    TIMING("CAS Latency"), TIMING("tRCD"),     TIMING("tRCD Write"), TIMING("tRCD Read"), TIMING("tRP"),
+    TIMING("tRAS"),        TIMING("tRC"),      TIMING("tWR"),        TIMING("tREFI"),     TIMING("tRFC1"),
+    TIMING("tRFC2"),       TIMING("tRFCsb"),   TIMING("tRTP"),       TIMING("tRRD_L"),    TIMING("tRRD_S"),
+    TIMING("tFAW"),        TIMING("tWTR_L"),   TIMING("tWTR_S"),     TIMING("tRDRD_SCL"), TIMING("tRDRD_SC"),
+    TIMING("tRDRD_SD"),    TIMING("tRDRD_DD"), TIMING("tWRWR_SCL"),  TIMING("tWRWR_SC"),  TIMING("tWRWR_SD"),
+    TIMING("tWRWR_DD"),    TIMING("tWRRD"),    TIMING("tRDWR"),
 };
 #undef TIMING
 
@@ -87,9 +87,15 @@ constexpr auto kChannelBTimings = [] {
 constexpr Option kProcessorDrives[] = {
     {SETUP_OPTION_AUTO, u"Auto"}, {120, u"120 ohm"}, {60, u"60 ohm"}, {40, u"40 ohm"}, {30, u"30 ohm"}};
 constexpr Option kModuleDrives[] = {{SETUP_OPTION_AUTO, u"Auto"}, {2, u"48 ohm"}, {1, u"40 ohm"}, {0, u"34 ohm"}};
-constexpr Option kTerminations[] = {{SETUP_OPTION_AUTO, u"Auto"}, {0, u"Off"},    {1, u"240 ohm"},
-                                    {2, u"120 ohm"},              {3, u"80 ohm"}, {4, u"60 ohm"},
-                                    {5, u"48 ohm"},               {6, u"40 ohm"}, {7, u"34 ohm"}};
+constexpr Option kTerminations[] = {{SETUP_OPTION_AUTO, u"Auto"},
+                                    {0, u"Off"},
+                                    {1, u"240 ohm"},
+                                    {2, u"120 ohm"},
+                                    {3, u"80 ohm"},
+                                    {4, u"60 ohm"},
+                                    {5, u"48 ohm"},
+                                    {6, u"40 ohm"},
+                                    {7, u"34 ohm"}};
 
 constexpr Item Drive(Text prompt, Field field, std::span<const Option> strengths) {
   return OneOf(prompt, field, strengths).Help(u"A lower resistance drives the lines harder.");

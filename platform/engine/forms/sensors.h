@@ -26,8 +26,8 @@ inline constexpr TemperatureSensor kTemperatureSensors[FAN_SOURCE_COUNT] = {
 };
 
 // In the order in which they are listed.
-inline constexpr FAN_SOURCE kListedSensors[] = {
-    FAN_SOURCE_CPU,      FAN_SOURCE_VRM,     FAN_SOURCE_CHIPSET, FAN_SOURCE_SYSTEM1, FAN_SOURCE_SYSTEM2,
-    FAN_SOURCE_PCIE_X16, FAN_SOURCE_PCIE_X4, FAN_SOURCE_PROBE1,  FAN_SOURCE_PROBE2};
+inline constexpr FAN_SOURCE kListedSensors[] = {FAN_SOURCE_CPU,     FAN_SOURCE_VRM,     FAN_SOURCE_CHIPSET,
+                                                FAN_SOURCE_SYSTEM1, FAN_SOURCE_SYSTEM2, FAN_SOURCE_PCIE_X16,
+                                                FAN_SOURCE_PCIE_X4, FAN_SOURCE_PROBE1,  FAN_SOURCE_PROBE2};
 
 }  // namespace forms

@@ -11,7 +11,8 @@ constexpr Phrase kPhrases[] = {
     {u"System Info.", u"システム情報"},
     {u"Boot", u"起動"},
     {u"Save & Exit", u"保存して終了"},
-    {u"Press Insert on any setting to add it here, or to remove it.", u"設定の上で Insert キーを押すと、ここに追加または削除できます。"},
+    {u"Press Insert on any setting to add it here, or to remove it.",
+     u"設定の上で Insert キーを押すと、ここに追加または削除できます。"},
 
     // Values
     {u"Auto", u"自動"},
@@ -37,16 +38,19 @@ constexpr Phrase kPhrases[] = {
 
     // Tweaker
     {u"CPU Clock Control", u"CPU クロック制御"},
-    {u"The base clock, from which the processor and the memory derive their speeds.", u"プロセッサとメモリの速度の基準となるクロックです。"},
+    {u"The base clock, from which the processor and the memory derive their speeds.",
+     u"プロセッサとメモリの速度の基準となるクロックです。"},
     {u"Spread Spectrum Control", u"スペクトラム拡散"},
-    {u"Varies the base clock slightly to reduce electromagnetic interference.", u"ベースクロックをわずかに変動させて電磁干渉を抑えます。"},
+    {u"Varies the base clock slightly to reduce electromagnetic interference.",
+     u"ベースクロックをわずかに変動させて電磁干渉を抑えます。"},
     {u"CPU Clock Ratio", u"CPU クロック倍率"},
     {u"The processor runs at this multiple of the base clock.", u"プロセッサはベースクロックのこの倍率で動作します。"},
     {u"GFX Clock Frequency", u"グラフィックス周波数"},
     {u"Core Mode", u"コアモード"},
     {u"Advanced CPU Settings", u"CPU の詳細設定"},
     {u"Memory Profile", u"メモリプロファイル"},
-    {u"Runs the memory at the speed and timings that its maker stored in the modules.", u"メーカーがモジュールに記録した速度とタイミングでメモリを動作させます。"},
+    {u"Runs the memory at the speed and timings that its maker stored in the modules.",
+     u"メーカーがモジュールに記録した速度とタイミングでメモリを動作させます。"},
     {u"Memory Frequency", u"メモリ周波数"},
     {u"Memory Auto Booster", u"メモリ自動ブースター"},
     {u"Memory Boost", u"メモリブースト"},

@@ -47,7 +47,8 @@ constexpr Item kTweaker[] = {
         .AutoAt(0)
         .Unit(u" MHz")
         .Help(u"The speed of the processor's integrated graphics."),
-    OneOf(u"Core Mode", SETUP_FIELD(CoreMode), kCoreModes).Help(u"Cache First prefers the cores with the larger cache."),
+    OneOf(u"Core Mode", SETUP_FIELD(CoreMode), kCoreModes)
+        .Help(u"Cache First prefers the cores with the larger cache."),
     Submenu(u"Advanced CPU Settings", kFormCpuSettings).Help(u"Processor power states and threads."),
     Gap(),
     kMemoryProfileItem,
@@ -133,12 +134,12 @@ constexpr Item kVrmSettings[] = {
     LoadLine(u"SoC Load-Line Calibration", SETUP_FIELD(SocLoadLine)),
 };
 
-#define MODULE_VOLTAGES(name, module)                                                                              \
-  Subtitle(u"DIMM " name),                                                                                         \
-      Voltage(u"VDD " name, SETUP_FIELD(DimmVdd[module]), TuneVoltageId(TUNE_VOLTAGE_DIMM_VDD, module))            \
-          .Help(kVddHelp),                                                                                         \
-      Voltage(u"VDDQ " name, SETUP_FIELD(DimmVddq[module]), TuneVoltageId(TUNE_VOLTAGE_DIMM_VDDQ, module))         \
-          .Help(kVddqHelp),                                                                                        \
+#define MODULE_VOLTAGES(name, module)                                                                      \
+  Subtitle(u"DIMM " name),                                                                                 \
+      Voltage(u"VDD " name, SETUP_FIELD(DimmVdd[module]), TuneVoltageId(TUNE_VOLTAGE_DIMM_VDD, module))    \
+          .Help(kVddHelp),                                                                                 \
+      Voltage(u"VDDQ " name, SETUP_FIELD(DimmVddq[module]), TuneVoltageId(TUNE_VOLTAGE_DIMM_VDDQ, module)) \
+          .Help(kVddqHelp),                                                                                \
       Voltage(u"VPP " name, SETUP_FIELD(DimmVpp[module]), TuneVoltageId(TUNE_VOLTAGE_DIMM_VPP, module)).Help(kVppHelp)
 
 constexpr Item kModuleVoltages[] = {MODULE_VOLTAGES("A1", 0), Gap(), MODULE_VOLTAGES("A2", 1), Gap(),
