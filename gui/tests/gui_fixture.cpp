@@ -12,6 +12,12 @@ namespace {
 constexpr uint32_t kParentId = 0x7E570000;
 
 GuiDesktop* gRecorder = nullptr;
+const ENGINE_HOOK_TABLE* gHooks = nullptr;
+
+void AskEngine(GUI_MESSAGE* request) {
+  if (request->Id == ENGINE_REQ_EXCHANGE_TABLES) gHooks = request->P2.As<const ENGINE_HOOK_TABLE*>();
+  GuiMachine::Engine().HostCallback(request);
+}
 
 MachineOptions MachineFor(const GuiOptions& options) {
   MachineOptions machine = options.Machine;
@@ -51,6 +57,8 @@ SETUP_ENGINE_CONTROL_PROTOCOL& GuiMachine::Engine() {
   return Require<SETUP_ENGINE_CONTROL_PROTOCOL>(gSetupEngineControlProtocolGuid, "the setup engine");
 }
 
+const ENGINE_HOOK_TABLE& GuiMachine::Hooks() { return *gHooks; }
+
 void GuiMachine::OpenEngine() {
   if (gui_.Forms != nullptr) Engine().UseForms(gui_.Forms);
   Engine().SetAnswer(ENGINE_QUERY_THEME_NUMBER, gui_.Theme);
@@ -59,7 +67,7 @@ void GuiMachine::OpenEngine() {
 }
 
 EFI_STATUS GuiMachine::Initialize(uint32_t startMode) {
-  return Call([&] { return Toolkit().GuiInitialize(Engine().HostCallback, startMode); });
+  return Call([&] { return Toolkit().GuiInitialize(AskEngine, startMode); });
 }
 
 EFI_STATUS GuiMachine::Shutdown() {

@@ -41,6 +41,8 @@ class GuiMachine : public Machine {
   static GUI_TOOLKIT_PROTOCOL& Toolkit();
   static GUI_HELPER_PROTOCOL& Helper();
   static SETUP_ENGINE_CONTROL_PROTOCOL& Engine();
+  // The routines that Initialize offered the engine.
+  static const ENGINE_HOOK_TABLE& Hooks();
 
   // Applies the options and opens the forms; needed again after a restart.
   void OpenEngine();

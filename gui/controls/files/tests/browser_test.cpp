@@ -1,0 +1,184 @@
+#include "gui/controls/dialogs/tests/modal_call.h"
+#include "gui/controls/drop_down/drop_down.h"
+#include "gui/controls/files/browser_view.h"
+#include "gui/controls/files/file_manager.h"
+#include "gui/controls/files/scan_toggle_button.h"
+#include "gui/controls/list/list_box.h"
+#include "lib/protocols.h"
+#include "lib/strings.h"
+
+namespace {
+
+constexpr uint32_t kBrowserId = 0x300;
+constexpr std::string_view kAccepted = "four";
+
+bool HasFourBytes(const EFI_FILE_INFO* file) { return file->FileSize == kAccepted.size(); }
+
+GuiOptions WithVolumes(std::vector<VolumeOptions> volumes) {
+  return {.Screen = {1024, 768}, .Machine = {.Volumes = std::move(volumes)}};
+}
+
+class Browser : public testing::Test {
+ protected:
+  auto OpenDialog() {
+    return ModalCall(gui_, [this] { return gui_->CtlSelectFileDialog(path_, 64, u"Open", 0, HasFourBytes); });
+  }
+
+  GUI_WINDOW* Embed(uint16_t classId) {
+    const EMBEDDED_BROWSER_DATA data = {{.CallerPath = path_, .Filter = HasFourBytes}};
+    GUI_WINDOW* browser = gui_->WndCreate(kBrowserId, gui_.Parent(), 50, 100, 588, 477, nullptr, GUI_FLAG_VISIBLE, classId,
+                                          CreationData(gui_, classId, data));
+    if (classId == GUI_CLASS_FILE_MANAGER) gui_.Send(browser, GUI_MSG_FILEMANAGER_SET_UP);
+    gui_.Settle();
+    return browser;
+  }
+
+  std::vector<std::u16string> ScanResults() {
+    GUI_WINDOW* list = gui_.Find(GUI_WND_FILE_MANAGER_RESULTS);
+    std::vector<std::u16string> paths;
+    for (int32_t i = 0; i < gui_.Send(list, GUI_MSG_LIST_GET_COUNT).Int(); ++i) {
+      paths.emplace_back(gui_.Send(list, GUI_MSG_LIST_GET_DATA, i).As<const char16_t*>());
+    }
+    return paths;
+  }
+
+  std::u16string Path() const { return path_; }
+  size_t OpenFiles() const { return gui_.Drive(0).OpenFiles() + gui_.Drive(1).OpenFiles(); }
+
+  GuiDesktop gui_{WithVolumes({{.Signature = 0x11, .Label = u"FIRST"}, {.Signature = 0x22, .Label = u"SECOND"}})};
+  char16_t path_[FILE_BROWSER_PATH_SIZE] = {};
+};
+
+TEST_F(Browser, TheDialogIsWorkedByPointerAloneAndHidesRejectedFiles) {
+  gui_.Drive(1).Put(u"FW\\new.bin", kAccepted);
+  gui_.Drive(1).Put(u"FW\\rejected.bin", "too long");
+  gui_.Drive(1).Put(u"FW\\Older\\old.bin", kAccepted);
+  const auto dialog = OpenDialog();
+  gui_.Click(u"A:FIRST (Part.1 of 00000011)");
+  gui_.Click(u"B:SECOND");
+  gui_.Click(u"FW");
+  EXPECT_FALSE(gui_.Shows(u"rejected.bin"));
+  gui_.Click(u"Older");
+  EXPECT_TRUE(Shows(gui_, u"\\FW\\Older"));
+  gui_.Click(u"..");
+  gui_.Click(u"new.bin");
+  gui_.Click(u"Ok");
+  EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
+  EXPECT_EQ(Path(), u"B:\\FW\\new.bin");
+  EXPECT_EQ(OpenFiles(), 0);
+}
+
+TEST_F(Browser, ATypedNameIsTakenAtTheRootAndEscapeChangesNothing) {
+  gui_.Drive().MakeDirectory(u"Down");
+  StrCopy(path_, u"ignored/a");
+  const auto escaped = OpenDialog();
+  gui_.Type(u"x");
+  gui_.Press(Key::Escape);
+  EXPECT_EQ(escaped.Answer(), EFI_ABORTED);
+  EXPECT_EQ(Path(), u"ignored/a");
+
+  const auto dialog = OpenDialog();
+  gui_.Click(u"Down");
+  gui_.Click(u"..");
+  gui_.Click(CentreOf(gui_, GUI_WND_BROWSER_NAME));
+  gui_.Press(Key::End);
+  gui_.Type(u".bin");
+  gui_.Press(Key::Enter);
+  EXPECT_EQ(Path(), u"A:\\a.bin");
+}
+
+TEST_F(Browser, TheEmbeddedOneGoesToAPathAndReportsEachNewName) {
+  gui_.Drive(1).Put(u"One\\Two\\file.bin", kAccepted);
+  GUI_WINDOW* browser = Embed(GUI_CLASS_FILE_BROWSER);
+  gui_.Send(browser, GUI_MSG_FILEBROWSER_GO_TO, u"b:\\one\\TWO\\File.bin");
+  gui_.Settle();
+  EXPECT_EQ(Path(), u"B:\\One\\Two\\file.bin");
+  EXPECT_TRUE(Shows(gui_, u"B:SECOND"));
+
+  gui_.ForgetReceived();
+  gui_.Type(u"2");
+  EXPECT_EQ(Path(), u"B:\\One\\Two\\file.bin2");
+  EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_TEXT_CHANGED).size(), 1);
+  gui_.Press(Key::Enter);
+  EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_ENTER).size(), 1);
+  EXPECT_EQ(std::u16string(gui_.Send(browser, GUI_MSG_FILEBROWSER_TAKE_NAME).As<char16_t*>()), u"file.bin2");
+}
+
+TEST_F(Browser, TheScanFindsAcceptedFilesEverywhereAndHandsOverTheChosenPath) {
+  for (const char16_t* file : {u"root.bin", u"A\\first.bin", u"B\\1\\2\\deep.bin"}) gui_.Drive(0).Put(file, kAccepted);
+  gui_.Drive(0).Put(u"A\\rejected.bin", "no");
+  gui_.Drive(1).Put(u"other.bin", kAccepted);
+  GUI_WINDOW* manager = Embed(GUI_CLASS_FILE_MANAGER);
+  for (int scan = 0; scan < 2; ++scan) gui_.Send(manager, GUI_MSG_FILEMANAGER_SCAN);
+  gui_.WaitFor(u"deep.bin");
+  EXPECT_EQ(ScanResults(),
+            (std::vector<std::u16string>{u"B:\\other.bin", u"A:\\root.bin", u"A:\\B\\1\\2\\deep.bin", u"A:\\A\\first.bin"}));
+
+  gui_.DoubleClick(u"deep.bin");
+  EXPECT_EQ(Path(), u"A:\\B\\1\\2\\deep.bin");
+  EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_TEXT_CHANGED).size(), 1);
+  gui_->WndDestroy(manager);
+  EXPECT_EQ(OpenFiles(), 0);
+}
+
+TEST_F(Browser, TheScanPassesOverWhatItCannotListAndStopsAtItsDepth) {
+  std::u16string deep;
+  for (int level = 1; level <= 32; ++level) gui_.Drive(0).Put((deep += u"d\\") + u"f", kAccepted);
+  gui_.Drive(1).Put(u"x\\lost", kAccepted);
+  GUI_WINDOW* manager = Embed(GUI_CLASS_FILE_MANAGER);
+  gui_.Drive(1).InjectFailure(FileOperation::Open, EFI_DEVICE_ERROR, /*successes=*/1);
+  gui_.Send(manager, GUI_MSG_FILEMANAGER_SCAN);
+  gui_.WaitFor(u"f");
+  gui_.Wait(100ms);
+  EXPECT_EQ(ScanResults().size(), 31);
+}
+
+TEST_F(Browser, TheScanToggleAlternatesItsCaption) {
+  const SCAN_TOGGLE_DATA captions = {{u"Auto Scan", u"File Manager"}};
+  gui_->WndCreate(5, gui_.Parent(), 100, 200, 200, 40, u"Auto Scan", GUI_FLAG_CONTROL, GUI_CLASS_SCAN_TOGGLE_BUTTON,
+                  CreationData(gui_, GUI_CLASS_SCAN_TOGGLE_BUTTON, captions));
+  gui_.Settle();
+  gui_.Click(CentreOf(gui_, 5));
+  EXPECT_EQ(gui_.Find(5)->Text, captions.Captions[1]);
+  gui_.Press(Key::Space, Modifier::Shift);
+  gui_.Press(Key::Enter);
+  EXPECT_EQ(gui_.Find(5)->Text, captions.Captions[0]);
+  EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_SELECTION).size(), 2);
+}
+
+TEST(FileDialog, CancelsItselfWithoutADrive) {
+  GuiDesktop gui(WithVolumes({}));
+  char16_t path[8] = {};
+  const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 8, u"Open", 0, nullptr); });
+  EXPECT_TRUE(Shows(gui, u"No Drive Found"));
+  gui.Press(Key::Enter);
+  EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
+}
+
+TEST(DriveLetters, EachKindOfVolumeGetsItsOwnAndKeepsItOverARestart) {
+  GuiDesktop gui(WithVolumes({{.Label = u"ONE"},
+                              {.Partition = 2, .Label = u"TWO"},
+                              {.Bus = DriveBus::Sata, .Table = PartitionTable::Gpt, .Signature = 0xABCD, .Label = u""},
+                              {.Table = PartitionTable::None}}));
+  gui.Drive(1).Put(u"two", "x");
+  char16_t path[8] = {};
+  const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 8, u"Open", 0, nullptr); });
+  gui.Click(CentreOf(gui, GUI_WND_DROP_DOWN_ARROW));
+  for (const char16_t* name : {u"B:TWO (Part.2 of 5EED0001)", u"C: (Part.1 of 0000ABCD)", u"D:[Floppy]"}) {
+    EXPECT_TRUE(Shows(gui, name));
+  }
+  gui.Press(Key::Escape);
+  gui.Press(Key::Escape);
+  gui.Wait(10s);  // the settings are saved a little after a change
+
+  // The first volume has gone, so the second is now the first that the core lists.
+  gui.PowerCycle();
+  gBS->UninstallProtocolInterface(gui.Drive(0).Handle(), &gEfiSimpleFileSystemProtocolGuid,
+                                  *HandleProtocol<void>(gui.Drive(0).Handle(), gEfiSimpleFileSystemProtocolGuid));
+  gui.OpenEngine();
+  ASSERT_EQ(gui.Initialize(), EFI_SUCCESS);
+  EXPECT_EQ(gui->ReadWholeFile(u"B:\\two", nullptr, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(gui->ReadWholeFile(u"A:\\two", nullptr, nullptr), EFI_NOT_FOUND);
+}
+
+}  // namespace
