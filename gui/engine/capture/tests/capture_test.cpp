@@ -15,7 +15,7 @@ TEST(Capture, F12SavesTheScreenWithoutThePointerToTheStick) {
   const ScratchFolder folder;
   GuiDesktop gui({.Screen = {1024, 768},
                   .Machine = {.Volumes = {{.Bus = DriveBus::Sata},
-                                          {.Vendor = u"Acme", .Product = u"Key", .Folder = folder.Path}}}});
+                                          {.Vendor = u"Acme", .Product = u"Key%d%%", .Folder = folder.Path}}}});
   gui.Move({500, 400});
   gui->WndShowPointer(false);
   gui.Settle();
@@ -34,7 +34,7 @@ TEST(Capture, F12SavesTheScreenWithoutThePointerToTheStick) {
   const auto colour = [](uint32_t pixel) { return pixel & GUI_COLOUR_RGB_MASK; };
   EXPECT_TRUE(std::ranges::equal(saved->Pixels, screen.Pixels, {}, colour, colour));
 
-  ASSERT_TRUE(Shows(gui, u"[Acme Key]"));
+  ASSERT_TRUE(Shows(gui, u"[Acme Key%d%%]"));
   gui.Wait(2s);
   gui.Press(Key::F12);
   EXPECT_EQ(gui.Drive(1).List().size(), 1U) << "a second capture ran under the first one's message box";
