@@ -6,6 +6,7 @@
 #include "gui/controls/dialogs/dialog_frame.h"
 #include "gui/engine/lifecycle/display.h"
 #include "gui/engine/plugins/plugins.h"
+#include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
 #include "record/theme_ids.h"
@@ -14,9 +15,7 @@ namespace {
 
 // In design pixels.
 constexpr GUI_SIZE kDefaultMinimum = {487, 243};
-constexpr int32_t kCloseButtonFromRight = 184;
-constexpr int32_t kCloseButtonY = 70;
-constexpr int32_t kCloseButtonSize = 40;
+constexpr int32_t kTitlePadding = 24;
 
 GUI_SIZE MinimumSize() {
   return {GfxScaleX(static_cast<int32_t>(GuiGetThemeMetric(THEME_METRIC_DIALOG_MIN_WIDTH, kDefaultMinimum.Width))),
@@ -156,6 +155,12 @@ GUI_SIZE DialogFittedContentSize(GUI_WINDOW& dialog, GUI_SIZE content) {
           std::max(content.Height, minimum.Height - frame.Height)};
 }
 
+// Themes may set the title a little larger than the text.
+int32_t DialogTitleWidth(const GUI_WINDOW& dialog) {
+  const int32_t width = TextSize(dialog.Text, nullptr).Width;
+  return width + std::max(2 * GfxScaleX(kTitlePadding), width / 6);
+}
+
 GUI_SIZE DialogLargestContentSize(GUI_WINDOW& dialog) {
   const GUI_SIZE frame = DialogFrameSize(dialog);
   const SCREEN_SIZE screen = CurrentScreenSize();
@@ -176,9 +181,8 @@ EFI_STATUS CtlFitAndCenterDialog(GUI_WINDOW* dialog, GUI_SIZE content) {
 void DialogSetDefaultFocus(GUI_WINDOW& dialog, GUI_WINDOW* child) { StateOf<DIALOG_DATA>(dialog).DefaultFocus = child; }
 
 GUI_RESULT CtlCreateDialogCloseButton(GUI_WINDOW* dialog) {
-  GUI_WINDOW* button = CtlCreateImageButtonEx(
-      GUI_WND_DIALOG_CLOSE_BUTTON, dialog, dialog->Width() - GfxScaleX(kCloseButtonFromRight), GfxScaleY(kCloseButtonY),
-      GfxScaleX(kCloseButtonSize), GfxScaleY(kCloseButtonSize), nullptr);
+  const GUI_RECT rect = DialogFrameCloseButton(dialog->ClientRect());
+  GUI_WINDOW* button = CtlCreateImageButtonEx(GUI_WND_DIALOG_CLOSE_BUTTON, dialog, rect.Left, rect.Top, rect.Width(), rect.Height(), nullptr);
   if (button == nullptr) return 0;
   button->SetFlags(GUI_FLAG_FOCUSABLE, false);
   WndSetStateIcon(button, GUI_STATE_ALL, THEME_IMAGE_CLOSE);

@@ -41,6 +41,8 @@ GUI_RECT DialogContentRect(GUI_WINDOW& dialog);
 EFI_STATUS CtlFitAndCenterDialog(GUI_WINDOW* dialog, GUI_SIZE content);
 // The size that the content rectangle will have after CtlFitAndCenterDialog, for layouts that centre themselves.
 GUI_SIZE DialogFittedContentSize(GUI_WINDOW& dialog, GUI_SIZE content);
+// The content width at which the title is shown whole.
+int32_t DialogTitleWidth(const GUI_WINDOW& dialog);
 // The most that fits on the screen.
 GUI_SIZE DialogLargestContentSize(GUI_WINDOW& dialog);
 // How much larger a dialog is than its content.

@@ -1,5 +1,7 @@
 #include "gui/controls/dialogs/dialog_frame.h"
 
+#include <algorithm>
+
 #include "gui/engine/image/images.h"
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/raster/draw.h"
@@ -15,7 +17,9 @@ constexpr GUI_RECT kMargins = {.Left = 80, .Top = 140, .Right = 140, .Bottom = 8
 constexpr GUI_SIZE kCorner = {170, 140};
 constexpr int32_t kTitleTabWidth = 172;
 constexpr int32_t kTitleY = 80;
-constexpr int32_t kCloseButtonRoom = 40;
+constexpr int32_t kCloseButtonFromRight = 184;
+constexpr int32_t kCloseButtonY = 70;
+constexpr int32_t kCloseButtonSize = 40;
 
 void Stretch(GUI_PAINT_CONTEXT& context, THEME_IMAGE image, const GUI_RECT& rect) {
   if (!rect.HasArea()) return;
@@ -34,8 +38,10 @@ void DrawTitle(GUI_PAINT_CONTEXT& context, const GUI_RECT& inner) {
   const TextRef title = context.Window->Text;
   if (!title) return;
   GfxSetTextStyle(&context, 0, GfxScaleY(kDefaultTextSize), GuiGetThemeColor(THEME_COLOR_DIALOG_TITLE));
-  const int32_t spare = inner.Width() - GfxScaleX(kCloseButtonRoom) - TextSize(title, &context.TextStyle).Width;
-  WndDrawTextById(&context, inner.Left + spare / 2, GfxScaleY(kTitleY), title);
+  const int32_t width = TextSize(title, &context.TextStyle).Width;
+  const int32_t centred = inner.Left + (inner.Width() - GfxScaleX(kCloseButtonSize) - width) / 2;
+  const int32_t beforeButton = DialogFrameCloseButton(context.Window->ClientRect()).Left - width;
+  WndDrawTextById(&context, std::min(centred, beforeButton), GfxScaleY(kTitleY), title);
 }
 
 }  // namespace
@@ -43,6 +49,11 @@ void DrawTitle(GUI_PAINT_CONTEXT& context, const GUI_RECT& inner) {
 GUI_RECT DialogFrameInterior(const GUI_RECT& client) {
   return {client.Left + GfxScaleX(kMargins.Left), client.Top + GfxScaleY(kMargins.Top),
           client.Right - GfxScaleX(kMargins.Right), client.Bottom - GfxScaleY(kMargins.Bottom)};
+}
+
+GUI_RECT DialogFrameCloseButton(const GUI_RECT& client) {
+  return GUI_RECT::At(client.Right - GfxScaleX(kCloseButtonFromRight), client.Top + GfxScaleY(kCloseButtonY),
+                      GfxScaleX(kCloseButtonSize), GfxScaleY(kCloseButtonSize));
 }
 
 void DialogDrawFrame(const GUI_MESSAGE& paint) {

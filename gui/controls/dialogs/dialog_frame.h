@@ -5,5 +5,6 @@
 
 // What the frame leaves of a dialog's client rectangle.
 GUI_RECT DialogFrameInterior(const GUI_RECT& client);
+GUI_RECT DialogFrameCloseButton(const GUI_RECT& client);
 // With the dialog's title on it.
 void DialogDrawFrame(const GUI_MESSAGE& paint);

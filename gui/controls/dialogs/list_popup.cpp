@@ -79,7 +79,7 @@ class ListPopup : public WindowWith<LIST_POPUP_DATA> {
  private:
   int32_t WidestText() const {
     const GUI_TEXT_STYLE* font = &window_.TextStyle;
-    int32_t widest = std::max(GfxScaleX(kMinWidth), TextSize(window_.Text, font).Width + 2 * GfxScaleX(kPadding));
+    int32_t widest = std::max(GfxScaleX(kMinWidth), DialogTitleWidth(window_));
     for (const TextRef item : std::span(state_.Items, state_.Count)) {
       widest = std::max(widest, TextSize(item, font).Width);
     }

@@ -23,7 +23,6 @@ constexpr uint32_t kQrCodeId = 768;
 constexpr int32_t kPadding = 4;
 constexpr int32_t kGap = 8;
 constexpr int32_t kParagraphGap = 24;
-constexpr int32_t kTitlePadding = 24;
 
 constexpr DialogButton kOk = {MESSAGE_BOX_BUTTON_OK, STR_OK};
 constexpr DialogButton kCancel = {MESSAGE_BOX_BUTTON_CANCEL, STR_CANCEL};
@@ -141,9 +140,9 @@ class Layout : public WindowWith<MESSAGE_BOX_DATA> {
     return Measure(state_.Text, window_.TextStyle);
   }
 
+  // It keeps its white margin: against a dark dialog, scanners do not find the symbol.
   void CreateQrCode() {
     qrCode_ = CreateQrCodeWindow(kQrCodeId, &window_, state_.QrText, &qrSize_);
-    WndSetStateImage(qrCode_, GUI_STATE_ALL, 0);
     WndSetStateBorder(qrCode_, GUI_STATE_ALL, 1, GuiGetThemeColor(THEME_COLOR_DIALOG_TEXT));
   }
 
@@ -154,7 +153,7 @@ class Layout : public WindowWith<MESSAGE_BOX_DATA> {
   }
 
   int32_t NeededWidth() const {
-    const int32_t title = TextSize(window_.Text, &window_.TextStyle).Width + 2 * GfxScaleX(kTitlePadding);
+    const int32_t title = DialogTitleWidth(window_);
     const int32_t changes = state_.Changes != nullptr ? std::min(state_.Changes->Size().Width, largestWidth_) : 0;
     return std::max({2 * padding_ + std::max({row_.Width(), BlockWidth(), title}), subCaption_.Width, qrSize_.Width,
                      footer_.Width, changes});

@@ -97,7 +97,7 @@ class ProgressDialog : public WindowWith<PROGRESS_DIALOG_DATA> {
     SetTexts(state_.UpperText, state_.LowerText);
 
     const int32_t barWidth = GfxScaleX(kBarWidth);
-    const int32_t widest = std::max({barWidth, state_.Upper.Width(), state_.Lower.Width()});
+    const int32_t widest = std::max({barWidth, DialogTitleWidth(window_), state_.Upper.Width(), state_.Lower.Width()});
     const int32_t width = DialogFittedContentSize(window_, {widest + 2 * GfxScaleX(kPadding), 0}).Width;
     const int32_t row = GfxScaleY(kRowHeight);
     const int32_t gap = GfxScaleY(kGap);

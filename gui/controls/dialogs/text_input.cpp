@@ -8,7 +8,6 @@
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/edit/edit_box.h"
 #include "gui/engine/plugins/plugins.h"
-#include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
 #include "lib/strings.h"
@@ -25,7 +24,6 @@ constexpr GUI_SIZE kField = {300, 34};
 constexpr int32_t kPadding = 4;
 constexpr int32_t kGap = 8;
 constexpr int32_t kRowHeight = 36;
-constexpr int32_t kTitlePadding = 24;
 
 struct TEXT_INPUT_DATA {
   static constexpr uint16_t kClass = GUI_CLASS_TEXT_INPUT;
@@ -44,7 +42,7 @@ class TextInput : public WindowWith<TEXT_INPUT_DATA> {
   void Create() const {
     window_.Data = GUI_DIALOG_CANCELLED;
     const int32_t padding = GfxScaleX(kPadding);
-    const int32_t title = TextSize(window_.Text, &window_.TextStyle).Width + 2 * GfxScaleX(kTitlePadding);
+    const int32_t title = DialogTitleWidth(window_);
     const int32_t wanted = std::max(GfxScaleX(kField.Width) + 2 * padding, title);
     const int32_t width = DialogFittedContentSize(window_, {wanted, 0}).Width;
     const int32_t pitch = GfxScaleY(kRowHeight) + GfxScaleY(kGap);

@@ -106,6 +106,8 @@ void EnterWindow(GUI_WINDOW* window, GUI_POINT position) {
   if (gPointer.Under != nullptr) {
     WndCloseHint();
     WndPostId(gPointer.Under, GUI_MSG_POINTER_LEAVE);
+    // A window that was destroyed under the pointer cannot take its shape back.
+    if (!WndIsAlive(gPointer.Under)) WndSetPointerShape(GUI_POINTER_ARROW);
   }
   WndPostId(window, GUI_MSG_POINTER_ENTER);
   if (window->Hint) gWindowHooks.ShowHintPopup(position.X, position.Y, window->Hint);

@@ -71,7 +71,8 @@ class DialogGallery : public testing::TestWithParam<uint32_t> {};
 INSTANTIATE_TEST_SUITE_P(, DialogGallery, testing::Values(20, 35));
 
 TEST_P(DialogGallery, LooksLikeItsReferences) {
-  GuiDesktop gui({.Theme = GetParam(), .Forms = &kSampleForms, .Machine = {.Volumes = {{}}}});
+  GuiDesktop gui({.Theme = GetParam(),
+ .Forms = &kSampleForms, .Machine = {.Volumes = {{}}}});
   for (const char16_t* file : {u"EFI\\boot.efi", u"Profiles\\a.bin", u"quiet.bin", u"fast.bin"}) gui.Drive().Put(file, "x");
   gui.Move(Point{0, 0});
   for (const Exhibit& exhibit : kExhibits) {

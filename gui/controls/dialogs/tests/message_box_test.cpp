@@ -102,6 +102,7 @@ TEST(MessageBox, ColumnsLineUp) {
   EXPECT_GT(gui.FindText(u"Empty")->Area.Left, gui.FindText(u"Longer name")->Area.Right);
   EXPECT_GT(gui.FindText(u"Third")->Area.Left, gui.FindText(u"Fitted")->Area.Right);
   EXPECT_FALSE(gui.Shows(u"note"));
+  gui.Press(Key::Enter);
 }
 
 TEST(MessageBox, ListsTheChangedSettingsIfThereAreAny) {
@@ -151,6 +152,7 @@ TEST_P(QrCodeInTheme, IsReadByAnIndependentDecoder) {
   const std::string tooLong(1274, 'x');
   const ModalCall empty(gui, [&] { return gui->CtlMessageBoxWithQr(u"", u"", 0, 0, 0, tooLong.c_str()); });
   EXPECT_EQ(gui.Find(kQrCodeId)->Rect.Size(), (GUI_SIZE{20, 20}));
+  gui.Press(Key::Enter);
 }
 
 }  // namespace

@@ -135,14 +135,15 @@ TEST_F(Browser, TheScanPassesOverWhatItCannotListAndStopsAtItsDepth) {
 
 TEST_F(Browser, TheScanToggleAlternatesItsCaption) {
   const SCAN_TOGGLE_DATA captions = {{u"Auto Scan", u"File Manager"}};
-  gui_->WndCreate(5, gui_.Parent(), 100, 200, 200, 40, u"Auto Scan", GUI_FLAG_CONTROL, GUI_CLASS_SCAN_TOGGLE_BUTTON,
+  GUI_WINDOW* toggle = gui_->WndCreate(5, gui_.Parent(), 100, 200, 200, 40, u"Auto Scan", GUI_FLAG_CONTROL, GUI_CLASS_SCAN_TOGGLE_BUTTON,
                   CreationData(gui_, GUI_CLASS_SCAN_TOGGLE_BUTTON, captions));
+  gui_.Send(toggle, GUI_MSG_SET_STATE_TEXT_COLOR, GUI_STATE_ALL, GUI_COLOUR_WHITE);
   gui_.Settle();
-  gui_.Click(CentreOf(gui_, 5));
-  EXPECT_EQ(gui_.Find(5)->Text, captions.Captions[1]);
+  gui_.Click(u"Auto Scan");
+  EXPECT_TRUE(Shows(gui_, u"File Manager"));
   gui_.Press(Key::Space, Modifier::Shift);
   gui_.Press(Key::Enter);
-  EXPECT_EQ(gui_.Find(5)->Text, captions.Captions[0]);
+  EXPECT_TRUE(Shows(gui_, u"Auto Scan"));
   EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_SELECTION).size(), 2);
 }
 
