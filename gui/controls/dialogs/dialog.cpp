@@ -182,7 +182,8 @@ void DialogSetDefaultFocus(GUI_WINDOW& dialog, GUI_WINDOW* child) { StateOf<DIAL
 
 GUI_RESULT CtlCreateDialogCloseButton(GUI_WINDOW* dialog) {
   const GUI_RECT rect = DialogFrameCloseButton(dialog->ClientRect());
-  GUI_WINDOW* button = CtlCreateImageButtonEx(GUI_WND_DIALOG_CLOSE_BUTTON, dialog, rect.Left, rect.Top, rect.Width(), rect.Height(), nullptr);
+  GUI_WINDOW* button = CtlCreateImageButtonEx(GUI_WND_DIALOG_CLOSE_BUTTON, dialog, rect.Left, rect.Top, rect.Width(),
+                                              rect.Height(), nullptr);
   if (button == nullptr) return 0;
   button->SetFlags(GUI_FLAG_FOCUSABLE, false);
   WndSetStateIcon(button, GUI_STATE_ALL, THEME_IMAGE_CLOSE);

@@ -51,8 +51,8 @@ class InputForm : public WindowWith<INPUT_FORM_DATA> {
     const int32_t labelWidth = LabelWidth();
     const int32_t besideFields = labelWidth + 2 * padding;
     const int32_t wanted = std::max(besideFields + FieldWidth(), DialogTitleWidth(window_));
-    const int32_t width = std::min(DialogFittedContentSize(window_, {wanted, 0}).Width,
-                                   DialogLargestContentSize(window_).Width);
+    const int32_t width =
+        std::min(DialogFittedContentSize(window_, {wanted, 0}).Width, DialogLargestContentSize(window_).Width);
     const GUI_RECT content = DialogContentRect(window_);
     const int32_t height = GfxScaleY(kSmallestField.Height);
 

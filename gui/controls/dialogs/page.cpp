@@ -55,7 +55,18 @@ class Page : public WindowWith<PAGE_DATA> {
   void Activate() const {
     Post(GUI_MSG_ASSIGN_TAB_ORDER);
     GUI_WINDOW* back = WndFindChild(&window_, GUI_WND_DIALOG_CLOSE_BUTTON);
-    WndSetFocus(state_.DefaultFocus != nullptr ? state_.DefaultFocus : back);
+    if (GUI_WINDOW* focus = state_.DefaultFocus != nullptr ? state_.DefaultFocus : back) WndSetFocus(focus);
+    if (gWindows.CurrentPage == &window_ && gWindows.Modal == nullptr && !HoldsFocus()) WndSetFocus(&window_);
+  }
+
+  // With nothing to focus the page takes the focus itself, or keys would go on reaching the screen that it hides.
+  GUI_RESULT QueryFocus(GUI_MESSAGE& message) const {
+    CallBase(message);
+    const auto answered = [](GUI_MESSAGE* query) { return query->IsAnswered(); };
+    if (!message.IsAnswered()) WndSendToSubtree(&message, answered, /*visibleOnly=*/true);
+    if (message.Result == 0 || gWindows.CurrentPage != &window_) return GUI_RESULT_HANDLED;
+    message.Out = &window_;
+    return message.Answer();
   }
 
   void Paint(const GUI_MESSAGE& message) const {
@@ -79,6 +90,12 @@ class Page : public WindowWith<PAGE_DATA> {
   }
 
  private:
+  bool HoldsFocus() const {
+    const GUI_WINDOW* window = WndIsAlive(WndGetFocus()) ? WndGetFocus() : nullptr;
+    while (window != nullptr && window != &window_) window = window->Parent;
+    return window != nullptr;
+  }
+
   void CreateFurniture() const {
     if (gTheme.CompactHeader && window_.Id != GUI_WND_BIOS_UPDATE_PAGE) {
       CtlCreateModeButtons(&window_);
@@ -99,6 +116,7 @@ GUI_RESULT PageProc(GUI_MESSAGE& message) {
     case GUI_MSG_CREATE: page.Create(); break;
     case GUI_MSG_DESTROY: page.Destroy(); break;
     case GUI_MSG_ACTIVATE: page.Activate(); break;
+    case GUI_MSG_QUERY_FOCUS: return page.QueryFocus(message);
     case GUI_MSG_REACTIVATE: page.MakeCurrent(); break;
     case GUI_MSG_PAINT: page.Paint(message); return message.Answer();
     case GUI_MSG_NAV_QUERY: message.Out = message.Target; return message.Answer();

@@ -9,13 +9,15 @@ constexpr uint32_t kDialogId = 0x100;
 constexpr uint32_t kPageId = 0x200;
 
 GUI_WINDOW* NewDialog(GuiDesktop& gui, uint32_t id = kDialogId) {
-  GUI_WINDOW* dialog = gui->WndCreate(id, gui.Desktop(), 0, 0, 500, 300, u"Title", GUI_FLAG_VISIBLE, GUI_CLASS_DIALOG, nullptr);
+  GUI_WINDOW* dialog =
+      gui->WndCreate(id, gui.Desktop(), 0, 0, 500, 300, u"Title", GUI_FLAG_VISIBLE, GUI_CLASS_DIALOG, nullptr);
   gui->CtlFitAndCenterDialog(dialog, {600, 200});
   return dialog;
 }
 
 GUI_WINDOW* NewPage(GuiDesktop& gui, uint32_t id) {
-  GUI_WINDOW* page = gui->WndCreate(id, gui.Desktop(), 0, 0, 1, 1, u"A Page", GUI_FLAG_VISIBLE, GUI_CLASS_PAGE, nullptr);
+  GUI_WINDOW* page =
+      gui->WndCreate(id, gui.Desktop(), 0, 0, 1, 1, u"A Page", GUI_FLAG_VISIBLE, GUI_CLASS_PAGE, nullptr);
   gui.Settle();
   return page;
 }
@@ -87,7 +89,7 @@ TEST_P(PageInTheme, IsCurrentUntilItIsLeft) {
   }
   EXPECT_EQ(gui.Special(GUI_SPECIAL_CURRENT_PAGE), first);
   EXPECT_TRUE(gui->WndIsVisible(first));
-  if (focus != nullptr) EXPECT_EQ(gui->WndGetFocus(), focus);
+  EXPECT_EQ(gui->WndGetFocus(), focus);
 }
 
 TEST(Page, AModeButtonLeadsToThatModesScreen) {

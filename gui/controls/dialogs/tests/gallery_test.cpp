@@ -42,8 +42,8 @@ constexpr Exhibit kExhibits[] = {
      }},
     {"qr",
      [](GuiDesktop& gui) {
-       gui->CtlMessageBoxWithQr(u"Scan the code to read what this setting does and which memory kits suit it.", u"Manual",
-                                MESSAGE_BOX_GOT_IT, u"It opens in your phone's browser.", u"example.org/a",
+       gui->CtlMessageBoxWithQr(u"Scan the code to read what this setting does and which memory kits suit it.",
+                                u"Manual", MESSAGE_BOX_GOT_IT, u"It opens in your phone's browser.", u"example.org/a",
                                 "https://example.org/a");
      }},
     {"changes", ShowChanges},
@@ -71,9 +71,9 @@ class DialogGallery : public testing::TestWithParam<uint32_t> {};
 INSTANTIATE_TEST_SUITE_P(, DialogGallery, testing::Values(20, 35));
 
 TEST_P(DialogGallery, LooksLikeItsReferences) {
-  GuiDesktop gui({.Theme = GetParam(),
- .Forms = &kSampleForms, .Machine = {.Volumes = {{}}}});
-  for (const char16_t* file : {u"EFI\\boot.efi", u"Profiles\\a.bin", u"quiet.bin", u"fast.bin"}) gui.Drive().Put(file, "x");
+  GuiDesktop gui({.Theme = GetParam(), .Forms = &kSampleForms, .Machine = {.Volumes = {{}}}});
+  for (const char16_t* file : {u"EFI\\boot.efi", u"Profiles\\a.bin", u"quiet.bin", u"fast.bin"})
+    gui.Drive().Put(file, "x");
   gui.Move(Point{0, 0});
   for (const Exhibit& exhibit : kExhibits) {
     gui.Begin([&] { exhibit.Show(gui); });

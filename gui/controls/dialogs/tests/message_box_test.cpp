@@ -69,7 +69,8 @@ TEST(MessageBox, ACountdownExpandsNothingButItsNumber) {
   GuiDesktop gui({.Theme = 20, .Screen = {1024, 768}});
   GUI_WINDOW* behind = gui->CtlCreatePushButton(7, gui.Parent(), 10, 200, 120, 30, u"Behind");
   gui->WndSetFocus(behind);
-  const ModalCall box(gui, [&] { return gui->CtlMessageBoxTimeout(u"%s 100%% in %d", u"", MESSAGE_BOX_NO_BUTTONS, 3); });
+  const ModalCall box(gui,
+                      [&] { return gui->CtlMessageBoxTimeout(u"%s 100%% in %d", u"", MESSAGE_BOX_NO_BUTTONS, 3); });
   EXPECT_FALSE(gui->WndIsVisible(gui.Find(GUI_WND_DIALOG_CLOSE_BUTTON)));
   gui.Press(Key::Enter);
   EXPECT_TRUE(gui.Received(GUI_MSG_NOTIFY_CLICKED).empty());
@@ -95,7 +96,8 @@ TEST(MessageBox, TheLongestTextIsWrappedWithinItsBufferAndTheScreen) {
 TEST(MessageBox, ColumnsLineUp) {
   GuiDesktop gui;
   const ModalCall box(gui, [&] {
-    return gui->CtlMessageBox(u"Slot\177Empty\nLonger name\177Fitted\177Third\177 note\nAlone", u"", MESSAGE_BOX_COLUMNS);
+    return gui->CtlMessageBox(u"Slot\177Empty\nLonger name\177Fitted\177Third\177 note\nAlone", u"",
+                              MESSAGE_BOX_COLUMNS);
   });
   ASSERT_TRUE(Shows(gui, u"Alone"));
   EXPECT_EQ(gui.FindText(u"Empty")->Area.Left, gui.FindText(u"Fitted")->Area.Left);

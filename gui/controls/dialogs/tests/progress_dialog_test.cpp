@@ -8,10 +8,13 @@ namespace {
 
 class Progress : public testing::Test {
  protected:
-  static void Tell(GUI_WINDOW* dialog, uint32_t id, GUI_WORD p1) { GuiMachine::Toolkit().WndSendMessage(dialog, id, p1, 0); }
+  static void Tell(GUI_WINDOW* dialog, uint32_t id, GUI_WORD p1) {
+    GuiMachine::Toolkit().WndSendMessage(dialog, id, p1, 0);
+  }
 
   auto Run(GUI_PROGRESS_WORKER worker) {
-    return ModalCall(gui_, [this, worker] { return gui_->CtlRunProgressDialog(u"Working", u"Title", worker, &calls_); });
+    return ModalCall(gui_,
+                     [this, worker] { return gui_->CtlRunProgressDialog(u"Working", u"Title", worker, &calls_); });
   }
 
   GuiDesktop gui_{{.Screen = {1024, 768}}};

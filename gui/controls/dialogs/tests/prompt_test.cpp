@@ -40,7 +40,8 @@ TEST_F(Prompt, ASuggestionCanBeChosenAndEdited) {
   std::u16string suggestions;
   for (char16_t letter = u'A'; letter < u'A' + 20; ++letter) suggestions += {u'i', u'd', letter, 0};
   char16_t text[16] = {};
-  const ModalCall input(gui_, [&] { return gui_->CtlInputTextEx(text, 16, u"Find", u"Help", suggestions.c_str(), false); });
+  const ModalCall input(gui_,
+                        [&] { return gui_->CtlInputTextEx(text, 16, u"Find", u"Help", suggestions.c_str(), false); });
   gui_.Press(Key::Down);
   EXPECT_EQ(gui_.Send(gui_.Find(GUI_WND_DROP_DOWN_POPUP), GUI_MSG_LIST_GET_COUNT), 16U);
   gui_.Click(u"idC");
@@ -81,7 +82,8 @@ TEST_F(Prompt, AnInputFormWritesItsEditableFieldsOnlyAfterOk) {
   char16_t second[4] = u"b";
   const ENGINE_MENU_ENTRY entries[] = {{SampleStringId(u"Power Limit"), 3, ENGINE_MENU_PLAIN, first},
                                        {SampleStringId(u"Delay"), 3, ENGINE_MENU_READ_ONLY, second}};
-  for (const auto& [button, status] : {std::pair<const char16_t*, EFI_STATUS>(u"Cancel", EFI_ABORTED), {u"Ok", EFI_SUCCESS}}) {
+  for (const auto& [button, status] :
+       {std::pair<const char16_t*, EFI_STATUS>(u"Cancel", EFI_ABORTED), {u"Ok", EFI_SUCCESS}}) {
     const ModalCall form(gui_, [&] { return RunSampleInputForm(entries); });
     gui_.Press(Key::End);
     gui_.Type(u"123");
@@ -103,7 +105,8 @@ TEST_F(Prompt, AnInputFormWritesItsEditableFieldsOnlyAfterOk) {
 }
 
 TEST_F(Prompt, TheKeyPromptAnswersKeyPlusModifiers) {
-  const ModalCall prompt(gui_, [&] { return gui_->WndSendMessage(gui_.Parent(), GUI_CMD_KEY_PROMPT, u"Press a key", 0).Raw; });
+  const ModalCall prompt(
+      gui_, [&] { return gui_->WndSendMessage(gui_.Parent(), GUI_CMD_KEY_PROMPT, u"Press a key", 0).Raw; });
   EXPECT_TRUE(Shows(gui_, u"Press a key"));
   gui_.Press(Key::F5, Modifier::Ctrl);
   EXPECT_EQ(prompt.Answer(), uint64_t{GUI_KEY_F5} + GUI_MOD_LEFT_CTRL);

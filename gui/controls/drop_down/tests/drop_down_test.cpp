@@ -15,7 +15,8 @@ class DropDown : public testing::Test {
   }
 
   GUI_WINDOW* Create(int32_t count, int32_t selected, bool editable = false) {
-    GUI_WINDOW* list = gui_->CtlCreateDropDown(kId, gui_.Parent(), 100, 200, 300, 0, items_.data(), count, selected, editable);
+    GUI_WINDOW* list =
+        gui_->CtlCreateDropDown(kId, gui_.Parent(), 100, 200, 300, 0, items_.data(), count, selected, editable);
     gui_->WndSetFocus(list);
     gui_.Settle();
     gui_.ForgetReceived();
@@ -104,7 +105,8 @@ TEST_F(DropDown, AnEditableOneSearchesThroughItsOwnerAndForwardsEnter) {
 }
 
 TEST_F(DropDown, ALabeledOneFitsItsItemsAndReportsItsValue) {
-  GUI_WINDOW* labeled = gui_->CtlCreateLabeledDropDown(kId, gui_.Parent(), u"Caption", 100, 200, 400, 1, items_.data(), 3, 0);
+  GUI_WINDOW* labeled =
+      gui_->CtlCreateLabeledDropDown(kId, gui_.Parent(), u"Caption", 100, 200, 400, 1, items_.data(), 3, 0);
   gui_.Settle();
   EXPECT_TRUE(Shows(gui_, u"Caption"));
   EXPECT_LE(gui_.FindText(u"Item A")->Area.Right, AreaOf(gui_, gui_.Find(GUI_WND_DROP_DOWN_ARROW)).Left);

@@ -26,8 +26,8 @@ class Browser : public testing::Test {
 
   GUI_WINDOW* Embed(uint16_t classId) {
     const EMBEDDED_BROWSER_DATA data = {{.CallerPath = path_, .Filter = HasFourBytes}};
-    GUI_WINDOW* browser = gui_->WndCreate(kBrowserId, gui_.Parent(), 50, 100, 588, 477, nullptr, GUI_FLAG_VISIBLE, classId,
-                                          CreationData(gui_, classId, data));
+    GUI_WINDOW* browser = gui_->WndCreate(kBrowserId, gui_.Parent(), 50, 100, 588, 477, nullptr, GUI_FLAG_VISIBLE,
+                                          classId, CreationData(gui_, classId, data));
     if (classId == GUI_CLASS_FILE_MANAGER) gui_.Send(browser, GUI_MSG_FILEMANAGER_SET_UP);
     gui_.Settle();
     return browser;
@@ -111,8 +111,8 @@ TEST_F(Browser, TheScanFindsAcceptedFilesEverywhereAndHandsOverTheChosenPath) {
   GUI_WINDOW* manager = Embed(GUI_CLASS_FILE_MANAGER);
   for (int scan = 0; scan < 2; ++scan) gui_.Send(manager, GUI_MSG_FILEMANAGER_SCAN);
   gui_.WaitFor(u"deep.bin");
-  EXPECT_EQ(ScanResults(),
-            (std::vector<std::u16string>{u"B:\\other.bin", u"A:\\root.bin", u"A:\\B\\1\\2\\deep.bin", u"A:\\A\\first.bin"}));
+  EXPECT_EQ(ScanResults(), (std::vector<std::u16string>{u"B:\\other.bin", u"A:\\root.bin", u"A:\\B\\1\\2\\deep.bin",
+                                                        u"A:\\A\\first.bin"}));
 
   gui_.DoubleClick(u"deep.bin");
   EXPECT_EQ(Path(), u"A:\\B\\1\\2\\deep.bin");
@@ -135,8 +135,9 @@ TEST_F(Browser, TheScanPassesOverWhatItCannotListAndStopsAtItsDepth) {
 
 TEST_F(Browser, TheScanToggleAlternatesItsCaption) {
   const SCAN_TOGGLE_DATA captions = {{u"Auto Scan", u"File Manager"}};
-  GUI_WINDOW* toggle = gui_->WndCreate(5, gui_.Parent(), 100, 200, 200, 40, u"Auto Scan", GUI_FLAG_CONTROL, GUI_CLASS_SCAN_TOGGLE_BUTTON,
-                  CreationData(gui_, GUI_CLASS_SCAN_TOGGLE_BUTTON, captions));
+  GUI_WINDOW* toggle =
+      gui_->WndCreate(5, gui_.Parent(), 100, 200, 200, 40, u"Auto Scan", GUI_FLAG_CONTROL, GUI_CLASS_SCAN_TOGGLE_BUTTON,
+                      CreationData(gui_, GUI_CLASS_SCAN_TOGGLE_BUTTON, captions));
   gui_.Send(toggle, GUI_MSG_SET_STATE_TEXT_COLOR, GUI_STATE_ALL, GUI_COLOUR_WHITE);
   gui_.Settle();
   gui_.Click(u"Auto Scan");

@@ -58,13 +58,15 @@ TEST_F(FileAccess, EveryFailureReachesTheCaller) {
 TEST_F(FileAccess, OnlyTheNamedDirectorysApplicationsAreStarted) {
   gui_.Drive(0).Put(u"efi\\TOOLS\\one.EFI", "MZ1");
   gui_.Drive(1).Put(u"EFI\\Tools\\two.efi", "MZ2");
-  for (const char16_t* other : {u"a.efi", u"EFI\\a.efi", u"Tools\\a.efi", u"EFI\\Tools\\a.efi.txt", u"EFI\\Tools\\d.efi\\a.efi"}) {
+  for (const char16_t* other :
+       {u"a.efi", u"EFI\\a.efi", u"Tools\\a.efi", u"EFI\\Tools\\a.efi.txt", u"EFI\\Tools\\d.efi\\a.efi"}) {
     gui_.Drive(0).Put(other, "MZ?");
   }
   EXPECT_EQ(gui_->RunEfiFilesInPath(u"EFI\0Tools\0"), EFI_NOT_FOUND);
 
   std::string started;
-  for (const host::ForeignImage& image : gui_.LoadedImages()) started += image.Started ? static_cast<char>(image.Bytes[2]) : '-';
+  for (const host::ForeignImage& image : gui_.LoadedImages())
+    started += image.Started ? static_cast<char>(image.Bytes[2]) : '-';
   EXPECT_EQ(started, "12");
 }
 
