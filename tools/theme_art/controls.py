@@ -43,7 +43,7 @@ def _classic_buttons():
     yield "CLASSIC_TAB_SELECTED", _underlined(8, 46, c.accent_deep, c.accent)
     for state, fill, line in (("", c.card, c.accent_mid), ("_HOVER", c.hover, c.muted),
                               ("_SELECTED", c.accent_deep, c.accent)):
-        yield f"TITLE_TAB{state}", _underlined(188, 40, fill, line)
+        yield f"TITLE_TAB{state}", _underlined(188, 6, fill, line)  # the caption stands above it
     yield from pieces("DIALOG_BUTTON", ACROSS, plate(30, 30, c.raised, c.outline, radius=3).thirds_across())
     yield from pieces("DIALOG_BUTTON_ACTIVE", ACROSS, plate(30, 30, c.accent_deep, c.accent, radius=3).thirds_across())
 
