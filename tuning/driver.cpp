@@ -137,6 +137,7 @@ void TuneConstructObject(TuneDriver& driver) {
   driver.FillInitSlots = TuneFillInitSlots;
   driver.Voltages.Board = &kVoltageBoard;
   driver.Clocks.Items = kClockItems;
+  driver.Sensors.Items = kMonitorItems;
   TuneFillDefaultSlots(driver);
 }
 

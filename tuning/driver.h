@@ -6,6 +6,8 @@
 #include "protocol/tune.h"
 #include "record/setup_data.h"
 #include "tuning/clock/clock.h"
+#include "tuning/guard/watchdogs.h"
+#include "tuning/monitor/monitor.h"
 #include "tuning/oc_data/store.h"
 #include "tuning/voltage/voltage.h"
 
@@ -13,13 +15,16 @@ struct TuneDriver : TUNE_PROTOCOL {
   VoltageState Voltages;
   ClockState Clocks;
   OcStore Oc;
+  MonitorState Sensors;
   uint32_t MonitorRevision;
+  GuardDevices Watchdogs;
 
   bool TuningActive;  // some stored setting is not automatic
   bool GuardLatch;
 
   SETUP_DATA SetupCopy;
   const SETUP_DATA* SetupData;  // SetupCopy, or null while none is loaded
+  std::optional<SETUP_DATA> PublishedSetup;  // as it was when the first tuning block was built
 };
 
 inline TuneDriver& DriverOf(TUNE_PROTOCOL* tune) { return *static_cast<TuneDriver*>(tune); }

@@ -257,7 +257,9 @@ inline constexpr uint32_t TUNE_FLAG_HAS_DEPENDANTS = 0x80;  // never seen by the
 inline constexpr uint32_t TUNE_FLAG_LISTED = 0x400;
 inline constexpr uint32_t TUNE_FLAG_LISTED_ON_CHANGE = 0x800;
 inline constexpr uint32_t TUNE_FLAG_LISTING_CLASSES = TUNE_FLAG_LISTED | TUNE_FLAG_LISTED_ON_CHANGE;
+inline constexpr uint32_t TUNE_FLAG_QUIET = 0x1000;
 inline constexpr uint32_t TUNE_FLAG_NO_NORMAL = 0x2000;
+inline constexpr uint32_t TUNE_FLAG_MARKED = 0x8000;
 
 // A listing writes only the fields that apply to the item.
 struct [[gnu::packed]] TUNE_ITEM_RECORD {

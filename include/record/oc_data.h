@@ -25,12 +25,22 @@ enum TUNE_OC_BLOCK : uint32_t {
 };
 
 inline constexpr uint32_t TUNE_OC_FLAG_AUTO = 0x01;  // value 0 means automatic
+inline constexpr uint32_t TUNE_OC_FLAG_STARTS_AT_ZERO = 0x02;  // a query adds it to an automatic record
+inline constexpr uint32_t TUNE_OC_FLAG_THIRDS = 0x04;  // the grid has values that end in 33 and 66
 inline constexpr uint32_t TUNE_OC_FLAG_VOLTS = 0x08;
+inline constexpr uint32_t TUNE_OC_FLAG_GIGAHERTZ = 0x10;
 inline constexpr uint32_t TUNE_OC_FLAG_MEGAHERTZ = 0x20;
 inline constexpr uint32_t TUNE_OC_FLAG_DRIVES_READOUT = 0x40;
 inline constexpr uint32_t TUNE_OC_FLAG_COMPUTED = 0x80;
+inline constexpr uint32_t TUNE_OC_FLAG_FIXED_RANGE = 0x100;  // 0 to 0xFE with default 0xAA, whatever the record says
 inline constexpr uint32_t TUNE_OC_FLAG_QUIET = 0x200;  // falling back to the default is not worth a notice
+inline constexpr uint32_t TUNE_OC_FLAG_PLUS_SIGN = 0x800;
+inline constexpr uint32_t TUNE_OC_FLAG_MARKED_IN_QUERY = 0x2000;
+inline constexpr uint32_t TUNE_OC_FLAG_TWO_DEFAULTS = 0x4000;  // Value is two 16-bit halves
+inline constexpr uint32_t TUNE_OC_FLAG_MARKED_IN_LISTING = 0x8000;
 inline constexpr uint32_t TUNE_OC_FLAG_SPEED_GRID = 0x100000;
+inline constexpr uint32_t TUNE_OC_FLAG_THIRDS_ROUND_UP = 0x200000;
+inline constexpr uint32_t TUNE_OC_FLAG_AUTO_IS_DISABLED = 0x400000;  // value 0 is shown as "Disabled"
 
 // Value is the default in a definition block and the value in use in a current block. Value / Scale is the figure.
 struct [[gnu::packed]] TUNE_OC_RECORD {
@@ -60,6 +70,7 @@ enum TUNE_CPU_VARIANT : uint8_t {
   TUNE_CPU_FAMILY19_MODEL78 = 3,
   TUNE_CPU_FAMILY1A_MODEL40 = 4,
   TUNE_CPU_FAMILY1A_MODEL68 = 5,
+  TUNE_CPU_UNKNOWN = 0xFF,
 };
 
 inline constexpr size_t TUNE_OC_THREAD_COUNT = 16;
@@ -100,6 +111,26 @@ struct [[gnu::packed]] TUNE_OC_CPU_BLOCK {
 static_assert(sizeof(TUNE_OC_CPU_BLOCK) == 1118);
 static_assert(offsetof(TUNE_OC_CPU_BLOCK, GraphicsFrequency) == 816 && offsetof(TUNE_OC_CPU_BLOCK, HasGraphics) == 945);
 static_assert(offsetof(TUNE_OC_CPU_BLOCK, Variant) == 1103 && offsetof(TUNE_OC_CPU_BLOCK, DieKind) == 1115);
+
+// What the caller of MeasureCpu asks for, and the answers. Of each record only Scale and Value are filled.
+struct [[gnu::packed]] TUNE_OC_CPU_INFO {
+  uint8_t Reserved0[624];
+  TUNE_OC_RECORD BaseClock;  // kHz, as measured
+  uint8_t Reserved648[96];
+  TUNE_OC_RECORD Reference;
+  TUNE_OC_RECORD Frequency;  // kHz: nominal going into a measurement, as measured after it
+  uint8_t Reserved792[20];
+  uint32_t Temperature;
+  uint8_t Reserved816[119];
+  uint8_t MeasureBaseClock;
+  uint8_t PresetReference;
+  uint8_t FillFrequency;
+  uint8_t LongMeasurement;
+  uint8_t PresetReferenceAgain;
+  uint8_t SettleFirst;
+};
+static_assert(offsetof(TUNE_OC_CPU_INFO, BaseClock.Value) == 644 && offsetof(TUNE_OC_CPU_INFO, Frequency) == 768);
+static_assert(offsetof(TUNE_OC_CPU_INFO, Temperature) == 812 && offsetof(TUNE_OC_CPU_INFO, SettleFirst) == 940);
 
 constexpr bool HasVoltageLimitedDie(const TUNE_OC_CPU_BLOCK& cpu) { return cpu.DieKind == 1 || cpu.DieKind == 2; }
 

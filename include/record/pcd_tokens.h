@@ -10,6 +10,10 @@ inline constexpr PcdToken<const uint64_t*> PCD_ECAM_BASES{88};
 // Variable services
 inline constexpr PcdToken<bool> PCD_STOP_HPET_IN_VARIABLE_CALLS{1572};
 
+// Tuning: the frequency in MHz that the user chose for P0, for the processor's own start-up code.
+inline constexpr PcdToken<uint32_t> PCD_CUSTOM_P0_FREQUENCY{0x42B};
+inline constexpr PcdToken<bool> PCD_CUSTOM_P0_ENABLED{0x42C};
+
 // Tuning: the passwords that open the vendor region of a memory PMIC, in the order to try, then PMIC_PASSWORD_END.
 struct PMIC_PASSWORD {
   uint8_t Low;

@@ -27,6 +27,20 @@ struct OcStore {
   uint32_t BaseClock;  // what the profile or preset asks for, in hundredths of a MHz; 0 for nothing
   uint32_t Flags;
 
+  // These do not travel in the HOBs.
+  bool SelectionChanged;      // the profile was set to another since it was last read
+  uint32_t LastValue;         // of the last field operation
+  uint64_t SeenApicIds;       // a bit for each processor that has applied a setting
+  uint32_t PendingFrequency;  // the values that queries converted last, which the readouts follow
+  uint32_t PendingMemorySpeed;
+  uint16_t LastMemorySpeed;
+
+  // Profile 0 stands in for one that the modules do not have.
+  uint8_t UsableProfile(uint32_t profile) const {
+    const bool usable = profile < TUNE_OC_PROFILE_COUNT && Memory.ProfileStatus[profile] < TUNE_OC_PROFILE_UNUSABLE;
+    return usable ? static_cast<uint8_t>(profile) : 0;
+  }
+
   // The selected profile as an index that is safe to use.
   size_t Profile() const { return Selections.Profile < TUNE_OC_PROFILE_COUNT ? Selections.Profile : 0; }
 
