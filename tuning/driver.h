@@ -23,7 +23,7 @@ struct TuneDriver : TUNE_PROTOCOL {
   bool GuardLatch;
 
   SETUP_DATA SetupCopy;
-  const SETUP_DATA* SetupData;  // SetupCopy, or null while none is loaded
+  const SETUP_DATA* SetupData;               // SetupCopy, or null while none is loaded
   std::optional<SETUP_DATA> PublishedSetup;  // as it was when the first tuning block was built
 };
 

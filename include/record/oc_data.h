@@ -24,16 +24,16 @@ enum TUNE_OC_BLOCK : uint32_t {
   TUNE_OC_BLOCK_BOARD_RECORDS = 13,  // TUNE_OC_BOARD_RECORD_BLOCK
 };
 
-inline constexpr uint32_t TUNE_OC_FLAG_AUTO = 0x01;  // value 0 means automatic
+inline constexpr uint32_t TUNE_OC_FLAG_AUTO = 0x01;            // value 0 means automatic
 inline constexpr uint32_t TUNE_OC_FLAG_STARTS_AT_ZERO = 0x02;  // a query adds it to an automatic record
-inline constexpr uint32_t TUNE_OC_FLAG_THIRDS = 0x04;  // the grid has values that end in 33 and 66
+inline constexpr uint32_t TUNE_OC_FLAG_THIRDS = 0x04;          // the grid has values that end in 33 and 66
 inline constexpr uint32_t TUNE_OC_FLAG_VOLTS = 0x08;
 inline constexpr uint32_t TUNE_OC_FLAG_GIGAHERTZ = 0x10;
 inline constexpr uint32_t TUNE_OC_FLAG_MEGAHERTZ = 0x20;
 inline constexpr uint32_t TUNE_OC_FLAG_DRIVES_READOUT = 0x40;
 inline constexpr uint32_t TUNE_OC_FLAG_COMPUTED = 0x80;
 inline constexpr uint32_t TUNE_OC_FLAG_FIXED_RANGE = 0x100;  // 0 to 0xFE with default 0xAA, whatever the record says
-inline constexpr uint32_t TUNE_OC_FLAG_QUIET = 0x200;  // falling back to the default is not worth a notice
+inline constexpr uint32_t TUNE_OC_FLAG_QUIET = 0x200;        // falling back to the default is not worth a notice
 inline constexpr uint32_t TUNE_OC_FLAG_PLUS_SIGN = 0x800;
 inline constexpr uint32_t TUNE_OC_FLAG_MARKED_IN_QUERY = 0x2000;
 inline constexpr uint32_t TUNE_OC_FLAG_TWO_DEFAULTS = 0x4000;  // Value is two 16-bit halves

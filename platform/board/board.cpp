@@ -1,8 +1,10 @@
 #include "platform/board/board.h"
 
+#include "platform/board/board_controller.h"
 #include "platform/board/clock_generator.h"
 #include "platform/board/cmos.h"
 #include "platform/board/dimm_pmics.h"
+#include "platform/board/environment_controllers.h"
 #include "platform/board/fch_gpio.h"
 #include "platform/board/fch_pm_ports.h"
 #include "platform/board/fch_registers.h"
@@ -10,9 +12,12 @@
 #include "platform/board/hpet.h"
 #include "platform/board/i2c_master.h"
 #include "platform/board/interrupt_controllers.h"
+#include "platform/board/management_network.h"
 #include "platform/board/nor_flash.h"
+#include "platform/board/pci_config_ports.h"
 #include "platform/board/pm_timer.h"
 #include "platform/board/post_display.h"
+#include "platform/board/power_states.h"
 #include "platform/board/processor.h"
 #include "platform/board/rail_controllers.h"
 #include "platform/board/reset_control.h"
@@ -22,12 +27,15 @@
 #include "platform/board/straps.h"
 #include "platform/board/super_io_chip.h"
 #include "platform/board/voltage_regulator.h"
+#include "platform/board/watchdogs.h"
 
 namespace {
 
 // A chip may Get() the ones before it.
 void FitChips(Board& board) {
   board.Fit<Processor>();
+  board.Fit<ManagementNetwork>();
+  board.Fit<PowerStates>();
   board.Fit<Straps>();
   board.Fit<NorFlash>();
   board.Fit<RgbController>();
@@ -39,6 +47,7 @@ void FitChips(Board& board) {
   board.Fit<Hpet>();
   board.Fit<Cmos>();
   board.Fit<PostDisplay>();
+  board.Fit<PciConfigPorts>();
   board.Fit<ResetControl>();
   board.Fit<SmiPort>();
   board.Fit<FchPmPorts>();
@@ -56,6 +65,14 @@ void FitChips(Board& board) {
   board.Fit<VoltageRegulator>();
   board.Fit<RailControllers>();
   board.Fit<DimmPmics>();
+
+  // Sensors, fans and watchdogs
+  board.Fit<Chassis>();
+  board.Fit<BoardController>();
+  board.Fit<PrimaryEc>();
+  board.Fit<SecondaryEc>();
+  board.Fit<SmbusWatchdog>();
+  board.Fit<FchWatchdog>();
 }
 
 Board* gConnected;

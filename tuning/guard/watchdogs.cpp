@@ -222,7 +222,8 @@ GuardDevices FindWatchdogs() {
     if (device == 0x50 && (vendor & 0x0F) == 0x01) devices.SmbusWatchdog = address;
     if (device == 0x5A && vendor == 0xA5) devices.FchWatchdogWired = true;
   }
-  if (devices.SmbusWatchdog) TuneSmbusWriteBlockByte(*devices.SmbusWatchdog, smbus::kByteCount, smbus::kBytesToReadBack);
+  if (devices.SmbusWatchdog)
+    TuneSmbusWriteBlockByte(*devices.SmbusWatchdog, smbus::kByteCount, smbus::kBytesToReadBack);
   if (fch::IsUsable(devices)) MmioModify8(fch::kDecodeEnable, 0, fch::kDecodeWatchdog);
   return devices;
 }

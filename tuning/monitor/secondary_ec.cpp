@@ -105,7 +105,8 @@ EFI_STATUS MonitorSecondaryEcInit(MonitorState&, const MONITOR_DESCRIPTOR& item)
     case MONITOR_KIND_COMPUTED: break;
     case MONITOR_KIND_TEMPERATURE: ec::SelectSensorType(kSecondaryEc, item.Channel, item.SensorWord); break;
     case MONITOR_KIND_FAN_SPEED:
-      if (item.Channel < kInputCount) kSecondaryEc.SetBits(ec::kFanControl, ec::Bit(kFirstTachometerBit + item.Channel));
+      if (item.Channel < kInputCount)
+        kSecondaryEc.SetBits(ec::kFanControl, ec::Bit(kFirstTachometerBit + item.Channel));
       break;
     case MONITOR_KIND_VOLTAGE_LIMIT: ec::EnableVoltageAlarm(kSecondaryEc, kSuperIo2, item.Channel); break;
     case MONITOR_KIND_TEMPERATURE_LIMIT:

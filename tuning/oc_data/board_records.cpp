@@ -38,7 +38,8 @@ void WriteRecords(std::span<const TUNE_SMBUS_DEFERRED> writes, OCOV_HEADER& head
   std::ranges::transform(writes, records, RecordFor);
   WriteBytes(BOARD_WINDOW_MAILBOX + offsetof(BOARD_MAILBOX, Records), BytesOf(records));
 
-  const bool changes = std::ranges::any_of(writes, [](const auto& write) { return write.Value != write.PreviousValue; });
+  const bool changes =
+      std::ranges::any_of(writes, [](const auto& write) { return write.Value != write.PreviousValue; });
   header.Length = static_cast<uint16_t>(writes.size() * sizeof(OCOV_RECORD));
   header.Flags |= changes ? OCOV_FLAG_CHANGED : OCOV_FLAG_UNCHANGED;
 }

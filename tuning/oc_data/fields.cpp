@@ -49,7 +49,8 @@ constexpr auto kFields = [] {
   for (size_t set = 0; set < SETUP_TIMING_SET_COUNT; ++set) {
     for (size_t timing = 0; timing < SETUP_TIMING_COUNT; ++timing) fields[count++] = TimingField(set, timing);
   }
-  for (const SetupField& setting : kSelections) fields[count++] = {.Block = TUNE_OC_BLOCK_SELECTIONS, .Setting = setting};
+  for (const SetupField& setting : kSelections)
+    fields[count++] = {.Block = TUNE_OC_BLOCK_SELECTIONS, .Setting = setting};
   return fields;
 }();
 

@@ -61,7 +61,8 @@ void TuneOcMarkCore(OcStore& oc) {
   constexpr uint64_t kEvenIds = 0x5555555555555555;
   const uint32_t apicId = Cpuid(1).Ebx >> 24;
   if (apicId < 64) oc.SeenApicIds |= uint64_t{1} << apicId;
-  if (apicId == 0) oc.Cpu.CoreMask |= static_cast<uint32_t>((uint64_t{1} << std::popcount(oc.SeenApicIds & kEvenIds)) - 1);
+  if (apicId == 0)
+    oc.Cpu.CoreMask |= static_cast<uint32_t>((uint64_t{1} << std::popcount(oc.SeenApicIds & kEvenIds)) - 1);
 }
 
 void TuneOcApplyP0Frequency(const TUNE_OC_RECORD& setting) {

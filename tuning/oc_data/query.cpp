@@ -21,7 +21,8 @@ constexpr bool IsPastAThird(uint64_t value) { return value % 100 == 1 || value %
 
 uint32_t SnapToThirds(const OcAttributes& field, uint32_t value) {
   if (IsPastAThird(value)) return value - 1;
-  return IsShortOfAThird(value) && field.Has(TUNE_OC_FLAG_SPEED_GRID | TUNE_OC_FLAG_THIRDS_ROUND_UP) ? value + 1 : value;
+  return IsShortOfAThird(value) && field.Has(TUNE_OC_FLAG_SPEED_GRID | TUNE_OC_FLAG_THIRDS_ROUND_UP) ? value + 1
+                                                                                                     : value;
 }
 
 uint32_t RaiseOntoSteps(const OcAttributes& field, uint32_t value) {

@@ -1,7 +1,9 @@
-// What the early boot phase leaves for the tuning driver: its five HOBs and the memory PMICs' passwords. For setup it
+// What the early boot phase leaves for the tuning driver: its five HOBs, the way to the board controller and the
+// memory PMICs' passwords. For setup it
 // also notes which profiles the modules have.
 #include "lib/variables.h"
 #include "platform/core/hob_builder.h"
+#include "platform/core/tuning/board_window.h"
 #include "platform/core/tuning/memory_kit.h"
 #include "record/memory_capabilities.h"
 #include "record/pcd_tokens.h"
@@ -25,6 +27,8 @@ EFI_STATUS ModuleMain() {
   auto* timingsInUse = TRY(Append<TUNE_OC_TIMING_SET>(gTuneDataHob3Guid));
   TRY(Append<TUNE_OC_EXTRA_CURRENT_BLOCK>(gTuneDataHob4Guid));
   DescribeMemoryKit(*state, *timings, *timingsInUse);
+  state->Cpu.Variant = TUNE_CPU_UNKNOWN;  // the driver describes the processor itself
+  RETURN_IF_ERROR(InstallBoardWindow());
 
   MEMORY_CAPABILITIES capabilities{};
   capabilities.HasPrimaryProfiles = 1;
