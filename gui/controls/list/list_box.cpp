@@ -180,6 +180,7 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
     if (!PointerIsInside()) return;
     if (!state_.Tracking) state_.Grab.Take(window_);
     state_.Tracking = true;
+    state_.Hot = RowUnderPointer();
     state_.DragScrolled = false;
   }
 
@@ -263,6 +264,7 @@ bool ListBox::OnWindow() {
       changed_ = true;
       return true;
     case GUI_MSG_FOCUS_CHANGED:
+      if (state_.Tracking) return true;  // a drag goes by the row that was pressed
       state_.Hot = -1;
       if (message_.P1.Bool()) state_.Hot = state_.Selection >= 0 ? state_.Selection : state_.Top;
       return true;

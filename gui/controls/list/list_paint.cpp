@@ -1,7 +1,5 @@
 #include "gui/controls/list/list_paint.h"
 
-#include <algorithm>
-
 #include "gui/controls/list/list_box.h"
 #include "gui/controls/looks.h"
 #include "gui/engine/image/images.h"
@@ -151,17 +149,17 @@ bool ListApplyStyleMessage(const GUI_MESSAGE& message) {
 }
 
 void ListBoxPaint(const GUI_MESSAGE& message) {
+  GUI_PAINT_CONTEXT context;
+  if (!WndBeginPaint(&message, &context)) return;
+  ListPainter painter(context);
+  painter.PaintBackground();  // behind the scroll bar too, whose art is not opaque
+
   const GUI_WINDOW& list = *message.Target;
   const GUI_WINDOW* bar = WndFindChild(&list, GUI_WND_LIST_SCROLL_BAR);
-  const int32_t right = list.ClientRect().Right - (bar != nullptr && bar->Has(GUI_FLAG_VISIBLE) ? bar->Width() : 0);
-  GUI_MESSAGE rowArea = message;
-  rowArea.P3 = std::min(message.P3.Int(), right);
-
-  GUI_PAINT_CONTEXT context;
-  if (!WndBeginPaint(&rowArea, &context)) return;
-  ListPainter painter(context);
-  painter.PaintBackground();
-  painter.PaintRows(right);
+  GUI_RECT rowArea = list.ClientRect();
+  if (bar != nullptr && bar->Has(GUI_FLAG_VISIBLE)) rowArea.Right -= bar->Width();
+  context.Clip = context.Clip.Intersection(PaintRect(context, &rowArea));
+  if (context.Clip.HasArea()) painter.PaintRows(rowArea.Width());
 }
 
 void ListDefaultItemText(GUI_WORD item, char16_t* buffer, int32_t size, int32_t /*index*/) {

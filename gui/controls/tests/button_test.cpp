@@ -96,7 +96,7 @@ TEST(ModeSplitButton, LightsTheOtherModeAndReportsEitherHalf) {
   ASSERT_GT(half, 0);
   GUI_WINDOW* button = gui.Create(GUI_CLASS_MODE_SPLIT_BUTTON, {100, 300, 2 * half, 200}, nullptr);
   // The pointer stays below the art.
-  const auto art = [&] { return gui.Frame().Crop({100, 300, 2 * half, 100}).Pixels; };
+  const auto art = [&] { return gui.Frame().Crop({100, 300, 100 + 2 * half, 400}).Pixels; };
   const auto unlit = art();
   gui.Click({100 + half / 2, 480});
   EXPECT_EQ(art(), unlit);

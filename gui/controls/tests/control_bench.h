@@ -37,13 +37,14 @@ class ControlBench : public GuiDesktop {
 
   static ScreenArea AreaOf(const GUI_WINDOW* window) {
     GUI_RECT rect = window->Rect;
-    for (const GUI_WINDOW* w = window->Parent; w != nullptr; w = w->Parent) rect = rect.Offset(w->Rect.Left, w->Rect.Top);
-    return {rect.Left, rect.Top, rect.Width(), rect.Height()};
+    for (const GUI_WINDOW* w = window->Parent; w != nullptr; w = w->Parent)
+      rect = rect.Offset(w->Rect.Left, w->Rect.Top);
+    return {rect.Left, rect.Top, rect.Right, rect.Bottom};
   }
 
   static Point CentreOf(const GUI_WINDOW* window) {
-    const auto [x, y, width, height] = AreaOf(window);
-    return {x + width / 2, y + height / 2};
+    const auto [left, top, right, bottom] = AreaOf(window);
+    return {(left + right) / 2, (top + bottom) / 2};
   }
 
   std::vector<uint32_t> PixelsOf(const GUI_WINDOW* window) const { return Frame().Crop(AreaOf(window)).Pixels; }

@@ -24,7 +24,8 @@ TEST(ProgressBar, FillsInProportionAndReportsItsEnd) {
 
 TEST(PictureButton, IsDraggedUntilItIsLocked) {
   ControlBench gui;
-  GUI_WINDOW* picture = gui->CtlCreatePictureButton(kId, gui.Parent(), 100, 300, 80, 80, THEME_IMAGE_DEVICE_DISK, nullptr);
+  GUI_WINDOW* picture =
+      gui->CtlCreatePictureButton(kId, gui.Parent(), 100, 300, 80, 80, THEME_IMAGE_DEVICE_DISK, nullptr);
   gui.Drag({110, 310}, {410, 510});
   EXPECT_EQ(picture->Rect.Origin(), (GUI_POINT{400, 500}));
   EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_CLICKED).size(), 0);
@@ -57,7 +58,8 @@ TEST(FormPanel, GrowsWithItsRowsAndPassesTheirClicksOn) {
 
 TEST(TabPage, ItsArrowsWalkTheTabsAndHideAtTheEnds) {
   ControlBench gui;
-  GUI_WINDOW* page = gui.Create(GUI_CLASS_TAB_PAGE, {0, 0, 1920, 1080}, u"Tabs", TAB_PAGE_DATA{.SideCount = 1, .TabCount = 3});
+  GUI_WINDOW* page =
+      gui.Create(GUI_CLASS_TAB_PAGE, {0, 0, 1920, 1080}, u"Tabs", TAB_PAGE_DATA{.SideCount = 1, .TabCount = 3});
   const GUI_WINDOW* next = gui.Find(GUI_WND_TAB_NEXT);
   const GUI_WINDOW* previous = gui.Find(GUI_WND_TAB_PREV);
   EXPECT_FALSE(previous->Has(GUI_FLAG_VISIBLE));

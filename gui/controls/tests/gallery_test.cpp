@@ -40,6 +40,7 @@ class Gallery : public ControlBench {
                                   t.CtlCreateRadioButton(1, Parent(), x, Y(410), X(260), Y(36), name, false),
                                   t.CtlCreateEditBox(1, Parent(), x, Y(460), X(260), Y(40), text_, 8)}) {
         control->SetFlags(flag, true);
+        t.WndMarkDirty(control);
       }
       x += X(300);
     }
@@ -47,10 +48,12 @@ class Gallery : public ControlBench {
 
   void AddLists() {
     const auto& t = Toolkit();
-    const TextRef items[] = {u"Plain", u"Selected", u"Hot", u"Disabled", u"Fifth", u"Sixth", u"Seventh", u"Eighth", u"Ninth", u"Tenth"};
+    const TextRef items[] = {u"Plain", u"Selected", u"Hot",    u"Disabled", u"Fifth",
+                             u"Sixth", u"Seventh",  u"Eighth", u"Ninth",    u"Tenth"};
     const uint64_t flags[] = {LIST_ITEM_CHECKED, 0, 0, LIST_ITEM_DISABLED};
-    for (GUI_WINDOW* list : {t.CtlCreateListBox(1, Parent(), X(80), Y(560), X(260), 8 * Y(25) + 2, items, 10),
-                             t.CtlCreateCheckList(1, Parent(), X(380), Y(560), X(260), 8 * Y(25) + 2, items, 4, flags)}) {
+    for (GUI_WINDOW* list :
+         {t.CtlCreateListBox(1, Parent(), X(80), Y(560), X(260), 8 * Y(25) + 2, items, 10),
+          t.CtlCreateCheckList(1, Parent(), X(380), Y(560), X(260), 8 * Y(25) + 2, items, 4, flags)}) {
       Send(list, GUI_MSG_LIST_SET_FLAGS, 3, LIST_ITEM_DISABLED);
       Send(list, GUI_MSG_LIST_SET_SELECTION, 1);
       Send(list, GUI_MSG_LIST_SET_HOT, 2);
@@ -72,7 +75,8 @@ class Gallery : public ControlBench {
     t.CtlCreateStaticPicture(1, Parent(), X(1000), Y(760), 0, 0, THEME_IMAGE_MESSAGE_INFORMATION);
     t.CtlCreatePictureButton(1, Parent(), X(1140), Y(760), 96, 96, THEME_IMAGE_DEVICE_DISK, nullptr);
 
-    GUI_WINDOW* panel = t.CtlCreateFormPanel(1, Parent(), X(1380), Y(560), X(460), 0, X(180), u"Form panel", FORM_LAYOUT_LABELS_LEFT);
+    GUI_WINDOW* panel =
+        t.CtlCreateFormPanel(1, Parent(), X(1380), Y(560), X(460), 0, X(180), u"Form panel", FORM_LAYOUT_LABELS_LEFT);
     Send(panel, GUI_MSG_FORM_ADD_ROW, u"Number", t.CtlCreateEditBox(1, panel, 0, 0, X(260), Y(40), text_, 8));
     Send(panel, GUI_MSG_FORM_ADD_ROW, u"Action", t.CtlCreatePushButton(1, panel, 0, 0, X(260), Y(48), u"Apply"));
     Create(GUI_CLASS_LABEL_BUTTON_ROW, {X(1380), Y(820), X(460), Y(30)}, nullptr,
@@ -86,12 +90,10 @@ class Gallery : public ControlBench {
 TEST(Gallery, LooksAsItShould) {
   for (const uint32_t theme : {35, 20}) {
     Gallery gallery({.Theme = theme});
-    if (getenv("SHOT")) gallery.Screenshot("/tmp/controls_" + std::to_string(theme) + ".png");
-    EXPECT_TRUE(gallery.LooksLike("controls_theme_" + std::to_string(theme), {0, 160, 1920, 800}));
+    EXPECT_TRUE(gallery.LooksLike("controls_theme_" + std::to_string(theme), {0, 160, 1920, 960}));
   }
   Gallery small({.Screen = {1024, 768}});
-  if (getenv("SHOT")) small.Screenshot("/tmp/controls_small.png");
-  EXPECT_TRUE(small.LooksLike("controls_small_screen", {0, 110, 1024, 580}));
+  EXPECT_TRUE(small.LooksLike("controls_small_screen", {0, 110, 1024, 690}));
 }
 
 }  // namespace

@@ -43,9 +43,12 @@ TEST(ListBox, KeysStepOverDisabledItemsAndNeverHang) {
     int From, To;
     uint64_t Answer;
   } kCases[] = {
-      {LIST_KEYS_LEAVE, {false, true, false}, 0, 2, 0}, {LIST_KEYS_LEAVE, {false, false}, 1, 1, GUI_RESULT_NOT_ANSWERED},
-      {LIST_KEYS_WRAP, {false, false}, 1, 0, 0},        {LIST_KEYS_CLAMP, {false, true}, 0, 0, EFI_ABORTED},
-      {LIST_KEYS_WRAP, {true, true}, -1, -1, EFI_ABORTED}, {LIST_KEYS_CLAMP, {}, -1, -1, EFI_ABORTED},
+      {LIST_KEYS_LEAVE, {false, true, false}, 0, 2, 0},
+      {LIST_KEYS_LEAVE, {false, false}, 1, 1, GUI_RESULT_NOT_ANSWERED},
+      {LIST_KEYS_WRAP, {false, false}, 1, 0, 0},
+      {LIST_KEYS_CLAMP, {false, true}, 0, 0, EFI_ABORTED},
+      {LIST_KEYS_WRAP, {true, true}, -1, -1, EFI_ABORTED},
+      {LIST_KEYS_CLAMP, {}, -1, -1, EFI_ABORTED},
   };
   ControlBench gui;
   for (const auto& test : kCases) {
