@@ -57,6 +57,9 @@ size_t strlen(const char* text) {
 
 const char* strchr(const char* text, int c) { return static_cast<const char*>(memchr(text, c, strlen(text) + 1)); }
 
+int abs(int value) { return value < 0 ? -value : value; }
+long labs(long value) { return value < 0 ? -value : value; }
+
 void __cxa_pure_virtual() { __builtin_trap(); }
 
 }  // extern "C"
