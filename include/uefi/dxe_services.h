@@ -1,4 +1,4 @@
-// The DXE services table, for its maps of the memory and I/O address spaces.
+// The DXE services table: the global coherency domain (GCD), which records what the memory and I/O spaces hold.
 #pragma once
 
 #include "uefi/system_table.h"
@@ -42,28 +42,29 @@ struct EFI_GCD_IO_SPACE_DESCRIPTOR {
 };
 static_assert(sizeof(EFI_GCD_IO_SPACE_DESCRIPTOR) == 40);
 
+// An alignment is given as a power of two. Services that nothing here calls stay untyped.
 struct EFI_DXE_SERVICES {
   EFI_TABLE_HEADER Hdr;
 
   EFI_STATUS (*AddMemorySpace)(EFI_GCD_MEMORY_TYPE type, EFI_PHYSICAL_ADDRESS base, uint64_t length,
                                uint64_t capabilities);
-  EFI_STATUS (*AllocateMemorySpace)(EFI_GCD_ALLOCATE_TYPE how, EFI_GCD_MEMORY_TYPE type, size_t alignmentBits,
+  EFI_STATUS (*AllocateMemorySpace)(EFI_GCD_ALLOCATE_TYPE how, EFI_GCD_MEMORY_TYPE type, size_t alignment,
                                     uint64_t length, EFI_PHYSICAL_ADDRESS* base, EFI_HANDLE image, EFI_HANDLE device);
-  EFI_STATUS (*FreeMemorySpace)(EFI_PHYSICAL_ADDRESS base, uint64_t length);
-  EFI_STATUS (*RemoveMemorySpace)(EFI_PHYSICAL_ADDRESS base, uint64_t length);
+  void* FreeMemorySpace;
+  void* RemoveMemorySpace;
   EFI_STATUS (*GetMemorySpaceDescriptor)(EFI_PHYSICAL_ADDRESS address, EFI_GCD_MEMORY_SPACE_DESCRIPTOR* descriptor);
   EFI_STATUS (*SetMemorySpaceAttributes)(EFI_PHYSICAL_ADDRESS base, uint64_t length, uint64_t attributes);
   EFI_STATUS (*GetMemorySpaceMap)(size_t* count, EFI_GCD_MEMORY_SPACE_DESCRIPTOR** map);
 
   EFI_STATUS (*AddIoSpace)(EFI_GCD_IO_TYPE type, EFI_PHYSICAL_ADDRESS base, uint64_t length);
-  EFI_STATUS (*AllocateIoSpace)(EFI_GCD_ALLOCATE_TYPE how, EFI_GCD_IO_TYPE type, size_t alignmentBits, uint64_t length,
+  EFI_STATUS (*AllocateIoSpace)(EFI_GCD_ALLOCATE_TYPE how, EFI_GCD_IO_TYPE type, size_t alignment, uint64_t length,
                                 EFI_PHYSICAL_ADDRESS* base, EFI_HANDLE image, EFI_HANDLE device);
-  EFI_STATUS (*FreeIoSpace)(EFI_PHYSICAL_ADDRESS base, uint64_t length);
-  EFI_STATUS (*RemoveIoSpace)(EFI_PHYSICAL_ADDRESS base, uint64_t length);
+  void* FreeIoSpace;
+  void* RemoveIoSpace;
   EFI_STATUS (*GetIoSpaceDescriptor)(EFI_PHYSICAL_ADDRESS address, EFI_GCD_IO_SPACE_DESCRIPTOR* descriptor);
   EFI_STATUS (*GetIoSpaceMap)(size_t* count, EFI_GCD_IO_SPACE_DESCRIPTOR** map);
 
   void* DispatcherServices[4];
-  EFI_STATUS (*SetMemorySpaceCapabilities)(EFI_PHYSICAL_ADDRESS base, uint64_t length, uint64_t capabilities);
+  void* SetMemorySpaceCapabilities;
 };
 static_assert(sizeof(EFI_DXE_SERVICES) == 168);
