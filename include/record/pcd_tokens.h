@@ -6,6 +6,7 @@
 // PCI
 inline constexpr PcdToken<uint32_t> PCD_ECAM_SEGMENT_COUNT{87};
 inline constexpr PcdToken<const uint64_t*> PCD_ECAM_BASES{88};
+inline constexpr PcdToken<bool> PCD_PCI_RETRY_BUS_ALLOCATION{0x625};
 
 // Variable services
 inline constexpr PcdToken<bool> PCD_STOP_HPET_IN_VARIABLE_CALLS{1572};
