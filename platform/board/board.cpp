@@ -15,6 +15,7 @@
 #include "platform/board/management_network.h"
 #include "platform/board/nor_flash.h"
 #include "platform/board/pci_config_ports.h"
+#include "platform/board/pci_function.h"
 #include "platform/board/pm_timer.h"
 #include "platform/board/post_display.h"
 #include "platform/board/power_states.h"
@@ -73,6 +74,7 @@ void FitChips(Board& board) {
   board.Fit<SecondaryEc>();
   board.Fit<SmbusWatchdog>();
   board.Fit<FchWatchdog>();
+  FitPciDevices(board);
 }
 
 Board* gConnected;

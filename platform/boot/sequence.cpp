@@ -37,6 +37,10 @@ constexpr std::string_view kModules[] = {
     // Processor and memory
 
     // PCI
+    "AcpiTables",
+    "PciBoardData",
+    "PciHostBridgeDriver",
+    "PciBus",
 
     // The setup engine
     "SetupServicesDriver",

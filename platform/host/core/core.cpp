@@ -81,7 +81,7 @@ void RouteEvents(EFI_BOOT_SERVICES& table) {
   Route<&Core::Events, &Events::SetTimer>(table.SetTimer);
   Route<&Core::Events, &Events::WaitForEvent>(table.WaitForEvent);
   Route<&Core::Events, &Events::SignalEvent>(table.SignalEvent);
-  Route<&Core::Events, &Events::CheckEvent>(table.CheckEvent);
+  Route<&Core::Events, &Events::PollEvent>(table.CheckEvent);
   Route<&Core::Events, &Events::Stall>(table.Stall);
   Route<&Core::CloseEvent>(table.CloseEvent);
   Answer<EFI_SUCCESS>(table.SetWatchdogTimer);

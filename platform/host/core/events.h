@@ -27,6 +27,11 @@ class Events {
   EFI_STATUS CloseEvent(EFI_EVENT event);
   EFI_STATUS SignalEvent(EFI_EVENT event);
   EFI_STATUS CheckEvent(EFI_EVENT event);
+  // The boot service: asking takes a moment, so that a loop which spins on a timer comes to an end.
+  EFI_STATUS PollEvent(EFI_EVENT event) {
+    Stall(1);
+    return CheckEvent(event);
+  }
   EFI_STATUS WaitForEvent(size_t count, const EFI_EVENT* events, size_t* index);
   EFI_STATUS SetTimer(EFI_EVENT event, EFI_TIMER_DELAY type, uint64_t hundredsOfNanoseconds);
   EFI_STATUS Stall(size_t microseconds);
