@@ -10,7 +10,8 @@ inline Result<std::span<const ACPI_QWORD_DESCRIPTOR>> DescriptorsIn(const void* 
   for (size_t count = 0;; ++count) {
     const auto tag = LoadUnaligned<uint8_t>(first + count);
     if (tag == ACPI_END_TAG) return std::span(first, count);
-    if (tag != ACPI_QWORD_DESCRIPTOR_TAG || first[count].Length != ACPI_QWORD_DESCRIPTOR_LENGTH) return Fail(EFI_INVALID_PARAMETER);
+    if (tag != ACPI_QWORD_DESCRIPTOR_TAG || first[count].Length != ACPI_QWORD_DESCRIPTOR_LENGTH)
+      return Fail(EFI_INVALID_PARAMETER);
   }
 }
 

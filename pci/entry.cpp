@@ -19,8 +19,10 @@ constexpr uint32_t kUefiRevision2 = 2 << 16;
 void PciReportProgressCode() { ReportProgress(kHostBridgeInitProgress, &kCallerGuid); }
 
 void RegisterLaterWork() {
-  if (const auto event = OnProtocolInstalled(gEfiVariableArchProtocolGuid, PciOnVariableArchReady)) gBS->SignalEvent(*event);
-  if (!IsProtocolInstalled(gPciHostBridgeListProtocolGuid)) InstallProtocol(gPciHostBridgeListProtocolGuid, &gHostBridges);
+  if (const auto event = OnProtocolInstalled(gEfiVariableArchProtocolGuid, PciOnVariableArchReady))
+    gBS->SignalEvent(*event);
+  if (!IsProtocolInstalled(gPciHostBridgeListProtocolGuid))
+    InstallProtocol(gPciHostBridgeListProtocolGuid, &gHostBridges);
   if (gST->Hdr.Revision >= kUefiRevision2) (void)OnEventGroup(gEfiEventReadyToBootGuid, PciUpdateDsdtOnReadyToBoot);
   PciRegisterIoMmuNotify();
 }

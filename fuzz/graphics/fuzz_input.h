@@ -4,15 +4,12 @@
 #include <cstdlib>
 
 #include "lib/bytes.h"
-#include "platform/host/computer.h"
 #include "platform/host/core/pool_allocator.h"
+#include "platform/host/unattended_computer.h"
 
 template <typename Parser>
 int ParseWithoutLeaks(const uint8_t* data, size_t size, Parser parse) {
-  static const struct BareComputer : host::Computer {
-    BareComputer() : Computer({.Only = {"none"}}) { Start(); }
-    void Report(const std::string& /*problem*/) override { std::abort(); }
-  } computer;
+  static const host::UnattendedComputer computer({.Only = {"none"}});
 
   const size_t blocks = computer.Pool().Outstanding().Blocks;
   parse(ByteView(data, size));

@@ -64,7 +64,7 @@ inline constexpr uint8_t ACPI_END_TAG = 0x79;
 
 enum ACPI_RESOURCE_TYPE : uint8_t { ACPI_RESOURCE_MEMORY, ACPI_RESOURCE_IO, ACPI_RESOURCE_BUS };
 
-inline constexpr uint8_t ACPI_MIN_AND_MAX_FIXED = 0x0C;  // general flags
+inline constexpr uint8_t ACPI_MIN_AND_MAX_FIXED = 0x0C;    // general flags
 inline constexpr uint8_t ACPI_MEMORY_PREFETCHABLE = 0x06;  // type-specific flags; either bit alone is some caching
 
 // In a PCI request AddrRangeMax is the alignment mask; allocation puts the base in AddrRangeMin.

@@ -4,7 +4,8 @@
 #include "uefi/device_path.h"
 #include "uefi/pci_root_bridge_io.h"
 
-inline constexpr EFI_GUID gEfiPciHostBridgeResourceAllocationProtocolGuid = Guid("CF8034BE-6768-4D8B-B739-7CCE683A9FBE");
+inline constexpr EFI_GUID gEfiPciHostBridgeResourceAllocationProtocolGuid =
+    Guid("CF8034BE-6768-4D8B-B739-7CCE683A9FBE");
 inline constexpr EFI_GUID gEfiPciHotPlugInitProtocolGuid = Guid("AA0E8BC1-DABC-46B0-A844-37B8169B2BEA");
 
 inline constexpr uint64_t EFI_PCI_HOST_BRIDGE_COMBINE_MEM_PMEM = 1;
@@ -51,6 +52,8 @@ struct EFI_PCI_HOT_PLUG_INIT_PROTOCOL {
   using Self = EFI_PCI_HOT_PLUG_INIT_PROTOCOL;
 
   EFI_STATUS (*GetRootHpcList)(Self* self, size_t* count, EFI_HPC_LOCATION** list);
-  EFI_STATUS (*InitializeRootHpc)(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path, uint64_t pciAddress, EFI_EVENT event, EFI_HPC_STATE* state);
-  EFI_STATUS (*GetResourcePadding)(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path, uint64_t pciAddress, EFI_HPC_STATE* state, void** padding, EFI_HPC_PADDING_ATTRIBUTES* attributes);
+  EFI_STATUS (*InitializeRootHpc)(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path, uint64_t pciAddress,
+                                  EFI_EVENT event, EFI_HPC_STATE* state);
+  EFI_STATUS (*GetResourcePadding)(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path, uint64_t pciAddress,
+                                   EFI_HPC_STATE* state, void** padding, EFI_HPC_PADDING_ATTRIBUTES* attributes);
 };

@@ -62,7 +62,8 @@ struct EFI_PCI_ADDRESS {
 
 struct EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL {
   using Self = EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL;
-  using Poll = EFI_STATUS (*)(Self* self, EFI_PCI_WIDTH width, uint64_t address, uint64_t mask, uint64_t value, uint64_t delay, uint64_t* result);
+  using Poll = EFI_STATUS (*)(Self* self, EFI_PCI_WIDTH width, uint64_t address, uint64_t mask, uint64_t value,
+                              uint64_t delay, uint64_t* result);
   using Transfer = EFI_STATUS (*)(Self* self, EFI_PCI_WIDTH width, uint64_t address, size_t count, void* buffer);
   struct Access {
     Transfer Read;
@@ -76,9 +77,11 @@ struct EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL {
   Access Io;
   Access Pci;
   EFI_STATUS (*CopyMem)(Self* self, EFI_PCI_WIDTH width, uint64_t destination, uint64_t source, size_t count);
-  EFI_STATUS (*Map)(Self* self, EFI_PCI_OPERATION operation, void* hostAddress, size_t* size, EFI_PHYSICAL_ADDRESS* deviceAddress, void** mapping);
+  EFI_STATUS (*Map)(Self* self, EFI_PCI_OPERATION operation, void* hostAddress, size_t* size,
+                    EFI_PHYSICAL_ADDRESS* deviceAddress, void** mapping);
   EFI_STATUS (*Unmap)(Self* self, void* mapping);
-  EFI_STATUS (*AllocateBuffer)(Self* self, EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType, size_t pages, void** hostAddress, uint64_t attributes);
+  EFI_STATUS (*AllocateBuffer)(Self* self, EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType, size_t pages,
+                               void** hostAddress, uint64_t attributes);
   EFI_STATUS (*FreeBuffer)(Self* self, size_t pages, void* hostAddress);
   EFI_STATUS (*Flush)(Self* self);
   EFI_STATUS (*GetAttributes)(Self* self, uint64_t* supported, uint64_t* current);
@@ -95,8 +98,10 @@ struct EDKII_IOMMU_PROTOCOL {
 
   uint64_t Revision;
   void* SetAttribute;
-  EFI_STATUS (*Map)(Self* self, EFI_PCI_OPERATION operation, void* hostAddress, size_t* size, EFI_PHYSICAL_ADDRESS* deviceAddress, void** mapping);
+  EFI_STATUS (*Map)(Self* self, EFI_PCI_OPERATION operation, void* hostAddress, size_t* size,
+                    EFI_PHYSICAL_ADDRESS* deviceAddress, void** mapping);
   EFI_STATUS (*Unmap)(Self* self, void* mapping);
-  EFI_STATUS (*AllocateBuffer)(Self* self, EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType, size_t pages, void** hostAddress, uint64_t attributes);
+  EFI_STATUS (*AllocateBuffer)(Self* self, EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType, size_t pages,
+                               void** hostAddress, uint64_t attributes);
   EFI_STATUS (*FreeBuffer)(Self* self, size_t pages, void* hostAddress);
 };

@@ -8,10 +8,12 @@
 
 namespace {
 
-constexpr uint64_t kCompatibilityAttributes = EFI_PCI_ATTRIBUTE_ISA_MOTHERBOARD_IO | EFI_PCI_ATTRIBUTE_ISA_IO | EFI_PCI_ATTRIBUTE_ISA_IO_16 |
-    EFI_PCI_ATTRIBUTE_IDE_PRIMARY_IO | EFI_PCI_ATTRIBUTE_IDE_SECONDARY_IO;
-constexpr uint64_t kVgaAttributes = EFI_PCI_ATTRIBUTE_VGA_PALETTE_IO | EFI_PCI_ATTRIBUTE_VGA_PALETTE_IO_16 | EFI_PCI_ATTRIBUTE_VGA_MEMORY |
-    EFI_PCI_ATTRIBUTE_VGA_IO | EFI_PCI_ATTRIBUTE_VGA_IO_16;
+constexpr uint64_t kCompatibilityAttributes = EFI_PCI_ATTRIBUTE_ISA_MOTHERBOARD_IO | EFI_PCI_ATTRIBUTE_ISA_IO |
+                                              EFI_PCI_ATTRIBUTE_ISA_IO_16 | EFI_PCI_ATTRIBUTE_IDE_PRIMARY_IO |
+                                              EFI_PCI_ATTRIBUTE_IDE_SECONDARY_IO;
+constexpr uint64_t kVgaAttributes = EFI_PCI_ATTRIBUTE_VGA_PALETTE_IO | EFI_PCI_ATTRIBUTE_VGA_PALETTE_IO_16 |
+                                    EFI_PCI_ATTRIBUTE_VGA_MEMORY | EFI_PCI_ATTRIBUTE_VGA_IO |
+                                    EFI_PCI_ATTRIBUTE_VGA_IO_16;
 
 using Table = EFI_ACPI_DESCRIPTION_HEADER;
 
@@ -31,7 +33,8 @@ Result<Table*> AcpiLocateDsdt() {
 
     const ByteView fadt = ByteView::At(table, table->Length);
     if (versions == EFI_ACPI_TABLE_VERSION_1_0B) dsdt = fadt.Load<uint32_t>(offsetof(EFI_ACPI_FADT, Dsdt)).ValueOr(0);
-    if ((versions & EFI_ACPI_TABLE_VERSIONS_FROM_2_0) != 0) extendedDsdt = fadt.Load<uint64_t>(offsetof(EFI_ACPI_FADT, XDsdt)).ValueOr(0);
+    if ((versions & EFI_ACPI_TABLE_VERSIONS_FROM_2_0) != 0)
+      extendedDsdt = fadt.Load<uint64_t>(offsetof(EFI_ACPI_FADT, XDsdt)).ValueOr(0);
   }
   if (dsdt == 0 && extendedDsdt == 0) return Fail(status);
   return PointerAt<Table>(extendedDsdt != 0 ? extendedDsdt : dsdt);
@@ -44,7 +47,8 @@ MutableByteView CodeOf(Table& dsdt) {
 }
 
 // A name that the board's ASL lacks, or holds in another form, stays as it is.
-EFI_STATUS DsdtUpdateDeviceName(Table& dsdt, const PCI_ROOT_BRIDGE_RECORD& root, std::string_view name, uint64_t value) {
+EFI_STATUS DsdtUpdateDeviceName(Table& dsdt, const PCI_ROOT_BRIDGE_RECORD& root, std::string_view name,
+                                uint64_t value) {
   const std::string_view device = BoundedView(root.AcpiName, sizeof(BOARD_PCI_RECORD::AcpiName));
   return AmlUpdateNamedInteger(TRY(AmlFindDevice(CodeOf(dsdt), device)), name, value);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 struct WindowKind {
-  PCI_ROOT_BRIDGE_WINDOW PCI_ROOT_BRIDGE_RECORD::*Window;
+  PCI_ROOT_BRIDGE_WINDOW PCI_ROOT_BRIDGE_RECORD::* Window;
   bool IsMemory;
   uint64_t Floor;
   uint64_t Ceiling;
@@ -46,7 +46,8 @@ Result<Extent> ClaimableAt(const WindowKind& kind, const PCI_ROOT_BRIDGE_RECORD&
 }
 
 // The window grows the way that it was allocated. `previousEnd` is that of the last window of this kind, or 0.
-void WidenWindow(const WindowKind& kind, PCI_ROOT_BRIDGE_RECORD& root, const PCI_ROOT_BRIDGE_RECORD* next, uint64_t& previousEnd) {
+void WidenWindow(const WindowKind& kind, PCI_ROOT_BRIDGE_RECORD& root, const PCI_ROOT_BRIDGE_RECORD* next,
+                 uint64_t& previousEnd) {
   PCI_ROOT_BRIDGE_WINDOW& window = root.*kind.Window;
   if (window.Length == 0 || (kind.IsMemory && window.State == PCI_WINDOW_FIXED)) return;
 
@@ -92,7 +93,8 @@ void PciSettleFinalWindows() {
     for (PCI_ROOT_BRIDGE_RECORD* root : host.RootBridges) {
       if (root->Hidden) continue;
       SettleBusWindow(*root, Following(*root));
-      for (size_t i = 0; i < std::size(kWindowKinds); ++i) WidenWindow(kWindowKinds[i], *root, Following(*root), previousEnds[i]);
+      for (size_t i = 0; i < std::size(kWindowKinds); ++i)
+        WidenWindow(kWindowKinds[i], *root, Following(*root), previousEnds[i]);
     }
   }
 }

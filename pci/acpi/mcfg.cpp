@@ -6,16 +6,17 @@
 namespace {
 
 constexpr EFI_ACPI_MCFG kMcfg = {
-    .Header = {
-        .Signature = Signature("MCFG"),
-        .Length = sizeof(EFI_ACPI_MCFG),
-        .Revision = 1,
-        .OemId = {'P', 'E', 'L', 'M', 'O', 'R'},
-        .OemTableId = Signature("O X U"),
-        .OemRevision = 1,
-        .CreatorId = Signature("OXU "),
-        .CreatorRevision = 1,
-    },
+    .Header =
+        {
+            .Signature = Signature("MCFG"),
+            .Length = sizeof(EFI_ACPI_MCFG),
+            .Revision = 1,
+            .OemId = {'P', 'E', 'L', 'M', 'O', 'R'},
+            .OemTableId = Signature("O X U"),
+            .OemRevision = 1,
+            .CreatorId = Signature("OXU "),
+            .CreatorRevision = 1,
+        },
     .BaseAddress = PCI_ECAM_BASE,
     .EndBus = kLastPciBus,
 };
@@ -35,5 +36,6 @@ void OnAcpiTableProtocol(EFI_EVENT event, void*) {
 }  // namespace
 
 EFI_STATUS PciScheduleMcfgInstall() {
-  return PciInstallMcfgTable() ? EFI_SUCCESS : OnProtocolInstalled(gEfiAcpiTableProtocolGuid, OnAcpiTableProtocol).Status();
+  return PciInstallMcfgTable() ? EFI_SUCCESS
+                               : OnProtocolInstalled(gEfiAcpiTableProtocolGuid, OnAcpiTableProtocol).Status();
 }

@@ -23,7 +23,9 @@ Result<PCI_ROOT_BRIDGE_RECORD*> RootOf(Self* self, EFI_HANDLE handle) {
 }
 
 EFI_STATUS CheckPhase(const PCI_HOST_BRIDGE_RECORD& host, EFI_PCI_ALLOCATION_PHASE phase) {
-  const auto follows = [&](EFI_PCI_ALLOCATION_PHASE previous) { return host.Phase == previous ? EFI_SUCCESS : EFI_INVALID_PARAMETER; };
+  const auto follows = [&](EFI_PCI_ALLOCATION_PHASE previous) {
+    return host.Phase == previous ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
+  };
   const auto isReady = [](const PCI_ROOT_BRIDGE_RECORD* root) { return root->Hidden || root->Submitted; };
   switch (phase) {
     case EfiPciHostBridgeBeginEnumeration:
@@ -91,8 +93,10 @@ EFI_STATUS PciHbSetBusNumbers(Self* self, EFI_HANDLE handle, const void* list) {
 
 // A host bridge that combines the two kinds of memory takes no list that starts with a prefetchable request.
 bool BreaksCombineRule(const PCI_HOST_BRIDGE_RECORD& host, const void* list) {
-  if (host.Attributes != EFI_PCI_HOST_BRIDGE_COMBINE_MEM_PMEM || LoadUnaligned<uint8_t>(list) == ACPI_END_TAG) return false;
-  return (static_cast<const ACPI_QWORD_DESCRIPTOR*>(list)->SpecificFlag & ACPI_MEMORY_PREFETCHABLE) == ACPI_MEMORY_PREFETCHABLE;
+  if (host.Attributes != EFI_PCI_HOST_BRIDGE_COMBINE_MEM_PMEM || LoadUnaligned<uint8_t>(list) == ACPI_END_TAG)
+    return false;
+  return (static_cast<const ACPI_QWORD_DESCRIPTOR*>(list)->SpecificFlag & ACPI_MEMORY_PREFETCHABLE) ==
+         ACPI_MEMORY_PREFETCHABLE;
 }
 
 EFI_STATUS PciHbSubmitResources(Self* self, EFI_HANDLE handle, const void* list) {
@@ -116,7 +120,9 @@ EFI_STATUS PciHbGetProposedResources(Self* self, EFI_HANDLE handle, void** list)
   return EFI_SUCCESS;
 }
 
-EFI_STATUS PciHbPreprocessController(Self* self, EFI_HANDLE handle, EFI_PCI_ADDRESS, uint32_t) { return RootOf(self, handle).Status(); }
+EFI_STATUS PciHbPreprocessController(Self* self, EFI_HANDLE handle, EFI_PCI_ADDRESS, uint32_t) {
+  return RootOf(self, handle).Status();
+}
 
 }  // namespace
 

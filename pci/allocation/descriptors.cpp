@@ -24,10 +24,13 @@ void RemoveDescriptors(PCI_ROOT_BRIDGE_RECORD& root, DescriptorKind kind) {
 
 size_t PciValidateDescriptorList(const void* list, DescriptorKind kind) {
   const auto isValid = [kind](const ACPI_QWORD_DESCRIPTOR& descriptor) {
-    return descriptor.ResType <= ACPI_RESOURCE_BUS && IsOfKind(descriptor, kind) && (kind != DescriptorKind::Bus || IsValidBusRange(descriptor));
+    return descriptor.ResType <= ACPI_RESOURCE_BUS && IsOfKind(descriptor, kind) &&
+           (kind != DescriptorKind::Bus || IsValidBusRange(descriptor));
   };
   const auto descriptors = DescriptorsIn(list);
-  return descriptors && std::ranges::all_of(*descriptors, isValid) ? descriptors->size_bytes() + sizeof(ACPI_END_DESCRIPTOR) : 0;
+  return descriptors && std::ranges::all_of(*descriptors, isValid)
+             ? descriptors->size_bytes() + sizeof(ACPI_END_DESCRIPTOR)
+             : 0;
 }
 
 EFI_STATUS PciAppendDescriptor(PCI_ROOT_BRIDGE_RECORD& root, const ACPI_QWORD_DESCRIPTOR& descriptor) {

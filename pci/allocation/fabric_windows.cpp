@@ -21,7 +21,8 @@ Result<size_t> FindPositionInSocket(AMD_FABRIC_TOPOLOGY_PROTOCOL& topology, uint
       uint64_t firstBus = 0;
       uint64_t lastBus = 0;
       uint64_t physicalIndex = 0;
-      const EFI_STATUS status = topology.GetRootBridgeInfo(&topology, socket, die, index, &fabricId, &firstBus, &lastBus, &physicalIndex, nullptr, nullptr);
+      const EFI_STATUS status = topology.GetRootBridgeInfo(&topology, socket, die, index, &fabricId, &firstBus,
+                                                           &lastBus, &physicalIndex, nullptr, nullptr);
       if (!IsError(status) && firstBus == bus) return position;
     }
   }
@@ -74,7 +75,8 @@ Result<FabricWindows> FindFabricWindows(uint8_t firstBus) {
   RETURN_IF_ERROR(gFabricResources->GetResourceTable(gFabricResources, table.Get()));
   return FabricWindows{
       .Io = table->Io[at],
-      .Memory32 = LargestRun(std::array{table->Memory32[0][at], table->Memory32[1][at], table->SharedMemory32[0], table->SharedMemory32[1]}),
+      .Memory32 = LargestRun(std::array{table->Memory32[0][at], table->Memory32[1][at], table->SharedMemory32[0],
+                                        table->SharedMemory32[1]}),
       .Memory64 = LargestRun(std::array{table->Memory64[0][at], table->Memory64[1][at]}),
   };
 }

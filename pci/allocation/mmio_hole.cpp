@@ -72,8 +72,10 @@ Result<uint64_t> NeededHoleBase(const PCI_ROOT_BRIDGE_RECORD& root) {
   const uint64_t lowest = TRY(LowestAllocatedMmio());
   uint64_t needed = lowest;
   for (const ACPI_QWORD_DESCRIPTOR* request : root.Descriptors) {
-    const bool is32Bit = request->ResType == ACPI_RESOURCE_MEMORY && request->AddrSpaceGranularity == PCI_REQUEST_MEMORY_32;
-    if (is32Bit && request->AddrRangeMin == 0) needed = std::min(needed, (lowest - request->AddrLen) & ~request->AddrRangeMax);
+    const bool is32Bit =
+        request->ResType == ACPI_RESOURCE_MEMORY && request->AddrSpaceGranularity == PCI_REQUEST_MEMORY_32;
+    if (is32Bit && request->AddrRangeMin == 0)
+      needed = std::min(needed, (lowest - request->AddrLen) & ~request->AddrRangeMax);
   }
 
   const bool asked = TRY(PciReadCommonSetup()).RoundHoleTo256Mb == 1;

@@ -52,18 +52,22 @@ class FabricPolicy {
 };
 
 struct GenericPolicy {
-  static Result<uint64_t> Highest(const ACPI_QWORD_DESCRIPTOR& request) { return UINT64_MAX >> (64 - request.AddrSpaceGranularity); }
+  static Result<uint64_t> Highest(const ACPI_QWORD_DESCRIPTOR& request) {
+    return UINT64_MAX >> (64 - request.AddrSpaceGranularity);
+  }
 
   static EFI_STATUS SetCaching(const EFI_DXE_SERVICES& gcd, const ACPI_QWORD_DESCRIPTOR& request) {
     if ((request.SpecificFlag & ACPI_MEMORY_PREFETCHABLE) == 0) return EFI_SUCCESS;
-    if (!IsError(gcd.SetMemorySpaceAttributes(request.AddrRangeMin, request.AddrLen, EFI_MEMORY_WT))) return EFI_SUCCESS;
+    if (!IsError(gcd.SetMemorySpaceAttributes(request.AddrRangeMin, request.AddrLen, EFI_MEMORY_WT)))
+      return EFI_SUCCESS;
     return gcd.SetMemorySpaceAttributes(request.AddrRangeMin, request.AddrLen, EFI_MEMORY_UC);
   }
 
   static void Record(const ACPI_QWORD_DESCRIPTOR& request, PCI_ROOT_BRIDGE_WINDOW& window) {
     const uint64_t base = request.AddrRangeMin;
     window.Base = window.Base == 0 ? base : std::min(window.Base, base);
-    window.Length = window.Length == 0 ? request.AddrLen : std::max(window.End, base + request.AddrLen - 1) - window.Base + 1;
+    window.Length =
+        window.Length == 0 ? request.AddrLen : std::max(window.End, base + request.AddrLen - 1) - window.Base + 1;
     if ((window.Length & window.AlignmentMask) != 0) window.Length = (window.Length | window.AlignmentMask) + 1;
   }
 };
@@ -71,8 +75,8 @@ struct GenericPolicy {
 bool IsWellFormed(const ACPI_QWORD_DESCRIPTOR& request) {
   const uint64_t mask = request.AddrRangeMax;
   const uint64_t granularity = request.AddrSpaceGranularity;
-  return (mask & (mask + 1)) == 0 &&
-         (granularity == PCI_REQUEST_IO || granularity == PCI_REQUEST_MEMORY_32 || granularity == PCI_REQUEST_MEMORY_64);
+  return (mask & (mask + 1)) == 0 && (granularity == PCI_REQUEST_IO || granularity == PCI_REQUEST_MEMORY_32 ||
+                                      granularity == PCI_REQUEST_MEMORY_64);
 }
 
 PCI_ROOT_BRIDGE_WINDOW& WindowFor(PCI_ROOT_BRIDGE_RECORD& root, const ACPI_QWORD_DESCRIPTOR& request) {
@@ -80,7 +84,8 @@ PCI_ROOT_BRIDGE_WINDOW& WindowFor(PCI_ROOT_BRIDGE_RECORD& root, const ACPI_QWORD
   return request.AddrSpaceGranularity == PCI_REQUEST_MEMORY_32 ? root.Memory32Window : root.Memory64Window;
 }
 
-Result<uint64_t> FindRoom(const EFI_DXE_SERVICES& gcd, PCI_ROOT_BRIDGE_RECORD& root, const ACPI_QWORD_DESCRIPTOR& request, Result<uint64_t> highest) {
+Result<uint64_t> FindRoom(const EFI_DXE_SERVICES& gcd, PCI_ROOT_BRIDGE_RECORD& root,
+                          const ACPI_QWORD_DESCRIPTOR& request, Result<uint64_t> highest) {
   EFI_PHYSICAL_ADDRESS address = TRY(highest);
   WindowFor(root, request).Highest = address;
   WindowFor(root, request).State = PCI_WINDOW_TOP_DOWN;
@@ -88,8 +93,10 @@ Result<uint64_t> FindRoom(const EFI_DXE_SERVICES& gcd, PCI_ROOT_BRIDGE_RECORD& r
   constexpr EFI_GCD_ALLOCATE_TYPE kTopDown = EfiGcdAllocateMaxAddressSearchTopDown;
   const size_t alignment = std::countr_one(request.AddrRangeMax);
   RETURN_IF_ERROR(request.ResType == ACPI_RESOURCE_IO
-      ? gcd.AllocateIoSpace(kTopDown, EfiGcdIoTypeIo, alignment, request.AddrLen, &address, gImageHandle, root.Handle)
-      : gcd.AllocateMemorySpace(kTopDown, EfiGcdMemoryTypeMemoryMappedIo, alignment, request.AddrLen, &address, gImageHandle, root.Handle));
+                      ? gcd.AllocateIoSpace(kTopDown, EfiGcdIoTypeIo, alignment, request.AddrLen, &address,
+                                            gImageHandle, root.Handle)
+                      : gcd.AllocateMemorySpace(kTopDown, EfiGcdMemoryTypeMemoryMappedIo, alignment, request.AddrLen,
+                                                &address, gImageHandle, root.Handle));
   return address;
 }
 

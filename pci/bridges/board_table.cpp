@@ -15,10 +15,13 @@ EFI_STATUS PciLocateBoardPciTable() {
   return gTable != nullptr ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
-std::span<BOARD_PCI_RECORD> PciBoardRecords() { return {reinterpret_cast<BOARD_PCI_RECORD*>(gTable + 1), gTable->RecordCount}; }
+std::span<BOARD_PCI_RECORD> PciBoardRecords() {
+  return {reinterpret_cast<BOARD_PCI_RECORD*>(gTable + 1), gTable->RecordCount};
+}
 
 std::span<BOARD_PCI_FIXED_RANGE> PciBoardFixedRanges() {
-  return {reinterpret_cast<BOARD_PCI_FIXED_RANGE*>(PciBoardRecords().data() + gTable->RecordCount), gTable->FixedRangeCount};
+  return {reinterpret_cast<BOARD_PCI_FIXED_RANGE*>(PciBoardRecords().data() + gTable->RecordCount),
+          gTable->FixedRangeCount};
 }
 
 Result<BOARD_PCI_RECORD*> PciGetBoardRecord(size_t index) {

@@ -15,18 +15,24 @@ namespace {
 // Hooks that decline are no failure.
 template <typename Record>
 EFI_STATUS OfferToBoard(Record& record, PCI_INIT_STEP step, void* argumentA = nullptr, void* argumentB = nullptr) {
-  const EFI_STATUS status = PciCallBoardInitHooks(record.Hooks, *record.Board, {PCI_INIT_HOOK_SIGNATURE, step, &record, argumentA, argumentB});
+  const EFI_STATUS status = PciCallBoardInitHooks(record.Hooks, *record.Board,
+                                                  {PCI_INIT_HOOK_SIGNATURE, step, &record, argumentA, argumentB});
   return status == EFI_UNSUPPORTED ? EFI_SUCCESS : status;
 }
 
 ACPI_QWORD_DESCRIPTOR BusRangeOf(const BOARD_PCI_RECORD& board, const BOARD_PCI_RECORD* next) {
   const uint64_t end = next != nullptr && next->Segment == board.Segment ? next->Bus : kLastPciBus + 1;
-  return {.ResType = ACPI_RESOURCE_BUS, .AddrSpaceGranularity = 1, .AddrRangeMin = board.Bus, .AddrRangeMax = end - 1, .AddrLen = end - board.Bus};
+  return {.ResType = ACPI_RESOURCE_BUS,
+          .AddrSpaceGranularity = 1,
+          .AddrRangeMin = board.Bus,
+          .AddrRangeMax = end - 1,
+          .AddrLen = end - board.Bus};
 }
 
 void CompleteDevicePath(PCI_ROOT_BRIDGE_PATH& path, uint32_t uid) {
   path = {
-      .Acpi = {.HID = path.Acpi.HID != 0 ? path.Acpi.HID : EISA_ID_PCI_ROOT, .UID = path.Acpi.UID != 0 ? path.Acpi.UID : uid},
+      .Acpi = {.HID = path.Acpi.HID != 0 ? path.Acpi.HID : EISA_ID_PCI_ROOT,
+               .UID = path.Acpi.UID != 0 ? path.Acpi.UID : uid},
       .End = END_DEVICE_PATH_NODE,
   };
 }
@@ -44,7 +50,8 @@ EFI_STATUS PublishRootBridge(PCI_ROOT_BRIDGE_RECORD& root, const BOARD_PCI_RECOR
   RETURN_IF_ERROR(PciAppendDescriptor(root, buses));
 
   CompleteDevicePath(*root.DevicePath, uid);
-  return gBS->InstallMultipleProtocolInterfaces(&root.Handle, &gEfiPciRootBridgeIoProtocolGuid, &root.Io, &gEfiDevicePathProtocolGuid, root.DevicePath, nullptr);
+  return gBS->InstallMultipleProtocolInterfaces(&root.Handle, &gEfiPciRootBridgeIoProtocolGuid, &root.Io,
+                                                &gEfiDevicePathProtocolGuid, root.DevicePath, nullptr);
 }
 
 Result<PCI_ROOT_BRIDGE_RECORD*> AddRootBridge(PCI_HOST_BRIDGE_RECORD& host, BOARD_PCI_RECORD& board) {
@@ -72,7 +79,8 @@ EFI_STATUS CreateRootBridges(PCI_HOST_BRIDGE_RECORD& host, uint32_t firstUid) {
   const std::span<BOARD_PCI_RECORD*> boards = PciSortRootBridgeRecords(*children);
   for (uint32_t i = 0; i < boards.size(); ++i) {
     PCI_ROOT_BRIDGE_RECORD& root = *TRY(AddRootBridge(host, *boards[i]));
-    if (!root.Hidden) RETURN_IF_ERROR(PublishRootBridge(root, i + 1 < boards.size() ? boards[i + 1] : nullptr, firstUid + i));
+    if (!root.Hidden)
+      RETURN_IF_ERROR(PublishRootBridge(root, i + 1 < boards.size() ? boards[i + 1] : nullptr, firstUid + i));
   }
   return EFI_SUCCESS;
 }
@@ -112,14 +120,16 @@ EFI_STATUS PciCreateBridges() {
 
 void PciWithdrawRootBridge(PCI_ROOT_BRIDGE_RECORD& root) {
   if (root.Handle == nullptr) return;
-  gBS->UninstallMultipleProtocolInterfaces(root.Handle, &gEfiPciRootBridgeIoProtocolGuid, &root.Io, &gEfiDevicePathProtocolGuid, root.DevicePath, nullptr);
+  gBS->UninstallMultipleProtocolInterfaces(root.Handle, &gEfiPciRootBridgeIoProtocolGuid, &root.Io,
+                                           &gEfiDevicePathProtocolGuid, root.DevicePath, nullptr);
   root.Handle = nullptr;
 }
 
 void PciWithdrawBridges() {
   for (PCI_HOST_BRIDGE_RECORD& host : gHostBridges) {
     for (PCI_ROOT_BRIDGE_RECORD* root : host.RootBridges) PciWithdrawRootBridge(*root);
-    if (host.Handle != nullptr) gBS->UninstallProtocolInterface(host.Handle, &gEfiPciHostBridgeResourceAllocationProtocolGuid, &host.Allocation);
+    if (host.Handle != nullptr)
+      gBS->UninstallProtocolInterface(host.Handle, &gEfiPciHostBridgeResourceAllocationProtocolGuid, &host.Allocation);
   }
 }
 

@@ -32,7 +32,8 @@ EFI_STATUS ReserveMemory(const EFI_DXE_SERVICES& gcd, BOARD_PCI_FIXED_RANGE& ran
   RETURN_IF_ERROR(gcd.GetMemorySpaceDescriptor(base, &space));
   if (space.ImageHandle != nullptr) return EFI_SUCCESS;
   range.GcdType = space.GcdMemoryType;
-  return gcd.AllocateMemorySpace(EfiGcdAllocateAddress, space.GcdMemoryType, 0, range.Length, &base, gImageHandle, nullptr);
+  return gcd.AllocateMemorySpace(EfiGcdAllocateAddress, space.GcdMemoryType, 0, range.Length, &base, gImageHandle,
+                                 nullptr);
 }
 
 // One uncached span needs fewer MTRRs than the ranges one by one.
@@ -65,7 +66,9 @@ Result<EFI_DXE_SERVICES*> DxeServices() {
   return static_cast<EFI_DXE_SERVICES*>(table);
 }
 
-Result<PoolArray<EFI_GCD_MEMORY_SPACE_DESCRIPTOR>> MemorySpaceMap() { return FetchMap(TRY(DxeServices())->GetMemorySpaceMap); }
+Result<PoolArray<EFI_GCD_MEMORY_SPACE_DESCRIPTOR>> MemorySpaceMap() {
+  return FetchMap(TRY(DxeServices())->GetMemorySpaceMap);
+}
 
 EFI_STATUS PciReserveBoardFixedResources() {
   const EFI_DXE_SERVICES& gcd = *TRY(DxeServices());
@@ -100,7 +103,8 @@ EFI_STATUS PciConvertNonExistentGcdSpace() {
   }
   const PoolArray ports = TRY(FetchMap(gcd.GetIoSpaceMap));
   for (const EFI_GCD_IO_SPACE_DESCRIPTOR& space : ports) {
-    if (space.GcdIoType == EfiGcdIoTypeNonExistent) RETURN_IF_ERROR(gcd.AddIoSpace(EfiGcdIoTypeIo, space.BaseAddress, space.Length));
+    if (space.GcdIoType == EfiGcdIoTypeNonExistent)
+      RETURN_IF_ERROR(gcd.AddIoSpace(EfiGcdIoTypeIo, space.BaseAddress, space.Length));
   }
   return EFI_SUCCESS;
 }

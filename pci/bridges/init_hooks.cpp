@@ -10,7 +10,8 @@ EFI_STATUS CallHook(BOARD_PCI_INIT_HOOK_PROTOCOL& hooks, uint64_t number, PCI_IN
 
 }  // namespace
 
-EFI_STATUS PciCallBoardInitHooks(BOARD_PCI_INIT_HOOK_PROTOCOL* hooks, const BOARD_PCI_RECORD& board, const PCI_INIT_HOOK_PARAMS& params) {
+EFI_STATUS PciCallBoardInitHooks(BOARD_PCI_INIT_HOOK_PROTOCOL* hooks, const BOARD_PCI_RECORD& board,
+                                 const PCI_INIT_HOOK_PARAMS& params) {
   if (hooks == nullptr) return EFI_UNSUPPORTED;
   if (board.InitHook > hooks->HookCount) return EFI_INVALID_PARAMETER;
   const EFI_STATUS own = board.InitHook != 0 ? CallHook(*hooks, board.InitHook, params) : EFI_UNSUPPORTED;

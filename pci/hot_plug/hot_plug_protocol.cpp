@@ -17,7 +17,9 @@ using Self = EFI_PCI_HOT_PLUG_INIT_PROTOCOL;
 
 constexpr EFI_HPC_STATE kReady = EFI_HPC_STATE_INITIALIZED | EFI_HPC_STATE_ENABLED;
 
-const PTR_LIST<PCI_HOT_PLUG_ENTRY>& EntriesOf(Self* self) { return reinterpret_cast<PCI_HOT_PLUG_CONTEXT*>(self)->Entries; }
+const PTR_LIST<PCI_HOT_PLUG_ENTRY>& EntriesOf(Self* self) {
+  return reinterpret_cast<PCI_HOT_PLUG_CONTEXT*>(self)->Entries;
+}
 
 Result<const PCI_HOT_PLUG_ENTRY*> PciHpFindEntry(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path) {
   if (self == nullptr) return Fail(EFI_INVALID_PARAMETER);
@@ -27,7 +29,8 @@ Result<const PCI_HOT_PLUG_ENTRY*> PciHpFindEntry(Self* self, const EFI_DEVICE_PA
   return Fail(EFI_NOT_FOUND);
 }
 
-ACPI_QWORD_DESCRIPTOR PciHpFillPaddingDescriptor(uint64_t amount, ACPI_RESOURCE_TYPE type, uint64_t granularity = 0, uint8_t flags = 0) {
+ACPI_QWORD_DESCRIPTOR PciHpFillPaddingDescriptor(uint64_t amount, ACPI_RESOURCE_TYPE type, uint64_t granularity = 0,
+                                                 uint8_t flags = 0) {
   return {
       .ResType = type,
       .GenFlag = ACPI_MIN_AND_MAX_FIXED,
@@ -63,14 +66,16 @@ EFI_STATUS PciHpGetRootHpcList(Self* self, size_t* count, EFI_HPC_LOCATION** lis
 }
 
 // The controllers need no work, so the caller's event is never signalled.
-EFI_STATUS PciHpInitializeRootHpc(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path, uint64_t, EFI_EVENT, EFI_HPC_STATE* state) {
+EFI_STATUS PciHpInitializeRootHpc(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path, uint64_t, EFI_EVENT,
+                                  EFI_HPC_STATE* state) {
   if (state == nullptr) return EFI_INVALID_PARAMETER;
   RETURN_IF_ERROR(PciHpFindEntry(self, path).Status());
   *state = kReady;
   return EFI_SUCCESS;
 }
 
-EFI_STATUS PciHpGetResourcePadding(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path, uint64_t, EFI_HPC_STATE* state, void** padding, EFI_HPC_PADDING_ATTRIBUTES* attributes) {
+EFI_STATUS PciHpGetResourcePadding(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path, uint64_t, EFI_HPC_STATE* state,
+                                   void** padding, EFI_HPC_PADDING_ATTRIBUTES* attributes) {
   if (state == nullptr || padding == nullptr || attributes == nullptr) return EFI_INVALID_PARAMETER;
   *padding = TRY(DescribePadding(TRY(PciHpFindEntry(self, path))->Padding));
   *state = kReady;

@@ -34,7 +34,8 @@ bool LiesBelow(const BOARD_PCI_RECORD& bridge, const PCI_ROOT_BRIDGE_RECORD& roo
 Result<PoolPtr<EFI_DEVICE_PATH_PROTOCOL>> PathOf(const BOARD_PCI_RECORD& device, const PCI_ROOT_BRIDGE_RECORD& root) {
   const PCI_DEVICE_PATH node{.Function = device.Function, .Device = device.Device};
   const BOARD_PCI_RECORD& parent = *TRY(PciGetBoardRecord(device.Parent));
-  if (IsRootBridge(parent) || parent.Parent == 0) return AppendDevicePathNodes(&root.DevicePath->Acpi.Header, BytesOf(node));
+  if (IsRootBridge(parent) || parent.Parent == 0)
+    return AppendDevicePathNodes(&root.DevicePath->Acpi.Header, BytesOf(node));
   return AppendDevicePathNodes(TRY(PathOf(parent, root)).Get(), BytesOf(node));
 }
 

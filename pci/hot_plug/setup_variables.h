@@ -9,4 +9,5 @@
 Result<PCI_COMMON> PciReadCommonSetup();
 
 Result<PCI_DEVICE_SETUP> PciReadDeviceSetup(const BOARD_PCI_RECORD& device);
-Result<PCI_HOT_PLUG_PADDING> PciReadHotPlugPadding(const BOARD_PCI_RECORD& device, const PCI_HOT_PLUG_PADDING& defaults);
+Result<PCI_HOT_PLUG_PADDING> PciReadHotPlugPadding(const BOARD_PCI_RECORD& device,
+                                                   const PCI_HOT_PLUG_PADDING& defaults);

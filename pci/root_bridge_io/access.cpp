@@ -18,8 +18,10 @@ constexpr uint8_t kLastFunction = 7;
 // Legacy ranges, which a root bridge decodes by attribute instead of by window.
 constexpr PCI_ROOT_BRIDGE_WINDOW kLegacyPorts{.Base = 0, .Length = 0x1000, .End = 0xFFF};
 constexpr PCI_ROOT_BRIDGE_WINDOW kVgaMemory{.Base = 0xA0000, .Length = 0x20000, .End = 0xBFFFF};
-constexpr uint64_t kLegacyPortAttributes = EFI_PCI_ATTRIBUTE_ISA_IO | EFI_PCI_ATTRIBUTE_ISA_IO_16 | EFI_PCI_ATTRIBUTE_VGA_PALETTE_IO | EFI_PCI_ATTRIBUTE_VGA_PALETTE_IO_16 |
-    EFI_PCI_ATTRIBUTE_VGA_IO | EFI_PCI_ATTRIBUTE_VGA_IO_16 | EFI_PCI_ATTRIBUTE_IDE_PRIMARY_IO | EFI_PCI_ATTRIBUTE_IDE_SECONDARY_IO;
+constexpr uint64_t kLegacyPortAttributes = EFI_PCI_ATTRIBUTE_ISA_IO | EFI_PCI_ATTRIBUTE_ISA_IO_16 |
+                                           EFI_PCI_ATTRIBUTE_VGA_PALETTE_IO | EFI_PCI_ATTRIBUTE_VGA_PALETTE_IO_16 |
+                                           EFI_PCI_ATTRIBUTE_VGA_IO | EFI_PCI_ATTRIBUTE_VGA_IO_16 |
+                                           EFI_PCI_ATTRIBUTE_IDE_PRIMARY_IO | EFI_PCI_ATTRIBUTE_IDE_SECONDARY_IO;
 
 // One per segment, read from the platform on first use.
 std::span<const uint64_t> gEcamBases;
@@ -28,7 +30,8 @@ bool IsFifo(EFI_PCI_WIDTH width) { return width >= EfiPciWidthFifoUint8 && width
 bool IsFill(EFI_PCI_WIDTH width) { return width >= EfiPciWidthFillUint8; }
 
 bool Contains(const PCI_ROOT_BRIDGE_WINDOW& window, uint64_t address, uint64_t length) {
-  return window.Length != 0 && address >= window.Base && address <= window.End && (length == 0 || length - 1 <= window.End - address);
+  return window.Length != 0 && address >= window.Base && address <= window.End &&
+         (length == 0 || length - 1 <= window.End - address);
 }
 
 // Fills the record's FirstBus and LastBus, once.
@@ -45,8 +48,8 @@ EFI_STATUS PciGetRootBridgeBusRange(PCI_ROOT_BRIDGE_RECORD& root) {
 
 bool DecodesConfiguration(PCI_ROOT_BRIDGE_RECORD& root, EFI_PCI_ADDRESS address, uint64_t length) {
   return !IsError(PciGetRootBridgeBusRange(root)) && address.Bus >= root.FirstBus && address.Bus <= root.LastBus &&
-         address.Device <= kLastDevice && address.Function <= kLastFunction &&
-         length <= kConfigurationSize && address.Offset() <= kConfigurationSize - length;
+         address.Device <= kLastDevice && address.Function <= kLastFunction && length <= kConfigurationSize &&
+         address.Offset() <= kConfigurationSize - length;
 }
 
 bool PciRbCheckAccessRange(PCI_ROOT_BRIDGE_RECORD& root, PciSpace space, uint64_t length, uint64_t address) {
@@ -55,7 +58,9 @@ bool PciRbCheckAccessRange(PCI_ROOT_BRIDGE_RECORD& root, PciSpace space, uint64_
   const auto has = [&](uint64_t attributes) { return (root.CurrentAttributes & attributes) != 0; };
   switch (space) {
     case PciSpace::Io: return (has(kLegacyPortAttributes) && in(kLegacyPorts)) || in(root.IoWindow);
-    case PciSpace::Memory: return (has(EFI_PCI_ATTRIBUTE_VGA_MEMORY) && in(kVgaMemory)) || in(root.Memory32Window) || in(root.Memory64Window);
+    case PciSpace::Memory:
+      return (has(EFI_PCI_ATTRIBUTE_VGA_MEMORY) && in(kVgaMemory)) || in(root.Memory32Window) ||
+             in(root.Memory64Window);
     case PciSpace::Configuration: return DecodesConfiguration(root, EFI_PCI_ADDRESS::From(address), length);
   }
   return false;
@@ -86,7 +91,9 @@ struct Run {
     }
   }
 
-  bool EndsBy(uint64_t limit) const { return Address <= limit && (IsFifo(Width) || Count * ElementSize(Width) <= limit - Address); }
+  bool EndsBy(uint64_t limit) const {
+    return Address <= limit && (IsFifo(Width) || Count * ElementSize(Width) <= limit - Address);
+  }
 };
 
 uint64_t ReadPort(uint64_t port, size_t size) {
@@ -121,7 +128,8 @@ EFI_STATUS PciExpressConfigAccess(const PCI_ROOT_BRIDGE_RECORD& root, Run run) {
 
 }  // namespace
 
-EFI_STATUS PciRbTransfer(PCI_ROOT_BRIDGE_RECORD& root, PciSpace space, Direction direction, EFI_PCI_WIDTH width, uint64_t address, size_t count, void* buffer) {
+EFI_STATUS PciRbTransfer(PCI_ROOT_BRIDGE_RECORD& root, PciSpace space, Direction direction, EFI_PCI_WIDTH width,
+                         uint64_t address, size_t count, void* buffer) {
   const size_t size = ElementSize(width);
   if (buffer == nullptr || width >= EfiPciWidthMaximum || count > SIZE_MAX / size) return EFI_INVALID_PARAMETER;
   if (!PciRbCheckAccessRange(root, space, count * size, address)) return EFI_INVALID_PARAMETER;
@@ -133,7 +141,8 @@ EFI_STATUS PciRbTransfer(PCI_ROOT_BRIDGE_RECORD& root, PciSpace space, Direction
       run.Perform(size, MmioRead, MmioWrite);
       return EFI_SUCCESS;
     case PciSpace::Io:
-      if (!run.EndsBy(kLastPort) || (direction == Direction::Write && size > sizeof(uint32_t))) return EFI_INVALID_PARAMETER;
+      if (!run.EndsBy(kLastPort) || (direction == Direction::Write && size > sizeof(uint32_t)))
+        return EFI_INVALID_PARAMETER;
       run.Perform(size, ReadPort, IoWrite);
       return EFI_SUCCESS;
     case PciSpace::Configuration: return PciExpressConfigAccess(root, run);

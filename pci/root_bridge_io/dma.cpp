@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr uint64_t kBufferAttributes = EFI_PCI_ATTRIBUTE_MEMORY_WRITE_COMBINE | EFI_PCI_ATTRIBUTE_MEMORY_CACHED | EFI_PCI_ATTRIBUTE_DUAL_ADDRESS_CYCLE;
+constexpr uint64_t kBufferAttributes =
+    EFI_PCI_ATTRIBUTE_MEMORY_WRITE_COMBINE | EFI_PCI_ATTRIBUTE_MEMORY_CACHED | EFI_PCI_ATTRIBUTE_DUAL_ADDRESS_CYCLE;
 
 EDKII_IOMMU_PROTOCOL* gIoMmu;
 
@@ -17,8 +18,10 @@ void PciRegisterIoMmuNotify() {
   if (gIoMmu == nullptr) (void)OnProtocolInstalled(gEdkiiIoMmuProtocolGuid, PciOnIoMmuInstalled);
 }
 
-EFI_STATUS PciRbMap(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*, EFI_PCI_OPERATION operation, void* hostAddress, size_t* size, EFI_PHYSICAL_ADDRESS* deviceAddress, void** mapping) {
-  if (hostAddress == nullptr || size == nullptr || deviceAddress == nullptr || mapping == nullptr) return EFI_INVALID_PARAMETER;
+EFI_STATUS PciRbMap(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*, EFI_PCI_OPERATION operation, void* hostAddress, size_t* size,
+                    EFI_PHYSICAL_ADDRESS* deviceAddress, void** mapping) {
+  if (hostAddress == nullptr || size == nullptr || deviceAddress == nullptr || mapping == nullptr)
+    return EFI_INVALID_PARAMETER;
   if (operation >= EfiPciOperationMaximum) return EFI_INVALID_PARAMETER;
   *mapping = nullptr;
   if (gIoMmu != nullptr) return gIoMmu->Map(gIoMmu, operation, hostAddress, size, deviceAddress, mapping);
@@ -33,8 +36,10 @@ EFI_STATUS PciRbUnmap(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*, void* mapping) {
   return gIoMmu != nullptr ? gIoMmu->Unmap(gIoMmu, mapping) : EFI_INVALID_PARAMETER;
 }
 
-EFI_STATUS PciRbAllocateBuffer(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*, EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType, size_t pages, void** hostAddress, uint64_t attributes) {
-  if (hostAddress == nullptr || (memoryType != EfiBootServicesData && memoryType != EfiRuntimeServicesData)) return EFI_INVALID_PARAMETER;
+EFI_STATUS PciRbAllocateBuffer(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*, EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType,
+                               size_t pages, void** hostAddress, uint64_t attributes) {
+  if (hostAddress == nullptr || (memoryType != EfiBootServicesData && memoryType != EfiRuntimeServicesData))
+    return EFI_INVALID_PARAMETER;
   if ((attributes & ~kBufferAttributes) != 0) return EFI_UNSUPPORTED;
   if (gIoMmu != nullptr) return gIoMmu->AllocateBuffer(gIoMmu, type, memoryType, pages, hostAddress, attributes);
 

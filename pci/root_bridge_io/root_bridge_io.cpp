@@ -10,7 +10,8 @@ namespace {
 
 using Self = EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL;
 
-constexpr uint64_t kAttributesWithRange = EFI_PCI_ATTRIBUTE_MEMORY_WRITE_COMBINE | EFI_PCI_ATTRIBUTE_MEMORY_CACHED | EFI_PCI_ATTRIBUTE_MEMORY_DISABLE;
+constexpr uint64_t kAttributesWithRange =
+    EFI_PCI_ATTRIBUTE_MEMORY_WRITE_COMBINE | EFI_PCI_ATTRIBUTE_MEMORY_CACHED | EFI_PCI_ATTRIBUTE_MEMORY_DISABLE;
 
 PCI_ROOT_BRIDGE_RECORD& RootOf(Self* self) { return *reinterpret_cast<PCI_ROOT_BRIDGE_RECORD*>(self); }
 
@@ -35,7 +36,8 @@ Result<EFI_EVENT> PciRbCreatePollTimer(uint64_t delay) {
 }
 
 template <Self::Transfer Read>
-EFI_STATUS Poll(Self* self, EFI_PCI_WIDTH width, uint64_t address, uint64_t mask, uint64_t value, uint64_t delay, uint64_t* result) {
+EFI_STATUS Poll(Self* self, EFI_PCI_WIDTH width, uint64_t address, uint64_t mask, uint64_t value, uint64_t delay,
+                uint64_t* result) {
   if (result == nullptr || width > EfiPciWidthUint64) return EFI_INVALID_PARAMETER;
   const auto matches = [&]() -> Result<bool> {
     *result = 0;
@@ -58,7 +60,8 @@ constexpr Self::Poll PciRbPollIo = Poll<PciRbIoRead>;
 
 EFI_STATUS PciRbCopyMem(Self*, EFI_PCI_WIDTH width, uint64_t destination, uint64_t source, size_t count) {
   const size_t size = ElementSize(width);
-  if (source == 0 || destination == 0 || width > EfiPciWidthUint64 || count > SIZE_MAX / size) return EFI_INVALID_PARAMETER;
+  if (source == 0 || destination == 0 || width > EfiPciWidthUint64 || count > SIZE_MAX / size)
+    return EFI_INVALID_PARAMETER;
   if (source >= ~(count * size) || destination >= ~(count * size)) return EFI_INVALID_PARAMETER;
   if (source == destination) return EFI_SUCCESS;
 

@@ -15,11 +15,20 @@ constexpr size_t BarOffset(size_t bar) { return PCI_BAR_0 + bar * sizeof(uint32_
 void FitPciDevices(Board& board) {
   using Kind = PciFunction::BarKind;
   using Description = PciFunction::Description;
-  PciFunction& graphicsPort = board.Fit<PciFunction>(Description{.Device = 1, .DeviceId = 0xB001, .ClassCode = kBridgeClass});
-  board.Fit<PciFunction>(Description{.DeviceId = 0xB002, .ClassCode = 0x030000, .Bars = {{Kind::Memory32, 16 * MiB}, {Kind::Prefetchable64, 2 * GiB}, {}, {Kind::Io, 128}}}, &graphicsPort);
+  PciFunction& graphicsPort =
+      board.Fit<PciFunction>(Description{.Device = 1, .DeviceId = 0xB001, .ClassCode = kBridgeClass});
+  board.Fit<PciFunction>(
+      Description{.DeviceId = 0xB002,
+                  .ClassCode = 0x030000,
+                  .Bars = {{Kind::Memory32, 16 * MiB}, {Kind::Prefetchable64, 2 * GiB}, {}, {Kind::Io, 128}}},
+      &graphicsPort);
   board.Fit<PciFunction>(Description{.Device = 2, .DeviceId = 0xB001, .ClassCode = kBridgeClass});
-  board.Fit<PciFunction>(Description{.Device = 17, .DeviceId = 0xB003, .ClassCode = 0x010601, .Bars = {{Kind::Io, 32}, {Kind::Memory32, 8 * KiB}}});
-  board.Fit<PciFunction>(Description{.Bus = 0x80, .DeviceId = 0xB004, .ClassCode = 0x020000, .Bars = {{Kind::Memory32, 1 * MiB}, {Kind::Prefetchable64, 64 * KiB}}});
+  board.Fit<PciFunction>(Description{
+      .Device = 17, .DeviceId = 0xB003, .ClassCode = 0x010601, .Bars = {{Kind::Io, 32}, {Kind::Memory32, 8 * KiB}}});
+  board.Fit<PciFunction>(Description{.Bus = 0x80,
+                                     .DeviceId = 0xB004,
+                                     .ClassCode = 0x020000,
+                                     .Bars = {{Kind::Memory32, 1 * MiB}, {Kind::Prefetchable64, 64 * KiB}}});
 }
 
 PciFunction::PciFunction(Board& board, const Description& description, PciFunction* bridge)
@@ -39,7 +48,8 @@ bool PciFunction::IsBridge() const { return description_.ClassCode == kBridgeCla
 uint64_t PciFunction::BarAddress(size_t bar) const {
   const auto [kind, size] = description_.Bars[bar];
   const uint8_t* at = &header_[BarOffset(bar)];
-  return AlignDown<uint64_t>(kind == BarKind::Prefetchable64 ? LoadUnaligned<uint64_t>(at) : LoadUnaligned<uint32_t>(at), size);
+  return AlignDown<uint64_t>(
+      kind == BarKind::Prefetchable64 ? LoadUnaligned<uint64_t>(at) : LoadUnaligned<uint32_t>(at), size);
 }
 
 void PciFunction::Reset(ResetKind) {

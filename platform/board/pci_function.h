@@ -5,7 +5,11 @@
 
 class PciFunction final : public Chip {
  public:
-  enum class BarKind : uint8_t { Memory32 = 0x0, Io = 0x1, Prefetchable64 = 0xC };  // as the register's low bits show it
+  enum class BarKind : uint8_t {
+    Memory32 = 0x0,
+    Io = 0x1,
+    Prefetchable64 = 0xC
+  };  // as the register's low bits show it
 
   struct Bar {
     BarKind Kind;

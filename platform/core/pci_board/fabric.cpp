@@ -23,7 +23,8 @@ EFI_STATUS GetResourceTable(AMD_FABRIC_RESOURCE_PROTOCOL*, AMD_FABRIC_RESOURCE_T
   return EFI_SUCCESS;
 }
 
-EFI_STATUS GetRootBridgeInfo(AMD_FABRIC_TOPOLOGY_PROTOCOL*, uint64_t, uint64_t, uint64_t index, uint64_t* fabricId, uint64_t* firstBus, uint64_t* lastBus, uint64_t* physicalIndex, void*, void*) {
+EFI_STATUS GetRootBridgeInfo(AMD_FABRIC_TOPOLOGY_PROTOCOL*, uint64_t, uint64_t, uint64_t index, uint64_t* fabricId,
+                             uint64_t* firstBus, uint64_t* lastBus, uint64_t* physicalIndex, void*, void*) {
   if (index >= std::size(kFirstBuses)) return EFI_INVALID_PARAMETER;
   *fabricId = *physicalIndex = index;
   *firstBus = kFirstBuses[index];
@@ -32,19 +33,22 @@ EFI_STATUS GetRootBridgeInfo(AMD_FABRIC_TOPOLOGY_PROTOCOL*, uint64_t, uint64_t, 
 }
 
 constinit AMD_FABRIC_TOPOLOGY_PROTOCOL gTopology = {
-    .GetSystemInfo = [](auto*, uint64_t* sockets, uint64_t* dies, uint64_t* rootBridges, void*, void*) {
-      *sockets = *dies = 1;
-      *rootBridges = std::size(kFirstBuses);
-      return EFI_SUCCESS;
-    },
-    .GetProcessorInfo = [](auto*, uint64_t, uint64_t* dies, void*) {
-      *dies = 1;
-      return EFI_SUCCESS;
-    },
-    .GetDieInfo = [](auto*, uint64_t, uint64_t, uint64_t* rootBridges, void*, void*) {
-      *rootBridges = std::size(kFirstBuses);
-      return EFI_SUCCESS;
-    },
+    .GetSystemInfo =
+        [](auto*, uint64_t* sockets, uint64_t* dies, uint64_t* rootBridges, void*, void*) {
+          *sockets = *dies = 1;
+          *rootBridges = std::size(kFirstBuses);
+          return EFI_SUCCESS;
+        },
+    .GetProcessorInfo =
+        [](auto*, uint64_t, uint64_t* dies, void*) {
+          *dies = 1;
+          return EFI_SUCCESS;
+        },
+    .GetDieInfo =
+        [](auto*, uint64_t, uint64_t, uint64_t* rootBridges, void*, void*) {
+          *rootBridges = std::size(kFirstBuses);
+          return EFI_SUCCESS;
+        },
     .GetRootBridgeInfo = GetRootBridgeInfo,
 };
 
@@ -61,10 +65,11 @@ EFI_STATUS SetHoleBase(AMD_MMIO_HOLE_CONFIG_PROTOCOL*, size_t, const uint32_t*, 
 }
 
 constinit AMD_MMIO_HOLE_CONFIG_PROTOCOL gHoleConfig = {
-    .Flush = [](auto*) {
-      CmosWrite(CmosPorts::Extended, kHoleBaseCmosIndex, static_cast<uint8_t>(gPendingHoleBase));
-      return EFI_SUCCESS;
-    },
+    .Flush =
+        [](auto*) {
+          CmosWrite(CmosPorts::Extended, kHoleBaseCmosIndex, static_cast<uint8_t>(gPendingHoleBase));
+          return EFI_SUCCESS;
+        },
     .SetValues = SetHoleBase,
 };
 

@@ -10,16 +10,26 @@ namespace {
 
 enum RecordIndex : uint32_t { kHost, kMainRoot, kChipsetRoot, kSecondDieRoot, kSlotPort, kSlot, kRecordCount };
 
-constexpr uint64_t kLegacyDecodes = EFI_PCI_ATTRIBUTE_ISA_MOTHERBOARD_IO | EFI_PCI_ATTRIBUTE_ISA_IO_16 | EFI_PCI_ATTRIBUTE_VGA_MEMORY | EFI_PCI_ATTRIBUTE_VGA_IO_16;
+constexpr uint64_t kLegacyDecodes = EFI_PCI_ATTRIBUTE_ISA_MOTHERBOARD_IO | EFI_PCI_ATTRIBUTE_ISA_IO_16 |
+                                    EFI_PCI_ATTRIBUTE_VGA_MEMORY | EFI_PCI_ATTRIBUTE_VGA_IO_16;
 
 struct [[gnu::packed]] Table {
   BOARD_PCI_TABLE Header{.RecordCount = kRecordCount, .FixedRangeCount = 4};
   BOARD_PCI_RECORD Records[kRecordCount] = {
-      {.Attributes = EFI_PCI_HOST_BRIDGE_COMBINE_MEM_PMEM | EFI_PCI_HOST_BRIDGE_MEM64_DECODE, .Role = BOARD_PCI_HOST_BRIDGE},
-      {.Parent = kHost, .Bus = 0x00, .Attributes = kLegacyDecodes, .AcpiName = {'P', 'C', 'I', '0'}, .Role = BOARD_PCI_ROOT_BRIDGE},
+      {.Attributes = EFI_PCI_HOST_BRIDGE_COMBINE_MEM_PMEM | EFI_PCI_HOST_BRIDGE_MEM64_DECODE,
+       .Role = BOARD_PCI_HOST_BRIDGE},
+      {.Parent = kHost,
+       .Bus = 0x00,
+       .Attributes = kLegacyDecodes,
+       .AcpiName = {'P', 'C', 'I', '0'},
+       .Role = BOARD_PCI_ROOT_BRIDGE},
       {.Parent = kHost, .Bus = 0x80, .AcpiName = {'P', 'C', 'I', '1'}, .Role = BOARD_PCI_ROOT_BRIDGE},
       {.Parent = kHost, .Bus = 0xC0, .AcpiName = {'P', 'C', 'I', '2'}, .Role = BOARD_PCI_ROOT_BRIDGE},
-      {.Parent = kMainRoot, .Device = 2, .Role = BOARD_PCI_HOT_PLUG_CAPABLE, .HotPlug = BOARD_PCI_HOT_PLUG_BRIDGE, .Settings = BOARD_PCI_OWN_VARIABLES,
+      {.Parent = kMainRoot,
+       .Device = 2,
+       .Role = BOARD_PCI_HOT_PLUG_CAPABLE,
+       .HotPlug = BOARD_PCI_HOT_PLUG_BRIDGE,
+       .Settings = BOARD_PCI_OWN_VARIABLES,
        .DefaultPadding = {.Buses = 3, .Io = 4 * KiB, .Memory32 = 2 * MiB, .Prefetchable64 = 256 * MiB}},
       {.Parent = kSlotPort},
   };

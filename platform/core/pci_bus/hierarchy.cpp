@@ -88,7 +88,8 @@ Hierarchy::Extent Hierarchy::LayOut(Space space, const Resource* parent) {
   Extent extent;
   for (uint64_t alignment = uint64_t{1} << 63; alignment != 0; alignment >>= 1) {
     for (Resource& resource : std::span(resources_, count_)) {
-      if (resource.In != space || resource.Parent != parent || resource.Alignment != alignment || resource.Size == 0) continue;
+      if (resource.In != space || resource.Parent != parent || resource.Alignment != alignment || resource.Size == 0)
+        continue;
       resource.Offset = AlignUp(extent.Size, alignment);
       extent = {resource.Offset + resource.Size, std::max(extent.Alignment, alignment)};
     }
@@ -96,7 +97,8 @@ Hierarchy::Extent Hierarchy::LayOut(Space space, const Resource* parent) {
   return extent;
 }
 
-Result<uint8_t> Hierarchy::ScanBridge(const EFI_DEVICE_PATH_PROTOCOL* path, EFI_PCI_ADDRESS bridge, uint8_t secondary, const Resource* windows) {
+Result<uint8_t> Hierarchy::ScanBridge(const EFI_DEVICE_PATH_PROTOCOL* path, EFI_PCI_ADDRESS bridge, uint8_t secondary,
+                                      const Resource* windows) {
   Resource* own = resources_ + count_;
   for (const Space space : {kIo, kMemory32, kMemory64}) {
     RETURN_IF_ERROR(Add({bridge, space, true, windows != nullptr ? &windows[space] : nullptr}).Status());
@@ -151,9 +153,11 @@ void Hierarchy::ProgramWindow(const Resource& window, uint64_t base) {
   const bool open = base != 0 && window.Size != 0;
   const uint64_t limit = open ? base + window.Size - 1 : 0;
   if (!open) base = UINT32_MAX;
-  if (window.In == kIo) return Write(window.Register, PCI_IO_WINDOW, (limit & 0xF000) | (base >> 8 & 0xF0), EfiPciWidthUint16);
+  if (window.In == kIo)
+    return Write(window.Register, PCI_IO_WINDOW, (limit & 0xF000) | (base >> 8 & 0xF0), EfiPciWidthUint16);
 
-  Write(window.Register, window.In == kMemory32 ? PCI_MEMORY_WINDOW : PCI_PREFETCHABLE_WINDOW, (limit & 0xFFF00000) | (base >> 16 & 0xFFF0));
+  Write(window.Register, window.In == kMemory32 ? PCI_MEMORY_WINDOW : PCI_PREFETCHABLE_WINDOW,
+        (limit & 0xFFF00000) | (base >> 16 & 0xFFF0));
   if (window.In == kMemory64) {
     Write(window.Register, PCI_PREFETCHABLE_BASE_HIGH, base >> 32);
     Write(window.Register, PCI_PREFETCHABLE_LIMIT_HIGH, limit >> 32);
@@ -175,10 +179,12 @@ void Hierarchy::Program(std::span<const ACPI_QWORD_DESCRIPTOR> granted) {
       continue;
     }
     Write(resource.Register, resource.Register.Register, static_cast<uint32_t>(address));
-    if (resource.In == kMemory64) Write(resource.Register, resource.Register.Register + sizeof(uint32_t), address >> 32);
+    if (resource.In == kMemory64)
+      Write(resource.Register, resource.Register.Register + sizeof(uint32_t), address >> 32);
   }
 
   const auto isServed = [&](Space space) { return bases[space] != 0 || LayOut(space, nullptr).Size == 0; };
-  const uint8_t command = (isServed(kIo) ? PCI_COMMAND_IO : 0) | (isServed(kMemory32) && isServed(kMemory64) ? PCI_COMMAND_MEMORY : 0);
+  const uint8_t command =
+      (isServed(kIo) ? PCI_COMMAND_IO : 0) | (isServed(kMemory32) && isServed(kMemory64) ? PCI_COMMAND_MEMORY : 0);
   for (const Resource& resource : resources) Write(resource.Register, PCI_COMMAND, command, EfiPciWidthUint16);
 }

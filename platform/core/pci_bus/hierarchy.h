@@ -8,10 +8,13 @@
 // Only function 0 of each device is looked at.
 class Hierarchy {
  public:
-  Hierarchy(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& io, EFI_PCI_HOT_PLUG_INIT_PROTOCOL* hotPlug) : io_(io), hotPlug_(hotPlug) {}
+  Hierarchy(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& io, EFI_PCI_HOT_PLUG_INIT_PROTOCOL* hotPlug)
+      : io_(io), hotPlug_(hotPlug) {}
 
   // Numbers the buses and sizes the BARs. Answers the last bus that it used.
-  Result<uint8_t> Scan(const EFI_DEVICE_PATH_PROTOCOL* rootPath, uint8_t rootBus) { return ScanBus(rootPath, rootBus, nullptr); }
+  Result<uint8_t> Scan(const EFI_DEVICE_PATH_PROTOCOL* rootPath, uint8_t rootBus) {
+    return ScanBus(rootPath, rootBus, nullptr);
+  }
   // A descriptor list in pool memory: one request for each kind of space that is needed.
   Result<void*> Requests();
   // Whatever got no address stays switched off.
@@ -43,7 +46,8 @@ class Hierarchy {
 
   // `windows` are those of the bridge that leads to the bus, by Space.
   Result<uint8_t> ScanBus(const EFI_DEVICE_PATH_PROTOCOL* path, uint8_t bus, const Resource* windows);
-  Result<uint8_t> ScanBridge(const EFI_DEVICE_PATH_PROTOCOL* path, EFI_PCI_ADDRESS bridge, uint8_t secondary, const Resource* windows);
+  Result<uint8_t> ScanBridge(const EFI_DEVICE_PATH_PROTOCOL* path, EFI_PCI_ADDRESS bridge, uint8_t secondary,
+                             const Resource* windows);
   EFI_STATUS SizeBars(EFI_PCI_ADDRESS function, const Resource* windows);
   // Widens the windows by the slot's padding, and answers how many buses it wants.
   uint64_t Pad(const EFI_DEVICE_PATH_PROTOCOL* path, EFI_PCI_ADDRESS bridge, Resource* windows);

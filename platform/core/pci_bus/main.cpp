@@ -47,29 +47,29 @@ struct Step {
 };
 
 constexpr Step kSteps[] = {
-    {EfiPciHostBridgeBeginEnumeration},
-    {EfiPciHostBridgeBeginBusAllocation, NumberBuses},
-    {EfiPciHostBridgeEndBusAllocation},
-    {EfiPciHostBridgeBeginResourceAllocation, Submit},
-    {EfiPciHostBridgeAllocateResources},
-    {EfiPciHostBridgeSetResources, Program},
-    {EfiPciHostBridgeEndResourceAllocation},
-    {EfiPciHostBridgeEndEnumeration},
+    {EfiPciHostBridgeBeginEnumeration},      {EfiPciHostBridgeBeginBusAllocation, NumberBuses},
+    {EfiPciHostBridgeEndBusAllocation},      {EfiPciHostBridgeBeginResourceAllocation, Submit},
+    {EfiPciHostBridgeAllocateResources},     {EfiPciHostBridgeSetResources, Program},
+    {EfiPciHostBridgeEndResourceAllocation}, {EfiPciHostBridgeEndEnumeration},
 };
 
 EFI_STATUS Enumerate(EFI_HANDLE handle) {
   Allocation& host = *TRY(HandleProtocol<Allocation>(handle, gEfiPciHostBridgeResourceAllocationProtocolGuid));
-  auto* hotPlug = HandleProtocol<EFI_PCI_HOT_PLUG_INIT_PROTOCOL>(handle, gEfiPciHotPlugInitProtocolGuid).ValueOr(nullptr);
+  auto* hotPlug =
+      HandleProtocol<EFI_PCI_HOT_PLUG_INIT_PROTOCOL>(handle, gEfiPciHotPlugInitProtocolGuid).ValueOr(nullptr);
 
   size_t count = 0;
-  for (EFI_HANDLE root = nullptr; count < std::size(gRoots) && !IsError(host.GetNextRootBridge(&host, &root)); ++count) {
+  for (EFI_HANDLE root = nullptr; count < std::size(gRoots) && !IsError(host.GetNextRootBridge(&host, &root));
+       ++count) {
     gRoots[count].Handle = root;
-    gRoots[count].Below.emplace(*TRY(HandleProtocol<EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL>(root, gEfiPciRootBridgeIoProtocolGuid)), hotPlug);
+    gRoots[count].Below.emplace(
+        *TRY(HandleProtocol<EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL>(root, gEfiPciRootBridgeIoProtocolGuid)), hotPlug);
   }
 
   for (const Step& step : kSteps) {
     RETURN_IF_ERROR(host.NotifyPhase(&host, step.Phase));
-    for (RootBridge& root : std::span(gRoots, step.ForEachRoot != nullptr ? count : 0)) RETURN_IF_ERROR(step.ForEachRoot(host, root));
+    for (RootBridge& root : std::span(gRoots, step.ForEachRoot != nullptr ? count : 0))
+      RETURN_IF_ERROR(step.ForEachRoot(host, root));
   }
   return EFI_SUCCESS;
 }
