@@ -56,7 +56,8 @@ class EngineFixture : public testing::Test {
   static ENGINE_CONTROL_OBJECT& Control(std::u16string_view prompt) {
     for (const ENGINE_PAGE_OBJECT* page : App().AllPages()) {
       for (ENGINE_CONTROL_OBJECT* control : page->Lists[0]->All()) {
-        if (StringOf(Utilities().GetPromptId(control->Record.Opcode), kEngineEnglish) == prompt) return *control;
+        const std::u16string columns = StringOf(Utilities().GetPromptId(control->Record.Opcode), kEngineEnglish);
+        if (columns == prompt || columns.substr(0, columns.find(kEngineColumnSeparator)) == prompt) return *control;
       }
     }
     throw std::invalid_argument("the forms have no such prompt");
