@@ -1,8 +1,8 @@
 #include <bit>
 
-#include "lib/hardware.h"
+#include "platform/board/board_controller.h"
+#include "platform/board/environment_controllers.h"
 #include "platform/engine/forms/board_forms.h"
-#include "protocol/board_window.h"
 #include "protocol/tune.h"
 #include "record/fan_channels.h"
 #include "setup_services/tests/services_fixture.h"
@@ -18,13 +18,8 @@ class FanControl : public ServicesFixture {
   static std::span<uint8_t> BrowserBytes() { return Context().StoreData(forms::kSensorStore); }
   static SENSOR_SETTINGS_DATA& Settings() { return *reinterpret_cast<SENSOR_SETTINGS_DATA*>(BrowserBytes().data()); }
 
-  uint8_t Register(uint16_t number) { return REGISTER; }
-  uint8_t Window(uint16_t offset) {
-    return machine_.Call([&] {
-      const OpenBoardWindow window;
-      return MmioRead8(BOARD_WINDOW_BASE + offset);
-    });
-  }
+  uint8_t Register(uint16_t number) { return machine_.Board().Get<PrimaryEc>().Registers[number]; }
+  uint8_t Window(uint16_t offset) { return machine_.Board().Get<BoardController>().Ram[offset]; }
 
   static FAN_CURVE_RECORD Curve(uint16_t fanId = kCpuFan) {
     FAN_CURVE_RECORD curve;
@@ -63,6 +58,8 @@ TEST_F(FanControl, AManualCurveReachesTheControllerAndTheBrowser) {
   EXPECT_TRUE(SameBytes(BytesOf(Curve()), BytesOf(curve)));
   EXPECT_EQ(Window(0x9E8), 1) << "for a start temperature of 0";
   EXPECT_EQ(Window(0x9E7), 0x32);
+  EXPECT_EQ(machine_.Board().Get<BoardController>().OptionUpdates, 1u);
+  EXPECT_FALSE(machine_.Board().Get<BoardController>().WindowIsOpen());
   EXPECT_EQ(Spy().AccessesWhileIdle, 0);
 
   ASSERT_EQ(Engine().Save(), EFI_SUCCESS);
