@@ -15,7 +15,6 @@ constexpr Phrase kPhrases[] = {
      u"設定の上で Insert キーを押すと、ここに追加または削除できます。"},
 
     // Values
-    {u"Auto", u"自動"},
     {u"Enabled", u"有効"},
     {u"Disabled", u"無効"},
     {u"On", u"オン"},

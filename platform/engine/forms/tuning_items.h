@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/forms/readings.h"
+#include "record/monitor_items.h"
 
 namespace forms {
 
@@ -27,9 +28,19 @@ constexpr Item TuningChoice(Text prompt, Field field) {
   return TuningNumber(prompt, field).FormattedBy(FormatTuningIndex);
 }
 
-// Typed in volts. The rail's present voltage stands beside it.
+// Typed in volts.
+constexpr Item Voltage(Text prompt, Field field) {
+  return TuningChoice(prompt, field).TranslatedBy(MillivoltsOfIndex).Decimals(3);
+}
+
+// With the rail's present setting beside it.
 constexpr Item Voltage(Text prompt, Field field, TUNE_VOLTAGE_ID rail) {
-  return TuningChoice(prompt.Then(InNextColumn<RailVoltage>, rail), field).TranslatedBy(MillivoltsOfIndex).Decimals(3);
+  return Voltage(prompt.Then(InNextColumn<RailVoltage>, rail), field);
+}
+
+// With what its sensor measures beside it, for a rail that the processor steers.
+constexpr Item Voltage(Text prompt, Field field, MONITOR_ITEM_ID sensor) {
+  return Voltage(prompt.Then(InNextColumn<SensorVoltage>, sensor), field);
 }
 
 }  // namespace forms

@@ -66,10 +66,10 @@ constexpr Item kTweaker[] = {
     Submenu(u"Advanced Memory Settings", kFormMemorySettings).Help(u"Memory timings and bus terminations."),
     Gap(),
     Subtitle(u"Processor Voltages"),
-    Voltage(u"CPU Core Voltage", SETUP_FIELD(CpuVoltage), TUNE_VOLTAGE_CPU)
+    Voltage(u"CPU Core Voltage", SETUP_FIELD(CpuVoltage), MONITOR_CPU_VOLTAGE)
         .Help(u"A fixed supply for the processor. Too high a setting shortens its life."),
     Voltage(u"CPU Voltage Offset", SETUP_FIELD(CpuVoltageOffset), TUNE_VOLTAGE_CPU_OFFSET).Help(kOffsetHelp),
-    Voltage(u"SoC Voltage", SETUP_FIELD(SocVoltage), TUNE_VOLTAGE_SOC)
+    Voltage(u"SoC Voltage", SETUP_FIELD(SocVoltage), MONITOR_SOC_VOLTAGE)
         .Help(u"Supplies the memory controller and the fabric. Fast memory may need more."),
     Voltage(u"SoC Voltage Offset", SETUP_FIELD(SocVoltageOffset), TUNE_VOLTAGE_SOC_OFFSET).Help(kOffsetHelp),
     Number(u"GFX Voltage", SETUP_FIELD(GraphicsVoltage), 70000, 130000, 625)
