@@ -47,7 +47,7 @@ class FanControl : public ServicesFixture {
 TEST_F(FanControl, AManualCurveReachesTheControllerAndTheBrowser) {
   Settings().Fans[0].Mode = FAN_MODE_MANUAL;
   FAN_CURVE_RECORD curve = Curve();
-  curve.Points[0] = {35, 128, FAN_CURVE_VALUE_SIGN | 9, curve.ControlSelector};
+  curve.Points[0] = {35, 128, FAN_CURVE_VALUE_SIGN | 9, 0};
   curve.Option = 2;
   ASSERT_EQ(Fans().WriteCurve(kCpuFan, &curve), EFI_SUCCESS);
 

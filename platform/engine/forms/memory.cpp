@@ -143,7 +143,7 @@ constexpr uint16_t kFirstSummaryId = 0xF00;
 
 constexpr auto kProfileSummaries = [] {
   std::array<Text, TUNE_OC_PROFILE_COUNT> texts;
-  for (uint16_t profile = 0; profile < texts.size(); ++profile)
+  for (size_t profile = 0; profile < texts.size(); ++profile)
     texts[profile] = Text(kFirstSummaryId + profile, u"").Then(ProfileSummary, profile);
   return texts;
 }();

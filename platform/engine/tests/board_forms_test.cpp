@@ -90,18 +90,29 @@ TEST_F(BoardForms, SteppingCrossesTheGapBetweenAutoAndTheLowestValue) {
 }
 
 TEST_F(BoardForms, SavedChoicesShowInTheReadingsAfterTheRestart) {
-  EXPECT_EQ(Prompt(u"Memory Frequency"), u"Memory Frequency\x7F" u"4800 MT/s");
+  EXPECT_EQ(Prompt(u"Memory Frequency"),
+            u"Memory Frequency\x7F"
+            u"4800 MT/s");
   Type(u"DRAM VDD Voltage", u"1.35\r");
-  Type(u"CPU Clock Ratio", u"45\r");
+  Type(u"CPU Clock Ratio", u"47.5\r");
   Type(u"Memory Profile", u"+");
   EXPECT_EQ(StringOf(Services().SetValue(ENGINE_CHECK_PROFILE_TEXT, 1, 0, 0)), u"DDR5-6000 30-38-38-96 1.350 V");
-  EXPECT_EQ(Prompt(u"CAS Latency"), u"CAS Latency\x7F" u"30\x7F" u"40\x7F" u"30\x7F" u"32");
+  EXPECT_EQ(Prompt(u"CAS Latency"),
+            u"CAS Latency\x7F"
+            u"30\x7F"
+            u"40\x7F"
+            u"30\x7F"
+            u"32");
   SaveAndComeBack();
 
   EXPECT_EQ(Value(u"VDD B2"), u"1.350 V");
-  EXPECT_EQ(Prompt(u"VDD B2"), u"VDD B2\x7F" u"1.350 V");
-  EXPECT_EQ(Value(u"Processor Speed"), u"4500 MHz");
-  EXPECT_EQ(Prompt(u"Memory Frequency"), u"Memory Frequency\x7F" u"6000 MT/s");
+  EXPECT_EQ(Prompt(u"VDD B2"),
+            u"VDD B2\x7F"
+            u"1.350 V");
+  EXPECT_EQ(Value(u"Processor Speed"), u"4750 MHz");
+  EXPECT_EQ(Prompt(u"Memory Frequency"),
+            u"Memory Frequency\x7F"
+            u"6000 MT/s");
 }
 
 TEST_F(BoardForms, EveryQuestionStartsOnOneOfItsValuesAndEveryReadingHasAFigure) {
@@ -121,7 +132,9 @@ TEST_F(BoardForms, EveryQuestionStartsOnOneOfItsValuesAndEveryReadingHasAFigure)
 }
 
 TEST_F(BoardForms, TheFanPageFindsItsQuestionsWhereItExpectsThem) {
-  const auto check = [](ENGINE_NUMBER number, uint64_t argument) { return Services().SetValue(number, argument, 0, 0); };
+  const auto check = [](ENGINE_NUMBER number, uint64_t argument) {
+    return Services().SetValue(number, argument, 0, 0);
+  };
   for (const uint16_t form : kFanFormIds) {
     EXPECT_EQ(check(ENGINE_CHECK_QUESTION_KEY, PageOf(form) << 16 | 7), ENGINE_FAN_POWER_SELECTOR);
     EXPECT_EQ(check(ENGINE_CHECK_QUESTION_KEY, PageOf(form) << 16 | 8), ENGINE_FAN_STEP_SELECTOR);
