@@ -9,9 +9,25 @@ inline constexpr EFI_GUID gEfiMonotonicCounterArchProtocolGuid = Guid("1DA97072-
 inline constexpr EFI_GUID gEdkiiVariableLockProtocolGuid = Guid("CD3D0A05-9E24-437C-A891-1EE053DB7638");
 inline constexpr EFI_GUID gEdkiiVarCheckProtocolGuid = Guid("AF23B340-97B4-4685-8D4F-A3F28169B21D");
 
+// In SMM's protocol database. The second is an EDKII_VAR_CHECK_PROTOCOL.
+inline constexpr EFI_GUID gEfiSmmVariableProtocolGuid = Guid("ED32D533-99E6-4209-9CC0-2D72CDD998A7");
+inline constexpr EFI_GUID gEdkiiSmmVarCheckProtocolGuid = Guid("B0D8F3C1-B7DE-4C11-BC89-2FB562C8C411");
+// Tells the world outside SMM that those exist.
+inline constexpr EFI_GUID gSmmVariableWriteGuid = Guid("93BA1826-DFFB-45DD-82A7-E7DCAA3BBDF3");
+
+struct EFI_SMM_VARIABLE_PROTOCOL {
+  EFI_GET_VARIABLE SmmGetVariable;
+  EFI_GET_NEXT_VARIABLE_NAME SmmGetNextVariableName;
+  EFI_SET_VARIABLE SmmSetVariable;
+  EFI_QUERY_VARIABLE_INFO SmmQueryVariableInfo;
+};
+
 struct EDKII_VARIABLE_LOCK_PROTOCOL {
   EFI_STATUS (*RequestToLock)(const EDKII_VARIABLE_LOCK_PROTOCOL* self, const char16_t* name, const EFI_GUID* vendor);
 };
+
+inline constexpr uint16_t VAR_CHECK_VARIABLE_PROPERTY_REVISION = 1;
+inline constexpr uint16_t VAR_CHECK_VARIABLE_PROPERTY_READ_ONLY = 0x1;
 
 struct VAR_CHECK_VARIABLE_PROPERTY {
   uint16_t Revision;

@@ -5,7 +5,9 @@
 #include "nvram/runtime/critical_section.h"
 #include "nvram/runtime/environment.h"
 #include "nvram/runtime/front_end.h"
+#include "nvram/runtime/policy_forwarder.h"
 #include "nvram/runtime/secure_boot_runtime.h"
+#include "nvram/runtime/smm_channel.h"
 #include "nvram/runtime/smm_client.h"
 #include "nvram/store/address_change.h"
 #include "nvram/store/name_index.h"
@@ -57,7 +59,6 @@ void NvramRtVirtualAddressChangeNotify(EFI_EVENT, void*) {
   NvramRtSmmConvertPointers();
   NvramRtConvertStatusCodePointer();
   AuthVarConvertPointersRt();
-  VarCheckLibConvertPointers();
 }
 
 }  // namespace

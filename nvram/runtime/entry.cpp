@@ -7,6 +7,7 @@
 #include "nvram/runtime/front_end.h"
 #include "nvram/runtime/monotonic_counter.h"
 #include "nvram/runtime/secure_boot_runtime.h"
+#include "nvram/runtime/smm_channel.h"
 #include "nvram/runtime/smm_client.h"
 #include "nvram/services/read.h"
 #include "nvram/services/write.h"

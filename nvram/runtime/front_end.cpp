@@ -23,10 +23,11 @@ void AdoptCopiedImage(NVRAM_STORE_DESCRIPTOR& store) {
   NvramRefreshAfterReplacement(store);
 }
 
-// Catches up with the images that the SMM driver has copied over this driver's stores.
+// Catches up with the images that the SMM driver has copied over this driver's stores, which it may have done
+// even if it then failed to take over.
 void NvramRtApplySmmSync() {
-  if (!gFrontEnd.WritesThroughSmm || gFrontEnd.ReadsThroughSmm) return;
-  if (gFrontEnd.Sync.OutOfStep != 0) {
+  if (gFrontEnd.ReadsThroughSmm) return;
+  if (gFrontEnd.WritesThroughSmm && gFrontEnd.Sync.OutOfStep != 0) {
     gFrontEnd.ReadsThroughSmm = true;
     return;
   }
@@ -71,9 +72,9 @@ EFI_STATUS NvramRtSetVariable(const char16_t* name, const EFI_GUID* guid, uint32
                               const void* data) {
   RETURN_IF_ERROR(CsEnter());
   const ScopeExit leave(CsLeave);
+  NvramRtApplySmmSync();  // validation reads variables too
   if (!gFrontEnd.WritesThroughSmm) return NvramSetVariable(name, guid, attributes, dataSize, data);
 
-  NvramRtApplySmmSync();  // validation reads variables too
   const EFI_STATUS validity = NvramValidateSetVariable({name, guid, attributes, dataSize, data});
   if (IsError(validity) && validity != EFI_UNSUPPORTED) return validity;
   return NvramRtSmmSetVariable(name, guid, attributes, dataSize, data);

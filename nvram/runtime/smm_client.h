@@ -1,15 +1,10 @@
-// The runtime driver's end of the channel to the SMM driver. Until the switch every request is EFI_UNSUPPORTED.
+// The runtime driver's requests to the SMM driver. Until the switch every one of them is EFI_UNSUPPORTED.
 #pragma once
 
 #include "uefi/variable_protocols.h"
 
-EFI_STATUS NvramRtSetupSmmBuffer();
-
 // Called by the SMM driver, through the mailbox, once it owns the stores.
 EFI_STATUS NvramRtSwitchToSmm();
-
-// Offers the variable policy protocol, whose calls go to the SMM driver.
-void NvramRtStartPolicyForwarder();
 
 EFI_STATUS NvramRtSmmGetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, size_t* dataSize,
                                  void* data);
@@ -26,6 +21,3 @@ EFI_STATUS NvramRtRegisterCheckHandlerStub(EFI_SET_VARIABLE handler);
 EFI_STATUS NvramRtSmmPropertySet(const char16_t* name, const EFI_GUID* guid,
                                  const VAR_CHECK_VARIABLE_PROPERTY* property);
 EFI_STATUS NvramRtSmmPropertyGet(const char16_t* name, const EFI_GUID* guid, VAR_CHECK_VARIABLE_PROPERTY* property);
-
-// At the virtual address change.
-void NvramRtSmmConvertPointers();

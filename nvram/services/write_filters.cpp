@@ -1,3 +1,4 @@
+#include "nvram/auth/secure_boot_filters.h"
 #include "nvram/services/memory_type_lock.h"
 #include "nvram/services/validation.h"
 #include "nvram/services/write.h"
@@ -6,7 +7,8 @@ namespace {
 
 // A filter refuses a request, carries it out itself, or passes it on with EFI_UNSUPPORTED.
 constexpr EFI_STATUS (*kWriteFilters[])(const SetVariableRequest&) = {
-    NvramFilterMemoryTypeInfo,
+    NvramFilterMemoryTypeInfo, SecureBootFilterSetupWrite, SecureBootFilterKeyWrite,
+    SecureBootFilterModeWrite, SecureBootFilterReadOnly,
 };
 
 }  // namespace

@@ -9,10 +9,11 @@ constexpr size_t kSlotCount = 3;
 
 constinit uint8_t gSlotsInUse = 0;
 
-size_t SlotSize() { return gNvramState.ScratchSize / kSlotCount; }
-uint8_t* Slot(size_t index) { return gNvramState.ScratchBase + index * SlotSize(); }
+uint8_t* Slot(size_t index) { return gNvramState.ScratchBase + index * NvramScratchSlotSize(); }
 
 }  // namespace
+
+size_t NvramScratchSlotSize() { return gNvramState.ScratchSize / kSlotCount; }
 
 EFI_STATUS NvramResizeScratch(size_t slotSize) {
   if (slotSize > UINT32_MAX / kSlotCount) return EFI_OUT_OF_RESOURCES;
@@ -28,7 +29,7 @@ EFI_STATUS NvramResizeScratch(size_t slotSize) {
 }
 
 uint8_t* NvramScratchAlloc(size_t size) {
-  if (size > SlotSize()) return nullptr;
+  if (size > NvramScratchSlotSize()) return nullptr;
   for (size_t i = 0; i < kSlotCount; ++i) {
     if (gSlotsInUse & (1U << i)) continue;
     gSlotsInUse |= 1U << i;

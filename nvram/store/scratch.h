@@ -6,6 +6,8 @@
 // Replaces the scratch area by one whose slots hold `slotSize` bytes. No slot may be in use.
 EFI_STATUS NvramResizeScratch(size_t slotSize);
 
+size_t NvramScratchSlotSize();
+
 // Null when `size` exceeds a slot or all are taken.
 uint8_t* NvramScratchAlloc(size_t size);
 void NvramScratchFree(const uint8_t* slot);

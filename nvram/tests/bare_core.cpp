@@ -3,8 +3,8 @@
 #include <list>
 
 #include "lib/firmware_volume.h"
-#include "nvram/auth/authenticated_write.h"
-#include "nvram/policy/var_check.h"
+#include "nvram/auth/secure_boot.h"
+#include "nvram/services/write.h"
 #include "nvram/store/environment.h"
 #include "nvram/store/startup.h"
 #include "nvram/store/store.h"
@@ -79,10 +79,6 @@ bool NvramIsCallerTrusted() { return true; }
 // There are no firmware volumes here, so the only defaults are those already in the flash.
 Result<PoolBytes> ReadFirmwareSection(const EFI_GUID&, uint8_t, size_t) { return Fail(EFI_NOT_FOUND); }
 
-// Nor is there a platform to object to a write, or anything to check a signature with.
-EFI_STATUS VarCheckLibSetVariableCheck(const char16_t*, const EFI_GUID*, uint32_t, size_t, const void*,
-                                       VAR_CHECK_REQUEST_SOURCE) {
-  return EFI_SUCCESS;
+EFI_STATUS SecureBootDeletePk() {
+  return AuthVarDeleteAuthenticated(u"PK", gEfiGlobalVariableGuid, kFixedTimeStamp, NvramSetVariable);
 }
-
-EFI_STATUS AuthVarVerifyWrite(SetVariableRequest&, std::optional<ByteView>, NVRAM_AUTH_STATE&) { return EFI_SUCCESS; }

@@ -2,6 +2,7 @@
 
 #include "lib/protocols.h"
 #include "lib/status_code.h"
+#include "protocol/secure_boot.h"
 #include "protocol/setup_entry.h"
 #include "uefi/event_groups.h"
 
@@ -18,6 +19,8 @@ constexpr std::string_view kModules[] = {
     // Variables
     "NvramLocation",
     "NvramRuntimeDriver",
+    "NvramSmmDriver",
+    "AuthCrypto",  // hosted only
 
     // Tuning
     "TuningHandOver",
@@ -49,6 +52,7 @@ constexpr std::string_view kModules[] = {
 // clang-format on
 
 constexpr uint32_t kAttemptingBootProgress = 0x03051001;
+constexpr uint32_t kBootSignalProgress = 0x03090002;
 
 }  // namespace
 
@@ -58,6 +62,7 @@ EFI_STATUS EnterSetup() { return TRY(LocateProtocol<SETUP_ENTRY_PROTOCOL>(gSetup
 
 void LockPlatform() {
   if (IsProtocolInstalled(gEfiDxeSmmReadyToLockProtocolGuid)) return;
+  InstallProtocol(gAuthVarPhaseSignalProtocolGuid, nullptr);
   SignalEventGroup(gEfiEndOfDxeEventGroupGuid);
   InstallProtocol(gEfiDxeSmmReadyToLockProtocolGuid, nullptr);
 }
@@ -65,6 +70,7 @@ void LockPlatform() {
 void SignalReadyToBoot() {
   LockPlatform();
   ReportProgress(kAttemptingBootProgress);
+  ReportProgress(kBootSignalProgress);
   SignalEventGroup(gEfiEventReadyToBootGuid);
 }
 

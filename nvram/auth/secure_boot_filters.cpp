@@ -1,0 +1,68 @@
+#include "nvram/auth/secure_boot_filters.h"
+
+#include <algorithm>
+
+#include "lib/hardware.h"
+#include "nvram/auth/secure_boot.h"
+#include "nvram/auth/variable_class.h"
+#include "nvram/services/read.h"
+#include "nvram/services/write.h"
+#include "nvram/variable_guids.h"
+
+namespace {
+
+constexpr uint8_t kCmosUnlockIndex = 0x53;
+constexpr uint8_t kCmosUnlockOnce = 0x80;
+
+constexpr std::u16string_view kReadOnlyGlobals[] = {
+    u"SetupMode",  u"SecureBoot", u"VendorKeys", u"SignatureSupport", u"dbDefault",  u"devdbDefault",
+    u"dbxDefault", u"dbtDefault", u"dbrDefault", u"PKDefault",        u"KEKDefault",
+};
+
+bool TakeCmosUnlock() {
+  const uint8_t value = CmosRead(CmosPorts::Standard, kCmosUnlockIndex);
+  if (!(value & kCmosUnlockOnce)) return false;
+  CmosWrite(CmosPorts::Standard, kCmosUnlockIndex, value & ~kCmosUnlockOnce);
+  return true;
+}
+
+bool IsReadOnly(const SetVariableRequest& request) {
+  if (*request.Guid == gEfiGlobalVariableGuid) {
+    return std::ranges::contains(kReadOnlyGlobals, std::u16string_view(request.Name));
+  }
+  return request.Names(kDeploymentModeName, gDeploymentModeNvGuid) || request.Names(kVendorKeysNvName, gVendorKeysNvGuid);
+}
+
+}  // namespace
+
+EFI_STATUS SecureBootFilterSetupWrite(const SetVariableRequest& request) {
+  if (!request.Names(kSecureBootSetupName, gSecureBootSetupGuid)) return EFI_UNSUPPORTED;
+  if (gNvramAtRuntime) return EFI_WRITE_PROTECTED;
+  const bool allowed = TakeCmosUnlock() || (AuthVarCheckSystemAccess() && request.DataSize == sizeof(SECURE_BOOT_SETUP));
+  return allowed ? EFI_UNSUPPORTED : EFI_WRITE_PROTECTED;
+}
+
+EFI_STATUS SecureBootFilterKeyWrite(const SetVariableRequest& request) {
+  const AUTH_CLASS kind = AuthVarClassify(request);
+  if (kind == AUTH_CLASS_PRIVATE) return EFI_UNSUPPORTED;
+  RETURN_IF_ERROR(NvramSetVariableCore(request));
+  RETURN_IF_ERROR(SecureBootUpdateVendorKeys());
+  return kind == AUTH_CLASS_PK ? SecureBootUpdateAfterPkChange() : EFI_SUCCESS;
+}
+
+EFI_STATUS SecureBootFilterModeWrite(const SetVariableRequest& request) {
+  const bool audit = request.Names(u"AuditMode", gEfiGlobalVariableGuid);
+  if (!audit && !request.Names(u"DeployedMode", gEfiGlobalVariableGuid)) return EFI_UNSUPPORTED;
+  if (gNvramAtRuntime) return EFI_WRITE_PROTECTED;
+  if (request.DataSize != 1 || request.Attributes == 0 || request.Bytes()[0] > 1) return EFI_INVALID_PARAMETER;
+
+  const FoundVariable current = NvramFindVariable(request.Name, *request.Guid);
+  if (!current) return EFI_NOT_FOUND;
+  if (SameBytes(current.Data(), request.Bytes())) return EFI_SUCCESS;
+  return audit ? SecureBootRequestAuditMode() : SecureBootToggleDeployedMode();
+}
+
+EFI_STATUS SecureBootFilterReadOnly(const SetVariableRequest& request) {
+  if (!IsReadOnly(request)) return EFI_UNSUPPORTED;
+  return gNvramAtRuntime || NvramFindVariable(request.Name, *request.Guid) ? EFI_WRITE_PROTECTED : EFI_UNSUPPORTED;
+}

@@ -1,0 +1,4 @@
+// The variable policy protocol outside SMM. The policies themselves are with the SMM driver.
+#pragma once
+
+void NvramRtStartPolicyForwarder();

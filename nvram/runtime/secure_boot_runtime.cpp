@@ -1,0 +1,58 @@
+#include "nvram/runtime/secure_boot_runtime.h"
+
+#include "lib/protocols.h"
+#include "nvram/auth/secure_boot.h"
+#include "nvram/auth/signatures.h"
+#include "nvram/runtime/front_end.h"
+#include "nvram/services/write.h"
+#include "nvram/store/address_change.h"
+#include "protocol/secure_boot.h"
+#include "uefi/event_groups.h"
+
+namespace {
+
+void AuthVarLocateCryptoNotifyRt(EFI_EVENT event, void*) {
+  gAuthCrypto = FindProtocol<AUTH_CRYPTO_PROTOCOL>(gAuthCryptoProtocolGuid);
+  if (gAuthCrypto != nullptr) gBS->CloseEvent(event);
+}
+
+void AuthVarPhaseSignalNotify(EFI_EVENT event, void*) {
+  gBS->CloseEvent(event);
+  SecureBootEnterPhase(PreBootPhase::Final, NvramRtSetVariable);
+}
+
+void AuthVarReadyToBootNotify(EFI_EVENT event, void*) {
+  gBS->CloseEvent(event);
+  SecureBootEnterPhase(PreBootPhase::Over, NvramRtSetVariable);
+}
+
+EFI_TIME CurrentTimeStamp() {
+  EFI_TIME now;
+  if (IsError(gRT->GetTime(&now, nullptr))) return kFixedTimeStamp;
+  return {now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second};
+}
+
+}  // namespace
+
+void AuthVarInitRt() {
+  if (IsError(SecureBootInitModesRt())) return;
+  gAuthCrypto = FindProtocol<AUTH_CRYPTO_PROTOCOL>(gAuthCryptoProtocolGuid);
+  // Without one of these events a signed write is refused, or a phase goes unreported. The services still work.
+  if (gAuthCrypto == nullptr) (void)OnProtocolInstalled(gAuthCryptoProtocolGuid, AuthVarLocateCryptoNotifyRt);
+  (void)OnProtocolInstalled(gAuthVarPhaseSignalProtocolGuid, AuthVarPhaseSignalNotify);
+  (void)OnEventGroup(gEfiEventReadyToBootGuid, AuthVarReadyToBootNotify);
+}
+
+void AuthVarConvertPointersRt() {
+  if (gAuthCrypto == nullptr) return;
+  ConvertAddress(gAuthCrypto->Rsa2048Verify);
+  ConvertAddress(gAuthCrypto->Pkcs7Operation);
+  ConvertAddress(gAuthCrypto->HashFragments);
+  for (void*& slot : gAuthCrypto->Reserved) ConvertAddress(slot);
+  ConvertAddress(gAuthCrypto);
+}
+
+// This happens inside a SetVariable call, which holds the critical section, so it goes past the front end.
+EFI_STATUS SecureBootDeletePk() {
+  return AuthVarDeleteAuthenticated(u"PK", gEfiGlobalVariableGuid, CurrentTimeStamp(), NvramSetVariable);
+}
