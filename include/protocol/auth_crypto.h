@@ -35,7 +35,8 @@ enum PKCS7_DIGEST_ALGORITHM : uint8_t { PKCS7_SHA256 = 1, PKCS7_SHA384 = 2, PKCS
 struct AUTH_CRYPTO_PROTOCOL {
   EFI_STATUS (*Rsa2048Verify)(const AUTH_CRYPTO_PROTOCOL* self, const CRYPTO_BLOB* key, const CRYPTO_BLOB* digest,
                               const uint8_t* signature, size_t signatureSize, uint32_t flags);
-  // `*data` and `*dataSize` bring the digest of the signed content, and take the result, which lasts until the next call.
+  // `*data` and `*dataSize` bring the digest of the signed content, and take the result, which lasts until the next
+  // call.
   EFI_STATUS (*Pkcs7Operation)(const AUTH_CRYPTO_PROTOCOL* self, const uint8_t* signedData, size_t signedDataSize,
                                const uint8_t* trusted, size_t trustedSize, uint8_t** data, size_t* dataSize,
                                PKCS7_OPERATION operation, PKCS7_MODE mode);

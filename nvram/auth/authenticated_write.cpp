@@ -41,7 +41,8 @@ Result<TimeBasedWrite> SplitTimeBased(ByteView data) {
 }
 
 // The time to store with the write. It only ever moves forward, which is what keeps old updates from being replayed.
-Result<uint64_t> NextTimeValue(const EFI_TIME& stamp, std::optional<uint64_t> stored, bool append, bool unsignedAllowed) {
+Result<uint64_t> NextTimeValue(const EFI_TIME& stamp, std::optional<uint64_t> stored, bool append,
+                               bool unsignedAllowed) {
   const ByteView dateAndTime = BytesOf(stamp).first(offsetof(EFI_TIME, Pad1));
   const ByteView fractionAndZone = BytesOf(stamp).subspan(dateAndTime.size());
   const std::optional<uint64_t> converted = X509DateToSeconds(stamp);
@@ -63,7 +64,8 @@ EFI_STATUS AcceptOwner(ByteView signer, bool exists, NVRAM_AUTH_STATE& state) {
 bool IsSignedByEnrolledKey(AUTH_CLASS kind, SignedDigest& signature) {
   const bool recovery = kind == AUTH_CLASS_OS_RECOVERY;
   return (recovery && AuthVarVerifyWithDb(u"dbr", gEfiImageSecurityDatabaseGuid, signature)) ||
-         ((recovery || kind == AUTH_CLASS_IMAGE_DB) && AuthVarVerifyWithDb(u"KEK", gEfiGlobalVariableGuid, signature)) ||
+         ((recovery || kind == AUTH_CLASS_IMAGE_DB) &&
+          AuthVarVerifyWithDb(u"KEK", gEfiGlobalVariableGuid, signature)) ||
          AuthVarVerifyWithPk(signature);
 }
 
@@ -104,7 +106,8 @@ EFI_STATUS AuthVarVerifyTimeBased(SetVariableRequest& write, CurrentData current
   if (kind == AUTH_CLASS_PRIVATE) return CheckSigner(write, parts, current.has_value(), state);
 
   if (!write.Has(EFI_VARIABLE_NON_VOLATILE)) return EFI_INVALID_PARAMETER;
-  if (!unsignedAllowed && SecureBootIsPkPresent()) RETURN_IF_ERROR(CheckSigner(write, parts, current.has_value(), state));
+  if (!unsignedAllowed && SecureBootIsPkPresent())
+    RETURN_IF_ERROR(CheckSigner(write, parts, current.has_value(), state));
   if (parts.Payload.empty() || kind == AUTH_CLASS_OS_RECOVERY) return EFI_SUCCESS;
   return CheckKeyLists(write, kind, current, state.TimeValue != storedTime);
 }

@@ -28,9 +28,10 @@ bool TakeCmosUnlock() {
 
 bool IsReadOnly(const SetVariableRequest& request) {
   if (*request.Guid == gEfiGlobalVariableGuid) {
-    return std::ranges::contains(kReadOnlyGlobals, std::u16string_view(request.Name));
+    return std::ranges::count(kReadOnlyGlobals, std::u16string_view(request.Name)) != 0;
   }
-  return request.Names(kDeploymentModeName, gDeploymentModeNvGuid) || request.Names(kVendorKeysNvName, gVendorKeysNvGuid);
+  return request.Names(kDeploymentModeName, gDeploymentModeNvGuid) ||
+         request.Names(kVendorKeysNvName, gVendorKeysNvGuid);
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ bool IsReadOnly(const SetVariableRequest& request) {
 EFI_STATUS SecureBootFilterSetupWrite(const SetVariableRequest& request) {
   if (!request.Names(kSecureBootSetupName, gSecureBootSetupGuid)) return EFI_UNSUPPORTED;
   if (gNvramAtRuntime) return EFI_WRITE_PROTECTED;
-  const bool allowed = TakeCmosUnlock() || (AuthVarCheckSystemAccess() && request.DataSize == sizeof(SECURE_BOOT_SETUP));
+  const bool allowed =
+      TakeCmosUnlock() || (AuthVarCheckSystemAccess() && request.DataSize == sizeof(SECURE_BOOT_SETUP));
   return allowed ? EFI_UNSUPPORTED : EFI_WRITE_PROTECTED;
 }
 

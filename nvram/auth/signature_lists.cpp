@@ -14,7 +14,7 @@ uint8_t gMerged[UINT16_MAX];
 
 EFI_STATUS ValidateList(const SignatureList& list) {
   const EFI_SIGNATURE_LIST& header = list.Header;
-  if (!std::ranges::contains(kSupportedSignatureTypes, header.SignatureType) ||
+  if (std::ranges::count(kSupportedSignatureTypes, header.SignatureType) == 0 ||
       header.SignatureListSize < kMinListSize || header.SignatureHeaderSize != 0 ||
       list.Entries.size() % header.SignatureSize != 0) {
     return EFI_INVALID_PARAMETER;

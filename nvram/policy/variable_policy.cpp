@@ -92,16 +92,13 @@ std::optional<Policy> ClosestPolicy(VariableName name, const EFI_GUID& guid) {
 
 bool Locks(const Policy& policy, const SetVariableRequest& request) {
   switch (policy.Entry.LockPolicyType) {
-    case VARIABLE_POLICY_TYPE_LOCK_NOW:
-      return true;
-    case VARIABLE_POLICY_TYPE_LOCK_ON_CREATE:
-      return static_cast<bool>(NvramFindVariable(request.Name, *request.Guid));
+    case VARIABLE_POLICY_TYPE_LOCK_NOW: return true;
+    case VARIABLE_POLICY_TYPE_LOCK_ON_CREATE: return static_cast<bool>(NvramFindVariable(request.Name, *request.Guid));
     case VARIABLE_POLICY_TYPE_LOCK_ON_VAR_STATE: {
       const FoundVariable state = NvramFindVariable(policy.TriggerName, policy.Trigger.Namespace);
       return state && SameBytes(state.Data(), BytesOf(policy.Trigger.Value));
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

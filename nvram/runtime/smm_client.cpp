@@ -42,7 +42,8 @@ EFI_STATUS NvramRtStatusCodeListener(uint32_t type, uint32_t value, uint32_t, co
 }
 
 Result<VAR_CHECK_VARIABLE_PROPERTY> ExchangeProperty(NVRAM_SMM_FUNCTION function, const char16_t* name,
-                                                     const EFI_GUID* guid, const VAR_CHECK_VARIABLE_PROPERTY& property) {
+                                                     const EFI_GUID* guid,
+                                                     const VAR_CHECK_VARIABLE_PROPERTY& property) {
   if (name == nullptr || name[0] == u'\0' || guid == nullptr) return Fail(EFI_INVALID_PARAMETER);
   const SmmMessage<NVRAM_SMM_PROPERTY_MESSAGE> message;
   const size_t nameSize = TRY(PutName(message.Body, name, EFI_OUT_OF_RESOURCES));

@@ -28,9 +28,12 @@ constexpr EFI_SMM_VARIABLE_PROTOCOL kUntrustedVariables = {NvramGetVariable, Nvr
                                                            NvramSmmSetVariable, NvramQueryVariableInfo};
 constexpr EDKII_VAR_CHECK_PROTOCOL kVarCheck = {VarCheckLibRegisterSetVariableCheckHandler,
                                                 VarCheckLibVariablePropertySet, VarCheckLibVariablePropertyGet};
-constexpr EDKII_VARIABLE_POLICY_PROTOCOL kPolicies = {VARIABLE_POLICY_PROTOCOL_REVISION, DisableVariablePolicy,
-                                                      IsVariablePolicyEnabled,           RegisterVariablePolicy,
-                                                      DumpVariablePolicy,                LockVariablePolicy};
+constexpr EDKII_VARIABLE_POLICY_PROTOCOL kPolicies = {VARIABLE_POLICY_PROTOCOL_REVISION,
+                                                      DisableVariablePolicy,
+                                                      IsVariablePolicyEnabled,
+                                                      RegisterVariablePolicy,
+                                                      DumpVariablePolicy,
+                                                      LockVariablePolicy};
 
 EFI_STATUS AuthVarLocateCryptoNotify(const EFI_GUID*, void* interface, EFI_HANDLE) {
   if (gAuthCrypto == nullptr) gAuthCrypto = static_cast<AUTH_CRYPTO_PROTOCOL*>(interface);

@@ -8,7 +8,8 @@
 
 uint8_t* NvramAllocatePages(size_t size) {
   EFI_PHYSICAL_ADDRESS pages = 0;
-  const EFI_STATUS status = gSmst->SmmAllocatePages(AllocateAnyPages, EfiRuntimeServicesData, SizeToPages(size), &pages);
+  const EFI_STATUS status =
+      gSmst->SmmAllocatePages(AllocateAnyPages, EfiRuntimeServicesData, SizeToPages(size), &pages);
   return IsError(status) ? nullptr : PointerAt<uint8_t>(pages);
 }
 

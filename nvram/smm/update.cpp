@@ -77,7 +77,9 @@ EFI_STATUS CheckNewAreas(const Areas& areas) {
   const ScratchSlot slot(areas.Size);
   if (!slot) return EFI_OUT_OF_RESOURCES;
   const ByteView content(slot.Bytes(), areas.Size);
-  const auto read = [&](uint64_t area) { return !IsError(gNvramFlashStore.Flash->Read(area, areas.Size, slot.Bytes())); };
+  const auto read = [&](uint64_t area) {
+    return !IsError(gNvramFlashStore.Flash->Read(area, areas.Size, slot.Bytes()));
+  };
   const bool ready = read(areas.Backup) && IsBlank(content) && read(areas.Main) && IsStoreFileImage(content);
   return ready ? EFI_SUCCESS : EFI_SECURITY_VIOLATION;
 }
@@ -142,6 +144,7 @@ void NvramFindFlashWindow(const NVRAM_LOCATION_HOB& location) {
   if (services == nullptr || IsError(services->GetMemorySpaceDescriptor(location.MainArea, &space))) return;
 
   const FlashWindow window = {.Base = space.BaseAddress, .Length = space.Length};
-  const Areas areas = {.Main = location.MainArea, .Backup = location.BackupArea, .Size = gNvramState.NvStore->ImageSize};
+  const Areas areas = {
+      .Main = location.MainArea, .Backup = location.BackupArea, .Size = gNvramState.NvStore->ImageSize};
   if (areas.LieIn(window)) gWindow = window;
 }

@@ -9,14 +9,20 @@ std::u16string Numbered(std::u16string_view stem, int number) {
   return std::u16string(stem) + std::u16string(digits.begin(), digits.end());
 }
 
-VariableTest::VariableTest(const std::string& lastModule)
-    : machine_({.StopAfter = lastModule,
+VariableTest::VariableTest(Drivers drivers)
+    : machine_({.Skip = drivers == Drivers::WithSmm ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"SmmCore", "NvramSmmDriver"},
                 .Before = {{.Module = "NvramRuntimeDriver",
                             .Run =
                                 [this] {
                                   NVRAM_LOCATION_HOB& hob = **FindGuidHobAs<NVRAM_LOCATION_HOB>(gNvramLocationHobGuid);
                                   hob.Flags = locationFlags_;
                                   if (beforeDriver_) beforeDriver_(hob);
+                                }},
+                           {.Module = "AuthCrypto",
+                            .Run =
+                                [this] {
+                                  if (beforeCrypto_) beforeCrypto_();
                                 }}},
                 .ScreenModes = {},
                 .PowerOn = false}) {}
@@ -25,6 +31,7 @@ void VariableTest::Boot(uint32_t locationFlags) {
   locationFlags_ = locationFlags;
   machine_.PowerCycle();
   ASSERT_EQ(machine_.ModuleStatus("NvramRuntimeDriver"), EFI_SUCCESS);
+  ASSERT_EQ(machine_.ModuleStatus("NvramSmmDriver").value_or(EFI_SUCCESS), EFI_SUCCESS);
 }
 
 void VariableTest::EnterRuntime() {

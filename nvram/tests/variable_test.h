@@ -25,13 +25,14 @@ using Variables = std::map<std::u16string, Bytes>;
 
 std::u16string Numbered(std::u16string_view stem, int number);
 
+enum class Drivers : uint8_t { RuntimeOnly, WithSmm };
+
 class VariableTest : public testing::Test {
  protected:
   enum StoreArea : uint8_t { kMain, kBackup };
   using FlashContents = std::pair<Bytes, Bytes>;
 
-  // The machine loads its modules up to and including `lastModule`.
-  explicit VariableTest(const std::string& lastModule = "NvramRuntimeDriver");
+  explicit VariableTest(Drivers drivers = Drivers::RuntimeOnly);
 
   void Boot(uint32_t locationFlags = 0);
   // Ends boot services and moves runtime memory, taking its old addresses away.
@@ -66,6 +67,7 @@ class VariableTest : public testing::Test {
 
   // Runs at every boot just before the runtime driver is loaded.
   std::function<void(NVRAM_LOCATION_HOB&)> beforeDriver_;
+  std::function<void()> beforeCrypto_;
   uint32_t locationFlags_ = 0;
   Machine machine_;
 };

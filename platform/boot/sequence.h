@@ -14,7 +14,8 @@ std::span<const std::string_view> Modules();
 // Returns when the user leaves without a reset.
 EFI_STATUS EnterSetup();
 
-// Closes the platform to change: the secure-boot phase signal, end of DXE, then ready-to-lock. Until then the setup is trusted code.
+// Closes the platform to change: the secure-boot phase signal, end of DXE, then ready-to-lock. Until then the setup is
+// trusted code.
 void LockPlatform();
 void SignalReadyToBoot();
 EFI_STATUS ExitBootServices();

@@ -59,13 +59,13 @@ StoredForm StoredFormOf(uint32_t kind) {
 
 bool IsSet(const StoredForm& form) { return !IsFilledWith(BytesOf(form), 0); }
 
-// Null when the user cancelled; otherwise whether the text matched.
-std::optional<bool> AskOnce(const ENGINE_CONTROL_RECORD& question) {
+// Null when the user cancelled; otherwise the passwords that the text matched.
+std::optional<uint32_t> AskOnce(const ENGINE_CONTROL_RECORD& question) {
   auto buffer = PoolArray<char16_t>::Allocate(kMaxLength + 1);
   if (!buffer) return {};
   char16_t* text = buffer->data();
   const EFI_STATUS status = gSession.Hooks->TextInputHook(&question, PromptOf(question.Opcode), &text);
-  const bool matches = MatchPassword(text) != 0;
+  const uint32_t matches = MatchPassword(text);
   Wipe(buffer->Bytes());
   return status == EFI_SUCCESS ? std::optional(matches) : std::nullopt;
 }
@@ -98,21 +98,24 @@ uint32_t MatchPassword(const char16_t* text) {
   return mask;
 }
 
-bool Authenticate() {
-  if (InstalledPasswords() == 0) return true;
+std::optional<SYSTEM_ACCESS> Authenticate() {
+  if (InstalledPasswords() == 0) return SYSTEM_ACCESS_ADMINISTRATOR;
   const auto opcode = CompileItem(kLoginQuestion, 0);
-  if (gSession.Hooks == nullptr || !opcode) return false;
+  if (gSession.Hooks == nullptr || !opcode) return {};
   ENGINE_CONTROL_RECORD question{};
   question.Handle = DynamicHandle();
   question.Type = ENGINE_CONTROL_PASSWORD;
   question.Opcode = *opcode;
 
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::optional<bool> matched = AskOnce(question);
-    if (matched != false) return matched.has_value();
+    const std::optional<uint32_t> matched = AskOnce(question);
+    if (!matched) return {};
+    // Where there is no administrator's password, the user is the administrator.
+    const bool restricted = (InstalledPasswords() & ~*matched & ENGINE_PASSWORD_ADMINISTRATOR) != 0;
+    if (*matched != 0) return restricted ? SYSTEM_ACCESS_USER : SYSTEM_ACCESS_ADMINISTRATOR;
     ShowMessage(kStringErrorTitle, kStringWrongPassword, ENGINE_BOX_OK);
   }
-  return false;
+  return {};
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/setup_run.h"
 
 #include "lib/protocols.h"
+#include "lib/variables.h"
 #include "platform/engine/gui_link.h"
 #include "platform/engine/languages.h"
 #include "platform/engine/pages.h"
@@ -50,7 +51,11 @@ Result<SetupOutcome> RunSetup(const FormSet& forms) {
   const ScopeExit close(CloseSession);
   RETURN_IF_ERROR(toolkit.GuiInitialize(HostCallback, kNormalStartMode));
   const ScopeExit shutDown(toolkit.GuiShutdown);
-  if (!Authenticate()) return Fail(EFI_ACCESS_DENIED);
+  const std::optional<SYSTEM_ACCESS> access = Authenticate();
+  if (!access) return Fail(EFI_ACCESS_DENIED);
+  // The variable services let only an administrator change the secure-boot settings, and only during the visit.
+  WriteVariable(kSystemAccessName, gSystemAccessGuid, VARIABLE_BS, BytesOf(*access));
+  const ScopeExit logOut([] { DeleteVariable(kSystemAccessName, gSystemAccessGuid); });
 
   const bool saved = RunUntilExit(toolkit);
   DiscardLanguage();

@@ -42,8 +42,8 @@ SignedData::SignedData(ByteView der) : message_(DecodeMessage(der)) {
   if (sk_PKCS7_SIGNER_INFO_num(content.signer_info) != 1) return;
   info_ = sk_PKCS7_SIGNER_INFO_value(content.signer_info, 0);
   algorithm_ = EVP_get_digestbyobj(info_->digest_alg->algorithm);
-  signer_ = X509_find_by_issuer_and_serial(content.cert, info_->issuer_and_serial->issuer,
-                                           info_->issuer_and_serial->serial);
+  signer_ =
+      X509_find_by_issuer_and_serial(content.cert, info_->issuer_and_serial->issuer, info_->issuer_and_serial->serial);
 }
 
 bool SignedData::Signs(ByteView digest) const {
@@ -57,7 +57,8 @@ bool SignedData::Signs(ByteView digest) const {
   uint8_t attributesDigest[EVP_MAX_MD_SIZE];
   unsigned size = 0;
   return SameBytes(BytesIn(claimed->value.octet_string), digest) &&
-         ASN1_item_digest(ASN1_ITEM_rptr(PKCS7_ATTR_VERIFY), algorithm_, info_->auth_attr, attributesDigest, &size) == 1 &&
+         ASN1_item_digest(ASN1_ITEM_rptr(PKCS7_ATTR_VERIFY), algorithm_, info_->auth_attr, attributesDigest, &size) ==
+             1 &&
          VerifyDigest(key, algorithm_, {attributesDigest, size}, signature);
 }
 

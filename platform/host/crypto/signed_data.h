@@ -10,8 +10,13 @@
 
 namespace host {
 
+template <auto Free>
+struct FreeWith {
+  void operator()(auto* object) const { Free(object); }
+};
+
 template <typename T, auto Free>
-using Owned = std::unique_ptr<T, decltype([](T* object) { Free(object); })>;
+using Owned = std::unique_ptr<T, FreeWith<Free>>;
 
 // RSA with the padding of PKCS #1 version 1.5.
 bool VerifyDigest(EVP_PKEY* key, const EVP_MD* algorithm, ByteView digest, ByteView signature);

@@ -4,11 +4,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <map>
-#include <string>
 
+#include "fuzz/variables/contents.h"
 #include "lib/variables.h"
 #include "nvram/services/read.h"
 #include "nvram/services/write.h"
@@ -17,35 +14,6 @@
 #include "nvram/variable_guids.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-using Key = std::pair<std::u16string, std::array<uint8_t, sizeof(EFI_GUID)>>;
-using Contents = std::map<Key, Bytes>;
-
-constexpr EFI_GUID kVendor = Guid("5A0F3C1E-7B2D-4E69-9C84-1D3F5B7A9E20");
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-Key KeyOf(const char16_t* name, const EFI_GUID& guid) { return {name, std::bit_cast<Key::second_type>(guid)}; }
-
-Contents ReadEverything() {
-  static std::u16string name(NVAR_MAX_RECORD_SIZE, u'\0');
-  static Bytes value(NVAR_MAX_RECORD_SIZE);
-  name[0] = u'\0';
-  EFI_GUID guid{};
-  Contents contents;
-  for (;;) {
-    size_t size = name.size() * sizeof(char16_t);
-    const EFI_STATUS status = NvramGetNextVariableName(&size, name.data(), &guid);
-    if (status == EFI_NOT_FOUND) return contents;
-    Require(status == EFI_SUCCESS);
-    size = value.size();
-    Require(NvramGetVariable(name.c_str(), &guid, nullptr, &size, value.data()) == EFI_SUCCESS);
-    contents[KeyOf(name.c_str(), guid)] = Bytes(value.data(), value.data() + size);
-  }
-}
 
 void Set(const char16_t* name, const EFI_GUID& guid, ByteView value) {
   Require(NvramSetVariableCore({name, &guid, VARIABLE_NV_BS_RT, value.size(), value.data()}) == EFI_SUCCESS);

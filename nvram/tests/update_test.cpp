@@ -1,0 +1,126 @@
+// What a firmware update does to the store: locks it, loads a new image, or moves it.
+
+#include "nvram/tests/smm_test.h"
+#include "platform/board/nor_flash.h"
+#include "protocol/nvram_update.h"
+
+namespace {
+
+constexpr size_t kNewMain = 0x1000000;
+constexpr size_t kNewBackup = 0x1100000;
+constexpr size_t kNewSize = 0x50000;
+
+class FirmwareUpdate : public SmmTest {
+ protected:
+  void SetUp() override {
+    Boot();
+    const Bytes header = Bytes(16) + Raw(uint32_t{24}) + Bytes{0x00, 0x02, 0xF1, 0x0E} +
+                         Raw(Guid("4AAFD29D-68DF-49EE-8AA9-347D375665A7"));
+    ASSERT_EQ(Set(u"PK", header + pk_, 0x27, gEfiGlobalVariableGuid), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"Boot0001", {9}), EFI_SUCCESS);
+    ASSERT_EQ(Set(u"Old", {1}), EFI_SUCCESS);
+  }
+
+  template <typename Slot, typename... Arguments>
+  EFI_STATUS Update(Slot slot, Arguments... arguments) {
+    return InSmm([&] {
+      const auto* update = FindSmmProtocol<NVRAM_UPDATE_PROTOCOL>(gNvramUpdateProtocolGuid);
+      return (update->*slot)(update, arguments...);
+    });
+  }
+
+  EFI_STATUS Relocate(uint64_t main = kNewMain, uint64_t backup = kNewBackup, size_t size = kNewSize) {
+    return Update(&NVRAM_UPDATE_PROTOCOL::RelocateStore, main, backup, size);
+  }
+
+  // As an image builder leaves it, with the one variable "Shipped".
+  static Bytes NewImage(size_t size) {
+    Bytes image(size);
+    WriteStoreImage(image, {.StoredState = kNeverUsed}, HeadRecord("Shipped", {2}), {kVendor});
+    const MutableByteView file = MutableByteView(image).subspan(72);
+    file.Store(0, Guid("CEF5B9A3-476D-497F-9FDC-E98143E0422C"));
+    file.Store<uint8_t>(18, 1);
+    CopyBytes(file.subspan(20, 3), Raw(file.size()));
+    return image;
+  }
+
+  NorFlash& Flash() { return machine_.Board().Get<NorFlash>(); }
+  MutableByteView NewArea(size_t offset) { return Flash().Bytes.subspan(offset, kNewSize); }
+
+  void ExpectCarriedOver(const Variables& vendorVariables) {
+    EXPECT_EQ(GetGlobal(u"PK"), pk_);
+    EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{1, 0}));
+    EXPECT_EQ(GetGlobal(u"Boot0001"), Bytes{9});
+    EXPECT_EQ(VendorVariables(), vendorVariables);
+  }
+
+  const Bytes pk_ = Raw(Guid("3C5766E8-269C-4E34-AA14-ED776E85B3B6")) + Raw(uint32_t{28 + 272}) + Raw(uint32_t{0}) +
+                    Raw(uint32_t{272}) + Bytes(272, 0xC5);
+};
+
+TEST_F(FirmwareUpdate, MovesTheStoreAndIsThenReadThroughSmm) {
+  EXPECT_EQ(Update(&NVRAM_UPDATE_PROTOCOL::Unlock), EFI_NOT_STARTED);
+  ASSERT_EQ(Update(&NVRAM_UPDATE_PROTOCOL::Lock), EFI_SUCCESS);
+  EXPECT_EQ(Update(&NVRAM_UPDATE_PROTOCOL::Lock), EFI_ALREADY_STARTED);
+  EXPECT_EQ(Set(u"Old", {5}), EFI_DEVICE_ERROR);
+  CopyBytes(NewArea(kNewMain), NewImage(kNewSize));
+  ASSERT_EQ(Relocate(), EFI_SUCCESS);
+  ASSERT_EQ(Update(&NVRAM_UPDATE_PROTOCOL::Unlock), EFI_SUCCESS);
+
+  EXPECT_GT(SmisOf([&] { ExpectCarriedOver({{u"Shipped", {2}}}); }), 0U);
+  uint64_t maximum = 0;
+  uint64_t other = 0;
+  EXPECT_EQ(Call(gRT->QueryVariableInfo, VARIABLE_NV_BS_RT, &maximum, &other, &other), EFI_SUCCESS);
+  EXPECT_EQ(maximum, kNewSize);
+  EXPECT_EQ(AttributesOf(u"PK", gEfiGlobalVariableGuid), 0x27U);
+  EnterRuntime();
+  EXPECT_EQ(Set(u"New", {3}), EFI_SUCCESS);
+  EXPECT_EQ(Get(u"New"), Bytes{3});
+
+  beforeDriver_ = [](NVRAM_LOCATION_HOB& location) {
+    location = {FLASH_WINDOW_BASE + kNewMain, FLASH_WINDOW_BASE + kNewBackup, kNewSize};
+  };
+  Boot();
+  ExpectCarriedOver({{u"Shipped", {2}}, {u"New", {3}}});
+}
+
+TEST_F(FirmwareUpdate, ARefusedOrFailedMoveLeavesTheStoreWhereItWas) {
+  EXPECT_EQ(Relocate(), EFI_SECURITY_VIOLATION) << "no image";
+  CopyBytes(NewArea(kNewMain), NewImage(kNewSize));
+  EXPECT_EQ(Relocate(kNewMain, kNewBackup, 0), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Relocate(kNewMain, FLASH_SIZE - 0x1000), EFI_SECURITY_VIOLATION) << "beyond the window";
+  EXPECT_EQ(Relocate(kNewMain, UINT64_MAX - 0x1000), EFI_SECURITY_VIOLATION) << "wraps";
+  EXPECT_EQ(Relocate(kNewMain, kNewBackup, kNewSize - 0x1000), EFI_SECURITY_VIOLATION) << "not the image's size";
+  NewArea(kNewBackup).back() = 0xFE;
+  EXPECT_EQ(Relocate(), EFI_SECURITY_VIOLATION) << "the backup area is not blank";
+  NewArea(kNewBackup).back() = 0xFF;
+  Flash().Inject({.What = NorFlash::Fault::Kind::Failure});
+  EXPECT_EQ(Relocate(), EFI_DEVICE_ERROR);
+
+  EXPECT_EQ(Set(u"New", {3}), EFI_SUCCESS);
+  EXPECT_EQ(SmisOf([&] { ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}}); }), 0U);
+  Boot();
+  ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}});
+}
+
+TEST_F(FirmwareUpdate, ANewImageInheritsKeysAndBootOptions) {
+  const auto load = [&](Bytes& image, bool programNow) {
+    return Update(&NVRAM_UPDATE_PROTOCOL::LoadImage, image.data(), image.size(), programNow);
+  };
+  Bytes junk(FLASH_NVRAM_SIZE);
+  EXPECT_EQ(load(junk, true), EFI_VOLUME_CORRUPTED);
+  Bytes larger = NewImage(kNewSize);
+  EXPECT_EQ(load(larger, true), EFI_BAD_BUFFER_SIZE);
+  EXPECT_EQ(load(larger, false), EFI_SUCCESS);
+  EXPECT_NE(Find(larger, Ascii("PK") + pk_), nullptr);
+  ExpectCarriedOver({{u"Old", {1}}});
+
+  Bytes image = NewImage(FLASH_NVRAM_SIZE);
+  EXPECT_EQ(load(image, true), EFI_SUCCESS);
+  ExpectCarriedOver({{u"Shipped", {2}}});
+  Boot();
+  ExpectCarriedOver({{u"Shipped", {2}}});
+}
+
+}  // namespace
