@@ -22,4 +22,6 @@ struct SETUP_ENGINE_CONTROL_PROTOCOL {
   ENGINE_SERVICES* Services;
   const forms::FormContext* Context;
   const forms::FormSet* BoardForms;
+  // Those of the attached graphical setup, or null.
+  const ENGINE_HOOK_TABLE* (*Hooks)();
 };

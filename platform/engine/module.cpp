@@ -37,6 +37,7 @@ constexpr SETUP_ENGINE_CONTROL_PROTOCOL kControl = {
     .Services = &gServices,
     .Context = &gContext,
     .BoardForms = &kBoardForms,
+    .Hooks = []() -> const ENGINE_HOOK_TABLE* { return engine::gSession.Hooks; },
 };
 
 constinit ENGINE_DATA_PROTOCOL gData = {

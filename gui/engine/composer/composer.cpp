@@ -18,9 +18,6 @@ namespace {
 constexpr uint16_t kEngineManagedForms[] = {0x2713, 0x2714, 0x2718};
 constexpr size_t kMaxPageLinks = 8;
 
-// The engine refreshes the setup again after every save, and the pages are still there then.
-constinit bool gComposed = false;
-
 bool IsExcluded(const ENGINE_CONTROL_OBJECT& control) { return (control.UserWord & ENGINE_USER_EXCLUDED) != 0; }
 
 void Exclude(std::span<ENGINE_CONTROL_OBJECT*> controls) {
@@ -234,7 +231,6 @@ EFI_STATUS Compose(const PAGE_DESCRIPTOR* table) {
 }  // namespace
 
 void BuildDynamicPages() {
-  if (std::exchange(gComposed, true)) return;
   const PAGE_DESCRIPTOR* table = RequestDescriptors();
   for (const uint16_t formId : kEngineManagedForms) {
     if (ENGINE_ITEM_LIST* list = GetPageById(formId)) ExcludeUnclonableControls(*list);
@@ -246,5 +242,4 @@ void FreeDynamicPages() {
   FreeEmittedIfr();
   ResetClones();
   gPredefinedNames = {};
-  gComposed = false;
 }
