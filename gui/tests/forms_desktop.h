@@ -32,7 +32,7 @@ class FormsDesktop : public GuiDesktop {
     return list;
   }
 
-  static host::ScreenArea AreaOf(GUI_WINDOW* window) {
+  static ScreenArea AreaOf(GUI_WINDOW* window) {
     GUI_POINT corner = {};
     Toolkit().WndClientToScreenXY(window, 0, 0, &corner);
     return {corner.X, corner.Y, corner.X + window->Width(), corner.Y + window->Height()};

@@ -7,7 +7,6 @@
 namespace {
 
 using namespace forms;
-using host::Key;
 
 constexpr Field kLimit = ScratchField(0);
 constexpr Field kMode = ScratchField(1);

@@ -8,7 +8,6 @@
 namespace {
 
 using namespace forms;
-using host::Key;
 
 constexpr Option kTwo[] = {{10, u"Off"}, {20, u"On"}};
 constexpr Option kFour[] = {{10, u"North"}, {20, u"East"}, {30, u"South"}, {40, u"West"}};

@@ -5,7 +5,6 @@
 namespace {
 
 using namespace forms;
-using host::Key;
 
 constexpr Field kSwitch = ScratchField(0);
 constexpr Field kMode = ScratchField(1);
