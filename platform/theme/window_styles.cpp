@@ -47,6 +47,8 @@ constexpr Look kCrumb[] = {
 constexpr Look kOptionList[] = {{.State = GUI_STATE_SELECTED, .Text = kWhite}};
 constexpr Look kPopupList[] = {{.State = GUI_STATE_SELECTED, .Text = kAccent, .Image = THEME_IMAGE_ROW_HOVER}};
 
+constexpr Look kEngineList[] = {{.State = GUI_STATE_DISABLED, .Text = kDisabled}};
+
 // A question row uses its states as a palette: for grey and marked cells, the value box, and the limit marks.
 constexpr Look kQuestionRow[] = {
     {.State = GUI_STATE_DISABLED, .Text = kDisabled, .Border = kWarning},
@@ -98,6 +100,7 @@ constexpr Rule kRules[] = {
     {.Class = GUI_CLASS_NUMERIC_EDIT, .Looks = kField},
     {.Class = GUI_CLASS_RADIO_BUTTON, .Looks = kAccentedText},
     {.Class = GUI_CLASS_UPDATE_PROGRESS_BUTTON, .Looks = kAccentedText},
+    {.Class = GUI_CLASS_OPTION_LIST_POPUP, .Looks = kEngineList},
     {.Class = GUI_CLASS_QUESTION_ROW, .Looks = kQuestionRow},
     {.Class = GUI_CLASS_CARD_PANEL, .Looks = kCardGroups},
     {.Class = GUI_CLASS_HINT_POPUP, .Looks = kAlwaysOutlined},

@@ -172,7 +172,7 @@ class OptionPopup : public WindowWith<OPTION_POPUP_DATA> {
     return DialogFittedContentSize(window_, {width, 0}).Width;
   }
 
-  // Each of these three fills `area` from the top, and answers where it ends.
+  // Each of the next three fills `area` from the top, and answers where it ends.
   int32_t CreateButtons(const GUI_RECT& area) const {
     GUI_WINDOW* focus = nullptr;
     for (int32_t i = 0; i < state_.RowCount; ++i) {
@@ -198,7 +198,8 @@ class OptionPopup : public WindowWith<OPTION_POPUP_DATA> {
   Result<int32_t> CreateList(const GUI_RECT& area) const {
     const auto items = TRY(PoolArray<TextRef>::Allocate(state_.RowCount));
     for (size_t i = 0; i < items.size(); ++i) items[i] = state_.Rows[i].Text;
-    const int32_t height = std::min(state_.RowCount, kMaxVisibleRows) * RowHeight();
+    const int32_t visibleRows = std::min(state_.RowCount, kMaxVisibleRows);
+    const int32_t height = visibleRows * RowHeight();
     GUI_WINDOW* list = CtlCreateListBox(GUI_WND_OPTION_POPUP_LIST, &window_, area.Left, area.Top, area.Width(), height,
                                         items.data(), state_.RowCount);
     if (list == nullptr) return Fail(EFI_OUT_OF_RESOURCES);
@@ -214,7 +215,11 @@ class OptionPopup : public WindowWith<OPTION_POPUP_DATA> {
     WndSendMessage(list, GUI_MSG_LIST_SET_ACTIVATE_ON_SELECT, true);
     WndSendMessage(list, GUI_MSG_LIST_SET_CALLBACKS, LIST_DRAW_CALLBACK{OptionPopupDrawRow});
     WndSendMessage(list, GUI_MSG_LIST_SET_ROW_HEIGHT, RowHeight());
+    // Selecting a row does not scroll to it.
+    WndSendMessage(list, GUI_MSG_LIST_SET_TOP,
+                   std::clamp(state_.Chosen - visibleRows / 2, 0, state_.RowCount - visibleRows));
     WndSendMessage(list, GUI_MSG_LIST_SET_SELECTION, state_.Chosen);
+    WndSendMessage(list, GUI_MSG_LIST_SET_HOT, state_.Chosen);
     for (int32_t i = 0; i < state_.RowCount; ++i) {
       if (state_.Rows[i].Marked) WndSendMessage(list, GUI_MSG_LIST_SET_FLAGS, i, LIST_ITEM_DISABLED);
     }

@@ -6,6 +6,7 @@
 #include "gui/engine/forms/form_model.h"
 #include "gui/engine/forms/offered_values.h"
 #include "gui/engine/strings/string_table.h"
+#include "gui/engine/util/strings.h"
 #include "gui/engine/window/window.h"
 #include "record/gui_dialog.h"
 #include "record/gui_keys.h"
@@ -135,7 +136,9 @@ void ApplyAnswer(ENGINE_CONTROL_OBJECT* control, const OptionList& options) {
 
 EFI_STATUS RunOptionList(ENGINE_LIST& list, ENGINE_CONTROL_OBJECT* control, std::span<const ENGINE_OPTION_RECORD> rows,
                          uint16_t startRow) {
-  const PoolPtr<char16_t> header = FormFetchString(control->Record.Handle, ControlValueId(&control->Record));
+  const PoolPtr<char16_t> prompt = FormFetchString(control->Record.Handle, ControlValueId(&control->Record));
+  char16_t presentValue[kEngineValueTextSize];
+  FormFormatValue(control, gOptions.ValueAtOpening, presentValue);
   const ENGINE_LIST_DESCRIPTION description = {.Style = gEngine.Utilities->GetListStyle(&control->Record),
                                                .TitleId = kOptionListTitleId,
                                                .Rows = rows.data(),
@@ -144,14 +147,19 @@ EFI_STATUS RunOptionList(ENGINE_LIST& list, ENGINE_CONTROL_OBJECT* control, std:
   list.RowHeight = kOptionRowHeight;
   RETURN_IF_ERROR(ListMethods().InitializeList(&list, &description));
 
-  list.HeaderText = header.Get();
+  const uintptr_t ownTitle = list.Text;
+  UtilCutAtHelpMark(prompt.Get());
+  if (prompt) list.Text = AddressOf(prompt.Get());
+  list.HeaderText = presentValue;
   list.HeaderLabel = GetOwnString(STR_LAST_SETTING);
   list.CurrentIndex = startRow;
   list.Kind = ENGINE_LIST_OPTIONS;
   WndPostId(gWindows.Desktop, GUI_CMD_POPUP_LIST_RUN);
   ListMethods().SetListCallback(&list, control, PopupListSelect, 0);
   const EFI_STATUS status = ListMethods().RunList(&list);
-  list.HeaderText = nullptr;  // the popup has its own copy
+  // The popup has made its own copies.
+  list.Text = ownTitle;
+  list.HeaderText = nullptr;
   return status;
 }
 

@@ -127,7 +127,8 @@ TEST(HintPopup, ShowsTitleAndBodyBesideThePointerUntilItLeaves) {
 }
 
 TEST(Popups, LookAsTheyShould) {
-  const std::pair<std::string, GuiOptions> variants[] = {{"", {}}, {"_classic_small", {.Theme = 14, .Screen = {1024, 768}}}};
+  const std::pair<std::string, GuiOptions> variants[] = {{"", {}},
+                                                         {"_classic_small", {.Theme = 14, .Screen = {1024, 768}}}};
   for (const auto& [suffix, options] : variants) {
     FormsDesktop gui(kSet, options);
     const auto check = [&](const std::string& name, uint32_t window) {

@@ -14,7 +14,10 @@ constexpr Field kSerial = ScratchField(20, 6);
 constexpr Option kModes[] = {{0, u"Eco"}, {9, u"Turbo"}};
 
 constexpr Item kItems[] = {
-    OneOf(u"Voltage\x7F" u"1.2V", ScratchField(0), kModes).Default(9),
+    OneOf(u"Voltage\x7F"
+          u"1.2V",
+          ScratchField(0), kModes)
+        .Default(9),
     Number(u"Limit", kLimit, 10, 100, 5).Unit(u" W"),
     String(u"Secret", ScratchField(2, 16)),
     StoredText(u"Serial", kSerial).GrayedIf(Always),
@@ -22,13 +25,25 @@ constexpr Item kItems[] = {
     Info(u"Board", u"Prime"),
     Date(u"Date"),
     Subtitle(u"Notes\nfirst\n\nsecond").Answering(ENGINE_CHECK_ROW_LINES, 0),
-    Subtitle(u"A\x7F" u"B\x7F" u"C").Answering(ENGINE_CHECK_ROW_LINES_ALT, 1),
+    Subtitle(u"A\x7F"
+             u"B\x7F"
+             u"C")
+        .Answering(ENGINE_CHECK_ROW_LINES_ALT, 1),
     CheckBox(u"Gone", ScratchField(30)).HiddenIf(Always),
     {.Type = ENGINE_CONTROL_TYPE{30}, .Prompt = u"Odd"},
 };
-constexpr Item kTable[] = {Info(u"Slot\x7F" u"Size\x7F" u"Speed")};
+constexpr Item kTable[] = {
+    Info(u"Slot\x7F"
+         u"Size\x7F"
+         u"Speed")};
 constexpr Verdict kIsTable[] = {{ENGINE_CHECK_STRING_FLAG_B, 1}};
-constexpr Item kGrid[] = {Subtitle(u"Cores\x7F" u"0\x7F" u"1\x7F" u"2\x7F" u"3\x7F" u"4")};
+constexpr Item kGrid[] = {
+    Subtitle(u"Cores\x7F"
+             u"0\x7F"
+             u"1\x7F"
+             u"2\x7F"
+             u"3\x7F"
+             u"4")};
 constexpr Form kForms[] = {{.Id = 0x21, .Title = u"Main", .Items = kItems},
                            {.Id = kTableForm, .Title = u"Table", .Items = kTable, .Verdicts = kIsTable},
                            {.Id = kGridForm, .Title = u"Grid", .Items = kGrid}};

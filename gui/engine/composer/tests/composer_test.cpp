@@ -32,7 +32,11 @@ class Composed {
  public:
   explicit Composed(std::vector<PAGE_DESCRIPTOR> steps)
       : steps_((steps.push_back({PAGE_DESC_COMMIT, 0, 0, 0}), std::move(steps))),
-        set_{.Forms = kForms, .Answers = kAnswers, .Strings = kStrings, .PageDescriptors = steps_, .PredefinedNames = kNames},
+        set_{.Forms = kForms,
+             .Answers = kAnswers,
+             .Strings = kStrings,
+             .PageDescriptors = steps_,
+             .PredefinedNames = kNames},
         gui_(set_) {
     gui_.Call([&] { gui_->GuiRefreshFromEngine(false); });
   }
@@ -40,13 +44,16 @@ class Composed {
   static ENGINE_SERVICES& Services() { return *GuiMachine::Engine().Services; }
   static ENGINE_OFFSET_TABLE& Table() { return *Services().Item<ENGINE_OFFSET_TABLE>(ENGINE_ITEM_PAGE_OFFSETS); }
   static ENGINE_PAGE_RECORD& Page(uint32_t page) {
-    return *reinterpret_cast<ENGINE_PAGE_RECORD*>(Services().Item<uint8_t>(ENGINE_ITEM_PAGE_DATA) + Table().Offsets()[page]);
+    return *reinterpret_cast<ENGINE_PAGE_RECORD*>(Services().Item<uint8_t>(ENGINE_ITEM_PAGE_DATA) +
+                                                  Table().Offsets()[page]);
   }
   static ENGINE_CONTROL_RECORD& Record(uint32_t page, size_t position) {
     return *reinterpret_cast<ENGINE_CONTROL_RECORD*>(Services().Item<uint8_t>(ENGINE_ITEM_CONTROL_DATA) +
                                                      Page(page).ControlOffsets()[position]);
   }
-  static std::span<ENGINE_CONTROL_OBJECT*> Objects(uint32_t page) { return FormsDesktop::App().Pages[page]->Lists[0]->All(); }
+  static std::span<ENGINE_CONTROL_OBJECT*> Objects(uint32_t page) {
+    return FormsDesktop::App().Pages[page]->Lists[0]->All();
+  }
 
   // By the blob, with which the objects must agree. The blank first line of a new page is left out.
   static Prompts PromptsOf(uint32_t page) {
@@ -101,7 +108,8 @@ TEST(PageComposer, CopiesWhatEachKindOfRangeNames) {
       {{{PAGE_DESC_COPY_BEFORE_END, kSourceForm, kA, kB}}, {u"A"}},
       {{{PAGE_DESC_COPY_INCLUSIVE, kSourceForm, kA, kB}}, {u"A", u"B", u"B"}},
       {{{PAGE_DESC_COPY_AFTER_START, kSourceForm, kB, kD}}, {u"C", u"D"}},
-      {{{PAGE_DESC_COPY_QUESTION, kSourceForm, 2, 2}, {PAGE_DESC_COPY_INCLUSIVE, kSourceForm, kLink, kD}}, {u"B", u"C"}},
+      {{{PAGE_DESC_COPY_QUESTION, kSourceForm, 2, 2}, {PAGE_DESC_COPY_INCLUSIVE, kSourceForm, kLink, kD}},
+       {u"B", u"C"}},
       {{{PAGE_DESC_COPY_QUESTION, kSourceForm, kB, PAGE_DESCRIPTOR::kByKeyAndExclude},
         {PAGE_DESC_EXCLUDE, kSourceForm, kD, 0},
         {PAGE_DESC_COPY_QUESTION, kSourceForm, PAGE_DESCRIPTOR::kAllControls, 0}},

@@ -1,6 +1,7 @@
 #include "gui/controls/questions/question_control.h"
 #include "gui/controls/questions/setup_item_list.h"
 #include "gui/tests/forms_desktop.h"
+#include "uefi/text_input.h"
 
 namespace {
 
@@ -33,6 +34,27 @@ class EngineHooks : public testing::Test {
   FormsDesktop gui_{kSet};
 };
 
+TEST_F(EngineHooks, ReadingAKeySkipsStateReportsAndDiscardsWhatFollows) {
+  constexpr EFI_KEY_DATA kStateOnly = {{}, {0, EFI_KEY_STATE_EXPOSED}};
+  static constexpr EFI_KEY_DATA kScript[] = {kStateOnly, {{0, u'a'}, {}}, {{0, u'b'}, {}}, kStateOnly};
+  static size_t next;
+  next = 0;
+  auto* input =
+      *HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle, gEfiSimpleTextInputExProtocolGuid);
+  const auto real = std::exchange(input->ReadKeyStrokeEx, [](EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL*, EFI_KEY_DATA* key) {
+    if (next == std::size(kScript)) return EFI_DEVICE_ERROR;
+    *key = kScript[next++];
+    return EFI_SUCCESS;
+  });
+
+  EFI_KEY_DATA key = {};
+  EXPECT_EQ(gui_.Hooks().ReadKeyHook(&key), EFI_NOT_READY);
+  EXPECT_EQ(gui_.Hooks().ReadKeyHook(&key), EFI_SUCCESS);
+  EXPECT_EQ(gui_.Hooks().ReadKeyHook(&key), EFI_DEVICE_ERROR);
+  EXPECT_EQ(key.Key.UnicodeChar, u'a');
+  input->ReadKeyStrokeEx = real;
+}
+
 TEST_F(EngineHooks, APasswordIsTypedMaskedWhileNoQuestionCanChange) {
   gui_.ListQuestions(1);
   char16_t* text = nullptr;
@@ -60,8 +82,10 @@ TEST_F(EngineHooks, AStringQuestionTakesAsManyCharactersAsItStores) {
 
 TEST_F(EngineHooks, TheMessageBoxAnswersFalseOnlyForOkAndYes) {
   const ENGINE_MESSAGE_BOX box = {gui_.Handle(), gui_.IdOf(u"Main"), gui_.IdOf(u"Mode")};
-  const std::tuple<uint8_t, std::u16string_view, bool> cases[] = {
-      {ENGINE_BOX_YES_NO, u"Yes", false}, {ENGINE_BOX_YES_NO, u"No", true}, {ENGINE_BOX_OK_CANCEL, u"Cancel", true}, {9, u"Ok", false}};
+  const std::tuple<uint8_t, std::u16string_view, bool> cases[] = {{ENGINE_BOX_YES_NO, u"Yes", false},
+                                                                  {ENGINE_BOX_YES_NO, u"No", true},
+                                                                  {ENGINE_BOX_OK_CANCEL, u"Cancel", true},
+                                                                  {9, u"Ok", false}};
   for (const auto& [type, button, expected] : cases) {
     std::optional<bool> answer;
     gui_.Begin([&] { answer = gui_.Hooks().MessageBoxHook(&box, type); });
