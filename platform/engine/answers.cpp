@@ -115,6 +115,8 @@ MaybeAnswer OwnAnswer(ENGINE_NUMBER number) {
     case ENGINE_QUERY_SEARCH_KEYWORDS:
       ZeroMem(gSearchHistory, sizeof gSearchHistory);
       SendToDesktop(GUI_CMD_GET_SEARCH_HISTORY, gSearchHistory, std::size(gSearchHistory));
+      // Until the user has a list of their own, the forms may suggest one.
+      if (gSearchHistory[0] == 0) return {};
       return AddressOf(gSearchHistory);
     default: return {};
   }

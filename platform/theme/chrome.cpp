@@ -84,7 +84,8 @@ constexpr Card kCards[] = {
     // Advanced mode.
     {GUI_CLASS_PAGE_LIST, {36, 160, 1406, 914}},
     {GUI_CLASS_HELP_PANEL, {36, 926, 1406, 1052}},
-    {GUI_CLASS_CARD_PANEL, {1418, 160, 1880, 940}},
+    {GUI_CLASS_CARD_PANEL, {1418, 160, 1880, 914}},
+    {GUI_CLASS_PAGE_LIST, {1418, 926, 1880, 1052}},  // for the hot-key buttons
     // Easy mode.
     {GUI_CLASS_SYSTEM_INFO_TILE, {40, 196, 516, 564}},
     {GUI_CLASS_MEMORY_INFO_PANEL, {40, 576, 516, 998}},

@@ -36,6 +36,12 @@ constexpr Look kSelectorItem[] = {
     {.State = GUI_STATE_FOCUSED, .Text = kAccentBright, .Border = kAccentBright, .Thickness = 3},
 };
 
+constexpr Look kMenuTab[] = {
+    {.State = GUI_STATE_HOVER, .Text = kWhite},
+    {.State = GUI_STATE_SELECTED, .Text = kWhite},
+    {.State = GUI_STATE_PRESSED, .Text = kWhite},
+};
+
 // Crumbs and the text blocks between them.
 constexpr Look kCrumb[] = {
     {.State = GUI_STATE_NORMAL, .Text = kMuted},
@@ -90,6 +96,7 @@ constexpr Rule kRules[] = {
     {.SubId = GUI_SUB_ID_EASY_TOP_ROW_BUTTON, .Since = Generation::Flat, .Looks = kButton},
     {.Class = GUI_CLASS_IMAGE_BUTTON, .SubId = GUI_SUB_ID_OPTION_POPUP, .Looks = kButton},
     {.SubId = GUI_SUB_ID_SELECTOR_ITEM, .Looks = kSelectorItem},
+    {.SubId = GUI_SUB_ID_MENU_TAB, .Looks = kMenuTab},
     {.SubId = GUI_SUB_ID_CRUMB, .Looks = kCrumb},
     {.SubId = GUI_SUB_ID_BOOT_DEVICE_TILE, .Looks = kBootDevice},
     {.Class = GUI_CLASS_LIST_BOX, .SubId = GUI_SUB_ID_OPTION_POPUP, .Looks = kOptionList},
@@ -142,10 +149,17 @@ void LightKeyGlyph(GUI_WINDOW& item) {
   }
 }
 
-// The help text starts right below the page list, which leaves no room for the edges of their two cards.
-void LowerHelpPanel(GUI_WINDOW& panel) {
-  constexpr int32_t kDrop = 24;
-  GUI_MESSAGE move = {.Target = &panel, .Id = GUI_MSG_MOVE_BY, .P1 = 0, .P2 = ScaleY(kDrop)};
+// The advanced screen's layout leaves no room for the edges of cards, so three of its parts move to the middle of
+// theirs.
+GUI_POINT ShiftOntoCard(uint16_t classId, uint16_t subId) {
+  if (classId == GUI_CLASS_HELP_PANEL) return {0, 24};
+  if (classId == GUI_CLASS_CARD_PANEL) return {8, -24};
+  return subId == GUI_SUB_ID_TOP_BAR_BUTTON ? GUI_POINT{-11, 15} : GUI_POINT{};
+}
+
+void Shift(GUI_WINDOW& window, GUI_POINT design) {
+  if (design == GUI_POINT{}) return;
+  GUI_MESSAGE move = {.Target = &window, .Id = GUI_MSG_MOVE_BY, .P1 = ScaleX(design.X), .P2 = ScaleY(design.Y)};
   Toolkit().WndSendMessageRecord(&move);
 }
 
@@ -158,5 +172,5 @@ void StyleWindow(GUI_WINDOW* window, uint16_t classId, uint16_t subId, uint32_t 
     Toolkit().WndMarkDirty(window);
   }
   if (subId == GUI_SUB_ID_SELECTOR_ITEM) LightKeyGlyph(*window);
-  if (classId == GUI_CLASS_HELP_PANEL && ThemeGeneration() == Generation::Current) LowerHelpPanel(*window);
+  if (ThemeGeneration() == Generation::Current) Shift(*window, ShiftOntoCard(classId, subId));
 }

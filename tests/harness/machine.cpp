@@ -6,6 +6,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include "lib/strings.h"
+#include "lib/variables.h"
 #include "platform/host/build_paths.h"
 #include "platform/host/sanitizer.h"
 #include "platform/host/unicode.h"
@@ -64,6 +66,25 @@ void Machine::OnSetupLeft(EFI_STATUS status) {
 void Machine::OnRunning(bool running) {
   const itimerval limit = {.it_interval = {}, .it_value = {.tv_sec = running ? kSpinLimitSeconds : 0, .tv_usec = 0}};
   setitimer(ITIMER_VIRTUAL, &limit, nullptr);
+}
+
+void Machine::Choose(std::u16string_view prompt, std::u16string_view option) {
+  constexpr size_t kLongestSearch = 27;
+  Press(u'f', Modifier::Alt);
+  // The search keeps its last text.
+  Press(Key::End);
+  for (size_t i = 0; i < kLongestSearch; ++i) Press(Key::Backspace);
+  // In small letters, so that only the hit reads as the prompt does.
+  for (const char16_t character : prompt.substr(0, kLongestSearch)) Press(ToLower(character));
+  DoubleClick(prompt);
+  Click(option);
+  Press(Key::Escape);
+}
+
+SETUP_DATA Machine::Setup() const {
+  const Result<SETUP_DATA> setup = ReadVariable<SETUP_DATA>(kSetupVariableName, gSetupVariableGuid);
+  if (!setup) ADD_FAILURE() << "there is no Setup variable";
+  return setup.ValueOr({});
 }
 
 testing::AssertionResult Machine::LooksLike(const std::string& name) const {

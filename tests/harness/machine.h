@@ -13,6 +13,7 @@
 
 #include "lib/module.h"
 #include "platform/host/computer.h"
+#include "record/setup_data.h"
 
 using MachineOptions = host::Options;
 using host::Button;
@@ -26,6 +27,12 @@ using namespace std::chrono_literals;
 class Machine : public host::Computer {
  public:
   explicit Machine(MachineOptions options = {});
+
+  // With the setup open on one of its two main screens: finds the question through the option search, picks the option
+  // from its list, and comes back. Nothing is saved.
+  void Choose(std::u16string_view prompt, std::u16string_view option);
+  // The stored "Setup" variable, as the variable driver answers it now.
+  SETUP_DATA Setup() const;
 
   // Compares the screen, or a part of it, with tests/screens/NAME.png. A reference is kept shrunk to at most 480
   // pixels across. With UPDATE_SCREENS set in the environment it is written instead; after a mismatch the screen is

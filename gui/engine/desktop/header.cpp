@@ -8,6 +8,7 @@
 #include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
+#include "lib/debug.h"
 #include "lib/strings.h"
 
 namespace {
@@ -80,6 +81,7 @@ void DesktopPaintHeader(const GUI_MESSAGE& message, const DesktopHeader& header)
   GUI_PAINT_CONTEXT context;
   if (!WndBeginPaint(&message, &context)) return;
 
+  DebugAreaCleared({context.Clip.Left, context.Clip.Top, context.Clip.Right, context.Clip.Bottom});
   if (const GUI_BITMAP* background = GuiGetStyleEntry(CurrentBackground(header))->Image) {
     WndStretchBitmap(&context, background, 0, 0, context.Window->Width(), context.Window->Height(), GUI_BLIT_COPY);
   } else {

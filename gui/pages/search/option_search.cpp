@@ -232,7 +232,8 @@ class OptionSearch : public WindowWith<OptionSearchState> {
     switch (spec.Kind) {
       case TextKind::Plain: break;
       case TextKind::Heading:
-        WndSetStateBorder(block, GUI_STATE_ALL, 1, GuiGetThemeColor(THEME_COLOR_SEPARATOR));
+        WndSendMessage4(block, GUI_MSG_SET_STATE_BORDER, GUI_STATE_ALL, 1, GuiGetThemeColor(THEME_COLOR_SEPARATOR),
+                        GUI_BORDER_UNDERLINE);
         break;
       case TextKind::Count: WndSendMessage(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_RIGHT); break;
       case TextKind::Paragraph:

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr GUI_BOX kFirstIcon = {1355, 31, 26, 26};
+constexpr GUI_POINT kFirstIcon = {1355, 31};
+constexpr int32_t kIconSide = 26;
 constexpr int32_t kIconPitch = 50;
 constexpr int32_t kLanguageY = 16;
 constexpr GUI_SIZE kLanguageSize = {103, 59};
@@ -73,6 +74,8 @@ std::string_view CurrentLanguageCode() {
 GUI_WINDOW* CreateHeaderIconButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                                    uint32_t image) {
   GUI_WINDOW* button = CreateHeaderButton(id, parent, {x, y, width, height}, nullptr, GUI_SUB_ID_HEADER_ICON);
+  if (button == nullptr) return nullptr;
+  WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_ICON_MODE, GUI_ICON_FILL);
   WndSetStateIcon(button, GUI_STATE_ALL, image);
   for (const GUI_STATE state : {GUI_STATE_FOCUSED, GUI_STATE_HOVER, GUI_STATE_DISABLED}) {
     WndSetStateIcon(button, state, ++image);
@@ -82,11 +85,12 @@ GUI_WINDOW* CreateHeaderIconButton(uint32_t id, GUI_WINDOW* parent, int32_t x, i
 
 void CreateHeaderButtons(GUI_WINDOW* desktop) {
   if (!gTheme.CompactHeader) return;
+  // Square on every screen, as their pictures are.
+  const int32_t side = GfxScaleY(kIconSide);
   int32_t x = GfxScaleX(kFirstIcon.X);
   for (const HeaderIcon& icon : kIcons) {
     WndDestroy(WndFindChild(desktop, icon.Id));
-    GUI_WINDOW* button = CreateHeaderIconButton(icon.Id, desktop, x, GfxScaleY(kFirstIcon.Y),
-                                                GfxScaleX(kFirstIcon.Width), GfxScaleY(kFirstIcon.Height), icon.Image);
+    GUI_WINDOW* button = CreateHeaderIconButton(icon.Id, desktop, x, GfxScaleY(kFirstIcon.Y), side, side, icon.Image);
     if (button != nullptr) button->SetFlags(icon.Flags, true);
     x += GfxScaleX(kIconPitch);
   }

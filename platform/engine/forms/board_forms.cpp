@@ -10,6 +10,15 @@ constexpr Item kFavorites[] = {Subtitle(u"Press Insert on any setting to add it 
 constexpr Form kForms[] = {
     {.Id = kEngineFavoritesFormId, .Title = kFavoritesTitle, .Items = kFavorites, .IsTab = true}};
 
+constexpr QuestionName kDefaultFavorites[] = {
+    {kFormTweaker, u"CPU Clock Ratio"},  {kFormTweaker, u"Memory Profile"}, {kFormTweaker, u"Memory Frequency"},
+    {kFormTweaker, u"CPU Core Voltage"}, {kFormTweaker, u"SoC Voltage"},    {kFormBoot, u"Fast Boot"},
+};
+
+constexpr Answer kAnswers[] = {
+    {.Number = ENGINE_QUERY_SEARCH_KEYWORDS, .Pointer = u"Voltage\0Memory\0Clock\0Boot\0SATA\0USB\0"},
+};
+
 // The general help names these keys by the engine's strings.
 constexpr Text kKeyCaptions[] = {{2698, u"Left Click"}, {2712, u"← →"}, {2714, u"↑ ↓"}, {2716, u"Enter"}};
 
@@ -34,6 +43,7 @@ void PostToDesktop(const FormContext& context, const Item& item) {
   if (context.Toolkit != nullptr) context.Toolkit->WndPostMessage(nullptr, item.Argument, 0, 0);
 }
 
-constinit const FormSet kBoardForms = {.Forms = kForms, .Strings = kKeyCaptions, .Parts = kParts};
+constinit const FormSet kBoardForms = {
+    .Forms = kForms, .Answers = kAnswers, .Strings = kKeyCaptions, .Parts = kParts, .Favorites = kDefaultFavorites};
 
 }  // namespace forms

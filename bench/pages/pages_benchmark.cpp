@@ -1,0 +1,128 @@
+// How quickly the setup's screens answer at 1920 x 1080: processor time from a key to the finished frame.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <deque>
+
+#include "lib/protocols.h"
+#include "platform/engine/engine_control.h"
+#include "protocol/gui_toolkit.h"
+#include "record/gui_message_ids.h"
+#include "tests/harness/machine.h"
+
+namespace {
+
+constexpr double kMebibyte = 1 << 20;
+// Longer than the pause in which a change of mode is dropped.
+constexpr auto kModePause = 150ms;
+
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <typename Work>
+void Time(benchmark::State& state, Work work) {
+  const double start = ProcessorSeconds();
+  work();
+  state.SetIterationTime(ProcessorSeconds() - start);
+}
+
+void EnterAdvancedMode(Machine& machine) {
+  machine.EnterSetup();
+  machine.Wait(kModePause);
+  FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid)
+      ->WndPostMessage(nullptr, GUI_MSG_ENGINE_SWITCH_MODE, 1, 0);
+  machine.Wait(kModePause);
+}
+
+// Through the whole of the longest tab, so that steps which scroll count too.
+void MoveARow(benchmark::State& state) {
+  Machine machine;
+  EnterAdvancedMode(machine);
+  machine.Press(Key::Right);
+  for ([[maybe_unused]] auto _ : state) Time(state, [&] { machine.Press(Key::Down); });
+  state.SetLabel("target: at most 4 ms");
+}
+BENCHMARK(MoveARow)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void ChangePage(benchmark::State& state) {
+  constexpr int kTabs = 6;
+  Machine machine;
+  EnterAdvancedMode(machine);
+  // The first round fills the glyph caches.
+  for (int i = 0; i < kTabs; ++i) machine.Press(Key::Right);
+  const auto before = machine.Pool().Outstanding();
+  for ([[maybe_unused]] auto _ : state) Time(state, [&] { machine.Press(Key::Right); });
+  state.counters["pool growth, bytes"] =
+      static_cast<double>(machine.Pool().Outstanding().Bytes) - static_cast<double>(before.Bytes);
+  state.counters["peak pool, MiB"] = static_cast<double>(machine.Pool().PeakBytes()) / kMebibyte;
+  state.SetLabel("target: at most 16 ms, no growth, a peak of at most 96 MiB");
+}
+BENCHMARK(ChangePage)->UseManualTime()->Iterations(1002)->Unit(benchmark::kMillisecond);
+
+void ChangeMode(benchmark::State& state) {
+  Machine machine;
+  EnterAdvancedMode(machine);
+  for ([[maybe_unused]] auto _ : state) {
+    Time(state, [&] { machine.Press(Key::F2); });
+    machine.Wait(kModePause);
+  }
+  state.SetLabel("target: at most 16 ms");
+}
+BENCHMARK(ChangeMode)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void EnterSetup(benchmark::State& state) {
+  for ([[maybe_unused]] auto _ : state) {
+    Machine machine;
+    Time(state, [&] { machine.EnterSetup(); });
+  }
+  state.SetLabel("target: at most 250 ms");
+}
+BENCHMARK(EnterSetup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Five tabs of 200 questions each.
+class ThousandQuestions {
+ public:
+  ThousandQuestions() {
+    constexpr forms::Field kField = {ENGINE_STORE_SETUP, offsetof(SETUP_DATA, Reserved5), 1};
+    for (uint16_t tab = 0; tab < std::size(items_); ++tab) {
+      for (int i = 0; i < 200; ++i) {
+        const std::string prompt = "Rail " + std::to_string(prompts_.size()) + " Voltage Offset";
+        items_[tab].push_back(forms::CheckBox(prompts_.emplace_back(prompt.begin(), prompt.end()).c_str(), kField));
+      }
+      forms_.push_back(
+          {.Id = static_cast<uint16_t>(0x3000 + tab), .Title = u"Rails", .Items = items_[tab], .IsTab = true});
+    }
+    set_.Forms = forms_;
+  }
+
+  const forms::FormSet* Set() const { return &set_; }
+
+ private:
+  std::deque<std::u16string> prompts_;
+  std::vector<forms::Item> items_[5];
+  std::vector<forms::Form> forms_;
+  forms::FormSet set_;
+};
+
+// Typing and deleting the last character, which leaves some 270 and all 1,000 questions matching.
+void SearchAThousandQuestions(benchmark::State& state) {
+  const ThousandQuestions questions;
+  Machine machine;
+  FindProtocol<SETUP_ENGINE_CONTROL_PROTOCOL>(gSetupEngineControlProtocolGuid)->UseForms(questions.Set());
+  EnterAdvancedMode(machine);
+  machine.Press(u'f', Modifier::Alt);
+  machine.Type(u"offset ");
+  if (!machine.Shows(u"256 found")) state.SkipWithError("the search did not run");
+  bool typed = false;
+  for ([[maybe_unused]] auto _ : state) {
+    typed = !typed;
+    Time(state, [&] { typed ? machine.Press(u'7') : machine.Press(Key::Backspace); });
+  }
+  state.SetLabel("target: at most 16 ms");
+}
+BENCHMARK(SearchAThousandQuestions)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+}  // namespace

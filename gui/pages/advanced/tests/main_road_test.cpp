@@ -1,0 +1,45 @@
+// The board's own forms, from a key press to the flash and back.
+#include "gui/pages/advanced/tests/advanced_setup.h"
+
+namespace {
+
+TEST(Setup, ASavedChangeSurvivesAPowerCycle) {
+  Machine machine;
+  machine.EnterSetup();
+  machine.Choose(u"Memory Profile", u"Profile 1");
+  machine.Press(Key::F10);
+  machine.Click(u"Yes");
+  machine.PowerCycle();
+  EXPECT_EQ(machine.Setup().MemoryProfile, 1);
+}
+
+TEST(Setup, ADiscardedChangeIsNotStored) {
+  AdvancedSetup setup;
+  setup.Choose(u"Memory Profile", u"Profile 1");
+  ASSERT_EQ(setup.Value(SETUP_FIELD(MemoryProfile)), 1);
+  setup.Press(Key::Escape);
+  setup.Click(u"Yes");
+  EXPECT_TRUE(setup.WaitUntil([&] { return !setup.InSetup(); }));
+  setup.PowerCycle();
+  EXPECT_EQ(setup.Setup().MemoryProfile, SETUP_MEMORY_PROFILE_NONE);
+}
+
+TEST(Setup, TheAdvancedScreensLookAsTheyShould) {
+  const struct {
+    const char* Name;
+    uint32_t Theme;
+    host::Resolution Screen;
+  } kCases[] = {
+      {"advanced", 35, {1920, 1080}}, {"advanced_small", 35, {1024, 768}}, {"advanced_classic", 20, {1920, 1080}}};
+  for (const auto& [name, theme, screen] : kCases) {
+    AdvancedSetup setup({.Theme = theme, .Screen = screen});
+    setup.Press({Key::Right, Key::Down});
+    EXPECT_TRUE(setup.LooksLike(name));
+    setup.Press(u'f', Modifier::Alt);
+    setup.Type(u"memory");
+    setup.Press(Key::Enter);
+    EXPECT_TRUE(setup.LooksLike(name + std::string("_search")));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "gui/pages/advanced/tests/test_forms.h"
+#include "gui/pages/search/option_search.h"
+#include "gui/tests/running_setup.h"
+
+namespace {
+
+class Search : public testing::Test {
+ protected:
+  Search() { setup_.Press(u'f', Modifier::Alt); }
+
+  void LookFor(std::u16string_view words) {
+    setup_.Press(Key::End);
+    for (size_t i = 0; i < typed_; ++i) setup_.Press(Key::Backspace);
+    setup_.Type(words);
+    typed_ = words.size();
+  }
+
+  TestBoard setup_;
+  size_t typed_ = 0;
+};
+
+TEST_F(Search, AHitIsEditedInPlaceAndItsCrumbOpensItsPage) {
+  LookFor(u"volt core");
+  EXPECT_TRUE(Shows(setup_, u"1 found"));
+  setup_.Press(Key::Enter);
+  EXPECT_TRUE(Shows(setup_, u"What the cores get."));
+  setup_.Press(u'+');
+  setup_.Press(u'+');
+  EXPECT_EQ(setup_.ValueOf(u"Core Voltage"), u"127");
+
+  setup_.Click(u"Four");
+  EXPECT_EQ(setup_.Path(), u"Tuning>Two>Three>Four");
+  EXPECT_EQ(setup_.FocusedPrompt(), u"Core Voltage");
+  setup_.Press(Key::Escape);
+  EXPECT_EQ(setup_.Path(), u"Tuning>Two>Three");
+}
+
+TEST_F(Search, CountsEachListedQuestionOnce) {
+  const std::pair<const char16_t*, const char16_t*> kCases[] = {
+      {u"SPEED", u"1 found"},     // on two pages
+      {u" ow  3 ", u"13 found"},  // parts of words
+      {u"secret v", u"0 found"},  // on a page that the engine keeps out
+      {u"vcore", u"0 found"},     // on a page that no menu leads to
+  };
+  for (const auto& [words, count] : kCases) {
+    LookFor(words);
+    EXPECT_TRUE(Shows(setup_, count));
+  }
+  LookFor(u"");
+  EXPECT_FALSE(setup_.Shows(u"found"));
+}
+
+TEST_F(Search, AHitFarDownAnotherTabComesIntoView) {
+  LookFor(u"row 35");
+  setup_.Press(Key::Enter);
+  setup_.Click(u"Long");
+  EXPECT_EQ(setup_.FocusedPrompt(), u"Row 35");
+  setup_.Press(Key::Right);
+  EXPECT_EQ(setup_.Path(), u"Hinted");
+}
+
+TEST_F(Search, ASubmenuAmongTheHitsOpens) {
+  LookFor(u"level four");
+  setup_.Press({Key::Enter, Key::Enter});
+  EXPECT_EQ(setup_.Path(), u"Tuning>Two>Three>Four");
+}
+
+TEST_F(Search, EscapeReturnsAndReopeningRepeatsTheSearch) {
+  LookFor(u"ratio");
+  EXPECT_TRUE(Shows(setup_, u"1 found"));
+  setup_.Press(Key::Escape);
+  EXPECT_EQ(setup_.FocusedPrompt(), u"Speed");
+
+  setup_.Press(Key::Down);
+  setup_.Press(u'+');
+  setup_.Press(u'f', Modifier::Alt);
+  EXPECT_TRUE(Shows(setup_, u"0 found"));
+}
+
+TEST_F(Search, RememberedWordsSearchAndCanBeForgotten) {
+  setup_.Click(u"level");
+  EXPECT_TRUE(Shows(setup_, u"4 found"));
+  const GUI_RECT row = setup_.Find(GUI_WND_SEARCH_HISTORY)->Rect;
+  const GUI_WINDOW* first = setup_.Find(GUI_WND_SEARCH_HISTORY)->FirstChild;
+  while (first->Id != GUI_WND_SEARCH_HISTORY) first = first->NextSibling;
+  const GUI_POINT cross =
+      first->FirstChild->Rect.Offset(row.Left + first->Rect.Left, row.Top + first->Rect.Top).Centre();
+  setup_.Click(Point{cross.X, cross.Y});
+  EXPECT_FALSE(setup_.Shows(u"speed"));
+
+  setup_.Press(Key::Escape);
+  setup_.SaveAndReturn();
+  EXPECT_EQ(std::u16string(StoredSettings().SearchHistory, 13), std::u16string(u"level\0ratio\0", 13));
+}
+
+}  // namespace
