@@ -177,8 +177,10 @@ TEST(Lifecycle, TheUpdateToolHasOnlyTheAdvancedScreen) {
 }
 
 TEST(Lifecycle, TheClockKeepsTimeAcrossWrapsOfA24BitTimer) {
-  // Without the setup services the timer counts as 24 bits wide, and so wraps every 4.7 seconds.
-  GuiMachine gui({.Screen = {1024, 768}, .Machine = {.Skip = {"SetupServicesDriver"}}});
+  // Without the setup hooks the timer counts as 24 bits wide, and so wraps every 4.7 seconds.
+  GuiMachine gui({.Screen = {1024, 768}});
+  gBS->UninstallProtocolInterface(HandlesWith(gSetupHookProtocolGuid)[0], &gSetupHookProtocolGuid,
+                                  FindProtocol<void>(gSetupHookProtocolGuid));
   ASSERT_EQ(gui.Initialize(GUI_START_UPDATE_TOOL), EFI_SUCCESS);
   const uint64_t start = GuiMachine::Helper().GetMilliseconds();
   gui.Wait(12s);
