@@ -129,6 +129,35 @@ TEST_F(SetupVisit, APasswordGuardsTheEntry) {
   EXPECT_EQ(Visit({[] { Leave(false, true); }}), EFI_SUCCESS);
 }
 
+TEST_F(SetupVisit, OnlyTheAdministratorMayChangeTheSecureBootSettings) {
+  static EFI_STATUS written;
+  const auto change = [] {
+    constexpr uint8_t kWanted[7] = {1};
+    written = WriteVariable(u"SecureBootSetup", gSetupFormSetGuid, VARIABLE_NV_BS, kWanted);
+  };
+  const auto changeAndLeave = [=] {
+    change();
+    Leave(false, true);
+  };
+  Visit({[] {
+    size_t offset = 0;
+    for (const char16_t* password : {u"user", u"admin"}) {
+      const PoolPtr form(static_cast<uint8_t*>(Utilities().EncodePassword(password, kEnginePasswordSize)));
+      Utilities().WriteValue(ENGINE_STORE_PASSWORDS, offset, kEnginePasswordSize, form.Get());
+      offset += kEnginePasswordSize;
+    }
+    Leave(true, true);
+  }});
+
+  typed_ = {u"user", u"admin"};
+  Visit({changeAndLeave});
+  EXPECT_EQ(written, EFI_WRITE_PROTECTED);
+  Visit({changeAndLeave});
+  EXPECT_EQ(written, EFI_SUCCESS);
+  change();
+  EXPECT_EQ(written, EFI_WRITE_PROTECTED) << "the administrator has left";
+}
+
 TEST_F(SetupVisit, ABootOverrideNamesTheNextBoot) {
   EXPECT_EQ(Visit({[] { Type(u"UEFI: USB Flash Drive", u"\r"); }}), EFI_SUCCESS);
   EXPECT_EQ(ReadVariable<uint16_t>(u"BootNext", gEfiGlobalVariableGuid).ValueOr(9), 1);
