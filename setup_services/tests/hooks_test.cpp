@@ -5,6 +5,7 @@
 
 #include "lib/strings.h"
 #include "lib/variables.h"
+#include "protocol/secure_boot.h"
 #include "setup_services/tests/services_fixture.h"
 
 namespace {
@@ -74,6 +75,8 @@ TEST_F(SetupHooks, AChangeStaysInTheBrowserUntilItIsSavedWithThePasswords) {
   std::iota(passwords.begin(), passwords.end(), 0);
   passwords[1] = 0;
   EXPECT_EQ(Hooks().ApplyToBrowser(), 0u);
+  // As after the log-in: "SecureBootSetup" is saved too, and only the administrator may do that.
+  WriteVariable(kSystemAccessName, gSystemAccessGuid, VARIABLE_BS, BytesOf(SYSTEM_ACCESS_ADMINISTRATOR));
   EXPECT_EQ(Hooks().SaveVariables(), 0u);
 
   EXPECT_EQ(StoredSetup().MemoryProfile, 2);
