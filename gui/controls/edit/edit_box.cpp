@@ -173,7 +173,10 @@ class EditBox : public WindowWith<EDIT_DATA> {
       if (look.HasBorder) GfxDrawSkinBorder(&context, &look.Border, nullptr);
     }
     if (const GUI_BITMAP* icon = look.Icon.Image) {
-      WndDrawBitmap(&context, icon, GfxScaleX(kIconMargin), (Height() - icon->Height) / 2, GUI_BLIT_BLEND);
+      // It shrinks with the room that the text leaves for it.
+      const int32_t height = GfxScaleX(icon->Height);
+      WndStretchBitmap(&context, icon, GfxScaleX(kIconMargin), (Height() - height) / 2, GfxScaleX(icon->Width), height,
+                       GUI_BLIT_BLEND);
     }
     context.TextStyle.Colour = look.Text;
     WndDrawText(&context, state_.TextX, TextY(), DisplayText(Length()));

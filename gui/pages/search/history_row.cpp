@@ -1,4 +1,4 @@
-// GUI_CLASS_SEARCH_HISTORY_ROW: the remembered search words, each a button with a cross that forgets it.
+// GUI_CLASS_SEARCH_HISTORY_ROW: the remembered search words, each a button that searches for it again.
 #include <algorithm>
 
 #include "gui/controls/buttons/push_button.h"

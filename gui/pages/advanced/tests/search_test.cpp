@@ -1,3 +1,4 @@
+#include "gui/controls/buttons/check_button.h"
 #include "gui/pages/advanced/tests/test_forms.h"
 #include "gui/pages/search/option_search.h"
 #include "gui/tests/running_setup.h"
@@ -59,6 +60,15 @@ TEST_F(Search, AHitFarDownAnotherTabComesIntoView) {
   EXPECT_EQ(setup_.Path(), u"Hinted");
 }
 
+TEST_F(Search, TheArrowKeysLeadFromTheTextToTheHitsAndBack) {
+  LookFor(u"row 1");
+  setup_.Press({Key::Down, Key::Down, Key::Down});
+  EXPECT_EQ(setup_.FocusedPrompt(), u"Row 10");
+  setup_.Press({Key::Up, Key::Up, Key::Up});
+  setup_.Type(u"9");
+  EXPECT_TRUE(Shows(setup_, u"1 found"));
+}
+
 TEST_F(Search, ASubmenuAmongTheHitsOpens) {
   LookFor(u"level four");
   setup_.Press({Key::Enter, Key::Enter});
@@ -80,12 +90,10 @@ TEST_F(Search, EscapeReturnsAndReopeningRepeatsTheSearch) {
 TEST_F(Search, RememberedWordsSearchAndCanBeForgotten) {
   setup_.Click(u"level");
   EXPECT_TRUE(Shows(setup_, u"4 found"));
-  const GUI_RECT row = setup_.Find(GUI_WND_SEARCH_HISTORY)->Rect;
-  const GUI_WINDOW* first = setup_.Find(GUI_WND_SEARCH_HISTORY)->FirstChild;
-  while (first->Id != GUI_WND_SEARCH_HISTORY) first = first->NextSibling;
-  const GUI_POINT cross =
-      first->FirstChild->Rect.Offset(row.Left + first->Rect.Left, row.Top + first->Rect.Top).Centre();
-  setup_.Click(Point{cross.X, cross.Y});
+  // As the first word's cross reports it, where a theme shows the crosses.
+  setup_.Send(setup_.Find(GUI_WND_SEARCH_HISTORY), GUI_MSG_NOTIFY_CLICKED, GUI_WND_SEARCH_HISTORY,
+              GUI_CLICKED_CHECK_GLYPH);
+  setup_.Settle();
   EXPECT_FALSE(setup_.Shows(u"speed"));
 
   setup_.Press(Key::Escape);
