@@ -3,6 +3,9 @@
 
 #include "lib/pcd.h"
 
+// The CPU setup driver hands one of the board's processor options on to the platform.
+inline constexpr PcdToken<uint8_t> PCD_CPU_SETUP_OPTION{0x6C2};
+
 // PCI
 inline constexpr PcdToken<uint32_t> PCD_ECAM_SEGMENT_COUNT{87};
 inline constexpr PcdToken<const uint64_t*> PCD_ECAM_BASES{88};

@@ -34,8 +34,12 @@ enum Leaf : uint32_t {
   kLevel1Caches = 0x80000005,
   kOuterCaches = 0x80000006,
   kSizes = 0x80000008,
+  kLevel3Topology = 0x8000001D,
   kTopology = 0x8000001E,
 };
+
+constexpr uint32_t kNorthbridgeCapabilities = PciAddress(0, 0x18, 3, 0xE8);
+constexpr uint32_t kTwoThreadsPerCore = 1;
 
 constexpr uint64_t kTscReadNanoseconds = 10;
 
@@ -55,6 +59,7 @@ Processor::Processor(Board& board)
       model_(board.Config().Processor),
       count_(std::clamp<size_t>(board.Config().Threads, 1, kMaxThreads)) {
   board.Bus().Claim(AddressSpace::Msr, 0, uint64_t{1} << 32, *this);
+  board.Bus().Claim(AddressSpace::PciConfig, kNorthbridgeCapabilities, sizeof(uint32_t), *this);
   board.Bus().Claim(AddressSpace::Memory, kThreadRegister, sizeof(uint32_t), *this);
 }
 
@@ -68,14 +73,18 @@ CpuidResult Processor::Identify(uint32_t leaf) const {
   switch (leaf) {
     case kVendor:
     case kExtendedVendor:
-      return {leaf | (leaf == kVendor ? 0x10 : 0x28), ::Signature("Auth"), ::Signature("cAMD"), ::Signature("enti")};
+      return {leaf | (leaf == kVendor ? kCpuidFrequencies : 0x28), ::Signature("Auth"), ::Signature("cAMD"),
+              ::Signature("enti")};
     case kFeatures: return {Signature, apicId << 24 | threads << 16 | 0x0800, 0x7ED8320B, 0x178BFBFF};
     case kExtendedFeatures: return {Signature, PackageType << 28, 0x75C237FF, 0x2FD3FBFF};
     case kBrand:
     case kBrandMiddle:
     case kBrandEnd: return BrandString((leaf - kBrand) * sizeof(CpuidResult));
     case kLevel1Caches: return {0xFF48FF40, 0xFF48FF40, 0x20080140, 0x20080140};  // 32 KB, 8 ways, each
-    case kOuterCaches: return {0x5C002200, 0x6C004200, 0x04006140, Describe(model_).L3Megabytes * 2 << 18 | 0x8140};
+    case kOuterCaches: return {0x5C002200, 0x6C004200, 0x04006140, 0x9140};       // for level 3, ask the topology
+    case kLevel3Topology:
+      return {0x163, 15 << 22 | 63, Describe(model_).L3Megabytes * 1024 - 1, 1};  // 16 ways of 64 bytes
+    case kCpuidFrequencies: return {BaseMegahertz, 0, 0, 0};
     case kSizes: return {0x3030, 0, 0x5000 | (threads - 1), 0};  // 48 address bits
     case kTopology: return {apicId, 0x100 | apicId / 2, 0, 0};
     default: return {};
@@ -88,13 +97,14 @@ uint64_t Processor::ReadTsc() {
 }
 
 uint64_t Processor::Read(const Access& access) {
+  if (access.Space == AddressSpace::PciConfig) return kTwoThreadsPerCore;
   return access.Space == AddressSpace::Msr ? Current().Msr(access.Address) : current_;
 }
 
 void Processor::Write(const Access& access, uint64_t value) {
   if (access.Space == AddressSpace::Msr) {
     Current().Msr(access.Address) = value;
-  } else if (value < count_) {
+  } else if (access.Space == AddressSpace::Memory && value < count_) {
     current_ = value;
   }
 }

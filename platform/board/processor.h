@@ -8,6 +8,8 @@ class Processor final : public Chip {
   // Takes the number of the thread that runs from now on; this is how the MP services move between threads.
   static constexpr uint64_t kThreadRegister = 0xFEDF3000;
   static constexpr size_t kMaxThreads = 64;
+  static constexpr size_t kThreadsPerComplex = 16;
+  static constexpr uint32_t kCpuidFrequencies = 0x16;  // EAX is the base frequency in MHz
 
   class Thread {
    public:

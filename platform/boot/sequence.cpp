@@ -38,6 +38,8 @@ constexpr std::string_view kModules[] = {
     // Firmware update
 
     // Processor and memory
+    "ProcessorServices",
+    "CpuSetupDriver",
 
     // PCI
     "AcpiTables",

@@ -1,0 +1,195 @@
+// The CPU setup driver on a processor whose threads each have their own MSRs.
+#include <gmock/gmock.h>
+
+#include "cpu_config/cpu_setup/msr.h"
+#include "lib/variables.h"
+#include "platform/board/interrupt_controllers.h"
+#include "platform/board/processor.h"
+#include "platform/core/hob_builder.h"
+#include "protocol/cpu_info.h"
+#include "record/cpu_records.h"
+#include "record/pcd_tokens.h"
+#include "record/setup_data.h"
+#include "tests/harness/machine.h"
+#include "uefi/event_groups.h"
+#include "uefi/legacy_8259.h"
+#include "uefi/pci_io.h"
+
+namespace {
+
+using testing::FieldsAre;
+
+MachineOptions BeforeDriver(std::function<void()> prepare) {
+  return {.Before = {{"CpuSetupDriver", std::move(prepare)}}};
+}
+
+SETUP_DATA StoredSetup() { return *ReadVariable<SETUP_DATA>(kSetupVariableName, gSetupVariableGuid); }
+EFI_MP_SERVICES_PROTOCOL& Processors() { return *FindProtocol<EFI_MP_SERVICES_PROTOCOL>(gEfiMpServiceProtocolGuid); }
+Result<uint32_t> S3Address() { return ReadVariable<uint32_t>(kCpuS3ResumeName, gCpuS3ResumeGuid); }
+
+std::vector<uint32_t> SyncedMsrs() {
+  std::vector<uint32_t> msrs = {0x250,      0x258,      0x259,      0xC001001A, 0xC001001D,
+                                0xC0010010, 0xC0010016, 0xC0010058, 0xC0010015};
+  for (uint32_t msr = 0x200; msr <= 0x20F; ++msr) msrs.push_back(msr);
+  for (uint32_t msr = 0x268; msr <= 0x26F; ++msr) msrs.push_back(msr);
+  return msrs;
+}
+
+std::span<Processor::Thread> Scramble(Machine& machine) {
+  const std::span threads = machine.Board().Get<Processor>().Threads();
+  for (uint64_t number = 0; Processor::Thread & thread : threads) {
+    for (const uint32_t msr : SyncedMsrs()) thread.Msr(msr) = ++number << 32;
+    thread.Msr(MSR_SMM_BASE) = 0x7B000000 + (&thread - threads.data()) * 0x800;
+  }
+  return threads;
+}
+
+void ExpectInStep(std::span<Processor::Thread> threads) {
+  for (Processor::Thread& thread : threads) {
+    for (const uint32_t msr : SyncedMsrs()) ASSERT_EQ(thread.Msr(msr), threads[0].Msr(msr)) << std::hex << msr;
+    EXPECT_TRUE(thread.CacheEnabled);
+  }
+  EXPECT_EQ(threads.back().Msr(MSR_MTRR_DEFAULT_TYPE), 0xC00U);
+  EXPECT_EQ(threads.back().Msr(MSR_SYSCFG) & (SYSCFG_FIX_DRAM_ENABLE | SYSCFG_FIX_DRAM_MODIFY), SYSCFG_FIX_DRAM_ENABLE);
+}
+
+TEST(CpuSetup, DescribesEveryProcessor) {
+  Machine machine({.Board = {.Threads = 32}});
+  const auto* protocol = FindProtocol<CPU_INFO_PROTOCOL>(gCpuInfoProtocolGuid);
+  const CPU_INFO_RECORD* info = nullptr;
+  EXPECT_EQ(protocol->GetCpuInfo(protocol, 32, &info), EFI_INVALID_PARAMETER);
+  ASSERT_EQ(protocol->GetCpuInfo(protocol, 31, &info), EFI_SUCCESS);
+  EXPECT_STREQ(info->BrandString, "Virtual Family 19h Processor");
+  EXPECT_EQ(info->ThreadsPerPackage, 32);
+  EXPECT_NEAR(info->MeasuredMegahertz, 4500, 2);
+  EXPECT_EQ(info->Millivolts, 1100U);
+  EXPECT_THAT(info->Caches[0], FieldsAre(0xFF, 1, CacheType::Instruction, 32, CacheAssociativity::Ways8));
+  EXPECT_THAT(info->Caches[2], FieldsAre(0xFF, 2, CacheType::Data, 1024, CacheAssociativity::Ways8));
+  EXPECT_THAT(info->Caches[3], FieldsAre(0xFF, 3, CacheType::Data, 64, CacheAssociativity::Ways16)) << "two complexes";
+  EXPECT_EQ(info->Caches[4].Tag, 0);
+
+  const PoolBytes features = *ReadVariableBytes(kSetupCpuFeaturesName, gSetupVariableGuid);
+  EXPECT_THAT(std::vector(features.begin(), features.end()), testing::ElementsAre(0, 0, 0, 1, 32, 1, 16));
+  EXPECT_EQ((*FindGuidHob(gCpuDataHobGuid))[53 + 31 * 31 + 22], 31) << "the last processor's id";
+  EXPECT_EQ(StoredSetup().PStateLimit, 2);
+}
+
+TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
+  Machine machine(BeforeDriver([] {
+    for (const uint32_t msr : {0x26B, 0x26C, 0x26F}) WriteMsr(msr, 0x1E1E1E1E1E1E1E1E);
+  }));
+  EXPECT_EQ(ReadMsr(0x26B), 0x1E1E1E1E1E1E1E1EU);
+  EXPECT_EQ(ReadMsr(0x26C), 0x1616161616161616U);
+  EXPECT_EQ(ReadMsr(0x26F), 0x1616161616161616U);
+  EXPECT_EQ(ReadMsr(MSR_SYSCFG), 0U);
+
+  uint32_t attributes = 0;
+  SETUP_DATA setup = *ReadVariable<SETUP_DATA>(kSetupVariableName, gSetupVariableGuid, &attributes);
+  setup.BoardCpuOption3 = 7;
+  setup.LegacyRegion = SETUP_LEGACY_REGION_WRITABLE;
+  WriteVariable(kSetupVariableName, gSetupVariableGuid, attributes, BytesOf(setup));
+  machine.PowerCycle();
+  EXPECT_EQ(PcdGet(PCD_CPU_SETUP_OPTION), 7);
+  EXPECT_EQ(ReadMsr(0x26C), 0x1E1E1E1E1E1E1E1EU);
+}
+
+TEST(CpuSetup, ReadyToBootEqualisesTheMsrsAndSavesThemForResume) {
+  Machine machine;
+  const std::span threads = Scramble(machine);
+  machine.ReadyToBoot();
+  ExpectInStep(threads);
+  EXPECT_EQ(threads[9].Msr(MSR_MTRR_MASK_7), 0U);
+
+  const auto& page = *PointerAt<CPU_S3_RESUME_PAGE>(*S3Address());
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(page.SmmBases[i], 0x7B000000 + i * 0x800);
+  for (const CPU_SAVED_MSR& saved : page.Msrs) EXPECT_EQ(uint64_t{saved.Value}, threads[0].Msr(saved.Index));
+  EXPECT_EQ(uint32_t{page.Msrs[0].Index}, 0x250U);
+  EXPECT_EQ(uint32_t{page.Msrs[35].Index}, 0xC0010056);
+}
+
+TEST(CpuSetup, LegacyBootAndExitBootServicesEqualiseThemAgain) {
+  Machine machine;
+  const std::span threads = Scramble(machine);
+  SignalEventGroup(gEfiEventLegacyBootGuid);
+  ExpectInStep(threads);
+  Scramble(machine);
+  machine.ExitBootServices();
+  ExpectInStep(threads);
+  EXPECT_FALSE(threads[0].InterruptsEnabled);
+}
+
+TEST(CpuSetup, NothingIsSavedForTooManyProcessorsOrASilentOne) {
+  for (const uint32_t threads : {34, 16}) {
+    Machine machine({.Board = {.Threads = threads}});
+    if (threads == 16)
+      Processors().StartupThisAP = [](auto*, auto, size_t, auto, size_t, void*, bool*) { return EFI_TIMEOUT; };
+    machine.ReadyToBoot();
+    EXPECT_FALSE(S3Address());
+  }
+}
+
+TEST(CpuSetup, WritesOnlyTheHobEntriesThatFit) {
+  constexpr EFI_GUID kNeighbour = Guid("00000000-0000-0000-0000-000000000001");
+  Machine machine({.Before = {{"ProcessorServices", [&] {
+                                 (void)AppendGuidHob(gCpuDataHobGuid,
+                                                     sizeof(CPU_DATA_HOB) + sizeof(CPU_DATA_HOB_ENTRY));
+                                 (void)AppendGuidHob(kNeighbour, 512);
+                               }}}});
+  EXPECT_EQ((*FindGuidHob(gCpuDataHobGuid))[53], 1);
+  EXPECT_TRUE(IsFilledWith(*FindGuidHob(kNeighbour), 0));
+}
+
+TEST(CpuSetup, AFailedStartLeavesNothingBehind) {
+  Machine machine(BeforeDriver([] {
+    Processors().GetNumberOfProcessors = [](auto*, size_t* count, size_t*) {
+      *count = SIZE_MAX;
+      return EFI_SUCCESS;
+    };
+  }));
+  EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), EFI_OUT_OF_RESOURCES);
+  EXPECT_FALSE(IsProtocolInstalled(gCpuInfoProtocolGuid));
+  EXPECT_FALSE(IsProtocolInstalled(gEfiLegacy8259ProtocolGuid));
+  EXPECT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+}
+
+TEST(Legacy8259, ProgramsTheControllersForTheCurrentMode) {
+  Machine machine;
+  auto* pic = FindProtocol<EFI_LEGACY_8259_PROTOCOL>(gEfiLegacy8259ProtocolGuid);
+  InterruptControllers& chips = machine.Board().Get<InterruptControllers>();
+  const auto lines = [&] {
+    return std::array{chips.Master.Mask, chips.Slave.Mask, chips.Master.LevelTriggered, chips.Slave.LevelTriggered};
+  };
+  EXPECT_EQ(chips.Master.VectorBase, 0x58);
+  EXPECT_EQ(chips.Slave.Cascade, 2);
+  uint8_t vector = 0;
+  pic->GetVector(pic, 9, &vector);
+  EXPECT_EQ(vector, 0x71);
+  EXPECT_EQ(pic->GetVector(pic, 16, &vector), EFI_INVALID_PARAMETER);
+
+  pic->EnableIrq(pic, 3, false);
+  pic->EnableIrq(pic, 9, true);
+  pic->SetVectorBase(pic, 0x58, 0x70);
+  EXPECT_THAT(lines(), testing::ElementsAre(0xF7, 0xFD, 0, 2));
+  EXPECT_EQ(pic->SetMode(pic, Efi8259MaxMode, nullptr, nullptr), EFI_INVALID_PARAMETER);
+  pic->SetMode(pic, Efi8259LegacyMode, nullptr, nullptr);
+  EXPECT_THAT(lines(), testing::ElementsAre(0xFF, 0xFF, 0, 0));
+  uint16_t protectedMask = 0;
+  pic->GetMask(pic, nullptr, nullptr, &protectedMask, nullptr);
+  EXPECT_EQ(protectedMask, 0xFDF7);
+
+  chips.Master.InService = chips.Slave.InService = 1;
+  pic->EndOfInterrupt(pic, 8);
+  EXPECT_EQ(chips.Master.InService | chips.Slave.InService, 0);
+
+  const EFI_PCI_IO_PROTOCOL device = {.ReadConfiguration = [](auto*, auto, uint32_t offset, size_t, void* byte) {
+    *static_cast<uint8_t*>(byte) = offset == 0x3C ? 11 : 0;
+    return EFI_SUCCESS;
+  }};
+  EFI_HANDLE handle = nullptr;
+  InstallProtocol(handle, gEfiPciIoProtocolGuid, &device);
+  EXPECT_EQ(pic->GetInterruptLine(pic, handle, &vector), EFI_SUCCESS);
+  EXPECT_EQ(vector, 11);
+  EXPECT_EQ(pic->GetInterruptLine(pic, gImageHandle, &vector), EFI_INVALID_PARAMETER);
+}
+
+}  // namespace
