@@ -133,12 +133,11 @@ void ProfileSummary(const FormContext& /*context*/, uint32_t profile, std::span<
   if (!memory || !timings || profile >= TUNE_OC_PROFILE_COUNT || (*memory)->ProfileVdd[profile].Scale == 0)
     return PrintUnavailable(out);
 
-  const auto clocks = [&](SETUP_TIMING timing) { return (*timings)->Profiles[profile].Timings[timing][0].Value; };
+  // Short enough for the last column of the option search's rows.
   const TUNE_OC_RECORD vdd = (*memory)->ProfileVdd[profile];
-  const size_t length =
-      Print(out, u"DDR5-%u %u-%u-%u-%u ", +(*memory)->ProfileSpeed[profile].Value, clocks(SETUP_TIMING_TCL),
-            clocks(SETUP_TIMING_TRCD), clocks(SETUP_TIMING_TRP), clocks(SETUP_TIMING_TRAS));
-  PrintVoltage(out.subspan(length), vdd.Value * TUNE_VALUE_PER_VOLT / vdd.Scale);
+  const uint32_t centivolts = vdd.Value * 100 / vdd.Scale;
+  Print(out, u"DDR5-%u CL%u %u.%02uV", +(*memory)->ProfileSpeed[profile].Value,
+        +(*timings)->Profiles[profile].Timings[SETUP_TIMING_TCL][0].Value, centivolts / 100, centivolts % 100);
 }
 
 void SensorVoltage(const FormContext& /*context*/, uint32_t item, std::span<char16_t> out) {

@@ -22,7 +22,7 @@ Reader ProcessorSpeed;   // "4200 MHz"
 Reader BaseClock;        // "100.00 MHz"
 Reader InstalledMemory;  // "65536 MB"
 Reader MemorySpeed;      // "4800 MT/s"
-Reader ProfileSummary;   // of the profile with this number: "DDR5-6000 30-38-38-96 1.350 V"
+Reader ProfileSummary;   // of the profile with this number: "DDR5-6000 CL30 1.35V"
 
 // The argument is a MONITOR_ITEM_ID.
 Reader SensorVoltage;      // "1.250 V"

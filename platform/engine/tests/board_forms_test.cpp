@@ -96,7 +96,7 @@ TEST_F(BoardForms, SavedChoicesShowInTheReadingsAfterTheRestart) {
   Type(u"DRAM VDD Voltage", u"1.35\r");
   Type(u"CPU Clock Ratio", u"47.5\r");
   Type(u"Memory Profile", u"+");
-  EXPECT_EQ(StringOf(Services().SetValue(ENGINE_CHECK_PROFILE_TEXT, 1, 0, 0)), u"DDR5-6000 30-38-38-96 1.350 V");
+  EXPECT_EQ(StringOf(Services().SetValue(ENGINE_CHECK_PROFILE_TEXT, 1, 0, 0)), u"DDR5-6000 CL30 1.35V");
   EXPECT_EQ(Prompt(u"CAS Latency"),
             u"CAS Latency\x7F"
             u"30\x7F"
