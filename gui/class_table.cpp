@@ -76,6 +76,7 @@
   X(kSearchPathBarClass) \
   /* Easy mode */ \
   /* Fans, memory modules and lighting */ \
+  X(kCaptionImageButtonClass) \
   /* Firmware update */ \
 
 #define DECLARE(name) extern const WindowClass name;

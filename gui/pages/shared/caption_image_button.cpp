@@ -1,0 +1,68 @@
+#include "gui/pages/shared/caption_image_button.h"
+
+#include "gui/controls/buttons/hotkey_button.h"
+#include "gui/controls/buttons/image_button.h"
+#include "gui/controls/looks.h"
+#include "gui/engine/plugins/plugins.h"
+#include "gui/engine/text/text.h"
+#include "gui/engine/util/scaling.h"
+#include "gui/engine/window/window.h"
+#include "gui/pages/fans/fan_page.h"
+
+namespace {
+
+// In design pixels.
+constexpr int32_t kSmallestTextSize = 16;
+constexpr int32_t kCaptionMargin = 6;
+
+constexpr GUI_COLOUR kDisabledText = 0xFF808080;
+
+void ApplyClassicLook(GUI_WINDOW& button) {
+  const auto lit =
+      static_cast<uint32_t>(GuiGetThemeMetric(THEME_METRIC_ROW_HIGHLIGHT_IMAGE, THEME_IMAGE_ROW_HIGHLIGHT));
+  const StateLook looks[] = {
+      {.State = GUI_STATE_ALL, .Text = THEME_COLOR_TEXT, .Image = THEME_IMAGE_CAPTION_BUTTON},
+      {.State = GUI_STATE_HOVER, .Image = lit},
+      {.State = GUI_STATE_FOCUSED, .Image = lit},
+      {.State = GUI_STATE_PRESSED, .Text = THEME_COLOR_ROW_TEXT_FOCUSED, .Image = lit},
+      {.State = GUI_STATE_DISABLED, .Text = kDisabledText},
+  };
+  ApplyLooks(&button, looks);
+  GfxSelectFont(0, GfxScaleY(kDefaultTextSize), GuiGetThemeColor(THEME_COLOR_FAN_PAGE_TEXT), &button.TextStyle);
+}
+
+void FitCaption(GUI_WINDOW& button, TextRef caption) {
+  GUI_TEXT_STYLE& style = button.TextStyle;
+  const int32_t room = button.Width() - 2 * GfxScaleX(kCaptionMargin);
+  for (int32_t size = kDefaultTextSize - 2; size >= kSmallestTextSize && TextSize(caption, &style).Width > room;
+       size -= 2) {
+    GfxSelectFont(0, GfxScaleY(size), style.Colour, &style);
+  }
+}
+
+GUI_RESULT CaptionImageButtonProc(GUI_MESSAGE& message) {
+  const GUI_WINDOW& button = *message.Target;
+  if (message.Id == GUI_MSG_KEY && message.P1 == GUI_KEY_UP && button.Id == GUI_WND_FAN_SAVE_PROFILE) {
+    return message.Answer(WndSetFocus(WndFindChild(button.Parent, GUI_WND_FAN_TAB_LIST)));
+  }
+  return GUI_RESULT_PASS_TO_BASE;
+}
+
+}  // namespace
+
+extern constexpr WindowClass kCaptionImageButtonClass =
+    DefineClass<GUI_CLASS_CAPTION_IMAGE_BUTTON, GUI_CLASS_IMAGE_BUTTON>(CaptionImageButtonProc);
+
+GUI_WINDOW* CreateCaptionImageButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width,
+                                     int32_t height, TextRef caption) {
+  if (height == 0) height = GfxScaleY(kCaptionButtonHeight);
+  GUI_WINDOW* button = gTheme.Modern ? CreateHotkeyButton(id, parent, x, y, width, height, caption, 0)
+                                     : CtlCreateImageButtonEx(id, parent, x, y, width, height, caption);
+  if (button == nullptr) return nullptr;
+  if (!gTheme.Modern) {
+    WndChangeClass(button, GUI_CLASS_CAPTION_IMAGE_BUTTON);
+    ApplyClassicLook(*button);
+  }
+  FitCaption(*button, caption);
+  return button;
+}
