@@ -1,0 +1,28 @@
+// Runs a table of steps one unit at a time, and tells the setup engine how far it has come.
+#pragma once
+
+#include "fw_update/update_state.h"
+
+inline uint32_t FwUpdateCountOne(FW_UPDATE_CONTEXT&) { return 1; }
+
+struct FW_UPDATE_STEP {
+  EFI_STATUS (*Work)(const WorkUnit& unit) = nullptr;  // null: the units only pass
+  uint32_t (*Count)(FW_UPDATE_CONTEXT& context) = FwUpdateCountOne;
+  uint16_t FailStringId = 0;  // in place of the job's
+};
+
+struct StepEngine {
+  static constexpr size_t kMaxSteps = 24;
+
+  EFI_STATUS Prepare(FW_UPDATE_CONTEXT* context);
+  // EFI_NOT_FOUND when no unit is left.
+  EFI_STATUS Step(FW_UPDATE_CONTEXT* context) const;
+  EFI_STATUS Finish(FW_UPDATE_CONTEXT* context) const;
+
+  std::span<const FW_UPDATE_STEP> Steps;
+  uint16_t OkStringId;
+  uint16_t FailStringId;
+  void (*OnPrepare)() = nullptr;
+  void (*OnFailure)() = nullptr;
+  uint32_t EndUnits[kMaxSteps] = {};  // where each step's units end, as last prepared
+};

@@ -1,0 +1,100 @@
+#include "fw_update/verify/checks.h"
+
+#include "fw_update/image/volumes.h"
+
+namespace {
+
+// The bytes of a board id that the boards of one family share.
+constexpr size_t kFamilyIdSize = 5;
+
+EFI_STATUS Require(bool condition) { return condition ? EFI_SUCCESS : EFI_UNSUPPORTED; }
+
+int VersionNumber(FW_TOOL_VERSION version) { return version.Major * 100 + version.Minor; }
+
+}  // namespace
+
+EFI_STATUS FwUpdateScanNewImage(const WorkUnit& unit) {
+  gUpdate.NewImage.reset();
+  RETURN_IF_ERROR(Require(unit.Context.ImageBuffer != nullptr && unit.Context.ImageSize == FW_IMAGE_SIZE));
+  gUpdate.NewImage = TRY(Firmware::Scan(ImageBytes(unit.Context.ImageBuffer)));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdateScanCurrentFlash(const WorkUnit&) {
+  gUpdate.Running.reset();
+  gUpdate.Running = TRY(Firmware::Scan(ImageBytes()));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdateCheckBiosId(const ImagePair& images) {
+  if (gUpdate.NoId == FW_ID_CHECK::None) return EFI_SUCCESS;
+  const size_t size = gUpdate.NoId == FW_ID_CHECK::Family ? kFamilyIdSize : sizeof(FW_ROM_INFO::BoardId);
+  return Require(CompareMem(images.New.Info.BoardId, images.Running.Info.BoardId, size) == 0);
+}
+
+EFI_STATUS FwUpdateCheckToolVersion(const ImagePair& images) {
+  const auto& needed = images.New.Info.ToolVersions;
+  const auto& present = images.Running.Info.ToolVersions;
+  for (size_t i = 0; i < std::size(needed); ++i) {
+    RETURN_IF_ERROR(Require(VersionNumber(present[i]) >= VersionNumber(needed[i])));
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdateCheckImageVersion(const ImagePair& images) {
+  return Require(images.New.Info.ImageVersion >= images.Running.Info.ImageVersion);
+}
+
+// A region may cover the table itself, so the sums are formed with the stored ones at 0.
+EFI_STATUS FwUpdateCheckRegionSums(const ImagePair& images) {
+  const Firmware& image = images.New;
+  if (image.Info.Protection != FW_PROTECTION::RegionSums) return EFI_SUCCESS;
+  const auto regions = TRY(image.Bytes.InPlace(image.RegionTable).ArrayAt<FW_ROM_REGION>(0, image.Info.RegionCount));
+
+  uint32_t storedSums[UINT8_MAX];
+  for (size_t i = 0; i < regions.size(); ++i) {
+    storedSums[i] = regions[i].StoredSum;
+    regions[i].StoredSum = 0;
+  }
+  const ScopeExit restore([&] {
+    for (size_t i = 0; i < regions.size(); ++i) regions[i].StoredSum = storedSums[i];
+  });
+
+  for (size_t i = 0; i < regions.size(); ++i) {
+    const Extent region = TRY(ExtentOf(regions[i]));
+    const Extent words = TRY(kWholeImage.Slice(region.Offset, AlignUp(region.Size, sizeof(uint32_t))));
+    RETURN_IF_ERROR(Require(FwMixRegionSum(SumOfWords(image.Bytes.InPlace(words)), i) == storedSums[i]));
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdateAddByteSum(const ImagePair& images) {
+  gUpdate.ByteSum = SumOfBytes(images.New.Bytes.InPlace(kWholeImage));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdateValidateImage(const ImagePair& images) {
+  for (uint32_t position = 0; position < FW_IMAGE_SIZE;) {
+    const std::optional<Extent> volume = TRY(FvVolumeAt(images.New.Bytes, position));
+    if (volume) RETURN_IF_ERROR(Require(*volume && FvFilesChecksumValid(images.New.Bytes, *volume)));
+    position += volume ? volume->Size : FW_BLOCK_SIZE;
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdatePlanAllBlocks(const ImagePair&) {
+  gUpdate.Unwritten = {};
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdateSkipLockedRegion(const ImagePair& images) {
+  const Extent region = TRY(images.New.LastRegion(FW_REGION_TYPE::Unwritten));
+  const bool agreed = region == TRY(images.Running.LastRegion(FW_REGION_TYPE::Unwritten));
+  if (agreed && region.Offset != 0) gUpdate.Unwritten = region;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdateApplyNoWritePolicy(const ImagePair& images) {
+  if ((images.New.Info.Flags & FW_ROM_ALLOWS_DRY_RUN) == 0) gUpdate.NoWrite = 0;
+  return EFI_SUCCESS;
+}

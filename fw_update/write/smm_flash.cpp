@@ -1,0 +1,54 @@
+#include "fw_update/write/smm_flash.h"
+
+#include "lib/protocols.h"
+#include "record/fw_update_smm.h"
+
+namespace {
+
+// One for the whole boot, in memory that SMM accepts messages from.
+Result<FW_UPDATE_SMM_FLASH_MESSAGE*> Message() {
+  static FW_UPDATE_SMM_FLASH_MESSAGE* message;
+  if (message == nullptr) message = TRY(PoolPtr<FW_UPDATE_SMM_FLASH_MESSAGE>::Allocate(EfiRuntimeServicesData)).Release();
+  return message;
+}
+
+// The protocol is looked for only once.
+Result<const EFI_SMM_COMMUNICATION_PROTOCOL*> Communication() {
+  static const EFI_SMM_COMMUNICATION_PROTOCOL* protocol;
+  static bool searched;
+  if (!std::exchange(searched, true)) {
+    protocol = TRY(LocateProtocol<EFI_SMM_COMMUNICATION_PROTOCOL>(gEfiSmmCommunicationProtocolGuid));
+  }
+  if (protocol == nullptr) return Fail(EFI_NOT_AVAILABLE_YET);
+  return protocol;
+}
+
+EFI_STATUS FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND command, uint32_t offset = 0, size_t count = 0) {
+  const EFI_SMM_COMMUNICATION_PROTOCOL* communication = TRY(Communication());
+  FW_UPDATE_SMM_FLASH_MESSAGE& message = *TRY(Message());
+  message.Header = {.HeaderGuid = gFwUpdateSmmFlashGuid, .MessageLength = sizeof message.Request};
+  message.Request = {.Function = FW_UPDATE_SMM_FLASH_FUNCTION,
+                     .Status = EFI_NOT_AVAILABLE_YET,
+                     .Offset = offset,
+                     .Count = count,
+                     .DataAddress = AddressOf(message.Data),
+                     .Command = command};
+  size_t size = sizeof message;
+  RETURN_IF_ERROR(communication->Communicate(communication, &message, &size));
+  return message.Request.Status;
+}
+
+}  // namespace
+
+EFI_STATUS FwUpdateSmmBegin() { return FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND::Begin); }
+EFI_STATUS FwUpdateSmmEnd() { return FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND::End); }
+
+EFI_STATUS FwUpdateSmmRead(uint32_t offset, MutableByteView buffer) {
+  RETURN_IF_ERROR(FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND::Read, offset, buffer.size()));
+  CopyBytes(buffer, TRY(Message())->Data);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FwUpdateSmmWrite(uint32_t offset, ByteView data) {
+  return FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND::Write, offset, CopyBytes(TRY(Message())->Data, data));
+}
