@@ -126,13 +126,19 @@ function(add_firmware_file guid file)
   set_property(GLOBAL APPEND PROPERTY FIRMWARE_FILE_INPUTS ${file} ${arg_DEPENDS})
 endfunction()
 
-# The board's first flash content, once every folder has named its files.
+# The board's first flash content, and the next release on its stick, once every folder has named its files.
 function(add_flash_image)
   get_property(files GLOBAL PROPERTY FIRMWARE_FILES)
   get_property(inputs GLOBAL PROPERTY FIRMWARE_FILE_INPUTS)
   set(tool ${PROJECT_SOURCE_DIR}/tools/flash_image.py)
-  set(layout ${PROJECT_SOURCE_DIR}/platform/board/flash_layout.h)
-  add_custom_command(OUTPUT ${FLASH_IMAGE} DEPENDS ${tool} ${layout} ${inputs}
-    COMMAND Python3::Interpreter ${tool} --layout ${layout} --output ${FLASH_IMAGE} ${files})
+  set(headers ${PROJECT_SOURCE_DIR}/platform/board/flash_layout.h ${PROJECT_SOURCE_DIR}/include/record/fw_image.h)
+  set(build Python3::Interpreter ${tool} --headers ${headers} ${files})
+  add_custom_command(OUTPUT ${FLASH_IMAGE} DEPENDS ${tool} ${headers} ${inputs}
+    COMMAND ${build} --release 4 --date 2026-02-06 --output ${FLASH_IMAGE})
   add_custom_target(flash_image ALL DEPENDS ${FLASH_IMAGE})
+
+  set(update ${PROJECT_BINARY_DIR}/stick/BRONTELLAPRIME.F5.zip)
+  add_custom_command(OUTPUT ${update} DEPENDS ${tool} ${headers} ${inputs}
+    COMMAND ${build} --release 5 --date 2026-03-12 --output ${update})
+  add_custom_target(stick_image ALL DEPENDS ${update})
 endfunction()

@@ -81,6 +81,8 @@ CpuidResult Cpuid(uint32_t leaf, uint32_t subleaf = 0);
 // Both answer the previous state. Switching the cache also writes it back and invalidates it.
 bool SetInterruptsEnabled(bool enabled);
 bool SetCacheEnabled(bool enabled);
+// Writes back and invalidates the lines that hold the range.
+void FlushDataCache(uint64_t address, size_t size);
 
 // What a software SMI handler sees and may change. The command is the low byte of Eax.
 struct SmiRegisters {

@@ -1,34 +1,83 @@
 #!/usr/bin/env python3
-"""Builds an image of the board's flash."""
+"""Builds an image of the board's flash; docs/firmware-update.md describes the format.
+
+Offsets, sizes and GUIDs are read from the C++ headers that define them. An output named *.zip is an archive that holds
+the image under the rest of that name.
+"""
 
 import argparse
+import array
+import dataclasses
+import datetime
 import pathlib
 import re
 import struct
 import uuid
+import zipfile
 
 FILE_SYSTEM_GUID = uuid.UUID("8C8CE578-8A3D-4F1C-9935-896185C32DD3")
 VOLUME_ATTRIBUTES = 0x0004FEFF
 BLOCK_SIZE = 0x1000
 FILE_TYPE_FREEFORM = 0x02
 FILE_ATTRIBUTE_CHECKSUM = 0x40
+FILE_FIXED_CHECKSUM = 0xAA
 FILE_STATE_VALID = 0xF8
+SECTION_GUID_SUBTYPE = 0x18
 SECTION_RAW = 0x19
 BLANK = b"\xff"
 
+MODEL = b"BRONTELLA PRIME"
+BOARD_ID = b"8BRNPR01"
+OEM_IDENTITY = b"PELMOR" + b"O X U   "  # the default one, which gives way to the board's own
+TOOL_VERSIONS = bytes([1, 5, 1, 0])
+IDENTITY_AREA_SIZE = 256
+DMI_DATA_SIZE = 4096
 
-def read_layout(header: pathlib.Path) -> dict[str, int]:
-    return {name: int(value, 16) for name, value in re.findall(r"(FLASH_\w+) = (0x\w+);", header.read_text())}
+PROTECTION_REGION_SUMS = 1
+REGION_FIRMWARE = 1
+REGION_UNWRITTEN = 8
+REGION_CARRIED_OVER = 10
+
+ROM_INFO = struct.Struct("<10x4s18x8s4sHBB16x32sHBBHB89xH62x")
+REGION = struct.Struct("<IIHBxI")
+PRESERVE_ENTRY = struct.Struct("<II2x16s6x")
+
+# The prefixes of their names in the layout, and their types.
+REGIONS = [
+    ("FLASH_KEPT", REGION_UNWRITTEN),
+    ("FLASH_BOARD_DATA", REGION_CARRIED_OVER),
+    ("FLASH_IDENTITY_VOLUME", REGION_FIRMWARE),
+    ("FLASH_FILE_VOLUME", REGION_FIRMWARE),
+]
 
 
-def firmware_file(name: uuid.UUID, data: bytes) -> bytes:
-    body = (4 + len(data)).to_bytes(3, "little") + bytes([SECTION_RAW]) + data
-    fields = bytes([FILE_TYPE_FREEFORM, FILE_ATTRIBUTE_CHECKSUM]) + (24 + len(body)).to_bytes(3, "little")
-    checksums = bytes([-sum(name.bytes_le + fields) & 0xFF, -sum(body) & 0xFF])
+@dataclasses.dataclass
+class Definitions:
+    numbers: dict[str, int]
+    guids: dict[str, uuid.UUID]
+
+    @staticmethod
+    def read(headers: list[pathlib.Path]) -> "Definitions":
+        text = "".join(header.read_text() for header in headers)
+        return Definitions({name: int(value, 16) for name, value in re.findall(r"(\w+) = (0x\w+);", text)},
+                           {name: uuid.UUID(value) for name, value in re.findall(r'(\w+) = Guid\("(.+)"\);', text)})
+
+    def area(self, prefix: str) -> slice:
+        offset = self.numbers[prefix + "_OFFSET"]
+        return slice(offset, offset + self.numbers[prefix + "_SIZE"])
+
+
+def firmware_file(name: uuid.UUID, data: bytes, section: int = SECTION_RAW, summed: bool = True) -> bytes:
+    body = (4 + len(data)).to_bytes(3, "little") + bytes([section]) + data
+    fields = bytes([FILE_TYPE_FREEFORM, FILE_ATTRIBUTE_CHECKSUM if summed else 0])
+    fields += (24 + len(body)).to_bytes(3, "little")
+    checksums = bytes([-sum(name.bytes_le + fields) & 0xFF, -sum(body) & 0xFF if summed else FILE_FIXED_CHECKSUM])
     return name.bytes_le + checksums + fields + bytes([FILE_STATE_VALID]) + body
 
 
-def firmware_volume(size: int, files: list[bytes]) -> bytes:
+def put_volume(image: bytearray, area: slice, files: list[bytes]) -> None:
+    size = area.stop - area.start
+
     def header(checksum: int) -> bytes:
         return struct.pack("<16x16sQ4sIHHHxBIIQ", FILE_SYSTEM_GUID.bytes_le, size, b"_FVH", VOLUME_ATTRIBUTES, 72,
                            checksum, 0, 2, size // BLOCK_SIZE, BLOCK_SIZE, 0)
@@ -37,22 +86,73 @@ def firmware_volume(size: int, files: list[bytes]) -> bytes:
     volume += b"".join(file + BLANK * (-len(file) % 8) for file in files)
     if len(volume) > size:
         raise SystemExit(f"the files need {len(volume)} bytes, but their volume has {size}")
-    return volume.ljust(size, BLANK)
+    image[area.start:area.start + len(volume)] = volume
+
+
+def rom_info(known: Definitions, release: int, date: datetime.date, sums: list[int]) -> bytes:
+    regions = b""
+    for (prefix, kind), stored_sum in zip(REGIONS, sums):
+        area = known.area(prefix)
+        regions += REGION.pack(known.numbers["FW_IMAGE_WINDOW"] + area.start, BLOCK_SIZE,
+                               (area.stop - area.start) // BLOCK_SIZE, kind, stored_sum)
+    dmi = PRESERVE_ENTRY.pack(known.numbers["FW_PRESERVE_TAG_DMI"], DMI_DATA_SIZE, known.guids["gFwDmiFileGuid"].bytes_le)
+    info = ROM_INFO.pack(TOOL_VERSIONS, BOARD_ID, f"F{release}".encode(), date.year, date.month, date.day, MODEL,
+                         ROM_INFO.size, len(REGIONS), PROTECTION_REGION_SUMS, ROM_INFO.size + len(regions), 1, release)
+    return info + regions + dmi
+
+
+def identity_files(known: Definitions, info: bytes) -> list[bytes]:
+    id_name = known.guids["gFwIdFileGuid"]
+    id_block = struct.pack("<53x14sI", OEM_IDENTITY, IDENTITY_AREA_SIZE) + BLANK * IDENTITY_AREA_SIZE
+    return [
+        firmware_file(id_name, id_name.bytes_le + id_block, SECTION_GUID_SUBTYPE),
+        # A region sum covers this file; a data checksum would in turn have to cover that sum.
+        firmware_file(known.guids["gFwRomInfoFileGuid"], info, summed=False),
+        firmware_file(known.guids["gFwDmiFileGuid"], BLANK * DMI_DATA_SIZE),
+    ]
+
+
+def region_sum(data: bytes, index: int, key: int) -> int:
+    total = sum(array.array("I", data)) & 0xFFFFFFFF
+    turn = index % 32
+    return ((total << turn | total >> (32 - turn)) & 0xFFFFFFFF) ^ key
+
+
+def build(known: Definitions, release: int, date: datetime.date, files: list[bytes]) -> bytearray:
+    """The variable store stays blank: the firmware formats it at the first boot, from the defaults file."""
+    image = bytearray(BLANK) * known.numbers["FLASH_SIZE"]
+    put_volume(image, known.area("FLASH_FILE_VOLUME"), files)
+
+    def put_identity(sums: list[int]) -> None:
+        put_volume(image, known.area("FLASH_IDENTITY_VOLUME"), identity_files(known, rom_info(known, release, date, sums)))
+
+    put_identity([0] * len(REGIONS))
+    key = known.numbers["FW_REGION_SUM_KEY"]
+    put_identity([region_sum(image[known.area(prefix)], index, key) for index, (prefix, _) in enumerate(REGIONS)])
+    return image
+
+
+def write(output: pathlib.Path, image: bytes, date: datetime.date) -> None:
+    output.parent.mkdir(parents=True, exist_ok=True)
+    if output.suffix != ".zip":
+        output.write_bytes(image)
+        return
+    with zipfile.ZipFile(output, "w") as archive:
+        entry = zipfile.ZipInfo(output.stem, (date.year, date.month, date.day, 0, 0, 0))
+        archive.writestr(entry, image, zipfile.ZIP_DEFLATED, compresslevel=1)
 
 
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--layout", type=pathlib.Path, required=True)
+    parser.add_argument("--headers", type=pathlib.Path, nargs="+", required=True)
+    parser.add_argument("--release", type=int, required=True, help="4 makes version F4")
+    parser.add_argument("--date", type=datetime.date.fromisoformat, required=True)
     parser.add_argument("--output", type=pathlib.Path, required=True)
     parser.add_argument("--file", nargs=2, action="append", default=[], metavar=("GUID", "PATH"))
     args = parser.parse_args()
 
-    layout = read_layout(args.layout)
     files = [firmware_file(uuid.UUID(guid), pathlib.Path(path).read_bytes()) for guid, path in args.file]
-    image = bytearray(BLANK * layout["FLASH_SIZE"])
-    offset, size = layout["FLASH_FILE_VOLUME_OFFSET"], layout["FLASH_FILE_VOLUME_SIZE"]
-    image[offset:offset + size] = firmware_volume(size, files)
-    args.output.write_bytes(image)
+    write(args.output, build(Definitions.read(args.headers), args.release, args.date, files), args.date)
 
 
 if __name__ == "__main__":

@@ -105,6 +105,14 @@ bool SetCacheEnabled(bool enabled) {
   return (cr0 & kCr0CacheDisable) == 0;
 }
 
+void FlushDataCache(uint64_t address, size_t size) {
+  constexpr uint64_t kLineSize = 64;
+  for (uint64_t line = address & ~(kLineSize - 1); line < address + size; line += kLineSize) {
+    asm volatile("clflush (%0)" : : "r"(line) : "memory");
+  }
+  asm volatile("mfence" : : : "memory");
+}
+
 void SoftwareSmi(uint16_t port, SmiRegisters& registers) {
   // The instruction needs the port in DX, so the handler does not see the caller's low half of EDX.
   registers.Edx = (registers.Edx & 0xFFFF0000) | port;

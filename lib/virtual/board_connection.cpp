@@ -26,6 +26,7 @@ uint64_t ReadTsc() { return gBoard->ReadTsc(); }
 CpuidResult Cpuid(uint32_t leaf, uint32_t subleaf) { return gBoard->Cpuid(leaf, subleaf); }
 bool SetInterruptsEnabled(bool enabled) { return gBoard->SetInterrupts(enabled); }
 bool SetCacheEnabled(bool enabled) { return gBoard->SetCache(enabled); }
+void FlushDataCache(uint64_t, size_t) {}  // the board has no caches
 void SoftwareSmi(uint16_t port, SmiRegisters& registers) { gBoard->SoftwareSmi(port, &registers); }
 
 void Halt() {

@@ -19,12 +19,14 @@
 #include "platform/board/pm_timer.h"
 #include "platform/board/post_display.h"
 #include "platform/board/power_states.h"
+#include "platform/board/power_button.h"
 #include "platform/board/processor.h"
 #include "platform/board/rail_controllers.h"
 #include "platform/board/reset_control.h"
 #include "platform/board/rgb_controller.h"
 #include "platform/board/smbus_controller.h"
 #include "platform/board/smi_port.h"
+#include "platform/board/spi_controller.h"
 #include "platform/board/straps.h"
 #include "platform/board/super_io_chip.h"
 #include "platform/board/voltage_regulator.h"
@@ -39,6 +41,7 @@ void FitChips(Board& board) {
   board.Fit<PowerStates>();
   board.Fit<Straps>();
   board.Fit<NorFlash>();
+  board.Fit<SpiFlashPart>();
   board.Fit<RgbController>();
 
   // The chipset
@@ -51,6 +54,8 @@ void FitChips(Board& board) {
   board.Fit<PciConfigPorts>();
   board.Fit<ResetControl>();
   board.Fit<SmiPort>();
+  board.Fit<PowerButton>();
+  board.Fit<SpiController>();
   board.Fit<FchPmPorts>();
   board.Fit<FchGpio>();
   board.Fit<GpioBlock>();

@@ -36,6 +36,8 @@ constexpr std::string_view kModules[] = {
     "GraphicalSetupDriver",
 
     // Firmware update
+    "FlashUpdateHandlers",
+    "FirmwareUpdateDriver",
 
     // Processor and memory
     "ProcessorServices",

@@ -4,6 +4,7 @@
 #include "lib/strings.h"
 #include "platform/engine/clock_controls.h"
 #include "platform/engine/controls.h"
+#include "platform/engine/flash_service.h"
 #include "platform/engine/gui_link.h"
 #include "platform/engine/languages.h"
 #include "platform/engine/opcodes.h"
@@ -41,6 +42,9 @@ constexpr Answer kDefaultAnswers[] = {
     {.Number = ENGINE_ITEM_MEMORY_PANEL_KEYS, .Pointer = kEmptyKeyList},
     {.Number = ENGINE_QUERY_QUICK_ACCESS_DEFAULTS, .Pointer = kEmptyKeyList},
     {.Number = ENGINE_ITEM_PROFILE_SERVICE, .Pointer = &kProfileService},
+    {.Number = ENGINE_ITEM_FLASH_SERVICE, .Pointer = &kFlashService},
+    {.Number = ENGINE_QUERY_KEEP_DMI_DEFAULT, .Compute = KeepsDmi},
+    {.Number = ENGINE_CHECK_FILE_SIZE, .Compute = CheckUpdateFileSize},
     {ENGINE_QUERY_SCREEN_ROWS, kScreenRows},
     {ENGINE_QUERY_SKIP_HIDDEN_BOOT, 1},
     {ENGINE_QUERY_CAPTURE_KEY_ALLOWED, 1},

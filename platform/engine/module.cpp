@@ -46,6 +46,7 @@ constinit ENGINE_DATA_PROTOCOL gData = {
 }  // namespace
 
 EFI_STATUS ModuleMain() {
+  RETURN_IF_ERROR(RegisterSharedStrings());
   gData.EngineHandle = OwnHandle();
   EFI_HANDLE handle = nullptr;
   RETURN_IF_ERROR(InstallProtocol(handle, gEngineDataProtocolGuid, &gData));

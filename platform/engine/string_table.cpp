@@ -1,7 +1,9 @@
 #include "platform/engine/string_table.h"
 
+#include "lib/protocols.h"
 #include "lib/strings.h"
 #include "platform/engine/languages.h"
+#include "uefi/hii_database.h"
 
 namespace engine {
 namespace {
@@ -41,8 +43,7 @@ struct Replacement {
   const char16_t* Wording;
 };
 
-// The handles are opaque; only their addresses matter.
-constinit uint8_t gPackageTags[2] = {};
+constinit EFI_HII_HANDLE gOwnHandle = nullptr;
 constinit std::span<const Text*> gDynamicStrings;
 constinit Replacement* gReplacements = nullptr;
 
@@ -102,6 +103,16 @@ const char16_t* Translate(const char16_t* english, std::u16string_view language)
 
 char16_t* Duplicate(const char16_t* text) { return text != nullptr ? StrDuplicate(text).Release() : nullptr; }
 
+char16_t* SharedString(uint16_t id, std::u16string_view language) {
+  const auto* hii = FindProtocol<EFI_HII_STRING_PROTOCOL>(gEfiHiiStringProtocolGuid);
+  char code[kEngineLanguageCodeSize];
+  StrCopy(code, language);
+  char16_t text[kLiveTextSize];
+  size_t size = sizeof text;
+  if (hii != nullptr && !IsError(hii->GetString(hii, code, gOwnHandle, id, text, &size, nullptr))) return Duplicate(text);
+  return language != kEngineEnglish ? SharedString(id, kEngineEnglish) : nullptr;
+}
+
 Result<uint16_t> AppendString(const char16_t* wording) {
   size_t id = gDynamicStrings.size() - 1;
   while (id >= kFirstDerivedStringId && gDynamicStrings[id] != nullptr) --id;
@@ -114,8 +125,15 @@ Result<uint16_t> AppendString(const char16_t* wording) {
 
 }  // namespace
 
-EFI_HII_HANDLE OwnHandle() { return &gPackageTags[0]; }
-EFI_HII_HANDLE DynamicHandle() { return &gPackageTags[1]; }
+EFI_STATUS RegisterSharedStrings() {
+  const auto* list = TRY(HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, gEfiHiiPackageListProtocolGuid));
+  const auto* database = TRY(LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(gEfiHiiDatabaseProtocolGuid));
+  return database->NewPackageList(database, list, nullptr, &gOwnHandle);
+}
+
+EFI_HII_HANDLE OwnHandle() { return gOwnHandle; }
+// Opaque; only its address matters.
+EFI_HII_HANDLE DynamicHandle() { return static_cast<void*>(&gDynamicStrings); }
 
 EFI_STATUS OpenStrings() {
   gDynamicStrings = TRY(gSession.Memory.Allocate<const Text*>(kStringIdCount));
@@ -163,6 +181,9 @@ char16_t* GetString(EFI_HII_HANDLE handle, uint16_t id, const char16_t* language
   if (const char16_t* replaced = ReplacementFor(handle, id, language)) return Duplicate(replaced);
   const Text* text = TextOf(handle, id);
   if (wantsKeyword) return text != nullptr ? Duplicate(text->Keyword) : nullptr;
+  if (text == nullptr && handle == OwnHandle()) {
+    if (char16_t* shared = SharedString(id, language)) return shared;
+  }
   if (text == nullptr) return Duplicate(id == 0 && IsKnown(handle) ? u"" : ReplacementFor(handle, id, kEngineEnglish));
 
   const char16_t* wording = Translate(text->English, language);

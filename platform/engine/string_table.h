@@ -23,6 +23,10 @@ enum OwnString : uint16_t {
   kStringListTitle = 170,
 };
 
+// The texts of the own package that other drivers read and write (strings/) live in the HII database, whose handle for
+// them is the own handle.
+EFI_STATUS RegisterSharedStrings();
+
 EFI_HII_HANDLE OwnHandle();
 EFI_HII_HANDLE DynamicHandle();
 

@@ -67,7 +67,9 @@ void Run(const Arguments& arguments) {
   std::optional<Window> window;
   if (!arguments.Headless) window.emplace();
   std::filesystem::create_directories(arguments.Usb);
-  const StateFolder state(arguments.State);
+  StateFolder state(arguments.State);
+  // A folder that the user names is theirs; ours is part of the build tree.
+  if (arguments.State == Arguments().State) state.FollowBuild();
 
   Options options;
   options.Board.Processor = Processors().at(arguments.Processor);

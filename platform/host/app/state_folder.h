@@ -11,9 +11,14 @@ class StateFolder {
   // Makes what is missing as on a new board. Throws std::runtime_error when a file is damaged, and leaves it alone.
   explicit StateFolder(const std::filesystem::path& folder);
 
+  // Puts the built firmware into the flash when it has changed since the last such call. The variables, the settings
+  // blob and the board's data stay; so does an update that was flashed, until the next change.
+  void FollowBuild();
+
   BoardStorage View() const { return {.Flash = flash_.Bytes(), .Cmos = cmos_.Bytes()}; }
 
  private:
+  std::filesystem::path folder_;
   FreshStorage defaults_;
   MappedFile flash_;
   MappedFile cmos_;
