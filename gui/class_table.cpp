@@ -78,6 +78,8 @@
   /* Fans, memory modules and lighting */ \
   X(kCaptionImageButtonClass) \
   /* Firmware update */ \
+  X(kBiosUpdatePageClass) \
+  X(kUpdateProgressButtonClass) \
 
 #define DECLARE(name) extern const WindowClass name;
 #define LIST(name) &(name),

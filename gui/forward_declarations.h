@@ -13,6 +13,5 @@ void OpenDateTimeEditor();
 void ResetQuickAccessOrder();
 EFI_STATUS OpenFanControlPage();
 EFI_STATUS OpenRgbLightingPage();
-EFI_STATUS OpenBiosUpdatePage(void* pathOrImage, uint64_t imageSize);
 EFI_STATUS OpenSpdSetupPage();
 void RunSettingsProfileMenu(bool save);

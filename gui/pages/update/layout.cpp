@@ -126,7 +126,7 @@ bool IsAcceptableImageSize(uint64_t size) { return EngineCheck(ENGINE_CHECK_FILE
 void BiosUpdatePage::CreateChildren() const {
   const Layout layout(window_);
   StateOf<PAGE_DATA>(window_).DefaultFocus = layout.CreateTaskButton();
-  layout.CreateBrowsers(state_.Paths->Browsed);
+  layout.CreateBrowsers(state_.Texts->BrowsedPath);
   layout.CreateProgressButton();
   if (gEngine.Variant) {
     // Its sizes are those of a 1024 x 768 screen.

@@ -185,7 +185,12 @@ void BiosUpdatePage::WriteSavedImage() {
   WndInvalidate(Find(GUI_WND_UPDATE_PROGRESS), nullptr, /*now=*/true);
   const void* image = nullptr;
   const size_t size = Service().GetSavedImage(state_.Job, &image);
-  if (size == 0 || IsError(WriteWholeFile(Path().data(), image, size))) state_.ErrorText = STR_CANNOT_WRITE_FILE;
+  if (const EFI_STATUS status = size != 0 ? WriteWholeFile(Path().data(), image, size) : EFI_NOT_READY; IsError(status)) {
+    char16_t label[kCaptionSize] = {};
+    GuiCopyString(STR_SAVE_FAILED, label, kCaptionSize);
+    Print(state_.Texts->SaveError, u"%s %r", label, status);
+    state_.ErrorText = state_.Texts->SaveError;
+  }
   WndSetPointerShape(GUI_POINTER_ARROW);
 }
 

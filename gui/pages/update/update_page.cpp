@@ -30,7 +30,7 @@ void TakePath(std::u16string_view path, BIOS_UPDATE_PAGE_RECORD& record) {
     }
   }
   if (mark != path.npos) path.remove_suffix(path.size() - mark);
-  StrCopy(record.Paths->Given, path);
+  StrCopy(record.Texts->GivenPath, path);
   record.Source = UpdateSource::GivenPath;
 }
 
@@ -67,8 +67,6 @@ GUI_RESULT BiosUpdatePageProc(GUI_MESSAGE& message) {
     case GUI_MSG_GLOBAL_HELP: return message.Answer(GUI_STATUS_DONE);
     case GUI_MSG_COMMIT_DIRTY: page.PollFlashJob(); break;
     case GUI_MSG_TIMER: page.Tick(message.P1.U32()); return message.Answer();
-    // No hot key may lead out of the setup while the flash is half written.
-    case GUI_MSG_KEY: return page.IsBusy() ? message.Answer() : GUI_RESULT_PASS_TO_BASE;
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;
@@ -84,9 +82,9 @@ EFI_STATUS OpenBiosUpdatePage(void* pathOrImage, uint64_t imageSize) {
   RETURN_IF_ERROR(gEngine.Services->GetItem(ENGINE_ITEM_FLASH_SERVICE, &item));
   if (WndFindChild(gWindows.Desktop, GUI_WND_BIOS_UPDATE_PAGE) != nullptr) return EFI_ALREADY_STARTED;
 
-  PoolPtr<UpdatePaths> paths = TRY(PoolPtr<UpdatePaths>::Allocate());
+  PoolPtr<UpdateTexts> texts = TRY(PoolPtr<UpdateTexts>::Allocate());
   BIOS_UPDATE_PAGE_RECORD record = {
-      .Service = static_cast<const ENGINE_FLASH_SERVICE*>(item), .Paths = paths.Get(), .Mode = UpdateMode::Default};
+      .Service = static_cast<const ENGINE_FLASH_SERVICE*>(item), .Texts = texts.Get(), .Mode = UpdateMode::Default};
   if (pathOrImage != nullptr && imageSize != 0) {
     record.Source = UpdateSource::GivenImage;
     record.GivenImage = MutableByteView::At(pathOrImage, imageSize);
@@ -109,7 +107,7 @@ EFI_STATUS OpenBiosUpdatePage(void* pathOrImage, uint64_t imageSize) {
                 GUI_CLASS_BIOS_UPDATE_PAGE, CreateData(record)) == nullptr) {
     return EFI_OUT_OF_RESOURCES;
   }
-  static_cast<void>(paths.Release());
+  static_cast<void>(texts.Release());
   if (IsStandAlone()) WndRunUntilQuit();
   return EFI_SUCCESS;
 }
@@ -128,7 +126,7 @@ void BiosUpdatePage::Destroy() {
   EndJob();
   KeepFile({});
   if (state_.Timer != 0) WndKillTimer(std::exchange(state_.Timer, 0));
-  FreePool(std::exchange(state_.Paths, nullptr));
+  FreePool(std::exchange(state_.Texts, nullptr));
   if (state_.InNestedRun) WndPostId(nullptr, GUI_MSG_QUIT);
   if (IsStandAlone()) WndPostId(nullptr, GUI_MSG_QUIT);
 }

@@ -22,16 +22,17 @@ enum class UpdateSource : uint8_t { Browser, GivenPath, GivenImage };
 // What they mean is up to the flash service.
 enum class UpdateMode : uint8_t { Mode0, Default, Mode2 };
 
-struct UpdatePaths {
-  char16_t Browsed[FILE_BROWSER_PATH_SIZE];  // the browsers write into it whenever their selection changes
-  char16_t Given[FILE_BROWSER_PATH_SIZE];
+struct UpdateTexts {
+  char16_t BrowsedPath[FILE_BROWSER_PATH_SIZE];  // the browsers write into it whenever their selection changes
+  char16_t GivenPath[FILE_BROWSER_PATH_SIZE];
+  char16_t SaveError[128];
 };
 
 struct BIOS_UPDATE_PAGE_RECORD {
   static constexpr uint16_t kClass = GUI_CLASS_BIOS_UPDATE_PAGE;
 
   const ENGINE_FLASH_SERVICE* Service;
-  UpdatePaths* Paths;  // owned
+  UpdateTexts* Texts;  // owned
   UpdateSource Source;
   MutableByteView GivenImage;
   UpdateMode Mode;
@@ -74,7 +75,6 @@ class BiosUpdatePage : public WindowWith<BIOS_UPDATE_PAGE_RECORD> {
   void FileChanged(uint32_t senderId) const;
   void FileChosen(uint32_t senderId) const;
   bool IsUnattended() const { return state_.Source != UpdateSource::Browser; }
-  bool IsBusy() const { return state_.Busy; }
 
   // update_flow.cpp: the job, from reading the file to the restart
   void PollFlashJob();
@@ -86,7 +86,7 @@ class BiosUpdatePage : public WindowWith<BIOS_UPDATE_PAGE_RECORD> {
   const ENGINE_FLASH_SERVICE& Service() const { return *state_.Service; }
   bool IsUpdate() const { return state_.Task == UpdateTask::Update; }
   std::span<char16_t> Path() const {
-    return state_.Source == UpdateSource::GivenPath ? state_.Paths->Given : state_.Paths->Browsed;
+    return state_.Source == UpdateSource::GivenPath ? state_.Texts->GivenPath : state_.Texts->BrowsedPath;
   }
   // To be asked after any dialog or nested loop, before the state is touched again.
   bool IsOpen() const { return WndIsAlive(&window_) && window_.Id == GUI_WND_BIOS_UPDATE_PAGE; }
