@@ -1,6 +1,7 @@
 #include "gui/pages/update/progress_button.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/controls/looks.h"
 #include "gui/engine/image/images.h"

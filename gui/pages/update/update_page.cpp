@@ -52,7 +52,8 @@ GUI_RESULT BiosUpdatePageProc(GUI_MESSAGE& message) {
     case GUI_MSG_UPDATE_DONE: page.Done(); return message.Answer();
     case GUI_MSG_TAB_SELECT: return page.SelectTab(message);
     case GUI_MSG_TAB_GET_CAPTION:
-      return message.P1.U32() < kUpdateTabCount ? message.Answer(kTabTitles[message.P1.U32()]) : GUI_RESULT_PASS_TO_BASE;
+      if (message.P1.U32() < kUpdateTabCount) return message.Answer(kTabTitles[message.P1.U32()]);
+      break;
     case GUI_MSG_TAB_PAINT_BODY:
       page.PaintInfoPanel(message.P1.U32(), *message.P2.As<GUI_PAINT_CONTEXT*>());
       return message.Answer();

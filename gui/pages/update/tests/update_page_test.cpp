@@ -1,0 +1,190 @@
+#include "gui/pages/update/update_page.h"
+
+#include <fstream>
+
+#include "fw_update/tests/test_image.h"
+#include "gui/controls/files/file_browser.h"
+#include "gui/controls/tabs/tab_page.h"
+#include "gui/tests/running_setup.h"
+#include "platform/board/nor_flash.h"
+#include "platform/host/build_paths.h"
+
+namespace {
+
+constexpr int kFileTab = 1;
+
+const FW_UPDATE_LAUNCH_PROTOCOL& Launch() { return *FindProtocol<FW_UPDATE_LAUNCH_PROTOCOL>(gFwUpdateLaunchProtocolGuid); }
+
+class UpdateSetup : public RunningSetup {
+ public:
+  explicit UpdateSetup(size_t volumes = 1, host::Resolution screen = {1024, 768})
+      : RunningSetup({.Screen = screen, .Machine = {.Volumes = Volumes(volumes)}}) {
+    Image.FillSpareBlocks(1);
+  }
+
+  ByteView Flash() const { return Board().Get<NorFlash>().Bytes; }
+  GUI_WINDOW* Page() const { return Find(GUI_WND_BIOS_UPDATE_PAGE); }
+  int Tab() { return Send(Page(), GUI_MSG_TAB_GET_CURRENT).Int(); }
+  void ClickOn(uint32_t id) {
+    const GUI_RECT rect = Find(id)->Rect;
+    Click({(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2});
+  }
+
+  void OpenFileTab() {
+    Enter();
+    Press(Key::F8);
+    Shot("task");
+    Press(Key::Enter);
+  }
+  void Choose(std::u16string_view name) {
+    Click(name);
+    Shot("file");
+    ClickOn(GUI_WND_TAB_NEXT);
+    Click(u"Yes");
+  }
+  void Shot(const std::string& name) { if (getenv("SHOT")) Screenshot(getenv("SHOT") + name + std::to_string(Frame().Width) + ".png"); } //SHOT
+  bool Restarts() {
+    return WaitUntil([this] { return !Stops().empty(); }) && Stops().back() == Outcome::ColdReset;
+  }
+
+  TestImage Image;
+
+ private:
+  static std::vector<VolumeOptions> Volumes(size_t count) {
+    std::vector<VolumeOptions> volumes(count);
+    for (size_t i = 0; i < count; ++i) volumes[i].Signature += i;
+    return volumes;
+  }
+};
+
+TEST(UpdatePage, AFileGoesFromTheStickIntoTheFlashAndTheBoardRestarts) {
+  UpdateSetup setup(1, {1920, 1080});
+  setup.Drive().Put(u"new.bin", setup.Image.Bytes);
+  setup.OpenFileTab();
+  EXPECT_TRUE(Shows(setup, u"Brontella"));
+  setup.Choose(u"new.bin");
+  setup.WaitFor(u"Press to Start");
+  setup.Shot("run");
+  EXPECT_TRUE(Shows(setup, u"BRONTELLA PRIME"));
+  EXPECT_FALSE(setup.Image.IsIn(setup.Flash()));
+
+  setup.Click(u"Press to Start");
+  setup.WaitFor(u"Reboot in 5 second(s)");
+  setup.Shot("done");
+  std::vector<int> percents;
+  for (const auto& text : setup.Display().TextLog()) {
+    constexpr std::u16string_view kPrefix = u"Updating BIOS Now ... ";
+    if (text.Text.starts_with(kPrefix)) percents.push_back(std::stoi(std::string(text.Text.begin() + kPrefix.size(), text.Text.end())));
+  }
+  EXPECT_GT(percents.size(), 10);
+  EXPECT_TRUE(std::ranges::is_sorted(percents));
+  EXPECT_TRUE(setup.Image.IsIn(setup.Flash()));
+
+  setup.Press(Key::Escape);
+  setup.WaitFor(u"Reboot in 0 second(s)");
+  EXPECT_TRUE(setup.Restarts());
+}
+
+TEST(UpdatePage, TheShippedArchiveHoldsTheNextRelease) {
+  UpdateSetup setup;
+  std::ifstream file(host::BuildPath("stick/BRONTELLAPRIME.F5.zip"), std::ios::binary);
+  setup.Drive().Put(u"next.zip", std::string(std::istreambuf_iterator<char>(file), {}));
+  setup.OpenFileTab();
+  setup.Choose(u"next.zip");
+  setup.WaitFor(u"Press to Start");
+  setup.Shot("run");
+  setup.Press(Key::Enter);
+  setup.WaitFor(u"Reboot in");
+  setup.Shot("done");
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Stops(), std::vector{Outcome::ColdReset});
+  setup.Image.Info().Version[1] = '5';
+  setup.Image.Info().ImageVersion = 5;
+  setup.Image.Info().Month = 3;
+  setup.Image.Info().Day = 12;
+  setup.Image.Seal();
+  for (const uint32_t block : kSpareBlocks) SetMem(&setup.Image.Bytes[block], FW_BLOCK_SIZE, 0xFF);
+  EXPECT_TRUE(setup.Image.IsIn(setup.Flash()));
+}
+
+TEST(UpdatePage, AnotherBoardsImageIsRefusedAndItsFileIsFreed) {
+  UpdateSetup setup;
+  setup.Image.Info().BoardId[0] = '9';
+  setup.Drive().Put(u"other.bin", setup.Image.Bytes);
+  setup.OpenFileTab();
+  const size_t operations = setup.Board().Get<NorFlash>().Count.Operations();
+  const auto blocks = setup.Pool().Outstanding().Blocks;
+  setup.Choose(u"other.bin");
+  setup.WaitFor(u"BIOS ID check error");
+  setup.Shot("error");
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Tab(), kFileTab);
+  EXPECT_EQ(setup.Board().Get<NorFlash>().Count.Operations(), operations);
+  setup.Press(Key::Escape);
+  setup.Press(Key::Escape);
+  EXPECT_EQ(setup.Page(), nullptr);
+  EXPECT_LT(setup.Pool().Outstanding().Blocks, blocks);
+}
+
+TEST(UpdatePage, AutoScanFindsTheBoardsFilesOnEveryVolume) {
+  UpdateSetup setup(2);
+  const std::vector<uint8_t> large(MiB);
+  setup.Drive(0).Put(u"other.bin", large);
+  setup.Drive(0).Put(u"brontellaprime.txt", "too small");
+  setup.Drive(1).Put(u"bios\\new\\brontellaprime.f5", large);
+  setup.OpenFileTab();
+  setup.Click(u"Auto Scan");
+  setup.WaitFor(u"brontellaprime.f5");
+  setup.Shot("scan");
+  EXPECT_FALSE(setup.Shows(u"other.bin"));
+  EXPECT_FALSE(setup.Shows(u"brontellaprime.txt"));
+  setup.Choose(u"brontellaprime.f5");
+  setup.WaitFor(u"Invalid BIOS Image");
+}
+
+TEST(UpdatePage, AGivenImageIsFlashedUnpromptedInTheStandAloneMode) {
+  UpdateSetup setup(0);
+  ASSERT_EQ(setup.Initialize(1), EFI_SUCCESS);
+  setup.Begin([&] { Launch().OpenPageWithImage(setup.Image.Bytes.data(), FW_IMAGE_SIZE); });
+  setup.Press(Key::Escape);
+  EXPECT_TRUE(setup.Restarts());
+  EXPECT_TRUE(setup.Image.IsIn(setup.Flash()));
+}
+
+TEST(UpdatePage, AGivenPathIsReadWithoutItsOptionsAndLeftAsItWas) {
+  UpdateSetup setup;
+  setup.Drive().Put(u"a.bin", std::vector<uint8_t>(MiB));
+  setup.Drive().Put(u"new.bin", setup.Image.Bytes);
+  setup.Enter();
+  // A literal is read-only, and not from the pool.
+  setup.Begin([] { Launch().OpenPageWithPath(u"A:\\new.bin?2B"); });
+  EXPECT_TRUE(setup.Restarts());
+  EXPECT_TRUE(setup.Image.IsIn(setup.Flash()));
+}
+
+TEST(UpdatePage, SavingReportsAFileThatCouldNotBeWritten) {
+  UpdateSetup setup;
+  setup.Drive().Put(u"old.bin", std::vector<uint8_t>(MiB));
+  setup.Enter();
+  setup.Press(Key::F8);
+  setup.Send(setup.Page(), GUI_MSG_NOTIFY_CLICKED, GUI_WND_UPDATE_SAVE_TASK);
+  setup.Settle();
+  setup.Drive().InjectFailure(FileOperation::Write, EFI_VOLUME_FULL, 0, 1);
+  setup.Choose(u"old.bin");
+  setup.WaitFor(u"Failed on saving");
+  setup.Press(Key::Enter);
+  setup.ClickOn(GUI_WND_TAB_NEXT);
+  if (setup.Shows(u"Overwrite?")) setup.Click(u"Yes");
+  setup.WaitFor(u"BIOS Image saved");
+  EXPECT_TRUE(SameBytes(setup.Drive().Get(u"old.bin").value(), setup.Flash()));
+}
+
+TEST(UpdatePage, WithoutADriveItDoesNotOpen) {
+  UpdateSetup setup(0);
+  setup.Enter();
+  setup.Press(Key::F8);
+  EXPECT_TRUE(Shows(setup, u"No disk drive found"));
+  EXPECT_EQ(setup.Page(), nullptr);
+}
+
+}  // namespace
