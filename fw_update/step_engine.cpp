@@ -40,7 +40,8 @@ EFI_STATUS StepEngine::Step(FW_UPDATE_CONTEXT* context) const {
 
   const FW_UPDATE_STEP& step = Steps[index];
   const uint32_t firstUnit = index > 0 ? EndUnits[index - 1] : 0;
-  const EFI_STATUS status = step.Work != nullptr ? step.Work({context->CurrentUnit - firstUnit, *context}) : EFI_SUCCESS;
+  const EFI_STATUS status =
+      step.Work != nullptr ? step.Work({context->CurrentUnit - firstUnit, *context}) : EFI_SUCCESS;
   if (IsError(status)) {
     if (OnFailure != nullptr) OnFailure();
     return FwUpdatePublishProgress(*context, status, step.FailStringId != 0 ? step.FailStringId : FailStringId);

@@ -21,7 +21,8 @@ EFI_STATUS FwUpdateSetKeepDmi(uint8_t value) {
 }
 
 EFI_STATUS FwUpdateSetNoId(FW_ID_CHECK value) {
-  if (value != FW_ID_CHECK::Whole) return WriteVariable(kNoIdName, gNoIdVariableGuid, VARIABLE_NV_BS_RT, BytesOf(value));
+  if (value != FW_ID_CHECK::Whole)
+    return WriteVariable(kNoIdName, gNoIdVariableGuid, VARIABLE_NV_BS_RT, BytesOf(value));
   RETURN_IF_ERROR(ReadVariable<FW_ID_CHECK>(kNoIdName, gNoIdVariableGuid).Status());
   return DeleteVariable(kNoIdName, gNoIdVariableGuid);
 }

@@ -2,7 +2,7 @@
 """Builds an image of the board's flash; docs/firmware-update.md describes the format.
 
 Offsets, sizes and GUIDs are read from the C++ headers that define them. An output named *.zip is an archive that holds
-the image under the rest of that name.
+a short note and the image, under the rest of that name.
 """
 
 import argparse
@@ -32,6 +32,7 @@ OEM_IDENTITY = b"PELMOR" + b"O X U   "  # the default one, which gives way to th
 TOOL_VERSIONS = bytes([1, 5, 1, 0])
 IDENTITY_AREA_SIZE = 256
 DMI_DATA_SIZE = 4096
+README = b"Copy this archive to a USB stick, press F8 in the setup, and choose it.\r\n"
 
 PROTECTION_REGION_SUMS = 1
 REGION_FIRMWARE = 1
@@ -95,7 +96,8 @@ def rom_info(known: Definitions, release: int, date: datetime.date, sums: list[i
         area = known.area(prefix)
         regions += REGION.pack(known.numbers["FW_IMAGE_WINDOW"] + area.start, BLOCK_SIZE,
                                (area.stop - area.start) // BLOCK_SIZE, kind, stored_sum)
-    dmi = PRESERVE_ENTRY.pack(known.numbers["FW_PRESERVE_TAG_DMI"], DMI_DATA_SIZE, known.guids["gFwDmiFileGuid"].bytes_le)
+    dmi_name = known.guids["gFwDmiFileGuid"]
+    dmi = PRESERVE_ENTRY.pack(known.numbers["FW_PRESERVE_TAG_DMI"], DMI_DATA_SIZE, dmi_name.bytes_le)
     info = ROM_INFO.pack(TOOL_VERSIONS, BOARD_ID, f"F{release}".encode(), date.year, date.month, date.day, MODEL,
                          ROM_INFO.size, len(REGIONS), PROTECTION_REGION_SUMS, ROM_INFO.size + len(regions), 1, release)
     return info + regions + dmi
@@ -124,7 +126,8 @@ def build(known: Definitions, release: int, date: datetime.date, files: list[byt
     put_volume(image, known.area("FLASH_FILE_VOLUME"), files)
 
     def put_identity(sums: list[int]) -> None:
-        put_volume(image, known.area("FLASH_IDENTITY_VOLUME"), identity_files(known, rom_info(known, release, date, sums)))
+        info = rom_info(known, release, date, sums)
+        put_volume(image, known.area("FLASH_IDENTITY_VOLUME"), identity_files(known, info))
 
     put_identity([0] * len(REGIONS))
     key = known.numbers["FW_REGION_SUM_KEY"]
@@ -138,8 +141,9 @@ def write(output: pathlib.Path, image: bytes, date: datetime.date) -> None:
         output.write_bytes(image)
         return
     with zipfile.ZipFile(output, "w") as archive:
-        entry = zipfile.ZipInfo(output.stem, (date.year, date.month, date.day, 0, 0, 0))
-        archive.writestr(entry, image, zipfile.ZIP_DEFLATED, compresslevel=1)
+        for name, content in ("readme.txt", README), (output.stem, image):
+            entry = zipfile.ZipInfo(name, (date.year, date.month, date.day, 0, 0, 0))
+            archive.writestr(entry, content, zipfile.ZIP_DEFLATED, compresslevel=1)
 
 
 def main() -> None:

@@ -25,7 +25,8 @@ void VerifyAnImage(benchmark::State& state) {
   double verifying = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    summing += Seconds([&] { benchmark::DoNotOptimize(std::accumulate(image.Bytes.begin(), image.Bytes.end(), uint64_t{0})); });
+    summing += Seconds(
+        [&] { benchmark::DoNotOptimize(std::accumulate(image.Bytes.begin(), image.Bytes.end(), uint64_t{0})); });
     state.ResumeTiming();
     FW_UPDATE_CONTEXT context = image.Context();
     verifying += Seconds([&] { RunJob(Backend().Verify, context); });

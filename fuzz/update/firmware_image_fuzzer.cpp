@@ -18,7 +18,8 @@ constexpr uint32_t kFileVolumeBytes = 128;
 
 uint32_t OffsetOf(const Edit& edit) {
   const uint32_t place = edit.Place % (kIdentityBytes + kFileVolumeBytes);
-  return place < kIdentityBytes ? FLASH_IDENTITY_VOLUME_OFFSET + place : FLASH_FILE_VOLUME_OFFSET + place - kIdentityBytes;
+  return place < kIdentityBytes ? FLASH_IDENTITY_VOLUME_OFFSET + place
+                                : FLASH_FILE_VOLUME_OFFSET + place - kIdentityBytes;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ def edits(*changes: tuple[int, int]) -> bytes:
 
 
 SEEDS = {
-    "zip": [archive(zipfile.ZIP_STORED, False), archive(zipfile.ZIP_DEFLATED, False), archive(zipfile.ZIP_DEFLATED, True)],
+    "zip": [archive(method, zip64) for method in (zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED) for zip64 in (False, True)],
     "firmware_image": [edits((0, 0)), edits((32, 1), (92, 0xF0)), edits((183, 0x40), (574, 9), (740, 0xFB))],
 }
 

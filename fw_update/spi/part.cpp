@@ -53,7 +53,8 @@ bool SpiCompare(SpiAddress address, size_t size, ByteView data = {}) {
   for (size_t done = 0; done < size; done += sizeof buffer) {
     const MutableByteView piece(buffer, std::min(sizeof buffer, size - done));
     if (IsError(SpiPartRead(address + done, piece))) return false;
-    if (!(data.empty() ? IsFilledWith(piece, kBlank) : SameBytes(piece, data.subspan(done, piece.size())))) return false;
+    if (!(data.empty() ? IsFilledWith(piece, kBlank) : SameBytes(piece, data.subspan(done, piece.size()))))
+      return false;
   }
   return true;
 }

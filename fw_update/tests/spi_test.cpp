@@ -104,7 +104,8 @@ TEST_F(Spi, AProgramNeverCrossesAPage) {
 }
 
 TEST_F(Spi, ProtectionIsClearedInEachMakersWay) {
-  for (const auto& [id, left] : {std::pair{0x4A25BF, 0x60}, {0x1840EF, 0x60}, {0x1940EF, 0x40}, {0x1840C8, 0}, {0x471F, 0x70}}) {
+  for (const auto& [id, left] :
+       {std::pair{0x4A25BF, 0x60}, {0x1840EF, 0x60}, {0x1940EF, 0x40}, {0x1840C8, 0}, {0x471F, 0x70}}) {
     Fit(id);
     chip_.Protection = SpiFlashPart::kBlockProtectBits;
     EXPECT_EQ(SpiUnprotectBlock({0}), EFI_SUCCESS);

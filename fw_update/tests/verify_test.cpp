@@ -2,9 +2,9 @@
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "platform/core/flash_update/handlers.h"
+#include "protocol/setup_engine.h"
 #include "uefi/firmware_volume.h"
 #include "uefi/hii_database.h"
-#include "protocol/setup_engine.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ std::u16string EngineString(uint16_t id) {
   const auto* hii = FindProtocol<EFI_HII_STRING_PROTOCOL>(gEfiHiiStringProtocolGuid);
   char16_t text[256] = {};
   size_t size = sizeof text;
-  hii->GetString(hii, "en-US", FindProtocol<ENGINE_DATA_PROTOCOL>(gEngineDataProtocolGuid)->EngineHandle, id, text, &size,
-                 nullptr);
+  hii->GetString(hii, "en-US", FindProtocol<ENGINE_DATA_PROTOCOL>(gEngineDataProtocolGuid)->EngineHandle, id, text,
+                 &size, nullptr);
   return text;
 }
 

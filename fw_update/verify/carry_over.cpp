@@ -52,7 +52,8 @@ EFI_STATUS FwUpdatePreserveFiles(const ImagePair& images) {
       RETURN_IF_ERROR(CarryFileData(images, TRY(FileOf(images.Running, from)), TRY(FileOf(images.New, to)), from.Size));
     }
   }
-  return gUpdate.KeepDmi ? CarryFileData(images, images.Running.DmiFile, images.New.DmiFile, kDmiDataSize) : EFI_SUCCESS;
+  return gUpdate.KeepDmi ? CarryFileData(images, images.Running.DmiFile, images.New.DmiFile, kDmiDataSize)
+                         : EFI_SUCCESS;
 }
 
 EFI_STATUS FwUpdateCheckOemId(const ImagePair& images) {

@@ -27,7 +27,8 @@ WorkArea* gWorkArea;
 
 bool IsSigned(const ImagePair& images) {
   const FW_PROTECTION kind = images.New.Info.Protection;
-  return kind == FW_PROTECTION::SignedCapsule || kind == FW_PROTECTION::Signed || kind == FW_PROTECTION::SignedOnRestart;
+  return kind == FW_PROTECTION::SignedCapsule || kind == FW_PROTECTION::Signed ||
+         kind == FW_PROTECTION::SignedOnRestart;
 }
 
 void FwUpdateSmiBufferSignal() {

@@ -8,7 +8,8 @@ namespace {
 // One for the whole boot, in memory that SMM accepts messages from.
 Result<FW_UPDATE_SMM_FLASH_MESSAGE*> Message() {
   static FW_UPDATE_SMM_FLASH_MESSAGE* message;
-  if (message == nullptr) message = TRY(PoolPtr<FW_UPDATE_SMM_FLASH_MESSAGE>::Allocate(EfiRuntimeServicesData)).Release();
+  if (message == nullptr)
+    message = TRY(PoolPtr<FW_UPDATE_SMM_FLASH_MESSAGE>::Allocate(EfiRuntimeServicesData)).Release();
   return message;
 }
 

@@ -60,7 +60,8 @@ void SpiFlashPart::Program(ByteView sent, bool wide) {
   if (!command || !BeginChange(kProgramNanoseconds)) return;
   const size_t fitting = std::min(command->Data.size(), kPageSize - command->Offset % kPageSize);
   array_.Program(command->Offset, command->Data.first(fitting));
-  if (fitting < command->Data.size()) array_.Program(AlignDown(command->Offset, kPageSize), command->Data.subspan(fitting));
+  if (fitting < command->Data.size())
+    array_.Program(AlignDown(command->Offset, kPageSize), command->Data.subspan(fitting));
 }
 
 void SpiFlashPart::Erase(ByteView sent, bool wide, size_t size) {

@@ -114,7 +114,8 @@ FLASH_JOB_STATE Poll(FLASH_JOB job) {
 
 uint32_t GetProgress(FLASH_JOB job) {
   const FW_UPDATE_CONTEXT& context = gJob.Context;
-  return IsCurrent(job) && context.TotalUnits != 0 ? uint64_t{context.CurrentUnit} * kWholeProgress / context.TotalUnits : 0;
+  return IsCurrent(job) && context.TotalUnits != 0 ? uint64_t{context.CurrentUnit} * kWholeProgress / context.TotalUnits
+                                                   : 0;
 }
 
 uint32_t GetMessage(FLASH_JOB job) {

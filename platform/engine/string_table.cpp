@@ -109,7 +109,8 @@ char16_t* SharedString(uint16_t id, std::u16string_view language) {
   StrCopy(code, language);
   char16_t text[kLiveTextSize];
   size_t size = sizeof text;
-  if (hii != nullptr && !IsError(hii->GetString(hii, code, gOwnHandle, id, text, &size, nullptr))) return Duplicate(text);
+  if (hii != nullptr && !IsError(hii->GetString(hii, code, gOwnHandle, id, text, &size, nullptr)))
+    return Duplicate(text);
   return language != kEngineEnglish ? SharedString(id, kEngineEnglish) : nullptr;
 }
 

@@ -49,7 +49,7 @@ class TabButtonPainter : public Window {
   }
 
   void PaintCentred() {
-    GfxSetTextStyle(&context_, 0, kLargeTextSize, look_.Text);
+    GfxSetTextStyle(&context_, 0, GfxScaleY(kLargeTextSize), look_.Text);
     if (look_.Background.Colour != GUI_COLOUR_TRANSPARENT) WndFillRect(&context_, nullptr, look_.Background.Colour);
     GUI_SIZE size = IconFittedToWidth();
     if (size.Height > Height() && size.Height > 0) size = {size.Width * Height() / size.Height, Height()};
@@ -59,7 +59,7 @@ class TabButtonPainter : public Window {
     if (caption == nullptr) return;
     const GUI_SIZE text = CaptionSize(caption, context_.TextStyle);
     const GUI_POINT base = gTheme.Modern ? kModernCaption : kClassicCaption;
-    WndDrawText(&context_, icon.Left + GfxScaleX(base.X) + (kCaptionColumn - text.Width) / 2,
+    WndDrawText(&context_, icon.Left + GfxScaleX(base.X) + (GfxScaleX(kCaptionColumn) - text.Width) / 2,
                 GfxScaleY(base.Y) - text.Height, caption);
   }
 

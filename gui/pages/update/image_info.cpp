@@ -35,8 +35,8 @@ Result<ImageDescription> DescribeImage(const ENGINE_FLASH_SERVICE& service, FLAS
   uint8_t detail[kFlashInfoDetailSize];
   TextRef actions[kFlashInfoLines];
   uint32_t actionCount = kFlashInfoLines;
-  RETURN_IF_ERROR(
-      service.Describe(image, &description.Title, description.Lines, &description.LineCount, detail, actions, &actionCount));
+  RETURN_IF_ERROR(service.Describe(image, &description.Title, description.Lines, &description.LineCount, detail,
+                                   actions, &actionCount));
   description.LineCount = std::min(description.LineCount, kFlashInfoLines);
   return description;
 }

@@ -55,25 +55,27 @@ class Layout {
     const int32_t width = std::min(image.Width * 3 / 4, area_.Width());
     const GUI_SIZE size = {width, image.Width > 0 ? image.Height * width / image.Width : 0};
     const uint32_t resting = gTheme.Modern ? THEME_IMAGE_TASK_UPDATE_ACTIVE : THEME_IMAGE_TASK_UPDATE;
-    return WithFont(CtlCreateTabButton(GUI_WND_UPDATE_TASK, page_, CentredX(size.Width),
-                                       area_.Top + (area_.Height() - size.Height) / 3, size.Width, size.Height,
-                                       STR_UPDATE_BIOS, resting, THEME_IMAGE_TASK_UPDATE_ACTIVE, resting, GUI_SUB_ID_NONE),
-                    GfxScaleY(kTaskTextSize));
+    return WithFont(
+        CtlCreateTabButton(GUI_WND_UPDATE_TASK, page_, CentredX(size.Width),
+                           area_.Top + (area_.Height() - size.Height) / 3, size.Width, size.Height, STR_UPDATE_BIOS,
+                           resting, THEME_IMAGE_TASK_UPDATE_ACTIVE, resting, GUI_SUB_ID_NONE),
+        GfxScaleY(kTaskTextSize));
   }
 
   void CreateRebootButton() const {
     GUI_SIZE size = ScaledImageSize(THEME_IMAGE_REBOOT);
     size.Height += 2 * ScaledImageSize(THEME_IMAGE_BAR).Height;
     WithFont(CtlCreateTabButton(GUI_WND_UPDATE_REBOOT, page_, CentredX(size.Width), CentredY(size.Height), size.Width,
-                                size.Height, STR_REBOOT, THEME_IMAGE_REBOOT, THEME_IMAGE_REBOOT_ACTIVE, THEME_IMAGE_REBOOT,
-                                GUI_SUB_ID_UNDERLINED_TAB),
+                                size.Height, STR_REBOOT, THEME_IMAGE_REBOOT, THEME_IMAGE_REBOOT_ACTIVE,
+                                THEME_IMAGE_REBOOT, GUI_SUB_ID_UNDERLINED_TAB),
              GfxScaleY(kDefaultTextSize));
   }
 
   void CreateBrowsers(char16_t* path) const {
     Centre(CtlCreateFileBrowser(GUI_WND_UPDATE_SAVE_BROWSER, page_, 0, 0, path, 1, IsBiosFileSizeAcceptable));
     Centre(CtlCreateFileManager(GUI_WND_UPDATE_FILE_MANAGER, page_, 0, 0, path, 0, IsBiosFileAcceptable));
-    GUI_WINDOW* browser = CtlCreateFileBrowser(GUI_WND_UPDATE_OPEN_BROWSER, page_, 0, 0, path, 0, IsBiosFileSizeAcceptable);
+    GUI_WINDOW* browser =
+        CtlCreateFileBrowser(GUI_WND_UPDATE_OPEN_BROWSER, page_, 0, 0, path, 0, IsBiosFileSizeAcceptable);
     if (browser == nullptr) return;
     Centre(browser);
 
@@ -91,8 +93,9 @@ class Layout {
     GfxSelectFont(0, em.Height, GUI_COLOUR_WHITE, &style);
     const GUI_SIZE text = TextSize(caption, &style);
     const GUI_SIZE size = {text.Width + 2 * em.Width, text.Height + em.Height / 3};
-    GUI_WINDOW* box = CtlCreateCheckBox(id, page_, CentredX(size.Width), area_.Bottom - heightsAboveBottom * size.Height,
-                                        size.Width, size.Height, caption, checked);
+    GUI_WINDOW* box =
+        CtlCreateCheckBox(id, page_, CentredX(size.Width), area_.Bottom - heightsAboveBottom * size.Height, size.Width,
+                          size.Height, caption, checked);
     WndShow(WithFont(box, em.Height), false);
   }
 
@@ -133,7 +136,8 @@ void BiosUpdatePage::CreateChildren() const {
     const SCREEN_SIZE screen = CurrentScreenSize();
     const GUI_SIZE em = {static_cast<int32_t>(screen.Width) * kDefaultTextSize / 1024,
                          static_cast<int32_t>(screen.Height) * kDefaultTextSize / 768};
-    layout.CreateCheckBox(GUI_WND_UPDATE_KEEP_DMI, STR_KEEP_DMI_DATA, EngineQuery(ENGINE_QUERY_KEEP_DMI_DEFAULT) != 0, em, 3);
+    layout.CreateCheckBox(GUI_WND_UPDATE_KEEP_DMI, STR_KEEP_DMI_DATA, EngineQuery(ENGINE_QUERY_KEEP_DMI_DEFAULT) != 0,
+                          em, 3);
   }
   if (Service().HasBackupFlash()) {
     layout.CreateCheckBox(GUI_WND_UPDATE_BACKUP, STR_ALSO_UPDATE_BACKUP_BIOS, state_.UpdateBackup,

@@ -78,7 +78,8 @@ void BiosUpdatePage::SetBusy(bool busy) {
 bool BiosUpdatePage::BeginJob() {
   if (!IsUpdate()) return BeginSave();
   const bool confirmed =
-      IsUnattended() || Confirm(state_.SignedUpdate ? STR_CONFIRM_PROTECTED_UPDATE : STR_CONFIRM_UPDATE, STR_UPDATE_BIOS);
+      IsUnattended() ||
+      Confirm(state_.SignedUpdate ? STR_CONFIRM_PROTECTED_UPDATE : STR_CONFIRM_UPDATE, STR_UPDATE_BIOS);
   if (!IsOpen()) return false;
   if (!confirmed) Post(GUI_MSG_TAB_SELECT, kFileTab);
   if (!confirmed || !ReadBiosImageFile()) return false;
@@ -185,7 +186,8 @@ void BiosUpdatePage::WriteSavedImage() {
   WndInvalidate(Find(GUI_WND_UPDATE_PROGRESS), nullptr, /*now=*/true);
   const void* image = nullptr;
   const size_t size = Service().GetSavedImage(state_.Job, &image);
-  if (const EFI_STATUS status = size != 0 ? WriteWholeFile(Path().data(), image, size) : EFI_NOT_READY; IsError(status)) {
+  if (const EFI_STATUS status = size != 0 ? WriteWholeFile(Path().data(), image, size) : EFI_NOT_READY;
+      IsError(status)) {
     char16_t label[kCaptionSize] = {};
     GuiCopyString(STR_SAVE_FAILED, label, kCaptionSize);
     Print(state_.Texts->SaveError, u"%s %r", label, status);
@@ -229,7 +231,8 @@ void BiosUpdatePage::Done() {
   } else {
     Send(GUI_MSG_TAB_SELECT, kDoneTab);
     if (IsUpdate()) {
-      if (const uint32_t timer = WndSetTimer(&window_, kMillisecondsPerSecond); timer != GUI_NO_TIMER) state_.Timer = timer;
+      if (const uint32_t timer = WndSetTimer(&window_, kMillisecondsPerSecond); timer != GUI_NO_TIMER)
+        state_.Timer = timer;
       state_.SecondsLeft = kCountdownSeconds;
       ShowCountdown();
     }

@@ -47,8 +47,8 @@ struct BIOS_UPDATE_PAGE_RECORD {
   bool Verified;
   bool Busy;  // the job is being polled
   bool InNestedRun;
-  bool Capsule;         // the firmware core applies it, after a restart
-  bool ReadyToReboot;   // so it does with this signed image
+  bool Capsule;        // the firmware core applies it, after a restart
+  bool ReadyToReboot;  // so it does with this signed image
   TextRef ErrorText;
   uint32_t Timer;
   int32_t SecondsLeft;

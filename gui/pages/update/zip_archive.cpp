@@ -31,7 +31,9 @@ Result<PoolBytes> ExtractFirstZipEntry(ByteView archive, bool (*isAcceptable)(ui
   if (archive.empty()) return Fail(EFI_INVALID_PARAMETER);
   mz_zip_archive zip = {};
   zip.m_pAlloc = [](void*, size_t count, size_t size) { return GfxCodecAlloc(Product(count, size)); };
-  zip.m_pRealloc = [](void*, void* block, size_t count, size_t size) { return GfxCodecRealloc(block, Product(count, size)); };
+  zip.m_pRealloc = [](void*, void* block, size_t count, size_t size) {
+    return GfxCodecRealloc(block, Product(count, size));
+  };
   zip.m_pFree = [](void*, void* block) { GfxCodecFree(block); };
   if (!mz_zip_reader_init_mem(&zip, archive.data(), archive.size(), 0)) return Fail(EFI_OUT_OF_RESOURCES);
 

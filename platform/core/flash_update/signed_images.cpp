@@ -41,7 +41,8 @@ EFI_STATUS SetUpdateType(const FW_UPDATE_SMI_UPDATE_TYPE& type) {
 EFI_STATUS Serve(const FW_UPDATE_SMI_COMMAND& command) {
   switch (command.Function) {
     case FW_UPDATE_SMI_CHECK_STATE:
-      return TRY(Shared(command.Parameter, sizeof(FW_UPDATE_SMI_STATE))).Store(0, FW_UPDATE_SMI_STATE{kMethods, kMethods});
+      return TRY(Shared(command.Parameter, sizeof(FW_UPDATE_SMI_STATE)))
+          .Store(0, FW_UPDATE_SMI_STATE{kMethods, kMethods});
     case FW_UPDATE_SMI_LOAD_CHUNK: return LoadChunk(TRY(LoadShared<FW_UPDATE_SMI_CHUNK>(command.Parameter)));
     case FW_UPDATE_SMI_SET_UPDATE_TYPE:
       return SetUpdateType(TRY(LoadShared<FW_UPDATE_SMI_UPDATE_TYPE>(command.Parameter)));
@@ -50,10 +51,12 @@ EFI_STATUS Serve(const FW_UPDATE_SMI_COMMAND& command) {
 }
 
 void OnCommand(SmiRegisters& registers) {
-  const Result<MutableByteView> block = Shared(uint64_t{registers.Ecx} << 32 | registers.Ebx, sizeof(FW_UPDATE_SMI_COMMAND));
+  const Result<MutableByteView> block =
+      Shared(uint64_t{registers.Ecx} << 32 | registers.Ebx, sizeof(FW_UPDATE_SMI_COMMAND));
   if (!block || IsPlatformLocked()) return;
   const auto command = LoadUnaligned<FW_UPDATE_SMI_COMMAND>(block->data());
-  if (command.Signature == FW_UPDATE_SMI_SIGNATURE) block->Store(offsetof(FW_UPDATE_SMI_COMMAND, Status), Serve(command));
+  if (command.Signature == FW_UPDATE_SMI_SIGNATURE)
+    block->Store(offsetof(FW_UPDATE_SMI_COMMAND, Status), Serve(command));
 }
 
 // The buffer is there for good, so a signal has nothing to take back.

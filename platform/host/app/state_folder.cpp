@@ -26,7 +26,9 @@ bool IsBoardsOwn(size_t offset) {
 }  // namespace
 
 StateFolder::StateFolder(const std::filesystem::path& folder)
-    : folder_(folder), flash_(folder / kFlashFile, defaults_.View().Flash), cmos_(folder / kCmosFile, defaults_.View().Cmos) {
+    : folder_(folder),
+      flash_(folder / kFlashFile, defaults_.View().Flash),
+      cmos_(folder / kCmosFile, defaults_.View().Cmos) {
   if (!HoldsFirmware(flash_.Bytes())) {
     throw std::runtime_error((folder / kFlashFile).string() +
                              " is damaged: it holds no firmware; move it away to start afresh");

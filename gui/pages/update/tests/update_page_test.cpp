@@ -1,5 +1,6 @@
 #include "gui/pages/update/update_page.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "fw_update/tests/test_image.h"
@@ -13,7 +14,9 @@ namespace {
 
 constexpr int kFileTab = 1;
 
-const FW_UPDATE_LAUNCH_PROTOCOL& Launch() { return *FindProtocol<FW_UPDATE_LAUNCH_PROTOCOL>(gFwUpdateLaunchProtocolGuid); }
+const FW_UPDATE_LAUNCH_PROTOCOL& Launch() {
+  return *FindProtocol<FW_UPDATE_LAUNCH_PROTOCOL>(gFwUpdateLaunchProtocolGuid);
+}
 
 class UpdateSetup : public RunningSetup {
  public:
@@ -33,16 +36,13 @@ class UpdateSetup : public RunningSetup {
   void OpenFileTab() {
     Enter();
     Press(Key::F8);
-    Shot("task");
     Press(Key::Enter);
   }
   void Choose(std::u16string_view name) {
     Click(name);
-    Shot("file");
     ClickOn(GUI_WND_TAB_NEXT);
     Click(u"Yes");
   }
-  void Shot(const std::string& name) { if (getenv("SHOT")) Screenshot(getenv("SHOT") + name + std::to_string(Frame().Width) + ".png"); } //SHOT
   bool Restarts() {
     return WaitUntil([this] { return !Stops().empty(); }) && Stops().back() == Outcome::ColdReset;
   }
@@ -64,17 +64,16 @@ TEST(UpdatePage, AFileGoesFromTheStickIntoTheFlashAndTheBoardRestarts) {
   EXPECT_TRUE(Shows(setup, u"Brontella"));
   setup.Choose(u"new.bin");
   setup.WaitFor(u"Press to Start");
-  setup.Shot("run");
   EXPECT_TRUE(Shows(setup, u"BRONTELLA PRIME"));
   EXPECT_FALSE(setup.Image.IsIn(setup.Flash()));
 
   setup.Click(u"Press to Start");
   setup.WaitFor(u"Reboot in 5 second(s)");
-  setup.Shot("done");
   std::vector<int> percents;
   for (const auto& text : setup.Display().TextLog()) {
     constexpr std::u16string_view kPrefix = u"Updating BIOS Now ... ";
-    if (text.Text.starts_with(kPrefix)) percents.push_back(std::stoi(std::string(text.Text.begin() + kPrefix.size(), text.Text.end())));
+    if (text.Text.starts_with(kPrefix))
+      percents.push_back(std::stoi(std::string(text.Text.begin() + kPrefix.size(), text.Text.end())));
   }
   EXPECT_GT(percents.size(), 10);
   EXPECT_TRUE(std::ranges::is_sorted(percents));
@@ -85,17 +84,15 @@ TEST(UpdatePage, AFileGoesFromTheStickIntoTheFlashAndTheBoardRestarts) {
   EXPECT_TRUE(setup.Restarts());
 }
 
-TEST(UpdatePage, TheShippedArchiveHoldsTheNextRelease) {
+TEST(UpdatePage, TheShippedArchiveYieldsTheNextReleasePastItsNote) {
   UpdateSetup setup;
   std::ifstream file(host::BuildPath("stick/BRONTELLAPRIME.F5.zip"), std::ios::binary);
   setup.Drive().Put(u"next.zip", std::string(std::istreambuf_iterator<char>(file), {}));
   setup.OpenFileTab();
   setup.Choose(u"next.zip");
   setup.WaitFor(u"Press to Start");
-  setup.Shot("run");
   setup.Press(Key::Enter);
   setup.WaitFor(u"Reboot in");
-  setup.Shot("done");
   setup.Press(Key::Enter);
   EXPECT_EQ(setup.Stops(), std::vector{Outcome::ColdReset});
   setup.Image.Info().Version[1] = '5';
@@ -116,7 +113,6 @@ TEST(UpdatePage, AnotherBoardsImageIsRefusedAndItsFileIsFreed) {
   const auto blocks = setup.Pool().Outstanding().Blocks;
   setup.Choose(u"other.bin");
   setup.WaitFor(u"BIOS ID check error");
-  setup.Shot("error");
   setup.Press(Key::Enter);
   EXPECT_EQ(setup.Tab(), kFileTab);
   EXPECT_EQ(setup.Board().Get<NorFlash>().Count.Operations(), operations);
@@ -135,7 +131,6 @@ TEST(UpdatePage, AutoScanFindsTheBoardsFilesOnEveryVolume) {
   setup.OpenFileTab();
   setup.Click(u"Auto Scan");
   setup.WaitFor(u"brontellaprime.f5");
-  setup.Shot("scan");
   EXPECT_FALSE(setup.Shows(u"other.bin"));
   EXPECT_FALSE(setup.Shows(u"brontellaprime.txt"));
   setup.Choose(u"brontellaprime.f5");
