@@ -1,5 +1,7 @@
 #include "platform/board/dimm_pmics.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t kVdd = 0x21;
@@ -33,6 +35,7 @@ struct DimmPmic::Rail {
 
 void DimmPmic::Fit(Kind kind) {
   kind_ = kind;
+  PeakMillivolts = 0;
   Registers = {};
   Registers[kVdd] = Registers[kVddq] = Registers[kVpp] = kNominal;
   Registers[kVddOffset] = Registers[kVddqOffset] = kZeroOffset;
@@ -51,6 +54,7 @@ void DimmPmic::WriteRegister(uint8_t index, uint8_t value) {
   } else if (!isReadOnly && !IsHidden(index)) {
     Registers[index] = value;
   }
+  PeakMillivolts = std::max({PeakMillivolts, VddMillivolts(), VddqMillivolts()});
 }
 
 uint32_t DimmPmic::Millivolts(const Rail& rail) const {

@@ -21,6 +21,7 @@ class DimmPmic final : public BusDevice {
   uint32_t VddqMillivolts() const;
 
   std::array<uint8_t, 256> Registers{};
+  uint32_t PeakMillivolts = 0;  // of both core rails, between any two transfers since power-on
   uint16_t Password = 0x2E5C;
 
  private:

@@ -174,16 +174,19 @@ constexpr uint8_t kResetOnTimeout = 0x33;
 constexpr uint8_t kEnable = 0xC0;
 constexpr uint8_t kFired = 0x01;
 constexpr uint32_t kTick = 300;
+constexpr uint32_t kLongestCount = 64;
 
 void Stop(const GuardDevices&) {
   (void)TuneClockGenRead(kTimer);
   TuneClockGenWrite(kTimer, 0);
 }
 
+// The register holds one less than the count, so a time under one tick comes out as the longest.
 EFI_STATUS Arm(uint32_t time) {
+  const uint32_t count = std::min(time / kTick, kLongestCount);
   RETURN_IF_ERROR(TuneClockGenWrite(kPinModes, TRY(TuneClockGenRead(kPinModes)) & 0x0F));
   RETURN_IF_ERROR(TuneClockGenWrite(kResetControl, TRY(TuneClockGenRead(kResetControl)) | kResetOnTimeout));
-  return TuneClockGenWrite(kTimer, static_cast<uint8_t>(time / kTick - 1) | kEnable);
+  return TuneClockGenWrite(kTimer, static_cast<uint8_t>(count - 1) | kEnable);
 }
 
 EFI_STATUS Start(const GuardDevices& devices, uint32_t time) {

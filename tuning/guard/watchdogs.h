@@ -1,4 +1,4 @@
-// The board's watchdogs. Times are milliseconds, and a time of 0 fires as soon as the chip can.
+// The board's watchdogs. Times are milliseconds, and one that is too long for a chip becomes its longest.
 //
 // A start answers EFI_UNSUPPORTED when no chip took it. A check answers EFI_TIMEOUT when the watchdog has fired.
 #pragma once

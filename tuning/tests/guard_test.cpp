@@ -46,8 +46,10 @@ TEST_F(Guard, EachChipGetsTheTimeInItsOwnUnits) {
   Start(TUNE_GUARD_WATCHDOG_GROUP, UINT32_MAX);
   EXPECT_EQ(machine_.Chip<SmbusWatchdog>().Registers[9], 0x7F);
   EXPECT_EQ(machine_.Chip<FchWatchdog>().Count, 64);
-  Start(TUNE_GUARD_CLOCK_GENERATOR, 0);
-  EXPECT_EQ(machine_.Chip<ClockGenerator>().Registers[0x2C5], 0xFF);
+  for (const auto& [time, timer] : {std::pair{0, 0xFF}, {900, 0xC2}, {20000, 0xFF}}) {
+    Start(TUNE_GUARD_CLOCK_GENERATOR, time);
+    EXPECT_EQ(machine_.Chip<ClockGenerator>().Registers[0x2C5], timer) << time;
+  }
   Start(TUNE_GUARD_RAIL_DEVICES, 4000);
   EXPECT_EQ(machine_.Chip<RailControllers>().Device(0x2A).Registers[4], 0xA1);
 

@@ -11,7 +11,9 @@
 #include "platform/board/voltage_regulator.h"
 #include "record/pcd_tokens.h"
 #include "tuning/driver.h"
+#include "tuning/guard/boot_failure.h"
 #include "tuning/tests/tuning_machine.h"
+#include "tuning/voltage/backends/backend.h"
 
 namespace {
 
@@ -146,6 +148,42 @@ TEST_F(Voltage, EachKindOfPmicReachesItsHighRangeAndLeavesIt) {
     EXPECT_EQ(Pmic(0).VddqMillivolts(), std::min(millivolts, 1500U));
     EXPECT_EQ(Pmic(0).Registers[0x21] & 1, 1);
   }
+}
+
+TEST_F(Voltage, EnteringTheHighRangeDoesNotOvershoot) {
+  for (const DimmPmic::Kind kind : {DimmPmic::kVendorBits, DimmPmic::kOffset, DimmPmic::kDoubled}) {
+    Pmic(0).Fit(kind);
+    machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 143500);
+    EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 162000), 162000U);
+    EXPECT_EQ(Pmic(0).PeakMillivolts, 1620U) << int{kind};
+  }
+}
+
+TEST_F(Voltage, PmicsAreToldOfAFailedStartAndMayRuleTheHighRangeOut) {
+  const auto startPmics = [&] { TunePmicBackend.Init(DriverOf(&machine_.Tune())); };
+  Pmic(0).Fit(DimmPmic::kOffset);
+  startPmics();
+  EXPECT_EQ(Pmic(0).Registers[0x3E], 0);
+  EXPECT_EQ(Oc().Cpu.PmicRangeLocked, 0);
+
+  WriteBootFailureWord(0x20);
+  Pmic(2).Registers[0x1D] = 0x04;
+  Pmic(3).Present = false;
+  startPmics();
+  EXPECT_EQ(Pmic(0).Registers[0x3E], 1);
+  EXPECT_EQ(Pmic(1).Registers[0x3E], 0);
+  EXPECT_EQ(Oc().Cpu.PmicRangeLocked, 1) << "the last one that answers decides";
+}
+
+TEST_F(Voltage, AVoltageLimitedDieTakesOnlyLowerOffsetsAndAutoMeansNone) {
+  Oc().Cpu.DieKind = 1;
+  TuneVoltageInvalidateCaches(DriverOf(&machine_.Tune()));
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_CPU_OFFSET, kZero + 10000), kZero);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_CPU_OFFSET, kZero - 500), kZero - 500);
+  EXPECT_EQ(Regulator().Pages[3][0x08], 0xFF);
+  machine_.StoreSetup([](SETUP_DATA&) {});
+  machine_.ApplyVoltages();
+  EXPECT_EQ(Regulator().Pages[3][0x08], 0);
 }
 
 TEST_F(Voltage, ThePmicPasswordsComeFromThePlatform) {

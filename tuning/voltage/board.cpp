@@ -26,7 +26,7 @@ constexpr ValueSegment kCpuOffsetMap[] = {Values(Offset(-30000), Offset(28000), 
                                           OneValue(Offset(29500), 0xBB), OneValue(Offset(30000), 0xBC)};
 constexpr ValueSegment kCpuUndervoltMap[] = {Values(Offset(-30000), Offset(-2000), 500, 0x44),
                                              OneValue(Offset(-1500), 0x7D), OneValue(Offset(-1000), 0x7E),
-                                             OneValue(Offset(-500), 0x7F), OneValue(Offset(0), 0x00)};
+                                             OneValue(Offset(-500), 0x7F), OneValue(Offset(0), 0x80)};
 constexpr TUNE_VOLTAGE_VARIANT kCpuOffset[] = {
     {.Detect = TuneDetectSelectorA, .Default = Offset(0), .Segments = kCpuUndervoltMap},
     {.Default = Offset(0), .Segments = kCpuOffsetMap}};

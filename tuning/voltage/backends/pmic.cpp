@@ -1,5 +1,7 @@
 // The power-management ICs on the DDR5 modules. The standard register reaches 1.435 V; each vendor has a way of its
 // own to go higher.
+#include <algorithm>
+
 #include "lib/pcd.h"
 #include "record/pcd_tokens.h"
 #include "tuning/bus/pm_timer.h"
@@ -29,6 +31,7 @@ constexpr uint8_t kCloseVendorRegion = 0x00;
 
 // A voltage register holds the code above a bit that belongs to the PMIC.
 constexpr uint8_t kOwnBit = 0x01;
+constexpr uint8_t kNominalCode = 0x3C;
 constexpr uint8_t kHighestStandardCode = 0x7F;
 constexpr uint8_t kVendorRangeBoost = 100;
 constexpr uint8_t kZeroOffset = 0xA0;
@@ -83,6 +86,11 @@ class Pmic {
   EFI_STATUS Update(uint8_t index, uint8_t mask, uint8_t value) const {
     RETURN_IF_ERROR(Write(index, (TRY(Read(index)) & ~mask) | (value & mask)));
     return Read(index).Status();
+  }
+
+  Result<uint8_t> ReadCode(uint8_t index) const { return static_cast<uint8_t>(TRY(Read(index)) >> 1); }
+  EFI_STATUS WriteCode(uint8_t index, uint8_t code) const {
+    return Update(index, static_cast<uint8_t>(~kOwnBit), code << 1);
   }
 
   // Null for a PMIC that is absent or unknown.
@@ -168,24 +176,33 @@ Result<std::optional<uint8_t>> ReadExtension(const Pmic& pmic, const RailBits& b
   return added;
 }
 
+// A range bit acts at once on the code that the register still holds, and would turn 1.4 V into as much as 2 V.
+// The nominal code is within the modules' limits in every range.
+EFI_STATUS MakeSafeForHighRange(const Pmic& pmic, uint8_t voltageRegister, uint8_t nextCode) {
+  const uint8_t highestSafe = std::max(kNominalCode, nextCode);
+  return TRY(pmic.ReadCode(voltageRegister)) > highestSafe ? pmic.WriteCode(voltageRegister, highestSafe) : EFI_SUCCESS;
+}
+
 // Switches the range for the image's code, and answers what is left for the voltage register.
-Result<uint8_t> WriteExtension(const Pmic& pmic, Transfer& transfer) {
+Result<uint8_t> WriteExtension(const Pmic& pmic, Transfer& transfer, uint8_t voltageRegister) {
   const auto [code, extended] = transfer.Pmic;
   const RailBits& bits = BitsOf(transfer);
   uint8_t remainder = kHighestStandardCode;
   switch (pmic.Extension()) {
     case Range::kVendorBits:
+      remainder = code - kVendorRangeBoost;
+      if (extended) RETURN_IF_ERROR(MakeSafeForHighRange(pmic, voltageRegister, remainder));
       RETURN_IF_ERROR(WriteVendorRange(pmic, bits, extended));
       transfer.Driver.Oc.Flags |= TUNE_OC_PMIC_RANGE_WRITTEN;
       if ((transfer.Driver.Status & TUNE_STATUS_DEFER_RESET) != 0) transfer.Driver.Oc.Flags |= TUNE_OC_RESET_DEFERRED;
-      remainder = code - kVendorRangeBoost;
       break;
     case Range::kOffset:
       RETURN_IF_ERROR(pmic.Update(bits.OffsetRegister, 0xFF, kZeroOffset + (extended ? code - remainder : 0)));
       break;
     case Range::kDoubled:
-      RETURN_IF_ERROR(pmic.Update(kRangeSelect, bits.DoubledSelect, extended ? 0xFF : 0));
       remainder = code / 2;
+      if (extended) RETURN_IF_ERROR(MakeSafeForHighRange(pmic, voltageRegister, remainder));
+      RETURN_IF_ERROR(pmic.Update(kRangeSelect, bits.DoubledSelect, extended ? 0xFF : 0));
       break;
     case Range::kStandard: break;
   }
@@ -206,7 +223,7 @@ void TunePmicInit(TuneDriver& driver) {
 
 EFI_STATUS Read(Transfer& transfer, const TUNE_REG_FIELD& field) {
   const Pmic pmic(field.Device);
-  const uint8_t code = TRY(pmic.Read(field.Register)) >> 1;
+  const uint8_t code = TRY(pmic.ReadCode(field.Register));
   std::optional<uint8_t> added;
   if (IsCoreRail(transfer)) added = TRY(ReadExtension(pmic, BitsOf(transfer), code));
   transfer.Pmic = {.Code = static_cast<uint8_t>(code + added.value_or(0)), .ExtendedRange = added.has_value()};
@@ -226,8 +243,8 @@ EFI_STATUS Set(Transfer& transfer, const TUNE_REG_FIELD&, uint32_t value) {
 
 EFI_STATUS Write(Transfer& transfer, const TUNE_REG_FIELD& field) {
   const Pmic pmic(field.Device);
-  const uint8_t code = IsCoreRail(transfer) ? TRY(WriteExtension(pmic, transfer)) : transfer.Pmic.Code;
-  return pmic.Update(field.Register, static_cast<uint8_t>(~kOwnBit), code << 1);
+  const uint8_t code = IsCoreRail(transfer) ? TRY(WriteExtension(pmic, transfer, field.Register)) : transfer.Pmic.Code;
+  return pmic.WriteCode(field.Register, code);
 }
 
 }  // namespace
