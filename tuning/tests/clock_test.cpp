@@ -4,6 +4,7 @@
 #include "platform/board/dimm_pmics.h"
 #include "platform/board/i2c_master.h"
 #include "platform/board/smbus_controller.h"
+#include "platform/board/super_io_chip.h"
 #include "tuning/bus/i2c.h"
 #include "tuning/bus/pm_timer.h"
 #include "tuning/bus/smbus.h"
@@ -95,6 +96,14 @@ TEST_F(Clock, QueuedWritesGoOutOnce) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(machine_.Tune().Clock.FlushQueue(&machine_.Tune(), &request), EFI_SUCCESS);
   EXPECT_EQ(machine_.Chip<SmbusHost>().Transfers, before + 1);
   EXPECT_EQ(TuneSmbusReadBlock31(0x90).ValueOr({})[1], 0xCD);
+}
+
+TEST_F(Clock, AQueuedWriteThatNeedsAResetWaitsForTheWatchdog) {
+  DriverOf(&machine_.Tune()).Clocks.Queue[0] = {true, true, 0x90, 1, {0xAB}};
+  const TUNE_CLOCK_FLUSH_REQUEST request{};
+  EXPECT_EQ(machine_.Call([&] { machine_.Tune().Clock.FlushQueue(&machine_.Tune(), &request); }), Outcome::Halted);
+  EXPECT_EQ(machine_.Chip<PrimarySuperIo>().Config(7, 0x73), 3) << "200 ms in ticks of 64";
+  EXPECT_EQ(machine_.Chip<DimmPmics>().Slot(0).Registers[0], 0xAB);
 }
 
 TEST(Buses, AWriteIsTriedFiveTimesAndAReadOnce) {

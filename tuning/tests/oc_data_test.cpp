@@ -15,7 +15,6 @@
 #include "record/tuning_block.h"
 #include "tuning/driver.h"
 #include "tuning/tests/tuning_machine.h"
-#include "uefi/event_groups.h"
 
 namespace {
 
@@ -293,7 +292,7 @@ TEST_F(TuningBlock, DescribesTheOptionsAndTheirSettings) {
     setup.CpuVoltage = 42;
     setup.SocVoltage = SETUP_VOLTAGE_NORMAL;
   });
-  machine_.Call([] { SignalEventGroup(gEfiEventReadyToBootGuid); });
+  machine_.ReadyToBoot();
   const ByteView block = ByteView::At(&Header(), 7526);
   EXPECT_EQ(+Header().Length, 1414);
   EXPECT_EQ(Sum8(block), 0);

@@ -1,7 +1,10 @@
 // What the engines can do but this board's tables never ask for, on tables made for the purpose.
+#include <format>
 #include <memory>
 
 #include "lib/hardware.h"
+#include "platform/board/cmos.h"
+#include "platform/board/processor.h"
 #include "platform/board/rail_controllers.h"
 #include "platform/board/super_io_chip.h"
 #include "tuning/driver.h"
@@ -67,6 +70,22 @@ TEST_F(OtherBoard, OneCodeSpansPinsOfEveryKind) {
     EXPECT_EQ(sio.Shared[0x32], (code & 4) << 1);
   }
   EXPECT_FALSE(machine_.SetVoltage(TUNE_VOLTAGE_AUX_SWITCH, 0x10)) << "more bits than the fields hold";
+}
+
+TEST_F(OtherBoard, TheVidPortIsSampledAndThenDriven) {
+  static constexpr TUNE_REG_FIELD kPort[] = {{.Bus = BusType::kSuperIo, .Kind = FieldKind::kOutput}};
+  static constexpr TUNE_VOLTAGE_ITEM kItems[] = {{.Id = TUNE_VOLTAGE_AUX_SWITCH, .Variants = kRaw, .Fields = kPort}};
+  Start({.Items = kItems});
+  PrimarySuperIo& sio = machine_.Chip<PrimarySuperIo>();
+  sio.Config(7, 0xFC) = 0xFF;
+  sio.Config(7, 0xFE) = 0x03;
+  EXPECT_EQ(machine_.Voltage(TUNE_VOLTAGE_AUX_SWITCH), 1U);
+  EXPECT_EQ(sio.Config(7, 0xFE), 0x03);
+
+  sio.Config(7, 0xFC) = 0x7F;
+  machine_.SetVoltage(TUNE_VOLTAGE_AUX_SWITCH, 1);
+  EXPECT_EQ(sio.Config(7, 0xFD), 0xFF);
+  EXPECT_EQ(sio.Config(7, 0xFE), 0xFF);
 }
 
 TEST_F(OtherBoard, RulesAdjustAutomaticValuesAndReferenceRailsAreLeftToTraining) {
@@ -160,8 +179,28 @@ TEST_F(FchClock, ANewFrequencyResetsThePlatformAndTheSameOneDoesNot) {
   const auto set = [&] { driver_->Clock.Set(driver_.get(), &request); };
   EXPECT_EQ(machine_.Call(set), Outcome::Returned) << "beyond the table is 100 MHz";
   request.Value = 10400;
-  EXPECT_NE(machine_.Call(set), Outcome::Returned);
+  EXPECT_EQ(machine_.Call(set), Outcome::WarmReset);
 }
+
+struct SwitchOver {
+  uint32_t Signature;
+  Outcome Ends;
+};
+
+class FchClockOnFamily17 : public FchClock, public testing::WithParamInterface<SwitchOver> {};
+
+TEST_P(FchClockOnFamily17, TheModelDecidesWhichResetCompletesTheChange) {
+  machine_.Chip<Processor>().Signature = GetParam().Signature;
+  TUNE_CLOCK_REQUEST request{TUNE_CLOCK_BASE, 10400, 0, 0};
+  EXPECT_EQ(machine_.Call([&] { driver_->Clock.Set(driver_.get(), &request); }), GetParam().Ends);
+  EXPECT_EQ(machine_.Chip<Cmos>().Bytes[0x93], 0) << "no change is left pending";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, FchClockOnFamily17,
+                         testing::Values(SwitchOver{0x00870F10, Outcome::ColdReset},
+                                         SwitchOver{0x00860F01, Outcome::WarmReset},
+                                         SwitchOver{0x00800F11, Outcome::Returned}),
+                         [](const auto& info) { return std::format("Signature{:X}", info.param.Signature); });
 
 TEST_F(FchClock, VoltagesWaitWhileTheClockRunsFasterThanStored) {
   MmioWrite32(kPllConfig, 0x0C << 4);
