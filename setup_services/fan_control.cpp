@@ -16,7 +16,7 @@ struct FanWindowOffsets {
   uint16_t StartTemperature;
   uint16_t Option;
 };
-constexpr FanWindowOffsets kFanWindowMap[FAN_COUNT] = {{0x9E8, 0x9E7}, {0x9F0, 0x9EF}, {0x9EA, 0x9E9}, {0x9EC, 0x9EB},
+constexpr FanWindowOffsets FAN_WINDOW_MAP[FAN_COUNT] = {{0x9E8, 0x9E7}, {0x9F0, 0x9EF}, {0x9EA, 0x9E9}, {0x9EC, 0x9EB},
                                                        {0x9EE, 0x9ED}, {0x9F8, 0x9F7}, {0x9F4, 0x9F3}, {0x9F6, 0x9F5}};
 constexpr uint8_t kWindowOptionBias = 0x30;
 constexpr uint8_t kDelayPort = 0xEB;
@@ -68,8 +68,8 @@ void FanWriteControllerWindow(size_t fan, uint8_t option, uint8_t startTemperatu
   {
     const OpenBoardWindow window;
     IoWrite8(kDelayPort, kDelayPort);
-    MmioWrite8(BOARD_WINDOW_BASE + kFanWindowMap[fan].StartTemperature, startTemperature != 0 ? startTemperature : 1);
-    MmioWrite8(BOARD_WINDOW_BASE + kFanWindowMap[fan].Option, option + kWindowOptionBias);
+    MmioWrite8(BOARD_WINDOW_BASE + FAN_WINDOW_MAP[fan].StartTemperature, startTemperature != 0 ? startTemperature : 1);
+    MmioWrite8(BOARD_WINDOW_BASE + FAN_WINDOW_MAP[fan].Option, option + kWindowOptionBias);
     MmioModify8(BOARD_WINDOW_FAN_UPDATE, 0, BOARD_FAN_OPTIONS_CHANGED);
   }
   IoWrite8(kDelayPort, kDelayPort);

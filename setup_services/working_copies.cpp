@@ -20,7 +20,7 @@ constinit uint8_t gUsbSupport[49] = {};
 constinit uint8_t gNetworkStack[14] = {};
 constinit uint8_t gSecureBoot[7] = {};
 
-constinit WorkingCopy gCopies[] = {
+constinit WorkingCopy SETUP_SVC_VARIABLE_TABLE[] = {
     {kSetupVariableName, gSetupVariableGuid, gSetup},
     {u"OxuQevSetup", gPasswordVariableGuid, gPasswords},
     {u"UsbSupport", gSetupVariableGuid, gUsbSupport},
@@ -44,7 +44,7 @@ constexpr bool IsKeptByEngine(size_t number) {
 EFI_STATUS SetupSvcLoadBrowserVariables() {
   const BrowserAccess browser;
   EFI_STATUS result = EFI_SUCCESS;
-  for (WorkingCopy& copy : gCopies) {
+  for (WorkingCopy& copy : SETUP_SVC_VARIABLE_TABLE) {
     size_t size = copy.Buffer.size();
     const EFI_STATUS status = browser.Read(copy.Name, copy.Vendor, size, copy.Buffer.data());
     if (!IsError(status)) copy.Contents = copy.Buffer.first(size);
@@ -70,14 +70,14 @@ uint32_t SetupSvcApplyToBrowser() {
   const BrowserAccess browser;
   EFI_STATUS result = EFI_SUCCESS;
   if (std::exchange(gLoaded, false)) {
-    for (const WorkingCopy& copy : gCopies) result |= browser.Write(copy.Name, copy.Vendor, copy.Contents);
+    for (const WorkingCopy& copy : SETUP_SVC_VARIABLE_TABLE) result |= browser.Write(copy.Name, copy.Vendor, copy.Contents);
   }
   return static_cast<uint32_t>(result);
 }
 
 uint32_t SetupSvcSaveVariables() {
   EFI_STATUS result = EFI_SUCCESS;
-  for (const WorkingCopy& copy : gCopies) {
+  for (const WorkingCopy& copy : SETUP_SVC_VARIABLE_TABLE) {
     // Storing a buffer that was never filled would wipe the user's settings.
     result |=
         copy.Contents.empty() ? EFI_NOT_READY : WriteVariable(copy.Name, copy.Vendor, VARIABLE_NV_BS_RT, copy.Contents);

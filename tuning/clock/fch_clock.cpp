@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "tuning/bus/cpu_id.h"
+#include "tuning/bus/fch.h"
 #include "tuning/bus/super_io.h"
 #include "tuning/clock/chips.h"
 #include "tuning/driver.h"
@@ -15,13 +16,9 @@ constexpr uint64_t kPllConfig5 = 0xFED80E18;
 constexpr uint64_t kPllConfig6 = 0xFED80E1C;
 constexpr uint64_t kClockConfig = 0xFED80E34;
 constexpr uint64_t kClockControl = 0xFED80E40;
-constexpr uint64_t kStrapStatus = 0xFED80E80;
-constexpr uint64_t kWatchdogControl = 0xFED80B00;
-constexpr uint64_t kWatchdogCount = 0xFED80B04;
 
 constexpr int kCodeShift = 4;
 constexpr uint32_t kCodeMask = 0x1FF << kCodeShift;
-constexpr uint32_t kInternalGeneratorStrap = 1 << 17;
 constexpr uint32_t kUpdateRequest = 1 << 30;
 constexpr uint32_t kFractionalEnable = 1 << 25;
 
@@ -57,8 +54,7 @@ void TuneFchClockInit(TuneDriver&) {
 
 EFI_STATUS TuneFchClockCheck(const ClockSelection& item) {
   EnableClockRegisters();
-  const bool isInternal = (MmioRead32(kStrapStatus) & kInternalGeneratorStrap) != 0;
-  return isInternal && item.Binding->Source == ClockSource::kFch ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  return FchMakesBaseClock() && item.Binding->Source == ClockSource::kFch ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 uint32_t CurrentCode() { return (MmioRead32(kPllConfig3) & kCodeMask) >> kCodeShift; }
@@ -95,9 +91,9 @@ void TuneClockStopGuards(TuneDriver& driver) {
 void ArmSwitchOverWatchdog() {
   constexpr uint8_t kRunAndTrigger = 0x83;
   CmosWrite(CmosPorts::Extended, kCmosChangePending, kPending);
-  MmioWrite32(kWatchdogCount, 2);
-  MmioWrite8(kWatchdogControl, kRunAndTrigger);
-  MmioWrite8(kWatchdogControl, kRunAndTrigger);
+  MmioWrite32(kFchWatchdogCount, 2);
+  MmioWrite8(kFchWatchdogControl, kRunAndTrigger);
+  MmioWrite8(kFchWatchdogControl, kRunAndTrigger);
 }
 
 // No fraction, no spread, and the loop filter for a fixed frequency.

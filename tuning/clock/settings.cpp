@@ -29,7 +29,7 @@ uint32_t ValueAt(const ClockSelection& selection, uint32_t position) {
   return value;
 }
 
-IndexSpace IndexesOf(const ClockSelection& selection) {
+IndexSpace TuneClockBuildSummary(const ClockSelection& selection) {
   const TUNE_CLOCK_VARIANT& variant = *selection.Variant;
   const uint32_t defaultPosition = PositionOf(selection, variant.Default);
   const uint32_t count = PositionOf(selection, UINT64_MAX);
@@ -69,7 +69,7 @@ void TuneClockRecordValue(ClockState& clocks, TUNE_CLOCK_ID id, uint32_t value) 
 
 // A named entry's value is its index.
 uint32_t TuneClockIndexToValue(ClockState& clocks, const ClockSelection& selection, uint32_t index) {
-  const IndexSpace indexes = IndexesOf(selection);
+  const IndexSpace indexes = TuneClockBuildSummary(selection);
   uint32_t value = indexes.HasAuto ? indexes.Validate(index) : index;
   if (value >= indexes.FirstValue()) {
     value = ValueAt(selection, value - indexes.FirstValue());
@@ -80,7 +80,7 @@ uint32_t TuneClockIndexToValue(ClockState& clocks, const ClockSelection& selecti
 }
 
 void AnswerIndexToValue(ClockState& clocks, const ClockSelection& selection, TUNE_QUERY_REQUEST& request) {
-  const IndexSpace indexes = IndexesOf(selection);
+  const IndexSpace indexes = TuneClockBuildSummary(selection);
   const uint32_t value = TuneClockIndexToValue(clocks, selection, request.Index);
   AnswerValue(request, value, selection.Variant->Storage, FormatOf(*selection.Variant));
   if (const char16_t* name = indexes.NameAt(indexes.Validate(request.Index))) {
@@ -105,7 +105,7 @@ bool TuneClockApplyDependencies(TuneDriver& driver, const TUNE_CLOCK_VARIANT& va
 
 uint32_t StoredValue(TuneDriver& driver, const ClockSelection& selection) {
   ClockState& clocks = driver.Clocks;
-  const IndexSpace indexes = IndexesOf(selection);
+  const IndexSpace indexes = TuneClockBuildSummary(selection);
   const bool startFailed = LastStartFailed();
   const uint32_t stored = ReadSetupField(*driver.SetupData, selection.Variant->Storage.Field).value_or(0);
   if (indexes.HasAuto && stored != 0) driver.TuningActive = true;
@@ -148,7 +148,7 @@ Result<TUNE_CLOCK_REQUEST> TuneClockReadStored(TuneDriver& driver, TUNE_CLOCK_ID
 }
 
 uint32_t TuneClockValueToIndex(const ClockSelection& selection, uint32_t value) {
-  const IndexSpace indexes = IndexesOf(selection);
+  const IndexSpace indexes = TuneClockBuildSummary(selection);
   if (value < indexes.FirstValue()) return value;
   return indexes.Validate(indexes.FirstValue() + PositionOf(selection, value));
 }
@@ -168,7 +168,7 @@ std::optional<uint32_t> TuneClockFindItem(TuneDriver& driver, uint32_t key) {
 
 EFI_STATUS TuneClockQuery(TuneDriver& driver, uint32_t item, TUNE_QUERY_REQUEST& request) {
   const ClockSelection& selection = *TRY(TuneClockSelectItem(driver, static_cast<TUNE_CLOCK_ID>(item)));
-  const IndexSpace indexes = IndexesOf(selection);
+  const IndexSpace indexes = TuneClockBuildSummary(selection);
   switch (request.Code) {
     case TUNE_QUERY_ATTRIBUTES:
       AnswerAttributes(request, selection.Variant->Storage, FormatOf(*selection.Variant), TUNE_ITEM_KIND_CLOCK);

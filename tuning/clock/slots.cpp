@@ -20,7 +20,7 @@ Result<uint32_t> ReadChips(TuneDriver& driver, const ClockSelection& item) {
 
 // Every chip is asked; one that serves the item is enough.
 template <typename Operation>
-EFI_STATUS RunOnChips(Operation operation) {
+EFI_STATUS TuneClockRunOp(Operation operation) {
   bool served = false;
   for (const TUNE_CLOCK_DRIVER* chip : kChips) served |= operation(*chip) == EFI_SUCCESS;
   return served ? EFI_SUCCESS : EFI_UNSUPPORTED;
@@ -61,12 +61,12 @@ EFI_STATUS TuneClockSet(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) {
   }
   if (value == TUNE_CLOCK_AUTO) value = TRY(TuneClockReadStored(driver, item.Id)).Value;
   if (value == TUNE_CLOCK_MANUAL) value = item.Variant->Default;
-  return RunOnChips([&](const TUNE_CLOCK_DRIVER& chip) { return chip.Set(driver, item, value); });
+  return TuneClockRunOp([&](const TUNE_CLOCK_DRIVER& chip) { return chip.Set(driver, item, value); });
 }
 
 EFI_STATUS TuneClockCheck(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) {
   const ClockSelection& item = *TRY(TuneClockSelectItem(DriverOf(tune), request->Item));
-  return RunOnChips([&](const TUNE_CLOCK_DRIVER& chip) { return chip.Check(item); });
+  return TuneClockRunOp([&](const TUNE_CLOCK_DRIVER& chip) { return chip.Check(item); });
 }
 
 // A write that needs a reset may stop the processor, so a watchdog is started first and left to fire.
@@ -122,6 +122,12 @@ void StartBaseClock(TuneDriver& driver) {
   TuneClockEffective(clocks);
 }
 
+void TuneClockStartDrivers(TuneDriver& driver) {
+  for (const TUNE_CLOCK_DRIVER* chip : kChips) chip->Init(driver);
+  StartBaseClock(driver);
+  TuneExportHobState(driver, TUNE_INTERFACE_CLOCK);
+}
+
 }  // namespace
 
 Result<TUNE_CLOCK_REQUEST> TuneClockReadCurrent(TuneDriver& driver, TUNE_CLOCK_ID id) {
@@ -133,10 +139,7 @@ Result<TUNE_CLOCK_REQUEST> TuneClockReadCurrent(TuneDriver& driver, TUNE_CLOCK_I
 }
 
 EFI_STATUS TuneClockInit(TUNE_PROTOCOL* tune) {
-  TuneDriver& driver = DriverOf(tune);
-  for (const TUNE_CLOCK_DRIVER* chip : kChips) chip->Init(driver);
-  StartBaseClock(driver);
-  TuneExportHobState(driver, TUNE_INTERFACE_CLOCK);
+  TuneClockStartDrivers(DriverOf(tune));
 
   TUNE_CLOCK_INTERFACE& slots = tune->Clock;
   slots.GetCurrent = TuneClockGetCurrent;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tuning/bus/fch.h"
 #include "tuning/bus/rail_devices.h"
 #include "tuning/bus/super_io.h"
 #include "tuning/clock/chips.h"
@@ -101,32 +102,28 @@ namespace fch {
 
 constexpr uint64_t kDecodeEnable = 0xFED80300;
 constexpr uint8_t kDecodeWatchdog = 0x80;
-constexpr uint64_t kControl = 0xFED80B00;
-constexpr uint64_t kCount = 0xFED80B04;
-constexpr uint64_t kStraps = 0xFED80E80;
-constexpr uint32_t kStrappedOff = 1 << 17;
 constexpr uint8_t kFired = 0x02;
 constexpr uint8_t kRunAndReload = 0x93;
 
 bool IsUsable(const GuardDevices& devices) {
-  return devices.FchWatchdogWired && (MmioRead32(kStraps) & kStrappedOff) == 0;
+  return devices.FchWatchdogWired && !FchMakesBaseClock();
 }
 
 void Stop(const GuardDevices& devices) {
-  if (IsUsable(devices)) MmioWrite8(kControl, 0);
+  if (IsUsable(devices)) MmioWrite8(kFchWatchdogControl, 0);
 }
 
 // The first second of a count may be cut short. The reload takes only once the watchdog runs, hence the second write.
 EFI_STATUS Start(const GuardDevices& devices, uint32_t time) {
   if (!IsUsable(devices)) return EFI_UNSUPPORTED;
-  MmioWrite32(kCount, static_cast<uint32_t>(std::clamp<uint64_t>(PeriodsCovering(time, 1000) + 1, 2, 64)));
-  MmioWrite8(kControl, kRunAndReload);
-  MmioWrite8(kControl, kRunAndReload);
+  MmioWrite32(kFchWatchdogCount, static_cast<uint32_t>(std::clamp<uint64_t>(PeriodsCovering(time, 1000) + 1, 2, 64)));
+  MmioWrite8(kFchWatchdogControl, kRunAndReload);
+  MmioWrite8(kFchWatchdogControl, kRunAndReload);
   return EFI_SUCCESS;
 }
 
 EFI_STATUS Check(const GuardDevices& devices) {
-  return IsUsable(devices) ? Verdict((MmioRead32(kControl) & kFired) != 0) : EFI_UNSUPPORTED;
+  return IsUsable(devices) ? Verdict((MmioRead32(kFchWatchdogControl) & kFired) != 0) : EFI_UNSUPPORTED;
 }
 
 }  // namespace fch

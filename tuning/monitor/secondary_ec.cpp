@@ -18,7 +18,7 @@ constexpr uint16_t kWindowSpeeds[] = {0xC0A, 0xC0C, 0xC14, 0xC16};
 
 // ---- Fan curves ----
 
-constexpr uint16_t kCurves[] = {0x950, 0x980, 0x9B0, 0xC30, 0xC60, 0xC90, 0xCC0};
+constexpr uint16_t SECONDARY_EC_FIELD_MAP[] = {0x950, 0x980, 0x9B0, 0xC30, 0xC60, 0xC90, 0xCC0};
 constexpr uint8_t kFirstPointChannel = 9;
 constexpr uint16_t kSlopeMagnitude = 0x07FF;
 constexpr uint16_t kSlopeNegative = 0x0800;
@@ -36,8 +36,8 @@ enum CurveField : uint8_t {
 enum PointField : uint8_t { kTemperature = 0, kDuty = 1, kSlope = 2, kPointSize = 4 };
 
 std::optional<uint64_t> CurveAddress(size_t fan) {
-  if (fan >= std::size(kCurves)) return std::nullopt;
-  return BOARD_WINDOW_BASE + kCurves[fan];
+  if (fan >= std::size(SECONDARY_EC_FIELD_MAP)) return std::nullopt;
+  return BOARD_WINDOW_BASE + SECONDARY_EC_FIELD_MAP[fan];
 }
 
 std::optional<uint64_t> PointAddress(uint8_t channel) {

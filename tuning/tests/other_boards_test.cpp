@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr ValueSegment kRailMap[] = {Values(100000, 130000, 1000, 0)};
+constexpr TUNE_VALUE_SEGMENT kRailMap[] = {Values(100000, 130000, 1000, 0)};
 constexpr TUNE_VOLTAGE_VARIANT kRail[] = {{.Default = 100000, .Segments = kRailMap}};
 constexpr TUNE_VOLTAGE_VARIANT kRaw[] = {{.Default = 0, .Segments = {}}};
 

@@ -54,13 +54,16 @@ class ItemRegisters {
   Transfer transfer_;
 };
 
+uint32_t TuneVoltageCodeToValue(VoltageSelection selection, uint32_t code) {
+  return selection.HasMap() ? selection.Map().ValueAt(selection.Map().PositionOfCode(code)) : code;
+}
+
 Result<uint32_t> ReadValue(TuneDriver& driver, TUNE_VOLTAGE_ID id, TransferMode mode) {
   const VoltageSelection selection = TRY(TuneVoltageSelectItem(driver, id));
   ItemRegisters registers(driver, *selection.Item, mode);
   if (registers.Load() != EFI_SUCCESS) return Fail(EFI_UNSUPPORTED);
   uint32_t unusedTarget = 0;
-  const uint32_t code = registers.Code(unusedTarget);
-  return selection.HasMap() ? selection.Map().ValueAt(selection.Map().PositionOfCode(code)) : code;
+  return TuneVoltageCodeToValue(selection, registers.Code(unusedTarget));
 }
 
 uint32_t TuneVoltageRampStep(const TuneDriver& driver, VoltageSelection selection, uint32_t code, uint32_t target) {

@@ -64,7 +64,7 @@ struct TUNE_VOLTAGE_VARIANT {
   bool (*Detect)(const TuneDriver&) = nullptr;  // null always detects
   std::optional<uint32_t> Default;
   Result<uint32_t> (*ComputeDefault)(TuneDriver&, TUNE_VOLTAGE_ID) = nullptr;  // when there is no fixed one
-  std::span<const ValueSegment> Segments;
+  std::span<const TUNE_VALUE_SEGMENT> Segments;
 };
 
 enum class PmicRail : uint8_t { kNone, kVdd, kVddq, kVpp };

@@ -10,20 +10,20 @@ constexpr uint32_t Distance(uint32_t a, uint32_t b) { return a > b ? a - b : b -
 
 uint32_t ValueMap::Count() const {
   uint32_t count = 0;
-  for (const ValueSegment& segment : segments_) count += segment.Count();
+  for (const TUNE_VALUE_SEGMENT& segment : segments_) count += segment.Count();
   return count;
 }
 
 uint32_t ValueMap::SmallestStep() const {
   uint32_t smallest = 1000000;
-  for (const ValueSegment& segment : segments_) {
+  for (const TUNE_VALUE_SEGMENT& segment : segments_) {
     if (segment.ValueStep != 0) smallest = std::min(smallest, segment.ValueStep);
   }
   return smallest;
 }
 
 ValueMap::Place ValueMap::Locate(uint32_t position) const {
-  for (const ValueSegment& segment : segments_) {
+  for (const TUNE_VALUE_SEGMENT& segment : segments_) {
     if (position < segment.Count()) return {&segment, position};
     position -= segment.Count();
   }
@@ -42,7 +42,7 @@ uint32_t ValueMap::CodeAt(uint32_t position) const {
 
 uint32_t ValueMap::LowerBound(uint32_t value) const {
   uint32_t position = 0;
-  for (const ValueSegment& segment : segments_) {
+  for (const TUNE_VALUE_SEGMENT& segment : segments_) {
     if (value <= segment.FirstValue) return position;
     if (value <= segment.LastValue()) return position + (value - segment.FirstValue - 1) / segment.ValueStep + 1;
     position += segment.Count();
@@ -56,7 +56,7 @@ uint32_t ValueMap::PositionOfCode(uint32_t code) const {
   uint32_t best = 0;
   uint32_t bestDistance = UINT32_MAX;
   uint32_t first = 0;
-  for (const ValueSegment& segment : segments_) {
+  for (const TUNE_VALUE_SEGMENT& segment : segments_) {
     const auto [low, high] = std::minmax(segment.FirstCode, segment.LastCode);
     const uint32_t nearest = std::clamp(code, low, high);
     if (Distance(code, nearest) < bestDistance) {

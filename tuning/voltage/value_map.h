@@ -5,7 +5,7 @@
 #include <span>
 
 // A run of evenly spaced values. Codes may run downwards; a run of one value has both steps 0.
-struct ValueSegment {
+struct TUNE_VALUE_SEGMENT {
   uint32_t FirstValue;
   uint32_t ValueStep;
   uint32_t FirstCode;
@@ -19,16 +19,16 @@ struct ValueSegment {
 };
 
 // The values from first to last, whose codes count up (or, with codeStep -1, down) from firstCode.
-constexpr ValueSegment Values(uint32_t first, uint32_t last, uint32_t step, uint32_t firstCode, int32_t codeStep = 1) {
+constexpr TUNE_VALUE_SEGMENT Values(uint32_t first, uint32_t last, uint32_t step, uint32_t firstCode, int32_t codeStep = 1) {
   return {first, step, firstCode, firstCode + (last - first) / step * static_cast<uint32_t>(codeStep), codeStep};
 }
 
-constexpr ValueSegment OneValue(uint32_t value, uint32_t code) { return {value, 0, code, code, 0}; }
+constexpr TUNE_VALUE_SEGMENT OneValue(uint32_t value, uint32_t code) { return {value, 0, code, code, 0}; }
 
 // Positions count the values of all segments from 0. A map is never empty.
 class ValueMap {
  public:
-  constexpr explicit ValueMap(std::span<const ValueSegment> segments) : segments_(segments) {}
+  constexpr explicit ValueMap(std::span<const TUNE_VALUE_SEGMENT> segments) : segments_(segments) {}
 
   uint32_t Count() const;
   uint32_t SmallestStep() const;
@@ -49,12 +49,12 @@ class ValueMap {
 
  private:
   struct Place {
-    const ValueSegment* Segment;
+    const TUNE_VALUE_SEGMENT* Segment;
     uint32_t Offset;
   };
   Place Locate(uint32_t position) const;
 
-  std::span<const ValueSegment> segments_;
+  std::span<const TUNE_VALUE_SEGMENT> segments_;
 };
 
 inline constexpr uint32_t kRampLimit = 5000;

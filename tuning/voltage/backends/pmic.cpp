@@ -38,7 +38,7 @@ constexpr uint8_t kZeroOffset = 0xA0;
 
 enum class Range : uint8_t {
   kStandard,
-  kVendorBits,  // two bits, one of them in the vendor region, add kVendorRangeBoost
+  kVendorBits,  // type 0: two bits, one in the vendor region, add kVendorRangeBoost
   kOffset,      // an offset register adds to the highest standard code
   kDoubled,     // a bit doubles the step
 };
@@ -93,46 +93,46 @@ class Pmic {
     return Update(index, static_cast<uint8_t>(~kOwnBit), code << 1);
   }
 
-  // Null for a PMIC that is absent or unknown.
-  const TUNE_PMIC_ID* Identify() const {
-    const Result<uint8_t> revision = Read(kRevision);
-    if (!revision) return nullptr;
-    const int vendor = Read(kVendorLow).ValueOr(0) | Read(kVendorHigh).ValueOr(0) << 8;
-    for (const TUNE_PMIC_ID& id : kKnownPmics) {
-      if (id.Vendor == vendor && id.Revision == *revision) return &id;
-    }
-    return nullptr;
-  }
-
-  Range Extension() const {
-    const TUNE_PMIC_ID* id = Identify();
-    return id != nullptr ? id->Extension : Range::kStandard;
-  }
-
-  // A region that stays shut is not an error: its range bits then read as clear.
-  void OpenVendorRegion() const {
-    constexpr int kRounds = 5;
-    const PMIC_PASSWORD* passwords = PcdGet(PCD_PMIC_PASSWORDS);
-    for (int round = 0; passwords != nullptr && round < kRounds; ++round) {
-      for (const PMIC_PASSWORD* password = passwords; *password != PMIC_PASSWORD_END; ++password) {
-        if (TryPassword(*password)) return;
-      }
-    }
-  }
-
-  void CloseVendorRegion() const { Write(kVendorCommand, kCloseVendorRegion); }
-
  private:
-  bool TryPassword(PMIC_PASSWORD password) const {
-    Write(kPasswordLow, password.Low);
-    Write(kPasswordHigh, password.High);
-    Write(kVendorCommand, kOpenVendorRegion);
-    TunePmTimerDelay(100);
-    return Read(kVendorStatus).ValueOr(0) != 0;
-  }
-
   uint8_t address_;
 };
+
+// Null for a PMIC that is absent or unknown.
+const TUNE_PMIC_ID* TunePmicIdentify(const Pmic& pmic) {
+  const Result<uint8_t> revision = pmic.Read(kRevision);
+  if (!revision) return nullptr;
+  const int vendorLow = pmic.Read(kVendorLow).ValueOr(0);
+  const int vendor = vendorLow | pmic.Read(kVendorHigh).ValueOr(0) << 8;
+  for (const TUNE_PMIC_ID& id : kKnownPmics) {
+    if (id.Vendor == vendor && id.Revision == *revision) return &id;
+  }
+  return nullptr;
+}
+
+Range ExtensionOf(const Pmic& pmic) {
+  const TUNE_PMIC_ID* id = TunePmicIdentify(pmic);
+  return id != nullptr ? id->Extension : Range::kStandard;
+}
+
+bool TryPassword(const Pmic& pmic, PMIC_PASSWORD password) {
+  constexpr uint64_t kCheckMicroseconds = 100;
+  pmic.Write(kPasswordLow, password.Low);
+  pmic.Write(kPasswordHigh, password.High);
+  pmic.Write(kVendorCommand, kOpenVendorRegion);
+  TunePmTimerDelay(kCheckMicroseconds);
+  return pmic.Read(kVendorStatus).ValueOr(0) != 0;
+}
+
+// A vendor region that stays shut is not an error: its range bits then read as clear.
+void TunePmicUnlock(const Pmic& pmic) {
+  constexpr int kRounds = 5;
+  const PMIC_PASSWORD* passwords = PcdGet(PCD_PMIC_PASSWORDS);
+  for (int round = 0; passwords != nullptr && round < kRounds; ++round) {
+    for (const PMIC_PASSWORD* password = passwords; *password != PMIC_PASSWORD_END; ++password) {
+      if (TryPassword(pmic, *password)) return;
+    }
+  }
+}
 
 const RailBits& BitsOf(const Transfer& transfer) {
   return transfer.Item.Options.Rail == PmicRail::kVdd ? kVddBits : kVddqBits;
@@ -140,29 +140,29 @@ const RailBits& BitsOf(const Transfer& transfer) {
 
 bool IsCoreRail(const Transfer& transfer) { return transfer.Item.Options.Rail != PmicRail::kVpp; }
 
-bool ReadVendorRange(const Pmic& pmic, const RailBits& bits) {
-  pmic.OpenVendorRegion();
+bool TunePmicReadType0Range(const Pmic& pmic, const RailBits& bits) {
+  TunePmicUnlock(pmic);
   const bool vendorBit = (pmic.Read(kVendorRange).ValueOr(0) & bits.VendorRange) != 0;
-  pmic.CloseVendorRegion();
+  pmic.Write(kVendorCommand, kCloseVendorRegion);
   return (pmic.Read(kRangeSelect).ValueOr(0) & bits.VendorRangeSelect) != 0 && vendorBit;
 }
 
-EFI_STATUS WriteVendorRange(const Pmic& pmic, const RailBits& bits, bool extended) {
+EFI_STATUS TunePmicWriteType0Range(const Pmic& pmic, const RailBits& bits, bool extended) {
   const uint8_t wanted = extended ? 0xFF : 0;
-  pmic.OpenVendorRegion();
+  TunePmicUnlock(pmic);
   if (((pmic.Read(kVendorRange).ValueOr(0) ^ wanted) & bits.VendorRange) != 0) {
     pmic.Update(kVendorRange, bits.VendorRange, wanted);
   }
-  pmic.CloseVendorRegion();
+  pmic.Write(kVendorCommand, kCloseVendorRegion);
   return pmic.Update(kRangeSelect, bits.VendorRangeSelect, wanted);
 }
 
 // What the extended range adds to the code in the voltage register; nothing while the range is off.
 Result<std::optional<uint8_t>> ReadExtension(const Pmic& pmic, const RailBits& bits, uint8_t code) {
   std::optional<uint8_t> added;
-  switch (pmic.Extension()) {
+  switch (ExtensionOf(pmic)) {
     case Range::kVendorBits:
-      if (ReadVendorRange(pmic, bits)) added = kVendorRangeBoost;
+      if (TunePmicReadType0Range(pmic, bits)) added = kVendorRangeBoost;
       break;
     case Range::kOffset:
       if (const uint8_t offset = TRY(pmic.Read(bits.OffsetRegister)); offset > kZeroOffset)
@@ -188,11 +188,11 @@ Result<uint8_t> WriteExtension(const Pmic& pmic, Transfer& transfer, uint8_t vol
   const auto [code, extended] = transfer.Pmic;
   const RailBits& bits = BitsOf(transfer);
   uint8_t remainder = kHighestStandardCode;
-  switch (pmic.Extension()) {
+  switch (ExtensionOf(pmic)) {
     case Range::kVendorBits:
       remainder = code - kVendorRangeBoost;
       if (extended) RETURN_IF_ERROR(MakeSafeForHighRange(pmic, voltageRegister, remainder));
-      RETURN_IF_ERROR(WriteVendorRange(pmic, bits, extended));
+      RETURN_IF_ERROR(TunePmicWriteType0Range(pmic, bits, extended));
       transfer.Driver.Oc.Flags |= TUNE_OC_PMIC_RANGE_WRITTEN;
       if ((transfer.Driver.Status & TUNE_STATUS_DEFER_RESET) != 0) transfer.Driver.Oc.Flags |= TUNE_OC_RESET_DEFERRED;
       break;
@@ -213,7 +213,7 @@ void TunePmicInit(TuneDriver& driver) {
   constexpr uint8_t kThresholdBits = 0xFC;
   for (const uint8_t address : kAddresses) {
     const Pmic pmic(address);
-    const TUNE_PMIC_ID* id = pmic.Identify();
+    const TUNE_PMIC_ID* id = TunePmicIdentify(pmic);
     if (id == nullptr) continue;
     const bool hasThreshold = (pmic.Read(kPowerThreshold).ValueOr(0) & kThresholdBits) != 0;
     driver.Oc.Cpu.PmicRangeLocked = id->MayForbidRange && hasThreshold ? 1 : 0;

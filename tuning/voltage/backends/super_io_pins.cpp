@@ -147,6 +147,10 @@ void ApplyPreset(const PinChip& chip, const PinPreset& preset) {
   }
 }
 
+void TuneSioApplyBoardList(const PinChip& chip, std::span<const PinPreset> presets) {
+  for (const PinPreset& preset : presets) ApplyPreset(chip, preset);
+}
+
 void WriteAddress(const SuperIo& config, uint8_t index, uint16_t address) {
   config.Write(index, address >> 8);
   config.Write(index + 1, address & 0xFF);
@@ -165,7 +169,7 @@ void InitFirstChip(TuneDriver& driver) {
   kSuperIo.SetBits(kBusSelect, 0x20);
   kSuperIo.SetBits(kExtendedFunctions, 0x80);
   TuneSioApplyPinRows(kFirstChip, *driver.Voltages.Board);
-  for (const PinPreset& preset : driver.Voltages.Board->SuperIoPins) ApplyPreset(kFirstChip, preset);
+  TuneSioApplyBoardList(kFirstChip, driver.Voltages.Board->SuperIoPins);
   kSuperIo.Leave();
 }
 
@@ -174,7 +178,7 @@ void InitSecondChip(TuneDriver& driver) {
   kSuperIo2.Enter(kGpioDevice);
   WriteAddress(kSuperIo2, kGpioBaseAddress, kSecondChip.DataPorts);
   TuneSioApplyPinRows(kSecondChip, *driver.Voltages.Board);
-  for (const PinPreset& preset : driver.Voltages.Board->SuperIo2Pins) ApplyPreset(kSecondChip, preset);
+  TuneSioApplyBoardList(kSecondChip, driver.Voltages.Board->SuperIo2Pins);
   kSuperIo2.Select(kSharedDevice);
   if ((kSuperIo2.Read(kBaseAddress) << 8 | kSuperIo2.Read(kBaseAddress + 1)) != kSharedRegisters.IndexPort()) {
     WriteAddress(kSuperIo2, kBaseAddress, kSharedRegisters.IndexPort());
