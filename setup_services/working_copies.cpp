@@ -70,7 +70,8 @@ uint32_t SetupSvcApplyToBrowser() {
   const BrowserAccess browser;
   EFI_STATUS result = EFI_SUCCESS;
   if (std::exchange(gLoaded, false)) {
-    for (const WorkingCopy& copy : SETUP_SVC_VARIABLE_TABLE) result |= browser.Write(copy.Name, copy.Vendor, copy.Contents);
+    for (const WorkingCopy& copy : SETUP_SVC_VARIABLE_TABLE)
+      result |= browser.Write(copy.Name, copy.Vendor, copy.Contents);
   }
   return static_cast<uint32_t>(result);
 }

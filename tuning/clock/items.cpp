@@ -23,7 +23,8 @@ constexpr TUNE_CLOCK_VARIANT kReadout[] = {{
 constexpr TUNE_CLOCK_BINDING kOnGenerator[] = {{.Source = ClockSource::kGenerator}};
 constexpr TUNE_CLOCK_BINDING kUnbound[] = {{.Source = ClockSource::kNone}};
 
-constexpr TUNE_CLOCK_ITEM TUNE_CLOCK_ITEM_TABLE[] = {{TUNE_CLOCK_BASE, kBase, kOnGenerator}, {TUNE_CLOCK_READOUT, kReadout, kUnbound}};
+constexpr TUNE_CLOCK_ITEM TUNE_CLOCK_ITEM_TABLE[] = {{TUNE_CLOCK_BASE, kBase, kOnGenerator},
+                                                     {TUNE_CLOCK_READOUT, kReadout, kUnbound}};
 
 }  // namespace
 

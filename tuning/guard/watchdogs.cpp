@@ -105,9 +105,7 @@ constexpr uint8_t kDecodeWatchdog = 0x80;
 constexpr uint8_t kFired = 0x02;
 constexpr uint8_t kRunAndReload = 0x93;
 
-bool IsUsable(const GuardDevices& devices) {
-  return devices.FchWatchdogWired && !FchMakesBaseClock();
-}
+bool IsUsable(const GuardDevices& devices) { return devices.FchWatchdogWired && !FchMakesBaseClock(); }
 
 void Stop(const GuardDevices& devices) {
   if (IsUsable(devices)) MmioWrite8(kFchWatchdogControl, 0);

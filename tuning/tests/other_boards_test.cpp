@@ -1,5 +1,4 @@
 // What the engines can do but this board's tables never ask for, on tables made for the purpose.
-#include <format>
 #include <memory>
 
 #include "lib/hardware.h"
@@ -183,6 +182,7 @@ TEST_F(FchClock, ANewFrequencyResetsThePlatformAndTheSameOneDoesNot) {
 }
 
 struct SwitchOver {
+  const char* Name;
   uint32_t Signature;
   Outcome Ends;
 };
@@ -197,10 +197,10 @@ TEST_P(FchClockOnFamily17, TheModelDecidesWhichResetCompletesTheChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FchClockOnFamily17,
-                         testing::Values(SwitchOver{0x00870F10, Outcome::ColdReset},
-                                         SwitchOver{0x00860F01, Outcome::WarmReset},
-                                         SwitchOver{0x00800F11, Outcome::Returned}),
-                         [](const auto& info) { return std::format("Signature{:X}", info.param.Signature); });
+                         testing::Values(SwitchOver{"Model71", 0x00870F10, Outcome::ColdReset},
+                                         SwitchOver{"Model60", 0x00860F01, Outcome::WarmReset},
+                                         SwitchOver{"Model01", 0x00800F11, Outcome::Returned}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FchClock, VoltagesWaitWhileTheClockRunsFasterThanStored) {
   MmioWrite32(kPllConfig, 0x0C << 4);

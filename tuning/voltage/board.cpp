@@ -16,29 +16,29 @@ bool TuneDetectSelectorB(const TuneDriver& driver) {
 constexpr uint32_t Offset(int32_t offset) { return TUNE_VALUE_ZERO_OFFSET + static_cast<uint32_t>(offset); }
 constexpr uint32_t Option(uint32_t number) { return TUNE_VALUE_OPTION + number; }
 
-constexpr TUNE_VALUE_SEGMENT kCpuMap[] = {Values(80000, 153000, 500, 0x6F), OneValue(153500, 0x102), OneValue(154000, 0x103),
-                                    OneValue(154500, 0x104), OneValue(155000, 0x105)};
+constexpr TUNE_VALUE_SEGMENT kCpuMap[] = {Values(80000, 153000, 500, 0x6F), OneValue(153500, 0x102),
+                                          OneValue(154000, 0x103), OneValue(154500, 0x104), OneValue(155000, 0x105)};
 constexpr TUNE_VOLTAGE_VARIANT kCpu[] = {
     {.Default = 105000, .ComputeDefault = TuneVoltageBootValue, .Segments = kCpuMap}};
 
 constexpr TUNE_VALUE_SEGMENT kCpuOffsetMap[] = {Values(Offset(-30000), Offset(28000), 500, 0x44),
-                                          OneValue(Offset(28500), 0xB9), OneValue(Offset(29000), 0xBA),
-                                          OneValue(Offset(29500), 0xBB), OneValue(Offset(30000), 0xBC)};
+                                                OneValue(Offset(28500), 0xB9), OneValue(Offset(29000), 0xBA),
+                                                OneValue(Offset(29500), 0xBB), OneValue(Offset(30000), 0xBC)};
 constexpr TUNE_VALUE_SEGMENT kCpuUndervoltMap[] = {Values(Offset(-30000), Offset(-2000), 500, 0x44),
-                                             OneValue(Offset(-1500), 0x7D), OneValue(Offset(-1000), 0x7E),
-                                             OneValue(Offset(-500), 0x7F), OneValue(Offset(0), 0x80)};
+                                                   OneValue(Offset(-1500), 0x7D), OneValue(Offset(-1000), 0x7E),
+                                                   OneValue(Offset(-500), 0x7F), OneValue(Offset(0), 0x80)};
 constexpr TUNE_VOLTAGE_VARIANT kCpuOffset[] = {
     {.Detect = TuneDetectSelectorA, .Default = Offset(0), .Segments = kCpuUndervoltMap},
     {.Default = Offset(0), .Segments = kCpuOffsetMap}};
 
 // The odd 128499 is what stored settings and their readers have always been given for code 0xD0.
-constexpr TUNE_VALUE_SEGMENT kSocMap[] = {Values(80000, 128000, 500, 0x6F), OneValue(128499, 0xD0), OneValue(129000, 0xD1),
-                                    OneValue(129500, 0xD2), OneValue(130000, 0xD3)};
+constexpr TUNE_VALUE_SEGMENT kSocMap[] = {Values(80000, 128000, 500, 0x6F), OneValue(128499, 0xD0),
+                                          OneValue(129000, 0xD1), OneValue(129500, 0xD2), OneValue(130000, 0xD3)};
 constexpr TUNE_VOLTAGE_VARIANT kSoc[] = {{.Default = 105000, .Segments = kSocMap}};
 
-constexpr TUNE_VALUE_SEGMENT kSocOffsetMap[] = {Values(Offset(-30000), Offset(8000), 500, 0x44), OneValue(Offset(8500), 0x91),
-                                          OneValue(Offset(9000), 0x92), OneValue(Offset(9500), 0x93),
-                                          OneValue(Offset(10000), 0x94)};
+constexpr TUNE_VALUE_SEGMENT kSocOffsetMap[] = {Values(Offset(-30000), Offset(8000), 500, 0x44),
+                                                OneValue(Offset(8500), 0x91), OneValue(Offset(9000), 0x92),
+                                                OneValue(Offset(9500), 0x93), OneValue(Offset(10000), 0x94)};
 constexpr TUNE_VOLTAGE_VARIANT kSocOffset[] = {{.Default = Offset(0), .Segments = kSocOffsetMap}};
 
 // The rail devices take a sign and a count of steps away from the rail's nominal voltage.
@@ -56,17 +56,17 @@ constexpr TUNE_VOLTAGE_VARIANT kMemoryIo[] = {
     {.Default = 110000, .Segments = kMarginMap<100000, 110000, 140000, 1000>}};
 
 constexpr TUNE_VALUE_SEGMENT kDimmCoreMap[] = {Values(90000, 109500, 500, 0x14), OneValue(110000, 0x3C),
-                                         Values(110500, 143500, 500, 0x3D), Values(144000, 164500, 500, 0x80),
-                                         OneValue(165000, 0xAA)};
+                                               Values(110500, 143500, 500, 0x3D), Values(144000, 164500, 500, 0x80),
+                                               OneValue(165000, 0xAA)};
 constexpr TUNE_VOLTAGE_VARIANT kDimmCore[] = {{.Default = 110000, .Segments = kDimmCoreMap}};
 
 constexpr TUNE_VALUE_SEGMENT kDimmVppMap[] = {Values(150000, 179500, 500, 0x00), OneValue(180000, 0x3C),
-                                        Values(180500, 199000, 500, 0x3D), OneValue(199500, 0x63),
-                                        OneValue(200000, 0x64)};
+                                              Values(180500, 199000, 500, 0x3D), OneValue(199500, 0x63),
+                                              OneValue(200000, 0x64)};
 constexpr TUNE_VOLTAGE_VARIANT kDimmVpp[] = {{.Default = 180000, .Segments = kDimmVppMap}};
 
 constexpr TUNE_VALUE_SEGMENT kLoadLineMap[] = {OneValue(Option(0), 0x0A), Values(Option(1), Option(3), 1, 0x07, -1),
-                                         Values(Option(4), Option(5), 1, 0x02, -1)};
+                                               Values(Option(4), Option(5), 1, 0x02, -1)};
 constexpr TUNE_VOLTAGE_VARIANT kLoadLine[] = {{.Default = Option(0), .Segments = kLoadLineMap}};
 constexpr const char16_t* kLoadLineNames[] = {u"Standard", u"Low",     u"Medium",       u"High",
                                               u"Turbo",    u"Extreme", u"Ultra Extreme"};

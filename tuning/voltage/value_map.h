@@ -19,7 +19,8 @@ struct TUNE_VALUE_SEGMENT {
 };
 
 // The values from first to last, whose codes count up (or, with codeStep -1, down) from firstCode.
-constexpr TUNE_VALUE_SEGMENT Values(uint32_t first, uint32_t last, uint32_t step, uint32_t firstCode, int32_t codeStep = 1) {
+constexpr TUNE_VALUE_SEGMENT Values(uint32_t first, uint32_t last, uint32_t step, uint32_t firstCode,
+                                    int32_t codeStep = 1) {
   return {first, step, firstCode, firstCode + (last - first) / step * static_cast<uint32_t>(codeStep), codeStep};
 }
 
