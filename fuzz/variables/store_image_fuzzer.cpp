@@ -32,7 +32,7 @@ Bytes HealthyFlash() {
   for (uint8_t version = 1; version <= 3; ++version) Set(u"Chain", kVendor, Bytes(version, version));
   Set(u"Wide\u4E16", kVendor, Bytes(2, 2));
   Set(u"Default", kVendor, {});
-  return core.Flash;
+  return BareCore::Flash;
 }
 
 // Only the two ends of an area hold anything, so that is where the damage goes.
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t overlayOrder = input.PickValueInArray<uint32_t>({0, 1, 4, 5});
   const char16_t* name = input.PickValueInArray({u"Chain", u"New"});
   BareCore core;
-  core.Flash = healthy;
-  Damage(core.Flash, input);
+  BareCore::Flash = healthy;
+  Damage(BareCore::Flash, input);
 
   Require(core.Start(overlayOrder) == EFI_SUCCESS);
   Contents expected = ReadEverything();

@@ -1,8 +1,10 @@
 #include "nvram/tests/bare_core.h"
 
+#include <algorithm>
 #include <list>
 
 #include "lib/firmware_volume.h"
+#include "lib/poison.h"
 #include "nvram/auth/secure_boot.h"
 #include "nvram/services/write.h"
 #include "nvram/store/environment.h"
@@ -13,12 +15,23 @@ namespace {
 
 constexpr uint64_t kFlashBase = 0xFF000000;
 
+// Of exactly the size asked for, so that the sanitizer sees every overrun. Blocks are used again, because faulting
+// fresh pages in takes far longer than a fuzzer's input does.
+struct Block {
+  std::vector<uint8_t> Bytes;
+  bool InUse = false;
+
+  void Release() {
+    InUse = false;
+    Poison(Bytes);
+  }
+};
+
 BareCore* gCore = nullptr;
-// Blocks of exactly the size asked for, so that the sanitizer sees every overrun.
-std::list<std::vector<uint8_t>> gPages;
+std::list<Block> gBlocks;
 
 MutableByteView FlashRange(uint64_t address, size_t size) {
-  const Result<MutableByteView> range = MutableByteView(gCore->Flash).Slice(address - kFlashBase, size);
+  const Result<MutableByteView> range = MutableByteView(BareCore::Flash).Slice(address - kFlashBase, size);
   if (!range) __builtin_trap();  // the core has strayed from its areas
   return *range;
 }
@@ -49,12 +62,16 @@ FLASH_ACCESS_PROTOCOL gFlashAccess = {
 
 }  // namespace
 
-BareCore::BareCore() { gCore = this; }
+BareCore::BareCore() {
+  gCore = this;
+  Flash.resize(2 * kAreaSize);
+  SetMem(Flash.data(), Flash.size(), kBlankByte);
+}
 
 BareCore::~BareCore() { gCore = nullptr; }
 
 EFI_STATUS BareCore::Start(uint32_t locationFlags) {
-  gPages.clear();
+  for (Block& block : gBlocks) block.Release();
   gNvramAtRuntime = false;
   NVRAM_LOCATION_HOB location = {.MainArea = kFlashBase,
                                  .BackupArea = kFlashBase + kAreaSize,
@@ -64,10 +81,19 @@ EFI_STATUS BareCore::Start(uint32_t locationFlags) {
   return NvramInitStores(&location);
 }
 
-uint8_t* NvramAllocatePages(size_t size) { return gPages.emplace_back(size).data(); }
+uint8_t* NvramAllocatePages(size_t size) {
+  const auto spare =
+      std::ranges::find_if(gBlocks, [&](const Block& block) { return !block.InUse && block.Bytes.size() == size; });
+  Block& block = spare != gBlocks.end() ? *spare : gBlocks.emplace_back(std::vector<uint8_t>(size));
+  block.InUse = true;
+  Unpoison(block.Bytes);
+  return block.Bytes.data();
+}
 
 void NvramFreePages(uint8_t* pages, size_t) {
-  gPages.remove_if([&](const std::vector<uint8_t>& block) { return block.data() == pages; });
+  for (Block& block : gBlocks) {
+    if (block.Bytes.data() == pages) block.Release();
+  }
 }
 
 FLASH_ACCESS_PROTOCOL* NvramLocateFlash() { return &gFlashAccess; }

@@ -18,7 +18,8 @@ class BareCore {
   // Forgets everything but the flash, and loads the stores.
   EFI_STATUS Start(uint32_t locationFlags = 0);
 
-  std::vector<uint8_t> Flash = std::vector<uint8_t>(2 * kAreaSize, 0xFF);  // the main area, then the backup area
+  // The main area, then the backup area. Blank for each new core, which takes over its predecessor's memory.
+  static inline std::vector<uint8_t> Flash;
   size_t BytesProgrammed = 0;
   size_t BytesErased = 0;
 };
