@@ -75,8 +75,8 @@ EFI_STATUS NvramRtSetVariable(const char16_t* name, const EFI_GUID* guid, uint32
   NvramRtApplySmmSync();  // validation reads variables too
   if (!gFrontEnd.WritesThroughSmm) return NvramSetVariable(name, guid, attributes, dataSize, data);
 
-  const EFI_STATUS validity = NvramValidateSetVariable({name, guid, attributes, dataSize, data});
-  if (IsError(validity) && validity != EFI_UNSUPPORTED) return validity;
+  // This spares a bad request its SMI, but cannot be judged from stores that are out of date.
+  if (!gFrontEnd.ReadsThroughSmm) RETURN_IF_ERROR(NvramValidateSetVariable({name, guid, attributes, dataSize, data}));
   return NvramRtSmmSetVariable(name, guid, attributes, dataSize, data);
 }
 

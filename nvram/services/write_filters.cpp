@@ -16,8 +16,7 @@ constexpr EFI_STATUS (*kWriteFilters[])(const SetVariableRequest&) = {
 EFI_STATUS NvramSetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t attributes, size_t dataSize,
                             const void* data) {
   const SetVariableRequest request = {name, guid, attributes, dataSize, data};
-  const EFI_STATUS validity = NvramValidateSetVariable(request);
-  if (IsError(validity) && validity != EFI_UNSUPPORTED) return validity;
+  RETURN_IF_ERROR(NvramValidateSetVariable(request));
   for (const auto filter : kWriteFilters) {
     if (const EFI_STATUS status = filter(request); status != EFI_UNSUPPORTED) return status;
   }

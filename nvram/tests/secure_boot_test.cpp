@@ -246,6 +246,7 @@ TEST_P(SecureBoot, AuditModeGivesUpThePlatformKeyAndEndsDeployed) {
   Enrol();
   EXPECT_EQ(SetMode(u"AuditMode", 2), EFI_INVALID_PARAMETER);
   EXPECT_EQ(SetMode(u"AuditMode", 0), EFI_SUCCESS);
+  EXPECT_EQ(Set(u"AuditMode", {1}, 0x14, kGlobal), EFI_UNSUPPORTED) << "its locks would not have been asked";
   EXPECT_EQ(Mode(), kUser);
   EXPECT_EQ(SetMode(u"AuditMode", 1), EFI_SUCCESS);
   EXPECT_EQ(GetGlobal(u"PK"), std::nullopt);

@@ -85,6 +85,18 @@ TEST_F(FirmwareUpdate, MovesTheStoreAndIsThenReadThroughSmm) {
   ExpectCarriedOver({{u"Shipped", {2}}, {u"New", {3}}});
 }
 
+TEST_F(FirmwareUpdate, WritesAfterAMoveAreNotJudgedByTheOutdatedCopies) {
+  const auto offer = [&](std::string_view codes) {
+    return Set(u"PlatformLangCodes", Ascii(codes), VARIABLE_BS_RT, gEfiGlobalVariableGuid);
+  };
+  ASSERT_EQ(offer("en-US"), EFI_SUCCESS);
+  CopyBytes(NewArea(kNewMain), NewImage(kNewSize));
+  ASSERT_EQ(Relocate(), EFI_SUCCESS);
+  ASSERT_EQ(offer("fr-FR"), EFI_SUCCESS);
+  EXPECT_EQ(SetGlobal(u"PlatformLang", Ascii("fr-FR")), EFI_SUCCESS);
+  EXPECT_EQ(SetGlobal(u"PlatformLang", Ascii("en-US")), EFI_INVALID_PARAMETER);
+}
+
 TEST_F(FirmwareUpdate, ARefusedOrFailedMoveLeavesTheStoreWhereItWas) {
   EXPECT_EQ(Relocate(), EFI_SECURITY_VIOLATION) << "no image";
   CopyBytes(NewArea(kNewMain), NewImage(kNewSize));
