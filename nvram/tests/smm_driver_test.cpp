@@ -1,7 +1,9 @@
 // The hand-over to the SMM driver, and the messages by which it is reached afterwards.
 
 #include "lib/protocols.h"
+#include "nvram/mailbox.h"
 #include "nvram/store/pei_store.h"
+#include "nvram/store/record.h"
 #include "nvram/tests/smm_test.h"
 #include "platform/board/nor_flash.h"
 #include "platform/core/hob_builder.h"
@@ -58,6 +60,23 @@ TEST_F(SmmDriver, AMemoryOnlyStoreIsTakenOverToo) {
   EXPECT_EQ(VendorVariables(), (Variables{{u"Stored", {1}}, {u"New", {2}}}));
   EXPECT_EQ(Get(u"MonotonicCounter", gFirmwareVendorVariableGuid), Raw(uint32_t{1})) << "it never reached the flash";
   EXPECT_TRUE(SaveFlash() == before);
+}
+
+TEST_F(SmmDriver, ProgramsAnImageThatTheMailboxSaysIsOnlyInMemory) {
+  Install(kMain, HeadRecord("Stored", {1}));
+  beforeSmmDriver_ = [] {
+    NVRAM_MAILBOX mailbox = *ReadVariable<NVRAM_MAILBOX>(kNvramMailboxName, kMessageGuid);
+    NvramFindInStore(u"Stored", kVendor, *mailbox.StoreState->NvStore).Data()[0] = 2;
+    mailbox.ImageNotProgrammed = 1;
+    mailbox.EraseBackup = 1;
+    ASSERT_EQ(gRT->SetVariable(kNvramMailboxName, &kMessageGuid, VARIABLE_BS, sizeof(mailbox), &mailbox), EFI_SUCCESS);
+  };
+  Boot();
+  EXPECT_TRUE(IsBlank(Area(kMain))) << "it has become the backup";
+
+  beforeSmmDriver_ = nullptr;
+  Boot();
+  EXPECT_EQ(Get(u"Stored"), Bytes{2});
 }
 
 TEST_F(SmmDriver, AFailedHandOverLeavesTheRuntimeDriverServing) {

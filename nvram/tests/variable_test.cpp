@@ -19,6 +19,11 @@ VariableTest::VariableTest(Drivers drivers)
                                   hob.Flags = locationFlags_;
                                   if (beforeDriver_) beforeDriver_(hob);
                                 }},
+                           {.Module = "NvramSmmDriver",
+                            .Run =
+                                [this] {
+                                  if (beforeSmmDriver_) beforeSmmDriver_();
+                                }},
                            {.Module = "AuthCrypto",
                             .Run =
                                 [this] {

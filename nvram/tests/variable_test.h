@@ -67,6 +67,7 @@ class VariableTest : public testing::Test {
 
   // Runs at every boot just before the runtime driver is loaded.
   std::function<void(NVRAM_LOCATION_HOB&)> beforeDriver_;
+  std::function<void()> beforeSmmDriver_;
   std::function<void()> beforeCrypto_;
   uint32_t locationFlags_ = 0;
   Machine machine_;
