@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "nvram/auth/descriptor.h"
 #include "nvram/auth/secure_boot.h"
 #include "nvram/auth/signature_lists.h"
 #include "nvram/auth/signatures.h"
@@ -15,12 +16,6 @@ constexpr Failure kRefused = Fail(EFI_SECURITY_VIOLATION);
 
 using CurrentData = std::optional<ByteView>;
 
-struct TimeBasedWrite {
-  EFI_TIME TimeStamp;
-  ByteView SignedData;
-  ByteView Payload;
-};
-
 void SetPayload(SetVariableRequest& write, ByteView payload) {
   write.Data = payload.data();
   write.DataSize = payload.size();
@@ -28,16 +23,6 @@ void SetPayload(SetVariableRequest& write, ByteView payload) {
 
 bool IsCertificateOfType(const WIN_CERTIFICATE_UEFI_GUID& certificate, const EFI_GUID& type) {
   return certificate.Hdr.wCertificateType == WIN_CERT_TYPE_EFI_GUID && certificate.CertType == type;
-}
-
-Result<TimeBasedWrite> SplitTimeBased(ByteView data) {
-  const auto descriptor = data.Load<EFI_VARIABLE_AUTHENTICATION_2>();
-  if (!descriptor || !IsCertificateOfType(descriptor->AuthInfo, gEfiCertPkcs7Guid)) return kRefused;
-  const size_t end = sizeof(EFI_TIME) + descriptor->AuthInfo.Hdr.dwLength;
-  if (end < sizeof(*descriptor) || end > data.size()) return kRefused;
-  return TimeBasedWrite{.TimeStamp = descriptor->TimeStamp,
-                        .SignedData = data.first(end).subspan(sizeof(*descriptor)),
-                        .Payload = data.subspan(end)};
 }
 
 // The time to store with the write. It only ever moves forward, which is what keeps old updates from being replayed.
@@ -72,7 +57,7 @@ bool IsSignedByEnrolledKey(AUTH_CLASS kind, SignedDigest& signature) {
 EFI_STATUS CheckSigner(const SetVariableRequest& write, const TimeBasedWrite& parts, bool exists,
                        NVRAM_AUTH_STATE& state) {
   if (gAuthCrypto == nullptr) return EFI_UNSUPPORTED;
-  Result<SignedDigest> signature = AuthVarHashPayload(write, parts.TimeStamp, parts.SignedData);
+  Result<SignedDigest> signature = AuthVarHashPayload(write, parts.Descriptor.TimeStamp, parts.SignedData);
   if (!signature) return kRefused;
 
   const AUTH_CLASS kind = AuthVarClassify(write);
@@ -92,13 +77,14 @@ EFI_STATUS CheckKeyLists(SetVariableRequest& write, AUTH_CLASS kind, CurrentData
 
 EFI_STATUS AuthVarVerifyTimeBased(SetVariableRequest& write, CurrentData current, NVRAM_AUTH_STATE& state) {
   const TimeBasedWrite parts = TRY(SplitTimeBased(write.Bytes()));
+  if (!IsCertificateOfType(parts.Descriptor.AuthInfo, gEfiCertPkcs7Guid)) return kRefused;
   SetPayload(write, parts.Payload);
   const bool unsignedAllowed = AuthVarIsUnsignedChangeAllowed();
 
   const uint64_t storedTime = state.TimeValue;
   const bool unsignedDelete = unsignedAllowed && current && parts.Payload.empty();
   if (!unsignedDelete) {
-    state.TimeValue = TRY(NextTimeValue(parts.TimeStamp, current ? std::optional(storedTime) : std::nullopt,
+    state.TimeValue = TRY(NextTimeValue(parts.Descriptor.TimeStamp, current ? std::optional(storedTime) : std::nullopt,
                                         write.Has(EFI_VARIABLE_APPEND_WRITE), unsignedAllowed));
   }
 
@@ -106,8 +92,9 @@ EFI_STATUS AuthVarVerifyTimeBased(SetVariableRequest& write, CurrentData current
   if (kind == AUTH_CLASS_PRIVATE) return CheckSigner(write, parts, current.has_value(), state);
 
   if (!write.Has(EFI_VARIABLE_NON_VOLATILE)) return EFI_INVALID_PARAMETER;
-  if (!unsignedAllowed && SecureBootIsPkPresent())
+  if (!unsignedAllowed && SecureBootIsPkPresent()) {
     RETURN_IF_ERROR(CheckSigner(write, parts, current.has_value(), state));
+  }
   if (parts.Payload.empty() || kind == AUTH_CLASS_OS_RECOVERY) return EFI_SUCCESS;
   return CheckKeyLists(write, kind, current, state.TimeValue != storedTime);
 }

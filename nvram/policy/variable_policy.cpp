@@ -66,13 +66,12 @@ void ForEachPolicy(const EFI_GUID& guid, Visit visit) {
 
 // How loosely the pattern fits, by its number of wildcards; empty when it does not.
 std::optional<size_t> Looseness(VariableName pattern, VariableName name) {
-  constexpr std::u16string_view kHexDigits = u"0123456789ABCDEFabcdef";
   if (pattern.Empty()) return SIZE_MAX;
   if (pattern.Length() != name.Length()) return std::nullopt;
   size_t wildcards = 0;
   for (size_t i = 0; i < name.Length(); ++i) {
     if (pattern[i] == name[i]) continue;
-    if (pattern[i] != kWildcard || !kHexDigits.contains(name[i])) return std::nullopt;
+    if (pattern[i] != kWildcard || !IsHexDigit(name[i])) return std::nullopt;
     ++wildcards;
   }
   return wildcards;

@@ -55,7 +55,7 @@ void NvramRtVirtualAddressChangeNotify(EFI_EVENT, void*) {
   ConvertAddress(gNvramState.ScratchBase);
   gNvramState.EnumStore = 0;
 
-  CsConvertPointers();
+  CsConvertFchPointer();
   NvramRtSmmConvertPointers();
   NvramRtConvertStatusCodePointer();
   AuthVarConvertPointersRt();

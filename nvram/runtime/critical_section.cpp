@@ -96,4 +96,4 @@ EFI_STATUS CsLeave() {
 
 void CsExitBootServicesNotify() { gStopsHpet = false; }
 
-void CsConvertPointers() { ConvertAddress(gFchBase); }
+void CsConvertFchPointer() { ConvertAddress(gFchBase); }

@@ -15,4 +15,4 @@ EFI_STATUS CsLeave();
 void CsExitBootServicesNotify();
 
 // At the virtual address change.
-void CsConvertPointers();
+void CsConvertFchPointer();

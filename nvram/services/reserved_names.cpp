@@ -46,8 +46,6 @@ constexpr ReservedName kGlobalVariables[] = {
 constexpr ReservedName kImageSecurityDatabases[] = {
     {u"db", kSigned}, {u"dbx", kSigned}, {u"dbt", kSigned}, {u"dbr", kSigned}};
 
-bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
-
 bool Matches(std::u16string_view pattern, std::u16string_view name) {
   return std::ranges::equal(pattern, name,
                             [](char16_t wanted, char16_t c) { return wanted == u'*' ? IsHexDigit(c) : wanted == c; });

@@ -1,5 +1,6 @@
 #include "nvram/services/validation.h"
 
+#include "nvram/auth/descriptor.h"
 #include "nvram/policy/var_check.h"
 #include "nvram/services/read.h"
 #include "nvram/services/reserved_names.h"
@@ -7,7 +8,6 @@
 #include "nvram/store/environment.h"
 #include "nvram/store/scratch.h"
 #include "nvram/variable_guids.h"
-#include "uefi/variable_authentication.h"
 
 namespace {
 
@@ -31,11 +31,7 @@ EFI_STATUS CheckArguments(const SetVariableRequest& request) {
 // The data without its authentication descriptor.
 Result<ByteView> Payload(const SetVariableRequest& request) {
   if (!request.Has(EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS)) return request.Bytes();
-  if (request.DataSize < sizeof(EFI_VARIABLE_AUTHENTICATION_2)) return Fail(EFI_SECURITY_VIOLATION);
-  const auto& descriptor = *static_cast<const EFI_VARIABLE_AUTHENTICATION_2*>(request.Data);
-  const size_t size = sizeof(descriptor.TimeStamp) + descriptor.AuthInfo.Hdr.dwLength;
-  if (size < sizeof(descriptor) || size > request.DataSize) return Fail(EFI_SECURITY_VIOLATION);
-  return request.Bytes().From(size);
+  return TRY(SplitTimeBased(request.Bytes())).Payload;
 }
 
 EFI_STATUS AskPlatform(const SetVariableRequest& request, ByteView payload) {

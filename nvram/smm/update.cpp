@@ -113,7 +113,7 @@ EFI_STATUS MoveStore(const Areas& areas) {
 }
 
 EFI_STATUS NvramUpdateRelocateStore(const NVRAM_UPDATE_PROTOCOL*, uint64_t mainArea, uint64_t backupArea, size_t size) {
-  if (gNvramState.NvStore->Ops == gNvramState.VolatileStore->Ops) return EFI_UNSUPPORTED;  // it lives in memory
+  if (gNvramState.NvStore->Ops != &gNvramFlashStore) return EFI_UNSUPPORTED;
   if (size == 0) return EFI_INVALID_PARAMETER;
   const Areas areas = {.Main = FlashAddress(mainArea), .Backup = FlashAddress(backupArea), .Size = size};
   if (!areas.LieIn(gWindow) || areas.Overlap()) return EFI_SECURITY_VIOLATION;

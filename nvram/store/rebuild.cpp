@@ -1,5 +1,6 @@
 #include "nvram/store/rebuild.h"
 
+#include "lib/print.h"
 #include "nvram/store/defaults.h"
 #include "nvram/store/keep_lists.h"
 #include "nvram/store/record_writer.h"
@@ -74,11 +75,8 @@ EFI_STATUS PreserveBootOptions(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE
 
   RETURN_IF_ERROR(IgnoreSkipped(CopyRecord(bootOrder, target)));
   for (size_t offset = 0; offset + sizeof(uint16_t) <= order.size(); offset += sizeof(uint16_t)) {
-    const uint8_t low = order[offset];
-    const uint8_t high = order[offset + 1];
-    constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
-    const char16_t name[] = {
-        u'B', u'o', u'o', u't', kDigits[high >> 4], kDigits[high & 0xF], kDigits[low >> 4], kDigits[low & 0xF], u'\0'};
+    char16_t name[sizeof("Boot0000")];
+    Print(name, u"Boot%04X", *order.Load<uint16_t>(offset));
     RETURN_IF_ERROR(IgnoreSkipped(NvramCopyVariable(name, gEfiGlobalVariableGuid, source, target)));
   }
   return EFI_SUCCESS;

@@ -12,7 +12,7 @@ namespace {
 // A record that was cut short has no signature yet. If its size is believable it counts as the last record, so that
 // nothing is ever programmed over it.
 void CountUnfinishedRecord(NVRAM_STORE_DESCRIPTOR& store) {
-  if (store.FreeSize() < sizeof(NVAR_RECORD_HEADER) + sizeof(EFI_GUID)) return;
+  if (store.FreeSize() < NVAR_RESERVED_SPACE) return;
   const uint16_t size = reinterpret_cast<const NVAR_RECORD_HEADER*>(store.UsedEnd)->Size;
   if (size == NVAR_SIZE_BLANK || size > store.FreeSize() - sizeof(EFI_GUID)) return;
   store.LastRecordSize = size;

@@ -39,3 +39,6 @@ class VariableName {
 
 // The size of `name` with its terminator; 0 for null; `bound` + 1 when it does not end within `bound` bytes.
 size_t NvramNameSize(const char16_t* name, size_t bound);
+
+// For the numbers in names such as "Boot00A1".
+constexpr bool IsHexDigit(char16_t c) { return std::u16string_view(u"0123456789ABCDEFabcdef").contains(c); }

@@ -37,14 +37,16 @@ TEST_F(Defaults, AResetKeepsThePreservedVariablesAndTheListedBootOptions) {
   const std::optional<Bytes> initial = GetSetup();
   ASSERT_EQ(SetSetup(Bytes(549, 7)), EFI_SUCCESS);
   ASSERT_EQ(Set(u"Ordinary", {1}), EFI_SUCCESS);
-  ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0, 9, 0}), EFI_SUCCESS);
-  for (const char16_t* name : {u"Boot0001", u"Boot0002", u"ConIn"}) ASSERT_EQ(SetGlobal(name, {2}), EFI_SUCCESS);
+  ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0, 9, 0, 0xCD, 0xAB}), EFI_SUCCESS);
+  for (const char16_t* name : {u"Boot0001", u"Boot0002", u"BootABCD", u"ConIn"})
+    ASSERT_EQ(SetGlobal(name, {2}), EFI_SUCCESS);
 
   Boot(NVRAM_LOCATION_RESET_TO_DEFAULTS);
   EXPECT_EQ(GetSetup(), initial);
   EXPECT_EQ(Get(u"Ordinary"), std::nullopt);
-  EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{1, 0, 9, 0}));
+  EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{1, 0, 9, 0, 0xCD, 0xAB}));
   EXPECT_EQ(GetGlobal(u"Boot0001"), Bytes{2});
+  EXPECT_EQ(GetGlobal(u"BootABCD"), Bytes{2});
   EXPECT_EQ(GetGlobal(u"Boot0002"), std::nullopt);
   EXPECT_EQ(GetGlobal(u"ConIn"), Bytes{2});
 }
