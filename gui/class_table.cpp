@@ -77,6 +77,15 @@
   /* Easy mode */ \
   /* Fans, memory modules and lighting */ \
   X(kCaptionImageButtonClass) \
+  X(kFanPageClass) \
+  X(kFanChartClass) \
+  X(kFanPointHandleClass) \
+  X(kFanPointEditorClass) \
+  X(kSpinBoxClass) \
+  X(kFanApplyDialogClass) \
+  X(kReadoutClass) \
+  X(kSensorReadoutClass) \
+  X(kFlowReadoutClass) \
   /* Firmware update */ \
   X(kBiosUpdatePageClass) \
   X(kUpdateProgressButtonClass) \

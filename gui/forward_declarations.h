@@ -11,7 +11,6 @@
 void OpenGeneralHelp();
 void OpenDateTimeEditor();
 void ResetQuickAccessOrder();
-EFI_STATUS OpenFanControlPage();
 EFI_STATUS OpenRgbLightingPage();
 EFI_STATUS OpenSpdSetupPage();
 void RunSettingsProfileMenu(bool save);
