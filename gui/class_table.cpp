@@ -74,7 +74,31 @@
   X(kSearchResultListClass) \
   X(kSearchHistoryRowClass) \
   X(kSearchPathBarClass) \
+  X(kLoadlineChartClass) \
   /* Easy mode */ \
+  X(kEasyScreenClass) \
+  X(kEasyTileClass) \
+  X(kTopRowClass) \
+  X(kSystemInfoTileClass) \
+  X(kMemoryTileClass) \
+  X(kPeripheralsTileClass) \
+  X(kFanTileClass) \
+  X(kBootTileClass) \
+  X(kCpuModeTileClass) \
+  X(kCpuModeOptionButtonClass) \
+  X(kQuestionTilesPanelClass) \
+  X(kQuestionTileClass) \
+  X(kStatusTileClass) \
+  X(kQuickAccessPanelClass) \
+  X(kQuickAccessPopupClass) \
+  X(kQuickAccessOrderClass) \
+  X(kBootPageClass) \
+  X(kBootListClass) \
+  X(kBootDeviceTileClass) \
+  X(kGeneralHelpClass) \
+  X(kCreditsClass) \
+  X(kLanguagePageClass) \
+  X(kDateTimeEditorClass) \
   /* Fans, memory modules and lighting */ \
   X(kCaptionImageButtonClass) \
   X(kFanPageClass) \

@@ -8,9 +8,5 @@
 // Controls.
 
 // Pages.
-void OpenGeneralHelp();
-void OpenDateTimeEditor();
-void ResetQuickAccessOrder();
 EFI_STATUS OpenRgbLightingPage();
 EFI_STATUS OpenSpdSetupPage();
-void RunSettingsProfileMenu(bool save);

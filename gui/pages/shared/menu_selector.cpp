@@ -11,6 +11,7 @@
 #include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
+#include "gui/pages/easy/easy_tile.h"
 #include "gui/pages/shared/key_glyphs.h"
 
 namespace {
@@ -105,8 +106,6 @@ GUI_RESULT ModeSelectorTileProc(GUI_MESSAGE& message) {
     case GUI_MSG_SCREEN_RESIZED:
     case GUI_MSG_REFRESH: selector.RequestLayout(); break;
     case GUI_MSG_COMMIT_DIRTY: selector.Idle(); break;
-    // The screen acts on the items, and this class builds none that its base would know.
-    case GUI_MSG_NOTIFY_CLICKED: WndPostMessageTo(message.Target->Parent, &message); return message.Answer();
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;
@@ -114,7 +113,7 @@ GUI_RESULT ModeSelectorTileProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kModeSelectorClass = DefineClass<SelectorState, GUI_CLASS_DEFAULT>(ModeSelectorTileProc);
+extern constexpr WindowClass kModeSelectorClass = DefineClass<SelectorState, GUI_CLASS_OPTION_BUTTON_TILE>(ModeSelectorTileProc);
 
 GUI_WINDOW* CreateSelectorButton(uint32_t id, GUI_WINDOW* selector, TextRef caption, uint32_t keyImage, bool checked) {
   GUI_WINDOW* button = CtlCreateImageButtonEx(id, selector, 0, 0, kWidthBeforeLayout, GfxScaleY(kItemHeight), caption);
@@ -138,7 +137,7 @@ void CreateAdvMenuSelector(GUI_WINDOW* screen, std::span<const uint16_t> titles,
   rect.Bottom -= kInset;
   GfxScaleRect(&rect);
   GUI_WINDOW* selector = WndCreate(GUI_WND_ADV_MENU_SELECTOR, screen, rect.Left, rect.Top, rect.Width() - kInset,
-                                   rect.Height() - kInset, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_MODE_SELECTOR_TILE);
+                                   rect.Height() - kInset, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_MODE_SELECTOR_TILE, CreateData(EASY_TILE_RECORD{.Index = EASY_TILE_TOP_ROW}));
   if (selector == nullptr) return;
   for (uint32_t i = 0; i < titles.size(); ++i) {
     WndSendMessage4(selector, GUI_MSG_SELECTOR_ADD_ITEM, GUI_WND_MENU_TAB + i, TabKeyImage(titles[i]), titles[i],

@@ -13,6 +13,7 @@ extern const FormSet kSettingsForms;
 extern const FormSet kHealthForms;
 extern const FormSet kFanForms;
 extern const FormSet kCardForms;
+extern const FormSet kDashboardForms;
 extern const FormSet kSystemForms;
 extern const FormSet kBootForms;
 extern const FormSet kExitForms;

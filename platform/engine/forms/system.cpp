@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint32_t kDialogWindowId = 0x8E00;
 constexpr uint32_t kCreditsTitle = 0xF8000 + 208;  // among the graphical setup's own strings
+constexpr uint32_t kLanguageGreeting = 0xF8000 + 1;  // likewise: the language's name
+constexpr GUI_SIZE kLanguagePageContent = {584, 290};
 
 // No window of the graphical setup opens these dialogs, so the forms do. The argument is the window class.
 void OpenDialog(const FormContext& context, const Item& item) {
@@ -19,10 +21,14 @@ void OpenDialog(const FormContext& context, const Item& item) {
   if (toolkit == nullptr) return;
   auto* screen =
       toolkit->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_CURRENT_PAGE, 0).As<GUI_WINDOW*>();
-  const TextRef title = item.Argument == GUI_CLASS_CREDITS_PAGE ? kCreditsTitle : context.StringId(u"System Language");
-  if (GUI_WINDOW* dialog =
-          toolkit->WndCreate(kDialogWindowId, screen, 0, 0, 800, 600, title, 0, item.Argument, nullptr))
-    toolkit->WndRunModal(dialog);
+  GUI_WINDOW* dialog = toolkit->WndCreate(kDialogWindowId, screen, 0, 0, 800, 600, kCreditsTitle, 0, item.Argument, nullptr);
+  if (dialog == nullptr) return;
+  // The language page brings its own title, and leaves its size and its greeting to us.
+  if (item.Argument == GUI_CLASS_LANGUAGE_PAGE) {
+    dialog->Hint = kLanguageGreeting;
+    toolkit->CtlFitAndCenterDialog(dialog, kLanguagePageContent);
+  }
+  toolkit->WndRunModal(dialog);
 }
 
 constexpr Item kSystemInfo[] = {

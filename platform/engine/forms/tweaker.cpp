@@ -8,10 +8,6 @@ namespace {
 
 constexpr Option kSpreadSpectrum[] = {
     {SETUP_CLOCK_GEN_AUTO, u"Auto"}, {SETUP_CLOCK_GEN_SPREAD, u"Enabled"}, {SETUP_CLOCK_GEN_FIXED, u"Disabled"}};
-constexpr Option kCoreModes[] = {{SETUP_CORE_MODE_OFF, u"Disabled"},
-                                 {SETUP_CORE_MODE_STANDARD, u"Standard"},
-                                 {SETUP_CORE_MODE_PERFORMANCE, u"Performance"},
-                                 {SETUP_CORE_MODE_V_CACHE, u"Cache First"}};
 
 // Index 1 is 100.00 MHz.
 uint32_t BaseClockOf(const FormContext& /*context*/, const Item& /*item*/, uint64_t index) { return 9999 + index; }
@@ -47,8 +43,7 @@ constexpr Item kTweaker[] = {
         .AutoAt(0)
         .Unit(u" MHz")
         .Help(u"The speed of the processor's integrated graphics."),
-    OneOf(u"Core Mode", SETUP_FIELD(CoreMode), kCoreModes)
-        .Help(u"Cache First prefers the cores with the larger cache."),
+    kCoreModeItem,
     Submenu(u"Advanced CPU Settings", kFormCpuSettings).Help(u"Processor power states and threads."),
     Gap(),
     kMemoryProfileItem,
