@@ -2,10 +2,10 @@
 #include "gui/controls/dialogs/input_form.h"
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/composer/composer.h"
+#include "gui/pages/advanced/top_bar.h"
 #include "gui/pages/help/general_help.h"
 #include "gui/pages/quick_access/quick_access.h"
 #include "gui/pages/settings/date_time_editor.h"
-#include "gui/pages/advanced/top_bar.h"
 #include "gui/pages/shared/header_buttons.h"
 #include "gui/pages/shared/header_clock.h"
 

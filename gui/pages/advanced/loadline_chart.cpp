@@ -1,5 +1,7 @@
 #include "gui/pages/advanced/loadline_chart.h"
 
+#include <utility>
+
 #include "gui/controls/drag.h"
 #include "gui/engine/binding/binding.h"
 #include "gui/engine/forms/engine_model.h"
@@ -29,18 +31,24 @@ struct Palette {
   StateLook Looks[4];
 };
 
-constexpr Palette kLightPalette = {
-    60,
-    {{.State = GUI_STATE_NORMAL, .Text = GUI_COLOUR{0xFF404040}, .Image = THEME_IMAGE_PANEL, .Fill = GUI_COLOUR_WHITE, .Border = THEME_COLOR_ACCENT},
-     {.State = kGridState, .Text = GUI_COLOUR{0xFF808080}},
-     {.State = kOfferedState, .Text = GUI_COLOUR_BLACK},
-     {.State = kCurrentState, .Text = THEME_COLOR_LOADLINE_CURRENT}}};
-constexpr Palette kDarkPalette = {
-    72,
-    {{.State = GUI_STATE_NORMAL, .Text = THEME_COLOR_TEXT, .Image = THEME_IMAGE_PANEL, .Fill = THEME_COLOR_HINT_BACKGROUND, .Border = GUI_COLOUR{0xFF404040}},
-     {.State = kGridState, .Text = GUI_COLOUR{0xFF404040}},
-     {.State = kOfferedState, .Text = GUI_COLOUR{0xFFA0A0A0}},
-     {.State = kCurrentState, .Text = THEME_COLOR_LOADLINE_CURRENT}}};
+constexpr Palette kLightPalette = {60,
+                                   {{.State = GUI_STATE_NORMAL,
+                                     .Text = GUI_COLOUR{0xFF404040},
+                                     .Image = THEME_IMAGE_PANEL,
+                                     .Fill = GUI_COLOUR_WHITE,
+                                     .Border = THEME_COLOR_ACCENT},
+                                    {.State = kGridState, .Text = GUI_COLOUR{0xFF808080}},
+                                    {.State = kOfferedState, .Text = GUI_COLOUR_BLACK},
+                                    {.State = kCurrentState, .Text = THEME_COLOR_LOADLINE_CURRENT}}};
+constexpr Palette kDarkPalette = {72,
+                                  {{.State = GUI_STATE_NORMAL,
+                                    .Text = THEME_COLOR_TEXT,
+                                    .Image = THEME_IMAGE_PANEL,
+                                    .Fill = THEME_COLOR_HINT_BACKGROUND,
+                                    .Border = GUI_COLOUR{0xFF404040}},
+                                   {.State = kGridState, .Text = GUI_COLOUR{0xFF404040}},
+                                   {.State = kOfferedState, .Text = GUI_COLOUR{0xFFA0A0A0}},
+                                   {.State = kCurrentState, .Text = THEME_COLOR_LOADLINE_CURRENT}}};
 
 const Palette& ThemePalette() { return gTheme.Light != 0 ? kLightPalette : kDarkPalette; }
 
@@ -108,10 +116,13 @@ class LoadlineChart : public WindowWith<ChartState> {
     if (!painter) return;
     const GUI_SIZE cell = {GfxScaleX(ThemePalette().CellWidth), GfxScaleY(32)};
     const GUI_POINT origin = {GfxScaleX(32) + cell.Width, GfxScaleY(10) + 2 * cell.Height};
-    const GUI_RECT grid = {origin.X, origin.Y - cell.Height, origin.X + kGridCells * cell.Width, origin.Y + kGridCells * cell.Height};
+    const GUI_RECT grid = {origin.X, origin.Y - cell.Height, origin.X + kGridCells * cell.Width,
+                           origin.Y + kGridCells * cell.Height};
     PaintBackground(painter);
-    for (int32_t y = grid.Top; y <= grid.Bottom; y += cell.Height) WndDrawLine(&painter, grid.Left, y, grid.Right, y, ColourOf(kGridState));
-    for (int32_t x = grid.Left; x <= grid.Right; x += cell.Width) WndDrawLine(&painter, x, grid.Top, x, grid.Bottom, ColourOf(kGridState));
+    for (int32_t y = grid.Top; y <= grid.Bottom; y += cell.Height)
+      WndDrawLine(&painter, grid.Left, y, grid.Right, y, ColourOf(kGridState));
+    for (int32_t x = grid.Left; x <= grid.Right; x += cell.Width)
+      WndDrawLine(&painter, x, grid.Top, x, grid.Bottom, ColourOf(kGridState));
 
     const int32_t gap = GfxScaleY(3);
     const GUI_COLOUR ink = ColourOf(GUI_STATE_NORMAL);
@@ -125,7 +136,8 @@ class LoadlineChart : public WindowWith<ChartState> {
       const int32_t end = origin.Y + (kLevelCount - 1 - level) * cell.Height;
       const int32_t spread = current ? 1 : 0;
       for (int32_t d = -spread; d <= spread; ++d)
-        WndDrawLine(&painter, origin.X + d, origin.Y + d, grid.Right + d, end + d, ColourOf(current ? kCurrentState : kOfferedState));
+        WndDrawLine(&painter, origin.X + d, origin.Y + d, grid.Right + d, end + d,
+                    ColourOf(current ? kCurrentState : kOfferedState));
     }
   }
 
@@ -155,8 +167,12 @@ GUI_RESULT LoadlineChartProc(GUI_MESSAGE& message) {
       if (chart.IsShowing(named)) return message.Answer(EFI_ALREADY_STARTED);
       chart.Hide();
       return message.Answer();
-    case GUI_MSG_LOADLINE_SHOW: chart.Show(message.P1, message.P2.As<ENGINE_CONTROL_OBJECT*>()); return message.Answer();
-    case GUI_MSG_LOADLINE_LEVEL: chart.SetLevel(MatchLoadlineLevel(message.P1.As<const char16_t*>())); return message.Answer();
+    case GUI_MSG_LOADLINE_SHOW:
+      chart.Show(message.P1, message.P2.As<ENGINE_CONTROL_OBJECT*>());
+      return message.Answer();
+    case GUI_MSG_LOADLINE_LEVEL:
+      chart.SetLevel(MatchLoadlineLevel(message.P1.As<const char16_t*>()));
+      return message.Answer();
     case GUI_MSG_CONTROL_RELEASED:
       if (chart.IsShowing(named)) chart.Hide();
       break;
@@ -173,7 +189,8 @@ EFI_STATUS UpdateLoadlineChart(ENGINE_CONTROL_OBJECT* control) {
   GUI_WINDOW* chart = WndFindChild(gWindows.AdvancedScreen, GUI_WND_LOADLINE_CHART);
   if (chart == nullptr) return EFI_NOT_STARTED;
   if (IsError(WndSendMessage(chart, GUI_MSG_LOADLINE_HIDE, control))) return EFI_ALREADY_STARTED;
-  if (control == nullptr || control->Record.Type != ENGINE_CONTROL_NUMERIC || control->Numeric.Maximum - control->Numeric.Minimum >= kMostValues)
+  if (control == nullptr || control->Record.Type != ENGINE_CONTROL_NUMERIC ||
+      control->Numeric.Maximum - control->Numeric.Minimum >= kMostValues)
     return GUI_STATUS_DONE;
 
   control->UserWord &= ~ENGINE_USER_LOADLINE;

@@ -10,8 +10,13 @@
 namespace {
 
 // By BOOT_DEVICE_TYPE. Each is followed by its active form.
-constexpr uint32_t kIcons[] = {0, THEME_IMAGE_DEVICE_FLOPPY, THEME_IMAGE_DEVICE_DISK, THEME_IMAGE_DEVICE_OPTICAL,
-                               THEME_IMAGE_DEVICE_CARD, THEME_IMAGE_DEVICE_USB, THEME_IMAGE_DEVICE_NETWORK};
+constexpr uint32_t kIcons[] = {0,
+                               THEME_IMAGE_DEVICE_FLOPPY,
+                               THEME_IMAGE_DEVICE_DISK,
+                               THEME_IMAGE_DEVICE_OPTICAL,
+                               THEME_IMAGE_DEVICE_CARD,
+                               THEME_IMAGE_DEVICE_USB,
+                               THEME_IMAGE_DEVICE_NETWORK};
 
 uint32_t IconOf(uint8_t type) {
   if (type > BOOT_DEVICE_LAST) type = BOOT_DEVICE_FLOPPY;
@@ -47,7 +52,9 @@ class BootDeviceTile : public WindowWith<BootDeviceTileState> {
   const PICTURE_BUTTON_DATA& Picture() const { return StateOf<PICTURE_BUTTON_DATA>(window_); }
 
   void QueueBootDragNotice(uint32_t id, const GUI_MESSAGE& pointer) const {
-    const auto inList = [&](GUI_POINT point) { return WndScreenToClientPoint(state_.List, WndClientToScreenPoint(&window_, point)); };
+    const auto inList = [&](GUI_POINT point) {
+      return WndScreenToClientPoint(state_.List, WndClientToScreenPoint(&window_, point));
+    };
     const GUI_POINT at = inList(MessagePoint(pointer));
     const GUI_POINT corner = inList({0, Height()});
     GUI_MESSAGE notice = MakeMessage(state_.List, id, window_.Id, at.X, at.Y, corner.X);
@@ -95,11 +102,13 @@ GUI_RESULT BootDeviceTileProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kBootDeviceTileClass = DefineClass<BootDeviceTileState, GUI_CLASS_PICTURE_BUTTON>(BootDeviceTileProc);
+extern constexpr WindowClass kBootDeviceTileClass =
+    DefineClass<BootDeviceTileState, GUI_CLASS_PICTURE_BUTTON>(BootDeviceTileProc);
 
 GUI_WINDOW* CreateBootDeviceTile(GUI_WINDOW& list, uint32_t index, const BOOT_DEVICE_RECORD& device, bool locked) {
   const uint32_t icon = IconOf(device.DeviceType);
-  GUI_WINDOW* tile = CtlCreatePictureButton(GUI_WND_BOOT_DEVICE_TILE + index, &list, 0, 0, list.Width(), kBootRowHeight - 2, icon, device.Name);
+  GUI_WINDOW* tile = CtlCreatePictureButton(GUI_WND_BOOT_DEVICE_TILE + index, &list, 0, 0, list.Width(),
+                                            kBootRowHeight - 2, icon, device.Name);
   if (tile == nullptr) return nullptr;
   WndChangeClass(tile, GUI_CLASS_BOOT_DEVICE_TILE);
   tile->SubId = GUI_SUB_ID_BOOT_DEVICE_TILE;
@@ -108,9 +117,12 @@ GUI_WINDOW* CreateBootDeviceTile(GUI_WINDOW& list, uint32_t index, const BOOT_DE
   WndSendMessage(tile, GUI_MSG_PICTURE_SET_LOCKED, locked);
 
   const uint32_t activeIcon = icon != 0 ? icon + 1 : 0;
-  const auto highlight = static_cast<uint32_t>(GuiGetThemeMetric(THEME_METRIC_ROW_HIGHLIGHT_IMAGE, THEME_IMAGE_ROW_HIGHLIGHT));
+  const auto highlight =
+      static_cast<uint32_t>(GuiGetThemeMetric(THEME_METRIC_ROW_HIGHLIGHT_IMAGE, THEME_IMAGE_ROW_HIGHLIGHT));
   const StateLook looks[] = {
-      {.State = GUI_STATE_ALL, .Text = gTheme.Light != 0 ? GUI_COLOUR{0xFF404040} : GUI_COLOUR_WHITE, .Image = gTheme.Classic ? uint32_t{THEME_IMAGE_BAR} : 0},
+      {.State = GUI_STATE_ALL,
+       .Text = gTheme.Light != 0 ? GUI_COLOUR{0xFF404040} : GUI_COLOUR_WHITE,
+       .Image = gTheme.Classic ? uint32_t{THEME_IMAGE_BAR} : 0},
       {.State = GUI_STATE_HOVER, .Text = THEME_COLOR_ACCENT, .Image = highlight, .Icon = activeIcon},
       {.State = GUI_STATE_FOCUSED, .Text = THEME_COLOR_ROW_TEXT_FOCUSED, .Image = highlight, .Icon = activeIcon},
       {.State = GUI_STATE_PRESSED, .Text = GUI_COLOUR{0xFFFFD800}},

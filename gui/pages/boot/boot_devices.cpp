@@ -15,12 +15,15 @@ Result<BOOT_OPTION_LIST_PROTOCOL*> BootOptions() {
   return LocateProtocol<BOOT_OPTION_LIST_PROTOCOL>(gBootOptionListProtocolGuid);
 }
 
-std::span<const BOOT_OPTION_RECORD> OptionsOf(const BOOT_OPTION_LIST_PROTOCOL& boot) { return {*boot.Options, *boot.OptionCount}; }
+std::span<const BOOT_OPTION_RECORD> OptionsOf(const BOOT_OPTION_LIST_PROTOCOL& boot) {
+  return {*boot.Options, *boot.OptionCount};
+}
 std::span<uint16_t> OrderOf(const BOOT_OPTION_LIST_PROTOCOL& boot) { return {*boot.BootOrder, *boot.OptionCount}; }
 
 bool IsLegacyGroup(const BOOT_OPTION_RECORD& option) {
   constexpr uint8_t kBbsSubType = 1;
-  return option.DevicePath != nullptr && option.DevicePath->Type == BBS_DEVICE_PATH && option.DevicePath->SubType == kBbsSubType;
+  return option.DevicePath != nullptr && option.DevicePath->Type == BBS_DEVICE_PATH &&
+         option.DevicePath->SubType == kBbsSubType;
 }
 
 void Describe(BOOT_DEVICE_RECORD& record, const BOOT_OPTION_RECORD& option, std::u16string_view name, bool isUefi) {
@@ -34,7 +37,8 @@ const BOOT_OPTION_RECORD* FindListedOption(const BOOT_OPTION_LIST_PROTOCOL& boot
   if (number == kBootOrderSkippedEntry) return nullptr;
   const bool skipHidden = EngineQuery(ENGINE_QUERY_SKIP_HIDDEN_BOOT) != 0;
   for (const BOOT_OPTION_RECORD& option : OptionsOf(boot)) {
-    if (option.OptionNumber == number && !(skipHidden && (option.Flags & BOOT_OPTION_RECORD::kHidden) != 0)) return &option;
+    if (option.OptionNumber == number && !(skipHidden && (option.Flags & BOOT_OPTION_RECORD::kHidden) != 0))
+      return &option;
   }
   return nullptr;
 }
@@ -86,6 +90,7 @@ void WriteBootOrder(const BootDeviceList& list, std::span<const uint8_t> order) 
   if (!boot || order.size() != list.Count) return;
   const std::span<uint16_t> entries = OrderOf(**boot);
   for (size_t i = 0; i < order.size(); ++i) {
-    if (const size_t position = list.Origins[i].Position; position < entries.size()) entries[position] = list.Origins[order[i]].Entry;
+    if (const size_t position = list.Origins[i].Position; position < entries.size())
+      entries[position] = list.Origins[order[i]].Entry;
   }
 }

@@ -1,5 +1,6 @@
 // GUI_CLASS_BOOT_LIST: the column of boot devices and their order.
 #include <algorithm>
+#include <utility>
 
 #include "gui/controls/dialogs/message_box.h"
 #include "gui/engine/plugins/plugins.h"
@@ -17,7 +18,7 @@ constexpr int32_t kNone = -1;
 
 struct BOOT_LIST_RECORD {
   static constexpr uint16_t kClass = GUI_CLASS_BOOT_LIST;
-  BootDeviceList* Devices = nullptr;               // owned
+  BootDeviceList* Devices = nullptr;              // owned
   uint8_t Order[BootDeviceList::kCapacity] = {};  // position -> record; without the one being dragged
   int32_t Count = 0;
   int32_t Current = kNone;
@@ -69,7 +70,8 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
       return painter.CentredText(ClientRect(), STR_NO_BOOTABLE_DEVICE, THEME_COLOR_TEXT);
     const Look look = CurrentLook(window_);
     const auto separate = [&](int32_t y) {
-      if (look.HasBorder) WndFillRect(&painter, GUI_RECT::At(0, y, Width(), look.BorderThickness()), look.Border.Colour);
+      if (look.HasBorder)
+        WndFillRect(&painter, GUI_RECT::At(0, y, Width(), look.BorderThickness()), look.Border.Colour);
     };
     for (int32_t position = state_.FirstVisible; position < state_.Count && IsShown(position); ++position) {
       const GUI_RECT row = BootRowRect(position);
@@ -165,7 +167,9 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
 
  private:
   int32_t VisibleRows() const { return std::max(Height() / kBootRowHeight, 1); }
-  bool IsShown(int32_t position) const { return position >= state_.FirstVisible && position < state_.FirstVisible + VisibleRows(); }
+  bool IsShown(int32_t position) const {
+    return position >= state_.FirstVisible && position < state_.FirstVisible + VisibleRows();
+  }
   GUI_RECT BootRowRect(int32_t position) const {
     return GUI_RECT::At(0, (position - state_.FirstVisible) * kBootRowHeight, Width(), kBootRowHeight);
   }

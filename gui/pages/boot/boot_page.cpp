@@ -81,9 +81,11 @@ GUI_RESULT BootSequencePageProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kBootPageClass = DefineClass<GUI_CLASS_BOOT_SEQUENCE_PAGE, GUI_CLASS_PAGE>(BootSequencePageProc);
+extern constexpr WindowClass kBootPageClass =
+    DefineClass<GUI_CLASS_BOOT_SEQUENCE_PAGE, GUI_CLASS_PAGE>(BootSequencePageProc);
 
 void OpenBootSequencePage() {
   if (WndFindChild(gWindows.Desktop, GUI_WND_BOOT_SEQUENCE_PAGE) != nullptr) return;
-  WndCreate(GUI_WND_BOOT_SEQUENCE_PAGE, gWindows.Desktop, 0, 0, 0, 0, STR_BOOT_SEQUENCE, GUI_FLAG_VISIBLE, GUI_CLASS_BOOT_SEQUENCE_PAGE);
+  WndCreate(GUI_WND_BOOT_SEQUENCE_PAGE, gWindows.Desktop, 0, 0, 0, 0, STR_BOOT_SEQUENCE, GUI_FLAG_VISIBLE,
+            GUI_CLASS_BOOT_SEQUENCE_PAGE);
 }

@@ -1,5 +1,5 @@
-// GUI_CLASS_BOOT_SEQUENCE_PAGE: a GUI_CLASS_BOOT_LIST of GUI_CLASS_BOOT_DEVICE_TILEs, which keys and drags reorder. Each
-// move is written to the engine's boot order at once.
+// GUI_CLASS_BOOT_SEQUENCE_PAGE: a GUI_CLASS_BOOT_LIST of GUI_CLASS_BOOT_DEVICE_TILEs, which keys and drags reorder.
+// Each move is written to the engine's boot order at once.
 //
 // A page whose value word is not 0 lists the devices to start at once instead. Those cannot be moved, and choosing one
 // sends the page GUI_MSG_NOTIFY_SELECTION with the record's index.

@@ -1,4 +1,6 @@
 // GUI_CLASS_BOOT_SEQUENCE_TILE: the first three boot devices. Opening it leads to the page that reorders them.
+#include <utility>
+
 #include "gui/engine/strings/string_table.h"
 #include "gui/pages/boot/boot_devices.h"
 #include "gui/pages/boot/boot_page.h"

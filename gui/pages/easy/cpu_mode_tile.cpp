@@ -42,7 +42,8 @@ int64_t SignedQuery(ENGINE_NUMBER number) { return static_cast<int64_t>(EngineQu
 void PaintBadgeImage() {
   GUI_BITMAP* badge = GfxFindImage(THEME_IMAGE_CPU_MODE_HEADING);
   if (badge == nullptr) return;
-  GfxFillRect(badge, nullptr, GuiGetThemeMetric(THEME_METRIC_BADGE_COLOR, GuiGetThemeColor(THEME_COLOR_BADGE_BACKGROUND)));
+  GfxFillRect(badge, nullptr,
+              GuiGetThemeMetric(THEME_METRIC_BADGE_COLOR, GuiGetThemeColor(THEME_COLOR_BADGE_BACKGROUND)));
   if (const GUI_BITMAP* plate = GfxFindImage(THEME_IMAGE_TITLE_PLATE))
     GfxStretchRect(badge, plate, badge->Bounds(), plate->Bounds(), nullptr, GUI_BLIT_BLEND);
   const char16_t* words = u"Stacked-cache CPU";

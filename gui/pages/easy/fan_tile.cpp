@@ -1,4 +1,6 @@
 // GUI_CLASS_FAN_TILE: the speeds of two fans, and the button that opens the fan page.
+#include <utility>
+
 #include "gui/controls/buttons/hotkey_button.h"
 #include "gui/engine/binding/binding.h"
 #include "gui/engine/forms/engine_model.h"
@@ -25,8 +27,8 @@ struct FanTileState {
 };
 
 bool CanControlFans() {
-  const ENGINE_CONTROL_RECORD* mode =
-      FormFindControlRecord([](const ENGINE_CONTROL_RECORD& record) { return ControlValueId(&record) == kFanModePrompt; });
+  const ENGINE_CONTROL_RECORD* mode = FormFindControlRecord(
+      [](const ENGINE_CONTROL_RECORD& record) { return ControlValueId(&record) == kFanModePrompt; });
   return mode != nullptr && gEngine.Utilities->GetCondition(mode) == ENGINE_CONDITION_NORMAL;
 }
 

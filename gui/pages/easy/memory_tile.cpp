@@ -1,5 +1,6 @@
 // GUI_CLASS_MEMORY_INFO_PANEL: what is in each memory slot and, from the bottom up, the memory's main questions.
 #include <algorithm>
+#include <utility>
 
 #include "gui/controls/questions/question_control.h"
 #include "gui/engine/binding/binding.h"
@@ -64,7 +65,8 @@ QUESTION_KEY OfferedQuestion(uint32_t formKey) {
 // One entry may stand for whichever of several questions suits the modules that are fitted.
 uint32_t ResolveAlternatives(uint32_t entry) {
   if ((entry & kFormKeyPromptMask) != EngineQuery(ENGINE_QUERY_MEMORY_PANEL_FORM)) return entry;
-  for (const auto* key = EngineItem<const uint32_t>(ENGINE_ITEM_MEMORY_PANEL_KEYS); key != nullptr && *key != 0; ++key) {
+  for (const auto* key = EngineItem<const uint32_t>(ENGINE_ITEM_MEMORY_PANEL_KEYS); key != nullptr && *key != 0;
+       ++key) {
     if (OfferedQuestion(*key) != 0) return *key;
   }
   return entry;

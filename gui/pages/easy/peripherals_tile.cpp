@@ -1,4 +1,6 @@
 // GUI_CLASS_PERIPHERALS_TILE: the drives on the SATA ports and the cards in the slots, as a list with group headers.
+#include <utility>
+
 #include "gui/controls/list/list_box.h"
 #include "gui/engine/forms/form_model.h"
 #include "gui/engine/plugins/plugins.h"

@@ -1,6 +1,7 @@
 // GUI_CLASS_QUESTION_TILES_PANEL: the readings of one form in large figures, two to a column. Each is a
 // GUI_CLASS_QUESTION_TILE, a button that opens the questions which bear on its reading.
 #include <algorithm>
+#include <utility>
 
 #include "gui/engine/forms/form_model.h"
 #include "gui/engine/plugins/plugins.h"
@@ -155,7 +156,8 @@ class TilesPanel : public EasyTileWith<TilesPanelState> {
     int32_t x = BlockLeft(total);
     for (size_t i = 0; i < count; ++i) {
       const bool lower = i % 2 != 0;
-      WndSetBounds(tiles[i], x, GfxScaleY(kMargin + (lower ? kRowPitch : 0)), columnWidths[i / 2], GfxScaleY(kTileHeight));
+      WndSetBounds(tiles[i], x, GfxScaleY(kMargin + (lower ? kRowPitch : 0)), columnWidths[i / 2],
+                   GfxScaleY(kTileHeight));
       if (lower) x += columnWidths[i / 2] + gap;
     }
     MarkDirty();
@@ -202,6 +204,7 @@ GUI_RESULT QuestionTilesPanelProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kQuestionTileClass = DefineClass<QuestionTileState, GUI_CLASS_PUSH_BUTTON>(QuestionTileProc);
+extern constexpr WindowClass kQuestionTileClass =
+    DefineClass<QuestionTileState, GUI_CLASS_PUSH_BUTTON>(QuestionTileProc);
 extern constexpr WindowClass kQuestionTilesPanelClass =
     DefineClass<TilesPanelState, GUI_CLASS_EASY_TILE>(QuestionTilesPanelProc);

@@ -1,4 +1,6 @@
 // GUI_CLASS_STATUS_TILE: an emblem, one large reading beside it and three small ones below.
+#include <utility>
+
 #include "gui/engine/binding/binding.h"
 #include "gui/engine/forms/form_model.h"
 #include "gui/engine/plugins/plugins.h"

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "gui/engine/binding/binding.h"
+#include "gui/engine/plugins/plugins.h"
 #include "gui/engine/strings/string_table.h"
 #include "gui/engine/util/strings.h"
 #include "gui/pages/easy/easy_tile.h"

@@ -89,11 +89,13 @@ class Credits : public WindowWith<CREDITS_PAGE_STATE> {
   void PlaceControls(int32_t row, int32_t qrColumnWidth) const {
     const GUI_RECT rect = RowRect(row);
     if (GUI_WINDOW* code = Find(GUI_WND_CREDITS_QR_CODE + row))
-      WndSetPosition(code, rect.Right - GfxScaleX(kGap) - (qrColumnWidth + code->Width()) / 2, rect.Centre().Y - code->Height() / 2);
+      WndSetPosition(code, rect.Right - GfxScaleX(kGap) - (qrColumnWidth + code->Width()) / 2,
+                     rect.Centre().Y - code->Height() / 2);
     const GUI_POINT text = TextOrigin(row);
     const GUI_SIZE caption = TextSize(CREDITS_TABLE[row].License, nullptr);
-    CtlCreatePushButton(GUI_WND_CREDITS_LICENSE + row, &window_, text.X, text.Y + GfxScaleY(kTextBlockHeight - kButtonRise),
-                        caption.Width + GfxScaleX(12), caption.Height + GfxScaleY(4), CREDITS_TABLE[row].License);
+    CtlCreatePushButton(GUI_WND_CREDITS_LICENSE + row, &window_, text.X,
+                        text.Y + GfxScaleY(kTextBlockHeight - kButtonRise), caption.Width + GfxScaleX(12),
+                        caption.Height + GfxScaleY(4), CREDITS_TABLE[row].License);
   }
 };
 

@@ -69,8 +69,10 @@ class LanguagePage : public WindowWith<LANGUAGE_PAGE_STATE> {
     const GUI_RECT content = DialogContentRect(window_);
     char16_t welcome[128];
     GuiGetStringInLanguage(language, STR_WELCOME, welcome, std::size(welcome));
-    GUI_WINDOW* button = CtlCreateImageButtonEx(GUI_WND_LANGUAGE_BUTTON + language, &window_, content.Left + language % kColumns * kButtonPitch.Width,
-        content.Top + kGridTop + language / kColumns * kButtonPitch.Height, kButtonPitch.Width - 1, kButtonPitch.Height - 1, welcome);
+    GUI_WINDOW* button = CtlCreateImageButtonEx(GUI_WND_LANGUAGE_BUTTON + language, &window_,
+                                                content.Left + language % kColumns * kButtonPitch.Width,
+                                                content.Top + kGridTop + language / kColumns * kButtonPitch.Height,
+                                                kButtonPitch.Width - 1, kButtonPitch.Height - 1, welcome);
     if (button == nullptr) return;
     ApplyLooks(button, kButtonLooks);
     WndSendMessage(button, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT | GUI_ALIGN_MIDDLE, GUI_ALIGN_KEEP);

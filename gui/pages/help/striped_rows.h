@@ -1,5 +1,6 @@
-// The alternating rows of the help and credits windows. Their palette is kept in the window's style words, where a theme
-// can replace it: the normal state's are those of odd rows, the pressed state's those of even rows and of the rules.
+// The alternating rows of the help and credits windows. Their palette is kept in the window's style words, where a
+// theme can replace it: the normal state's are those of odd rows, the pressed state's those of even rows and of the
+// rules.
 #pragma once
 
 #include "gui/controls/looks.h"

@@ -1,5 +1,6 @@
 // GUI_CLASS_QUICK_ACCESS_ORDER: the quick-access questions in a grid, to be dragged into another order.
 #include <algorithm>
+#include <utility>
 
 #include "gui/controls/dialogs/dialog.h"
 #include "gui/controls/drag.h"
@@ -68,7 +69,8 @@ void BuildDragPointerImage(uint32_t formKey) {
   const GUI_SIZE text = TextSize(label, &style);
 
   ScopedBitmap image;
-  if (IsError(GfxBitmapInit(&image, arrows->Width + text.Width + GfxScaleX(4), std::max(arrows->Height, text.Height)))) return;
+  if (IsError(GfxBitmapInit(&image, arrows->Width + text.Width + GfxScaleX(4), std::max(arrows->Height, text.Height))))
+    return;
   GfxBlit(&image, arrows, 0, 0, 0, 0, 0, 0, GUI_BLIT_COPY, nullptr);
   GfxDrawText(&image, image.Width - text.Width, image.Height - text.Height, label, &style, nullptr);
   image.HorizontalSlices = arrows->HorizontalSlices;
@@ -101,7 +103,9 @@ class OrderDialog : public WindowWith<OrderState> {
     CallBase(message);
     Painter painter(message);
     for (int32_t cell = 0; painter && cell < state_.Count; ++cell) {
-      const GUI_STATE state = cell == state_.Dragged ? GUI_STATE_PRESSED : cell == state_.Hovered ? GUI_STATE_HOVER : GUI_STATE_NORMAL;
+      const GUI_STATE state = cell == state_.Dragged   ? GUI_STATE_PRESSED
+                              : cell == state_.Hovered ? GUI_STATE_HOVER
+                                                       : GUI_STATE_NORMAL;
       const Look look = LookOf(window_.Styles[state]);
       const GUI_RECT rect = CellRect(cell);
       if (state != GUI_STATE_NORMAL) GfxDrawSkin(&painter, &look.Background, &rect);
@@ -169,7 +173,9 @@ class OrderDialog : public WindowWith<OrderState> {
   }
 
   void ShowPointerShape() const {
-    WndSetPointerShape(IsDragging() ? GUI_POINTER_CUSTOM : state_.Hovered != kNoCell ? GUI_POINTER_HAND : GUI_POINTER_ARROW);
+    WndSetPointerShape(IsDragging()                ? GUI_POINTER_CUSTOM
+                       : state_.Hovered != kNoCell ? GUI_POINTER_HAND
+                                                   : GUI_POINTER_ARROW);
   }
 
   void EndDrag() {
@@ -196,7 +202,8 @@ GUI_RESULT QuickAccessOrderDialogProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kQuickAccessOrderClass = DefineClass<OrderState, GUI_CLASS_DIALOG>(QuickAccessOrderDialogProc);
+extern constexpr WindowClass kQuickAccessOrderClass =
+    DefineClass<OrderState, GUI_CLASS_DIALOG>(QuickAccessOrderDialogProc);
 
 void OpenQuickAccessOrder(GUI_WINDOW* panel) {
   OrderState state = {.Panel = panel};

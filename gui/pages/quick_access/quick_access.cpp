@@ -1,6 +1,7 @@
 #include "gui/pages/quick_access/quick_access.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/controls/buttons/image_button.h"
 #include "gui/controls/dialogs/dialog.h"
@@ -56,9 +57,11 @@ int32_t FillQuickAccessPanel(GUI_WINDOW& window, GUI_SIZE cell, const GUI_RECT& 
   for (uint32_t i = 0; i < keys.size(); ++i) {
     const QUESTION_KEY key = FormFindQuestionKey(keys[i]);
     if (key == 0) continue;
-    GUI_WINDOW* control = CtlCreateQuestionControl(GUI_WND_QUICK_ACCESS_QUESTION + i, &window, key, at.X, at.Y, cell.Width,
-                                                   cell.Height, (2 * cell.Width + 1) / 3, FormKeyEditorStyle(keys[i]));
-    const bool steersFan = static_cast<int64_t>(EngineCheck(ENGINE_CHECK_QUICK_ACCESS_ITEM, keys[i] & kFormKeyPromptMask)) >= 0;
+    GUI_WINDOW* control =
+        CtlCreateQuestionControl(GUI_WND_QUICK_ACCESS_QUESTION + i, &window, key, at.X, at.Y, cell.Width, cell.Height,
+                                 (2 * cell.Width + 1) / 3, FormKeyEditorStyle(keys[i]));
+    const bool steersFan =
+        static_cast<int64_t>(EngineCheck(ENGINE_CHECK_QUICK_ACCESS_ITEM, keys[i] & kFormKeyPromptMask)) >= 0;
     if (control != nullptr && steersFan)
       WndSendMessage(control, GUI_MSG_QUESTION_SET_CALLBACK, &FanQuestionChangedHook, keys[i] >> 16);
     ++count;
@@ -80,7 +83,8 @@ void LayoutQuickAccessPanel(GUI_WINDOW& panel) {
   const int32_t caption = GfxScaleY(24);
   GUI_RECT area = panel.ClientRect().Inflated(-gap, -gap);
   area.Top += caption;
-  FillQuickAccessPanel(panel, {(area.Width() - 2 * gap) / 3, (panel.Height() - 4 * gap - caption) / 4}, area, PanelKeys());
+  FillQuickAccessPanel(panel, {(area.Width() - 2 * gap) / 3, (panel.Height() - 4 * gap - caption) / 4}, area,
+                       PanelKeys());
   WndPostId(panel.Parent, GUI_MSG_ASSIGN_TAB_ORDER);
   WndMarkDirty(&panel);
 }
@@ -89,8 +93,8 @@ void CreatePanel(GUI_WINDOW& panel) {
   constexpr StateLook kLooks[] = {{.State = GUI_STATE_ALL, .Icon = THEME_IMAGE_REORDER},
                                   {.State = GUI_STATE_HOVER, .Icon = THEME_IMAGE_REORDER_ACTIVE},
                                   {.State = GUI_STATE_FOCUSED, .Icon = THEME_IMAGE_REORDER_ACTIVE}};
-  if (GUI_WINDOW* button = CtlCreateImageButton(GUI_WND_QUICK_ACCESS_ORDER_BUTTON, &panel, GfxScaleX(1320), GfxScaleY(10),
-                                                GfxScaleX(18), GfxScaleY(18))) {
+  if (GUI_WINDOW* button = CtlCreateImageButton(GUI_WND_QUICK_ACCESS_ORDER_BUTTON, &panel, GfxScaleX(1320),
+                                                GfxScaleY(10), GfxScaleX(18), GfxScaleY(18))) {
     ApplyLooks(button, kLooks);
     WndSetStateBorder(button, GUI_STATE_ALL, 0, 0);
     WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_ICON_MODE, GUI_ICON_FILL);
@@ -130,7 +134,8 @@ class Popup : public WindowWith<PopupState> {
   void Build() const {
     const GUI_SIZE cell = {GfxScaleX(600), GfxScaleY(72)};
     const GUI_RECT content = DialogContentRect(window_);
-    const int32_t count = FillQuickAccessPanel(window_, cell, GUI_RECT::At(content.Left, content.Top, cell.Width, 0), state_.Keys);
+    const int32_t count =
+        FillQuickAccessPanel(window_, cell, GUI_RECT::At(content.Left, content.Top, cell.Width, 0), state_.Keys);
     GUI_WINDOW* first = nullptr;
     for (uint32_t i = 0; i < state_.Keys.size(); ++i) {
       GUI_WINDOW* control = WndFindChild(&window_, GUI_WND_QUICK_ACCESS_QUESTION + i);
@@ -174,7 +179,8 @@ std::span<const uint32_t> QuickAccessOrder() {
 }
 
 std::span<const uint32_t> DefaultQuickAccessOrder() {
-  return KeysUpToZero(GUI_WORD(EngineQuery(ENGINE_QUERY_QUICK_ACCESS_DEFAULTS)).As<const uint32_t*>(), QUICK_ACCESS_SLOTS);
+  return KeysUpToZero(GUI_WORD(EngineQuery(ENGINE_QUERY_QUICK_ACCESS_DEFAULTS)).As<const uint32_t*>(),
+                      QUICK_ACCESS_SLOTS);
 }
 
 void StoreQuickAccessOrder(std::span<const uint32_t> keys) {

@@ -1,6 +1,7 @@
 #include "gui/pages/settings/date_time_editor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/controls/dialogs/dialog.h"
 #include "gui/controls/display/text_block.h"
@@ -75,8 +76,9 @@ class DateTimeEditor : public WindowWith<EditorState> {
     CtlCreateTextBlock(GUI_WND_DATE_CAPTION, &window_, area.Left, rowTop(0), area.Width(), height, STR_SYSTEM_DATE);
     CtlCreateTextBlock(GUI_WND_TIME_CAPTION, &window_, area.Left, rowTop(2), area.Width(), height, STR_SYSTEM_TIME);
     for (int32_t i = 0; i < kFieldCount; ++i) {
-      if (GUI_WINDOW* list = CtlCreateDropDown(kFields[i].Id, &window_, area.Left + i % kFieldsPerRow * (width + gap),
-                                               rowTop(i / kFieldsPerRow * 2 + 1), width, height, nullptr, 0, -1, /*editable=*/false))
+      if (GUI_WINDOW* list =
+              CtlCreateDropDown(kFields[i].Id, &window_, area.Left + i % kFieldsPerRow * (width + gap),
+                                rowTop(i / kFieldsPerRow * 2 + 1), width, height, nullptr, 0, -1, /*editable=*/false))
         FillNumberList(list, kFields[i].First, kFields[i].Last);
     }
     DialogSetDefaultFocus(window_, Find(kFields[kYear].Id));
@@ -92,11 +94,14 @@ class DateTimeEditor : public WindowWith<EditorState> {
     for (int32_t i = 0; i < kFieldCount; ++i) {
       GUI_WINDOW* list = Find(kFields[i].Id);
       if (list == nullptr) continue;
-      if (const int32_t days = UtilDaysInMonth(now.Year, now.Month); i == kDay && std::exchange(state_.DaysListed, days) != days)
+      if (const int32_t days = UtilDaysInMonth(now.Year, now.Month);
+          i == kDay && std::exchange(state_.DaysListed, days) != days)
         FillNumberList(list, 1, days);
-      const int32_t index = WndSendMessage(list, GUI_MSG_LIST_FIND_ITEM, i == kYear ? now.Year : now.*kFields[i].Member).Int();
+      const int32_t index =
+          WndSendMessage(list, GUI_MSG_LIST_FIND_ITEM, i == kYear ? now.Year : now.*kFields[i].Member).Int();
       state_.Shown[i] = index;
-      if (WndSendId(list, GUI_MSG_LIST_GET_SELECTION).Int() != index) WndSendMessage(list, GUI_MSG_LIST_SET_SELECTION, index);
+      if (WndSendId(list, GUI_MSG_LIST_GET_SELECTION).Int() != index)
+        WndSendMessage(list, GUI_MSG_LIST_SET_SELECTION, index);
     }
   }
 

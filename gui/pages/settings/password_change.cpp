@@ -53,7 +53,8 @@ bool Authenticate(uint32_t kind, TextRef title) {
 bool SetPasswordFlow(TextRef title, Password& password) {
   if (!password.Ask(title)) return false;
   if (password.View().empty() &&
-      CtlMessageBox(STR_CLEAR_PASSWORD, title, MESSAGE_BOX_ICON_QUESTION | MESSAGE_BOX_YES_NO) == MESSAGE_BOX_RESULT_YES) {
+      CtlMessageBox(STR_CLEAR_PASSWORD, title, MESSAGE_BOX_ICON_QUESTION | MESSAGE_BOX_YES_NO) ==
+          MESSAGE_BOX_RESULT_YES) {
     CtlMessageBox(STR_PASSWORD_RESET, title, MESSAGE_BOX_ICON_INFORMATION);
     return true;
   }
@@ -76,6 +77,7 @@ void PasswordChangeFlow(uint32_t kind) {
   if (!Authenticate(kind, title) || !SetPasswordFlow(title, password)) return;
   void* stored = gEngine.Utilities->EncodePassword(password.Text(), kEnginePasswordSize);
   if (stored == nullptr) return;
-  gEngine.Utilities->WriteValue(ENGINE_STORE_PASSWORDS, administrator ? kEnginePasswordSize : 0, kEnginePasswordSize, stored);
+  gEngine.Utilities->WriteValue(ENGINE_STORE_PASSWORDS, administrator ? kEnginePasswordSize : 0, kEnginePasswordSize,
+                                stored);
   FreePool(stored);
 }

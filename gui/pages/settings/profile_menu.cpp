@@ -69,7 +69,9 @@ class ProfileMenu {
 
  private:
   TextRef Title() const { return save_ ? STR_SAVE_PROFILES : STR_LOAD_PROFILES; }
-  void Describe(SlotItem& item) const { service_.DescribeSlot(!save_, item.Slot, item.Text, kLongestText, name_.data()); }
+  void Describe(SlotItem& item) const {
+    service_.DescribeSlot(!save_, item.Slot, item.Text, kLongestText, name_.data());
+  }
 
   void ReportSaved() const { CtlMessageBox(STR_PROFILE_SAVED, Title(), MESSAGE_BOX_ICON_INFORMATION); }
   void ReportLoaded() const {
@@ -87,7 +89,9 @@ class ProfileMenu {
     Describe(item);
     const uint32_t length = std::min(nameLength_, kLongestText);
     name_[length] = 0;
-    if (IsError(CtlInputText(name_.data(), static_cast<int32_t>(length) + 1, STR_ENTER_PROFILE_NAME, /*password=*/false))) return;
+    if (IsError(
+            CtlInputText(name_.data(), static_cast<int32_t>(length) + 1, STR_ENTER_PROFILE_NAME, /*password=*/false)))
+      return;
     if (service_.SaveSlot(item.Slot, name_.data())) ReportSaved();
   }
 
@@ -103,9 +107,10 @@ class ProfileMenu {
     void* content = nullptr;
     size_t size = 0;
     if (IsError(ReadWholeFile(path, &content, &size))) return;
-    const PoolBytes blob = ConvertOrKeep({static_cast<uint8_t*>(content), size}, [](const PoolBytes& png, void** out, size_t* outSize) {
-      return GfxUnpackBytesFromPng(out, outSize, png.data(), png.size());
-    });
+    const PoolBytes blob =
+        ConvertOrKeep({static_cast<uint8_t*>(content), size}, [](const PoolBytes& png, void** out, size_t* outSize) {
+          return GfxUnpackBytesFromPng(out, outSize, png.data(), png.size());
+        });
     const uint32_t complaint = service_.ImportSettings(blob.data(), blob.size());
     if (complaint == 0) return ReportLoaded();
     CtlMessageBox(kEngineOwnStringBit | complaint, Title(), MESSAGE_BOX_ICON_WARNING);
@@ -124,7 +129,8 @@ class ProfileMenu {
     });
 
     const bool exists = !IsError(ReadWholeFile(path, nullptr, nullptr));
-    if (exists && CtlMessageBox(STR_FILE_EXISTS_OVERWRITE, Title(), MESSAGE_BOX_ICON_QUESTION | MESSAGE_BOX_OK_CANCEL) != MESSAGE_BOX_RESULT_OK)
+    if (exists && CtlMessageBox(STR_FILE_EXISTS_OVERWRITE, Title(),
+                                MESSAGE_BOX_ICON_QUESTION | MESSAGE_BOX_OK_CANCEL) != MESSAGE_BOX_RESULT_OK)
       return;
     if (!IsError(WriteWholeFile(path, file.data(), file.size()))) ReportSaved();
   }

@@ -113,7 +113,8 @@ GUI_RESULT ModeSelectorTileProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kModeSelectorClass = DefineClass<SelectorState, GUI_CLASS_OPTION_BUTTON_TILE>(ModeSelectorTileProc);
+extern constexpr WindowClass kModeSelectorClass =
+    DefineClass<SelectorState, GUI_CLASS_OPTION_BUTTON_TILE>(ModeSelectorTileProc);
 
 GUI_WINDOW* CreateSelectorButton(uint32_t id, GUI_WINDOW* selector, TextRef caption, uint32_t keyImage, bool checked) {
   GUI_WINDOW* button = CtlCreateImageButtonEx(id, selector, 0, 0, kWidthBeforeLayout, GfxScaleY(kItemHeight), caption);
@@ -137,7 +138,8 @@ void CreateAdvMenuSelector(GUI_WINDOW* screen, std::span<const uint16_t> titles,
   rect.Bottom -= kInset;
   GfxScaleRect(&rect);
   GUI_WINDOW* selector = WndCreate(GUI_WND_ADV_MENU_SELECTOR, screen, rect.Left, rect.Top, rect.Width() - kInset,
-                                   rect.Height() - kInset, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_MODE_SELECTOR_TILE, CreateData(EASY_TILE_RECORD{.Index = EASY_TILE_TOP_ROW}));
+                                   rect.Height() - kInset, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_MODE_SELECTOR_TILE,
+                                   CreateData(EASY_TILE_RECORD{.Index = EASY_TILE_TOP_ROW}));
   if (selector == nullptr) return;
   for (uint32_t i = 0; i < titles.size(); ++i) {
     WndSendMessage4(selector, GUI_MSG_SELECTOR_ADD_ITEM, GUI_WND_MENU_TAB + i, TabKeyImage(titles[i]), titles[i],

@@ -110,7 +110,8 @@ void ListModules(const FormContext& context, uint32_t property, std::span<char16
     const uint32_t megabytes = population ? (*population)->DimmSize[slot].Value : 0;
     char16_t part[16] = u"-";
     if (megabytes != 0 && megabytes != UINT32_MAX) {
-      property == kModuleSize ? Print(part, u"%u", megabytes / 1024) : StrCopy(part, property == kModuleKind ? u"DDR5" : figure);
+      property == kModuleSize ? Print(part, u"%u", megabytes / 1024)
+                              : StrCopy(part, property == kModuleKind ? u"DDR5" : figure);
     }
     if (slot != 0 || property == kModuleSize) StrAppend(out, {&kEngineColumnSeparator, 1});
     StrAppend(out, part);
@@ -119,7 +120,11 @@ void ListModules(const FormContext& context, uint32_t property, std::span<char16
 
 constexpr Item kModules[] = {
     Reading(u"Memory Speed", MemorySpeed),
-    Info(u"Slot\x7F" "DIMM A1\x7F" "DIMM A2\x7F" "DIMM B1\x7F" "DIMM B2"),
+    Info(u"Slot\x7F"
+         "DIMM A1\x7F"
+         "DIMM A2\x7F"
+         "DIMM B1\x7F"
+         "DIMM B2"),
     Info(Text(u"Size").Then(ListModules, kModuleSize)),
     Gap(),
     Gap(),
@@ -171,6 +176,8 @@ constexpr Form kForms[] = {
 };
 
 constexpr Answer kAnswers[] = {
+    {.Number = ENGINE_QUERY_START_EASY, .Value = 1},
+
     {.Number = ENGINE_QUERY_QUICK_ACCESS_DEFAULTS, .Questions = kQuickAccess},
     {.Number = ENGINE_ITEM_QUICK_ACCESS_KEYS, .Questions = kGroups},
     {.Number = ENGINE_QUERY_TILE_QUESTION, .Question = {kFormReadings, u"CPU Frequency"}},

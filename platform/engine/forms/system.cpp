@@ -11,7 +11,7 @@ namespace forms {
 namespace {
 
 constexpr uint32_t kDialogWindowId = 0x8E00;
-constexpr uint32_t kCreditsTitle = 0xF8000 + 208;  // among the graphical setup's own strings
+constexpr uint32_t kCreditsTitle = 0xF8000 + 208;    // among the graphical setup's own strings
 constexpr uint32_t kLanguageGreeting = 0xF8000 + 1;  // likewise: the language's name
 constexpr GUI_SIZE kLanguagePageContent = {584, 290};
 
@@ -21,7 +21,8 @@ void OpenDialog(const FormContext& context, const Item& item) {
   if (toolkit == nullptr) return;
   auto* screen =
       toolkit->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_CURRENT_PAGE, 0).As<GUI_WINDOW*>();
-  GUI_WINDOW* dialog = toolkit->WndCreate(kDialogWindowId, screen, 0, 0, 800, 600, kCreditsTitle, 0, item.Argument, nullptr);
+  GUI_WINDOW* dialog =
+      toolkit->WndCreate(kDialogWindowId, screen, 0, 0, 800, 600, kCreditsTitle, 0, item.Argument, nullptr);
   if (dialog == nullptr) return;
   // The language page brings its own title, and leaves its size and its greeting to us.
   if (item.Argument == GUI_CLASS_LANGUAGE_PAGE) {

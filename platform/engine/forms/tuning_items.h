@@ -45,10 +45,10 @@ constexpr Item Voltage(Text prompt, Field field, MONITOR_ITEM_ID sensor) {
 
 // On the Tweaker page and on the dashboard.
 inline constexpr Option kCoreModes[] = {{SETUP_CORE_MODE_OFF, u"Disabled"},
-                                 {SETUP_CORE_MODE_STANDARD, u"Standard"},
-                                 {SETUP_CORE_MODE_PERFORMANCE, u"Performance"},
-                                 {SETUP_CORE_MODE_V_CACHE, u"Cache First"}};
+                                        {SETUP_CORE_MODE_STANDARD, u"Standard"},
+                                        {SETUP_CORE_MODE_PERFORMANCE, u"Performance"},
+                                        {SETUP_CORE_MODE_V_CACHE, u"Cache First"}};
 inline constexpr Item kCoreModeItem = OneOf(u"Core Mode", SETUP_FIELD(CoreMode), kCoreModes)
-        .Help(u"Cache First prefers the cores with the larger cache.");
+                                          .Help(u"Cache First prefers the cores with the larger cache.");
 
 }  // namespace forms

@@ -4,8 +4,8 @@
 
 #include "gui/controls/dialogs/dialog.h"
 #include "gui/controls/dialogs/tests/modal_call.h"
+#include "gui/controls/dialogs/tests/qr_reader.h"
 #include "gui/controls/dialogs/tests/sample_forms.h"
-#include "tests/harness/scratch_folder.h"
 
 namespace {
 
@@ -120,23 +120,6 @@ TEST(MessageBox, ListsTheChangedSettingsIfThereAreAny) {
   EXPECT_LE(gui.FindText(u"Delay")->Area.Bottom, gui.FindText(u"Yes")->Area.Top);
   gui.Press(u'y');
   EXPECT_EQ(changed.Answer(), MESSAGE_BOX_RESULT_YES);
-}
-
-std::string DecodeQrCode(const host::Picture& picture) {
-  constexpr int kZoom = 4;
-  host::Picture large{picture.Width * kZoom, picture.Height * kZoom, {}};
-  for (int y = 0; y < large.Height; ++y) {
-    for (int x = 0; x < large.Width; ++x) large.Pixels.push_back(picture.At(x / kZoom, y / kZoom));
-  }
-  const ScratchFolder folder;
-  const std::string file = folder.Path / "code.png";
-  large.Save(file);
-  char text[128] = {};
-  if (FILE* decoder = popen(("zbarimg --quiet --raw --nodbus " + file).c_str(), "r")) {
-    static_cast<void>(fgets(text, sizeof text, decoder));
-    pclose(decoder);
-  }
-  return text;
 }
 
 class QrCodeInTheme : public testing::TestWithParam<uint32_t> {};

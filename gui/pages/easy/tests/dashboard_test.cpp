@@ -1,0 +1,75 @@
+#include "gui/pages/easy/tests/easy_setup.h"
+
+namespace {
+
+constexpr uint32_t kOrderButton = 0xDC010000;
+
+std::vector<int> VisibleBootOrder() {
+  const std::vector<uint8_t> order = EasySetup::Store(ENGINE_STORE_BOOT_ORDER);
+  return {order[0], order[2], order[4]};
+}
+
+TEST(Dashboard, ShowsTheBoardAndChangesTheCoreMode) {
+  EasySetup setup;
+  for (const char16_t* text : {u"BRONTELLA PRIME", u"DIMM A2", u"MT/s", u"P1:", u"1 TB SSD", u"PCI Express", u"RPM",
+                               u"UEFI: NVMe SSD 2 TB", u"Fast Boot"})
+    EXPECT_TRUE(Shows(setup, text));
+  for (const char16_t* text : {u"Not Present", u"PCIEX4", u"Recovery"}) EXPECT_FALSE(setup.Shows(text));
+
+  setup.Click(u"Performance");
+  EXPECT_EQ(setup.Settings().CoreMode, SETUP_CORE_MODE_PERFORMANCE);
+}
+
+TEST(Dashboard, LooksAsDesigned) {
+  const std::pair<const char*, GuiOptions> screens[] = {{"easy_35", {}},
+                                                        {"easy_35_small", {.Screen = {1024, 768}}},
+                                                        {"easy_25", {.Theme = 25}},
+                                                        {"easy_20", {.Theme = 20}}};
+  for (const auto& [name, options] : screens) EXPECT_TRUE(EasySetup(options).LooksLike(name));
+}
+
+TEST(Dashboard, ArrowsLeadToAReadingAndItsQuestions) {
+  EasySetup setup;
+  setup.Press(Key::Up);
+  for (int step = 0; step < 5; ++step) setup.Press(Key::Left);
+  setup.Press(Key::Enter);
+  EXPECT_TRUE(Shows(setup, u"Module Speed"));
+  EXPECT_NE(setup.Find(0xDC020000), nullptr);
+}
+
+TEST(QuickAccess, ADraggedOrderSurvivesARestart) {
+  EasySetup setup;
+  setup.Click(setup.CentreOf(kOrderButton));
+  const Point dialog = setup.CentreOf(0xDC011000);
+  setup.Drag({dialog.X - 300, dialog.Y - 135}, {dialog.X + 300, dialog.Y - 135});
+  setup.Press(Key::Escape);
+  setup.SaveAndReturn();
+  EXPECT_LT(setup.CentreOf(u"Enforce Secure Boot").X, setup.CentreOf(u"Network Stack").X);
+  EXPECT_LT(setup.CentreOf(u"Network Stack").X, setup.CentreOf(u"Fast Boot").X);
+}
+
+TEST(BootSequence, KeysAndDragsReorderAndTheOrderSurvivesARestart) {
+  EasySetup setup;
+  setup.Click(u"Boot Sequence");
+  setup.Press(Key::Down, Modifier::Shift);
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{1, 0, 2}));
+  EXPECT_TRUE(setup.LooksLike("boot_sequence"));
+
+  setup.Drag(setup.CentreOf(202), setup.CentreOf(201));
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{2, 1, 0}));
+  setup.Press(Key::Escape);
+  EXPECT_LT(setup.CentreOf(u"Hard Disks").Y, setup.CentreOf(u"USB Flash Drive").Y);
+  setup.SaveAndReturn();
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{2, 1, 0}));
+}
+
+TEST(BootSequence, AHiddenOptionKeepsItsPlace) {
+  EasySetup setup;
+  const std::span<uint8_t> order = setup.Engine().Context->StoreData(ENGINE_STORE_BOOT_ORDER);
+  std::swap(order[0], order[6]);
+  setup.Click(u"Boot Sequence");
+  setup.Press(Key::PageDown);
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{3, 2, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <algorithm>
+
+#include "gui/controls/dialogs/tests/qr_reader.h"
+#include "gui/pages/easy/tests/easy_setup.h"
+
+namespace {
+
+TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
+  EasySetup setup({.Machine = {.Volumes = {{}}}});
+  const auto useFile = [&](Key key, std::u16string_view name) {
+    setup.Press(key);
+    setup.Press(Key::Up);
+    setup.Press(Key::Enter);
+    setup.Click(setup.CentreOf(43013));
+    setup.Answer(name);
+  };
+  const auto before = setup.Settings().CoreMode;
+  useFile(Key::F3, u"mine.png");
+  EXPECT_TRUE(Shows(setup, u"Profile Saved"));
+  setup.Press(Key::Enter);
+  const std::vector<uint8_t> png = setup.Drive().Get(u"mine.png").value();
+  // Height 1, 8 bits, grey.
+  EXPECT_EQ(std::vector(png.begin() + 20, png.begin() + 26), (std::vector<uint8_t>{0, 0, 0, 1, 8, 0}));
+
+  setup.Click(u"Cache First");
+  setup.Drive().Put(u"other.bin", std::string_view("no profile"));
+  useFile(Key::F4, u"other.bin");
+  EXPECT_FALSE(setup.Shows(u"Profile Loaded"));
+  setup.Click(u"Ok");
+  EXPECT_EQ(setup.Settings().CoreMode, SETUP_CORE_MODE_V_CACHE);
+
+  useFile(Key::F4, u"mine.png");
+  EXPECT_TRUE(Shows(setup, u"Profile Loaded"));
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Settings().CoreMode, before);
+}
+
+TEST(Passwords, TheAdministratorsIsStoredApartAndAskedForBeforeAChange) {
+  EasySetup setup;
+  const auto change = [&] {
+    setup->WndPostMessage(setup.Special(GUI_SPECIAL_EASY_SCREEN), GUI_MSG_NOTIFY_CLICKED,
+                          GUI_CMD_ADMINISTRATOR_PASSWORD, 0);
+    setup.Wait(50ms);
+  };
+  const auto isSet = [&](size_t offset) {
+    const std::vector<uint8_t> store = setup.Store(ENGINE_STORE_PASSWORDS);
+    return std::any_of(&store[offset], &store[offset + 39], [](uint8_t byte) { return byte != 0; });
+  };
+  const auto expectNotice = [&](std::initializer_list<std::u16string_view> answers, std::u16string_view notice) {
+    change();
+    for (const std::u16string_view answer : answers) setup.Answer(answer);
+    EXPECT_TRUE(Shows(setup, notice));
+    setup.Press(Key::Enter);
+  };
+  expectNotice({u"ab"}, u"Require at least 3 characters.");
+  expectNotice({u"abc", u"abd"}, u"Passwords Don't Match");
+  EXPECT_FALSE(isSet(40));
+
+  change();
+  setup.Answer(u"abc");
+  setup.Answer(u"abc");
+  EXPECT_TRUE(isSet(40));
+  EXPECT_FALSE(isSet(0));
+  expectNotice({u"abd"}, u"Authentication Failed");
+}
+
+TEST(DateTimeEditor, WritesOnlyWhatTheUserChooses) {
+  EasySetup setup;
+  EFI_TIME time = {.Year = 2026, .Month = 3, .Day = 31, .Hour = 10};
+  gRT->SetTime(&time);
+  setup.Click(setup.CentreOf(GUI_CMD_HEADER_CLOCK));
+  setup.Wait(5s);
+  char16_t* journal = nullptr;
+  size_t size = 0;
+  setup.Hooks().JournalRenderText(&journal, &size, 80);
+  EXPECT_TRUE(journal == nullptr || journal[0] == 0);
+  if (journal != nullptr) gBS->FreePool(journal);
+
+  setup.Click(setup.CentreOf(0x7882));
+  setup.Press(Key::Down);
+  setup.Press(Key::Enter);
+  gRT->GetTime(&time, nullptr);
+  EXPECT_EQ(time.Month, 4);
+  EXPECT_EQ(time.Day, 30);
+  EXPECT_TRUE(setup.LooksLike("date_time_editor"));
+}
+
+TEST(GeneralHelp, ListsTheKeysOfTheModeOnScreen) {
+  EasySetup setup;
+  setup.Press(Key::F1);
+  EXPECT_TRUE(Shows(setup, u"Advanced Mode"));
+  EXPECT_FALSE(setup.Shows(u"Select Screen"));
+  EXPECT_TRUE(setup.LooksLike("general_help"));
+  setup.Press(Key::Escape);
+  setup.Press(Key::F2);
+  setup.Press(Key::F1);
+  EXPECT_TRUE(Shows(setup, u"Select Screen"));
+  EXPECT_FALSE(setup.Shows(u"Advanced Mode"));
+}
+
+TEST(SystemInfo, OpensTheCreditsAndTheLanguagePage) {
+  EasySetup setup;
+  setup.OpenMenu(u"System Info.");
+  setup.Press(Key::End);
+  setup.Press(Key::Enter);
+  EXPECT_TRUE(setup.LooksLike("credits"));
+  uint32_t code = 0x7700;
+  for (const char* library : {"/lodepng", "/miniz", "/QR-Code-generator"}) {
+    const auto [x, y] = setup.CentreOf(code++);
+    EXPECT_TRUE(DecodeQrCode(setup.Frame().Crop({x - 50, y - 50, x + 50, y + 50})).contains(library));
+  }
+  setup.Click(u"Zlib License");
+  EXPECT_TRUE(Shows(setup, u"as-is"));
+  setup.Press(Key::Escape);
+  setup.Press(Key::Escape);
+
+  setup.Press(Key::Up);
+  setup.Press(Key::Enter);
+  EXPECT_TRUE(setup.LooksLike("language_page"));
+  setup.Click(u"Willkommen");
+  EXPECT_TRUE(Shows(setup, u"DE"));
+}
+
+TEST(LoadlineChart, FollowsTheFocusAndTheValue) {
+  EasySetup setup;
+  setup.OpenMenu(u"Tweaker");
+  for (int row = 0; row < 40 && !setup.Shows(u"How the regulators"); ++row) setup.Press(Key::Down);
+  setup.Press(Key::Enter);
+  EXPECT_TRUE(Shows(setup, u"Loadline Scaling"));
+  for (int step = 0; step < 4; ++step) setup.Press(u'+');
+  EXPECT_TRUE(setup.LooksLike("loadline_chart"));
+  setup.Press(Key::Escape);
+  EXPECT_FALSE(setup.Shows(u"Loadline Scaling"));
+}
+
+}  // namespace
