@@ -107,8 +107,8 @@ extern constexpr WindowClass kBootDeviceTileClass =
 
 GUI_WINDOW* CreateBootDeviceTile(GUI_WINDOW& list, uint32_t index, const BOOT_DEVICE_RECORD& device, bool locked) {
   const uint32_t icon = IconOf(device.DeviceType);
-  GUI_WINDOW* tile = CtlCreatePictureButton(GUI_WND_BOOT_DEVICE_TILE + index, &list, 0, 0, list.Width(),
-                                            kBootRowHeight - 2, icon, device.Name);
+  GUI_WINDOW* tile = CtlCreatePictureButton(GUI_WND_BOOT_DEVICE_TILE + index, &list, 0, 0,
+                                            list.Width() - BootTileIndent(), kBootRowHeight - 2, icon, device.Name);
   if (tile == nullptr) return nullptr;
   WndChangeClass(tile, GUI_CLASS_BOOT_DEVICE_TILE);
   tile->SubId = GUI_SUB_ID_BOOT_DEVICE_TILE;

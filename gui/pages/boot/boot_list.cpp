@@ -79,10 +79,9 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
       if (position == state_.DropPosition)
         WndFillRect(&painter, GUI_RECT::At(0, row.Top, Width(), 2), GuiGetThemeColor(THEME_COLOR_ACCENT));
       if (gTheme.CompactHeader) continue;
-      // Between the icon and the name.
       char16_t number[8];
       Print(number, u"%d", position + 1);
-      painter.CentredText({56, row.Top, 88, row.Bottom}, number, THEME_COLOR_TEXT);
+      painter.CentredText({0, row.Top, BootTileIndent(), row.Bottom}, number, THEME_COLOR_TEXT);
     }
     if (state_.BootNow) return;
     const int32_t bottom = Height() - 2;
@@ -213,7 +212,7 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
       GUI_WINDOW* tile = TileAt(position);
       if (tile == nullptr) continue;
       WndShow(tile, IsShown(position));
-      WndSetPosition(tile, 0, BootRowRect(position).Top + 1);
+      WndSetPosition(tile, BootTileIndent(), BootRowRect(position).Top + 1);
     }
     GUI_WINDOW* page = window_.Parent;
     WndShow(WndFindChild(page, GUI_WND_BOOT_SCROLL_UP), state_.FirstVisible > 0);

@@ -84,6 +84,8 @@ GUI_RESULT BootSequencePageProc(GUI_MESSAGE& message) {
 extern constexpr WindowClass kBootPageClass =
     DefineClass<GUI_CLASS_BOOT_SEQUENCE_PAGE, GUI_CLASS_PAGE>(BootSequencePageProc);
 
+int32_t BootTileIndent() { return gTheme.CompactHeader ? 0 : 40; }
+
 void OpenBootSequencePage() {
   if (WndFindChild(gWindows.Desktop, GUI_WND_BOOT_SEQUENCE_PAGE) != nullptr) return;
   WndCreate(GUI_WND_BOOT_SEQUENCE_PAGE, gWindows.Desktop, 0, 0, 0, 0, STR_BOOT_SEQUENCE, GUI_FLAG_VISIBLE,

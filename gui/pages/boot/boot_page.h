@@ -19,6 +19,9 @@ enum GUI_BOOT_WINDOW : uint32_t {
 inline constexpr uint32_t GUI_MSG_BOOT_MOVE_ITEM = 0x10064;  // to the list: P1 id of the tile, P2 step
 inline constexpr int32_t kBootRowHeight = 64;                // screen pixels, like the icons
 
+// Themes up to 30 number the rows, to the left of the tiles.
+int32_t BootTileIndent();
+
 void OpenBootSequencePage();
 
 GUI_WINDOW* CreateBootList(GUI_WINDOW& page, const GUI_RECT& bounds, bool bootNow);

@@ -13,8 +13,8 @@
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/settings/ui_settings.h"
 #include "gui/engine/strings/string_table.h"
-#include "gui/forward_declarations.h"
 #include "gui/pages/easy/easy_tile.h"
+#include "gui/pages/fans/fan_curve.h"
 #include "gui/pages/shared/painter.h"
 #include "gui/pages/shared/question_text.h"
 

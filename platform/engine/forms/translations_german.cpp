@@ -184,6 +184,17 @@ constexpr Phrase kPhrases[] = {
     {u"Boot Override", u"Einmalig starten von"},
     {u"Save Profiles", u"Profile speichern"},
     {u"Load Profiles", u"Profile laden"},
+    {u"CPU Frequency", u"CPU-Takt"},
+    {u"Memory Speed", u"Speichertakt"},
+    {u"CPU Voltage", u"CPU-Spannung"},
+    {u"DRAM Voltage", u"DRAM-Spannung"},
+    {u"CPU Temp.", u"CPU-Temp."},
+    {u"System Temp.", u"Systemtemp."},
+    {u"VRM Temp.", u"VRM-Temp."},
+    {u"Information", u"Informationen"},
+    {u"Fans", u"Lüfter"},
+    {u"Module Profile", u"Modulprofil"},
+    {u"Module Speed", u"Modultakt"},
 };
 
 constexpr Translation kTables[] = {{u"de-DE", kPhrases}};

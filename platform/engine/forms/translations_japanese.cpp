@@ -184,6 +184,17 @@ constexpr Phrase kPhrases[] = {
     {u"Boot Override", u"起動デバイスの一時指定"},
     {u"Save Profiles", u"プロファイルの保存"},
     {u"Load Profiles", u"プロファイルの読み込み"},
+    {u"CPU Frequency", u"CPU周波数"},
+    {u"Memory Speed", u"メモリ速度"},
+    {u"CPU Voltage", u"CPU電圧"},
+    {u"DRAM Voltage", u"DRAM電圧"},
+    {u"CPU Temp.", u"CPU温度"},
+    {u"System Temp.", u"システム温度"},
+    {u"VRM Temp.", u"VRM温度"},
+    {u"Information", u"情報"},
+    {u"Fans", u"ファン"},
+    {u"Module Profile", u"メモリプロファイル"},
+    {u"Module Speed", u"モジュール速度"},
 };
 
 constexpr Translation kTables[] = {{u"ja-JP", kPhrases}};

@@ -28,6 +28,32 @@ TEST(Dashboard, LooksAsDesigned) {
   for (const auto& [name, options] : screens) EXPECT_TRUE(EasySetup(options).LooksLike(name));
 }
 
+TEST(Dashboard, FollowsAChangeOfResolution) {
+  EasySetup setup({.Screen = {}});
+  setup.Press(Key::F6, Modifier::Ctrl);
+  setup.Press(Key::Up);
+  setup.Press(Key::Enter);
+  setup.Wait(300ms);
+  EXPECT_TRUE(setup.LooksLike("easy_35_resized"));
+}
+
+TEST(Dashboard, OffersTheProcessorQuestionsThatTheEngineNames) {
+  const auto key = [](EasySetup& setup, uint32_t form, const char16_t* prompt) {
+    return uint64_t{form} << 16 | setup.Engine().Context->StringId(prompt);
+  };
+  uint64_t boost = 0;
+  {
+    EasySetup setup;
+    boost = key(setup, 0x2815, u"Gaming Optimizations");
+  }
+  for (const ENGINE_NUMBER number : {ENGINE_QUERY_CPU_MODE_QUESTION_A, ENGINE_QUERY_CPU_MODE_QUESTION}) {
+    EasySetup setup({.Answers = {{number, boost}}});
+    EXPECT_TRUE(Shows(setup, u"Gaming Optimizations"));
+    EXPECT_FALSE(setup.Shows(u"Cache First"));
+    EXPECT_EQ(setup.Find(0x20241079) != nullptr, number == ENGINE_QUERY_CPU_MODE_QUESTION);
+  }
+}
+
 TEST(Dashboard, ArrowsLeadToAReadingAndItsQuestions) {
   EasySetup setup;
   setup.Press(Key::Up);

@@ -70,12 +70,12 @@ TEST(DateTimeEditor, WritesOnlyWhatTheUserChooses) {
   gRT->SetTime(&time);
   setup.Click(setup.CentreOf(GUI_CMD_HEADER_CLOCK));
   setup.Wait(5s);
-  char16_t* journal = nullptr;
-  size_t size = 0;
-  setup.Hooks().JournalRenderText(&journal, &size, 80);
-  EXPECT_TRUE(journal == nullptr || journal[0] == 0);
-  if (journal != nullptr) gBS->FreePool(journal);
+  setup.Press(Key::Escape);
+  setup.Press(Key::F10);
+  EXPECT_FALSE(setup.Shows(u"Last Modified"));
+  setup.Click(u"No");
 
+  setup.Click(setup.CentreOf(GUI_CMD_HEADER_CLOCK));
   setup.Click(setup.CentreOf(0x7882));
   setup.Press(Key::Down);
   setup.Press(Key::Enter);
