@@ -1,0 +1,308 @@
+// The two CBS/AOD setup drivers on the virtual board: which one serves which processor, the records that they store
+// and send to SMM, and what the board-setup mappers make of "Setup" and the memory that the tuning driver reports.
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "lib/hob.h"
+#include "lib/protocols.h"
+#include "lib/variables.h"
+#include "platform/board/board_controller.h"
+#include "platform/board/management_network.h"
+#include "platform/board/processor.h"
+#include "platform/core/processor_options/recording.h"
+#include "protocol/cbs_setup.h"
+#include "record/board_mailbox.h"
+#include "record/cbs_records.h"
+#include "record/pcd_tokens.h"
+#include "record/tune_hob.h"
+#include "tests/harness/machine.h"
+
+namespace {
+
+// Fields of the option records, where each layout keeps them.
+constexpr size_t kComboCbs = 32;
+constexpr size_t kRplMemoryTargetSpeed = 279;
+constexpr size_t kRplOdtPullUp = 978;
+constexpr size_t kRplOdtPullUpLanes[] = {944, 945, 946};
+constexpr size_t kRplEcc = 369;
+constexpr size_t kPhxTfaw = 133;  // Ctrl, then the value
+constexpr size_t kPhxMpmAttribute = 617;
+constexpr size_t kRplFirstPrefetcher = 33;
+constexpr size_t kRplDefaultsEnd = 1163;
+constexpr size_t kPhxDefaultsEnd = 1237;
+
+constexpr uint32_t kVCacheRegister = 0x30081CE0;
+constexpr uint32_t kVCacheBit = 0x00800000;
+
+// Two modules, one in each channel, with one usable profile besides the standard one.
+struct MemoryKit {
+  uint32_t Megabytes = 16384;
+  uint8_t Ranks = 1;
+  uint32_t ProfileSpeed = 6000;
+  uint32_t VddMillivolts = 1350;
+  uint32_t VddqMillivolts = 1350;
+  uint32_t IcCode = 0;
+};
+
+void Fit(const MemoryKit& kit) {
+  TUNE_STATE_HOB& state = **FindGuidHobAs<TUNE_STATE_HOB>(gTuneStateHobGuid);
+  TUNE_OC_POPULATION_BLOCK& population = state.Population;
+  for (size_t slot = 0; slot < SETUP_DIMM_COUNT; ++slot) {
+    population.DimmSize[slot].Value = slot < 2 ? kit.Megabytes : 0;
+    population.Ranks[slot] = slot < 2 ? kit.Ranks : 0;
+  }
+  population.ChannelDimmCount[0] = population.ChannelDimmCount[1] = 1;
+  population.DimmCount = 2;
+  for (TUNE_OC_MEMORY_BLOCK* memory : {&state.Memory, &state.MemoryCurrent}) {
+    memory->ProfileStatus[1] = 1;
+    memory->ProfileSpeed[1].Value = kit.ProfileSpeed;
+    memory->ProfileVdd[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, 100, kit.VddMillivolts / 10};
+    memory->ProfileVddq[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, 100, kit.VddqMillivolts / 10};
+    memory->VddPresent[1] = memory->VddqPresent[1] = 1;
+    memory->VppPresent[1] = 0;
+    memory->IcCode = kit.IcCode;
+  }
+}
+
+struct Scenario {
+  ProcessorModel Model = ProcessorModel::Family19h;
+  uint32_t Threads = 16;
+  std::optional<uint32_t> Signature{};
+  std::optional<MemoryKit> Kit{};
+  std::function<void(SETUP_DATA&)> Setup{};  // changes to the default; without them "Setup" is the defaults file's
+  std::function<void()> BeforeDrivers{};
+  std::function<void(Board&)> Prepare{};
+};
+
+MachineOptions Options(const Scenario& scenario) {
+  MachineOptions options{.Board = {.Processor = scenario.Model, .Threads = scenario.Threads}};
+  options.Prepare = [scenario](Board& board) {
+    if (scenario.Signature) board.Get<Processor>().Signature = *scenario.Signature;
+    if (scenario.Prepare) scenario.Prepare(board);
+  };
+  options.Before.push_back({"TuningDriver", [scenario] {
+                              if (scenario.Kit) Fit(*scenario.Kit);
+                              if (!scenario.Setup) return;
+                              SETUP_DATA setup = DefaultSetupData();
+                              scenario.Setup(setup);
+                              WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, BytesOf(setup));
+                            }});
+  options.Before.push_back({"CbsSetupDriverRpl", [scenario] {
+                              if (scenario.BeforeDrivers) scenario.BeforeDrivers();
+                            }});
+  return options;
+}
+
+std::vector<uint8_t> Variable(const char16_t* name, const EFI_GUID& guid) {
+  const Result<PoolBytes> bytes = ReadVariableBytes(name, guid);
+  return bytes ? std::vector<uint8_t>(bytes->begin(), bytes->end()) : std::vector<uint8_t>();
+}
+
+template <typename T>
+T At(const std::vector<uint8_t>& bytes, size_t offset) {
+  T value{};
+  if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+uint32_t Crc(const std::vector<uint8_t>& bytes, size_t first, size_t end) {
+  return Crc32(ByteView(bytes.data() + first, end - first));
+}
+
+const PROCESSOR_OPTIONS_RECORDING& Recording() {
+  return *FindProtocol<PROCESSOR_OPTIONS_RECORDING>(gProcessorOptionsRecordingGuid);
+}
+
+AOD_OPTION_RECORD AodRecord() { return *ReadVariable<AOD_OPTION_RECORD>(kAodVariableRpl, gAodVariableGuid); }
+AOD_OPTION_RECORD_PHX AodRecordPhx() { return *ReadVariable<AOD_OPTION_RECORD_PHX>(kAodVariablePhx, gAodVariableGuid); }
+
+// The board's variable store always answers "Setup" from its defaults file, so the defaults alone are what the
+// protocol's second function stores.
+TEST(CbsSetup, TheRecordGoesToSmmWithTheProcessorsCombination) {
+  Machine machine(Options({.Signature = 0x00A60F10, .Prepare = [](Board& board) {
+                             board.Get<ManagementNetwork>().Register(kVCacheRegister) = kVCacheBit;
+                           }}));
+  const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+  ASSERT_EQ(record.size(), CBS_RECORD_SIZE_RPL);
+  EXPECT_EQ(record[kComboCbs], 0x42) << "model 61h, package 0, with a V-cache die";
+
+  const PROCESSOR_OPTIONS_RECORDING& smm = Recording();
+  ASSERT_EQ(smm.CbsMessages, 1U);
+  ASSERT_EQ(smm.CbsSize, CBS_RECORD_SIZE_RPL + 1);
+  EXPECT_EQ(smm.Cbs[0], CBS_SMM_COMMAND);
+  EXPECT_EQ(std::memcmp(smm.Cbs + 1, record.data(), record.size()), 0);
+
+  // The overclocking record goes to its own handler under its name, and is kept a second time.
+  ASSERT_EQ(smm.AodMessages, 1U);
+  char16_t name[AOD_SMM_NAME_LENGTH];
+  std::memcpy(name, smm.Aod + offsetof(AOD_SMM_MESSAGE_HEADER, Name) - offsetof(AOD_SMM_MESSAGE_HEADER, Function),
+              sizeof name);
+  EXPECT_EQ(std::u16string(name), kAodVariableRpl);
+  EXPECT_EQ(Variable(u"AodSetupRplLast", gAodVariableGuid), Variable(kAodVariableRpl, gAodVariableGuid));
+
+  FindProtocol<CBS_SETUP_PROTOCOL>(gCbsSetupProtocolGuid)->CbsLoadDefaults();
+  const std::vector<uint8_t> defaults = Variable(kCbsVariableRpl, gCbsVariableGuid);
+  ASSERT_EQ(defaults.size(), CBS_RECORD_SIZE_RPL);
+  EXPECT_EQ(defaults[kComboCbs], 0x42);
+  EXPECT_EQ(Crc(defaults, kComboCbs + 1, kRplDefaultsEnd), 0x55837927U);
+  EXPECT_EQ(Recording().CbsMessages, 1U) << "loading the defaults tells SMM nothing";
+}
+
+TEST(CbsSetup, EachProcessorGetsItsOwnBuildOrNone) {
+  struct Case {
+    ProcessorModel Model;
+    std::optional<uint32_t> Signature;
+    uint32_t Package;
+    uint32_t VCacheRegister;  // 0: no V-cache die
+    const char16_t* Stored;   // null: neither build serves it
+    uint8_t Combo;
+  } cases[] = {
+      {ProcessorModel::Family19h, std::nullopt, 0, 0, kCbsVariableRpl, 2},
+      {ProcessorModel::Family1Ah, std::nullopt, 1, 0, kCbsVariableRpl, 0x0B},
+      {ProcessorModel::Family1Ah, std::nullopt, 1, 0x304A0064, kCbsVariableRpl, 0x4B},
+      {ProcessorModel::Phx, std::nullopt, 0, 0, kCbsVariablePhx, 4},
+      {ProcessorModel::Family19h, 0x00A20F10, 0, 0, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    Machine machine(Options({.Model = c.Model, .Signature = c.Signature, .Prepare = [c](Board& board) {
+                               board.Get<Processor>().PackageType = c.Package;
+                               if (c.VCacheRegister != 0) board.Get<ManagementNetwork>().Register(c.VCacheRegister) = 0x04000000;
+                             }}));
+    const std::vector<uint8_t> rpl = Variable(kCbsVariableRpl, gCbsVariableGuid);
+    const std::vector<uint8_t> phx = Variable(kCbsVariablePhx, gCbsVariableGuid);
+    if (c.Stored == nullptr) {
+      EXPECT_TRUE(rpl.empty() && phx.empty());
+      EXPECT_EQ(FindProtocol<CBS_SETUP_PROTOCOL>(gCbsSetupProtocolGuid), nullptr);
+      continue;
+    }
+    const bool isPhx = c.Stored == kCbsVariablePhx;
+    EXPECT_TRUE((isPhx ? rpl : phx).empty()) << "the other build declined";
+    const std::vector<uint8_t>& stored = isPhx ? phx : rpl;
+    ASSERT_EQ(stored.size(), isPhx ? CBS_RECORD_SIZE_PHX : CBS_RECORD_SIZE_RPL);
+    EXPECT_EQ(stored[kComboCbs], c.Combo);
+  }
+}
+
+TEST(CbsSetup, ThePhxDefaultsTakeTheAttributeOnlyWhenLoaded) {
+  Machine machine(Options({.Model = ProcessorModel::Phx}));
+  const auto& cbs = *FindProtocol<CBS_SETUP_PROTOCOL>(gCbsSetupProtocolGuid);
+  EXPECT_EQ(Variable(kCbsVariablePhx, gCbsVariableGuid)[kPhxMpmAttribute], 0) << "the sync leaves it";
+  cbs.CbsLoadDefaults();
+  std::vector<uint8_t> defaults = Variable(kCbsVariablePhx, gCbsVariableGuid);
+  EXPECT_EQ(Crc(defaults, kComboCbs + 1, kPhxDefaultsEnd), 0x7B124E05U);
+
+  PcdSet(PCD_CBS_MPM_ATTRIBUTE, true);
+  cbs.CbsLoadDefaults();
+  EXPECT_EQ(Variable(kCbsVariablePhx, gCbsVariableGuid)[kPhxMpmAttribute], 4);
+}
+
+TEST(CbsSetup, LinkKeysLeadToTheirFormsAndPrompts) {
+  Machine machine;
+  const auto* cbs = FindProtocol<CBS_SETUP_PROTOCOL>(gCbsSetupProtocolGuid);
+  ASSERT_NE(cbs, nullptr);
+  struct Case {
+    uint16_t Key, Item, Form, Prompt;
+  } cases[] = {{0x2692, 4, 0x701B, 590}, {0x2692, 5, 0x701B, 5}, {0x2697, 1, 0x2697, 1}, {0x2696, 11, 0x7004, 633}};
+  for (const Case& c : cases) {
+    uint16_t key = c.Key;
+    uint16_t item = c.Item;
+    cbs->CbsMapLinkKey(&key, &item);
+    EXPECT_EQ(key, c.Form);
+    EXPECT_EQ(item, c.Prompt);
+  }
+}
+
+TEST(CbsSetup, AStoredRecordOfTheWrongSizeGivesWayToTheDefaults) {
+  for (const size_t size : {CBS_RECORD_SIZE_RPL - 1, CBS_RECORD_SIZE_RPL + 1}) {
+    Machine machine(Options({.BeforeDrivers = [size] {
+      const std::vector<uint8_t> wrong(size, 0x5A);
+      WriteVariable(kCbsVariableRpl, gCbsVariableGuid, VARIABLE_NV_BS_RT, ByteView(wrong.data(), wrong.size()));
+    }}));
+    const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+    ASSERT_EQ(record.size(), CBS_RECORD_SIZE_RPL);
+    EXPECT_EQ(At<uint32_t>(record, 0), 0x10279F3FU);
+    EXPECT_EQ(record[kComboCbs], 2);
+    EXPECT_EQ(record[kRplFirstPrefetcher], 3);
+  }
+}
+
+// The record's own size claims more than the variable holds: it is not used, and nothing of it reaches SMM.
+TEST(CbsSetup, AnOverclockingRecordThatOverstatesItsSizeIsLeftAlone) {
+  Machine machine(Options({.BeforeDrivers = [] {
+    AOD_OPTION_RECORD record{};
+    record.Size = sizeof record + 100;
+    WriteVariable(kAodVariableRpl, gAodVariableGuid, VARIABLE_NV_BS_RT, BytesOf(record));
+  }}));
+  EXPECT_EQ(Recording().CbsMessages, 1U);
+  EXPECT_EQ(Recording().AodMessages, 0U);
+  EXPECT_TRUE(Variable(u"AodSetupRplLast", gAodVariableGuid).empty());
+}
+
+TEST(CbsSetup, Family19hProfileVoltagesSwitchThePmicsToTheirHighRange) {
+  Machine machine(Options({.Kit = MemoryKit{.VddMillivolts = 1450, .VddqMillivolts = 1400},
+                           .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
+  EXPECT_EQ(At<uint16_t>(Variable(kCbsVariableRpl, gCbsVariableGuid), kRplMemoryTargetSpeed), 6000);
+  const AOD_OPTION_RECORD aod = AodRecord();
+  EXPECT_EQ(+aod.DramVdd, 1125);
+  EXPECT_EQ(+aod.DramVddq, 1100);
+  EXPECT_EQ(+aod.MemoryIoVoltage, 1250);
+  EXPECT_EQ(+aod.SocVoltage, 1250U);
+
+  BOARD_MAILBOX& mailbox = machine.Board().Get<BoardController>().Mailbox();
+  for (const OCOV_RECORD& record : std::span(mailbox.Records, 4)) {
+    EXPECT_EQ(record.Value, 0x72);
+    EXPECT_EQ(record.ValueCopies[0], 0x72);
+  }
+  EXPECT_EQ(Variable(u"AodSetupRplLast", gAodVariableGuid), Variable(kAodVariableRpl, gAodVariableGuid));
+}
+
+TEST(CbsSetup, Family1AProfileAt8000TakesThePresetsAndTheExtremeLoadLine) {
+  Machine machine(Options({.Model = ProcessorModel::Family1Ah,
+                           .Kit = MemoryKit{.Megabytes = 24576, .ProfileSpeed = 8000},
+                           .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
+  const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+  EXPECT_EQ(record[kRplOdtPullUp], 28);
+  for (const size_t lane : kRplOdtPullUpLanes) EXPECT_EQ(record[lane], 28);
+  EXPECT_EQ(record[kRplEcc], 0);
+  const AOD_OPTION_RECORD aod = AodRecord();
+  EXPECT_EQ(+aod.TerminationA, 136);
+  EXPECT_EQ(+aod.TerminationB, 143);
+  EXPECT_EQ(+aod.MemoryInterfaceVoltage, 1050);
+  EXPECT_EQ(machine.Setup().SocLoadLine, SETUP_LOAD_LINE_EXTREME);
+}
+
+TEST(CbsSetup, TheVCacheChoiceKeepsOnlyTheFirstCcdRunning) {
+  Machine machine(Options({.Model = ProcessorModel::Family1Ah,
+                           .Threads = 32,
+                           .Setup =
+                               [](SETUP_DATA& setup) {
+                                 setup.CoreMode = SETUP_CORE_MODE_V_CACHE;
+                                 setup.ClockGenOption = SETUP_CLOCK_GEN_FIXED;
+                               },
+                           .BeforeDrivers =
+                               [] {
+                                 const uint8_t off = 0;
+                                 WriteVariable(kX3dModeChoiceVariable, gX3dModeVariableGuid, VARIABLE_NV_BS_RT,
+                                               BytesOf(off));
+                               }}));
+  EXPECT_EQ(*ReadVariable<uint8_t>(kX3dModeChoiceVariable, gX3dModeVariableGuid), X3D_CHOICE_V_CACHE);
+  const AOD_OPTION_RECORD aod = AodRecord();
+  EXPECT_EQ(+aod.CoreMasks[0], 0);
+  EXPECT_EQ(+aod.CoreMasks[1], 0xFF);
+  EXPECT_EQ(+aod.CoresDisabled, 1);
+}
+
+TEST(CbsSetup, PhxProfileAt8400TakesItsTimingRuleAndPreset) {
+  Machine machine(Options({.Model = ProcessorModel::Phx,
+                           .Kit = MemoryKit{.Megabytes = 24576, .ProfileSpeed = 8400},
+                           .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
+  const std::vector<uint8_t> record = Variable(kCbsVariablePhx, gCbsVariableGuid);
+  EXPECT_EQ(record[kPhxTfaw], 1);
+  EXPECT_EQ(At<uint16_t>(record, kPhxTfaw + 1), 34);
+  const AOD_OPTION_RECORD_PHX aod = AodRecordPhx();
+  EXPECT_EQ(+aod.MemoryInterfaceVoltage, 850);
+  EXPECT_EQ(+aod.SocVoltage, 1300U);
+}
+
+}  // namespace
