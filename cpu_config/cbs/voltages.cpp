@@ -50,6 +50,22 @@ bool IsDefaultsAllowed(const Mapper& m) {
 
 uint32_t SocVoltageOption(const Mapper& m) { return m.Setup.SocVoltage; }
 
+// A voltage option's value in millivolts; an option that the tuning back end gives no value for counts as automatic.
+uint32_t Queried(uint32_t key, uint16_t option) { return option != 0 ? CbsQueryTuningValue(key, option) : 0; }
+
+struct MemoryVoltageOptions {
+  uint32_t Vdd;
+  uint32_t Vddq;
+  uint32_t MemoryIo;
+
+  bool AnySet() const { return Vdd != 0 || Vddq != 0 || MemoryIo != 0; }
+};
+
+MemoryVoltageOptions QueryMemoryVoltages(const SETUP_DATA& setup) {
+  return {Queried(SETUP_KEY(DimmVdd), setup.DimmVdd[0]), Queried(SETUP_KEY(DimmVddq), setup.DimmVddq[0]),
+          Queried(SETUP_KEY(MemoryIoVoltage), setup.MemoryIoVoltage)};
+}
+
 // ---- Family 19h ----
 
 void MapVddqRules19(Mapper& m) {
@@ -220,7 +236,7 @@ void MapProfileVoltages(Mapper& m) {
   if (!aod.Present()) return;
   const SETUP_DATA& setup = m.Setup;
   if (!m.HasProfile()) {
-    if (setup.DimmVdd[0] != 0 || setup.DimmVddq[0] != 0 || setup.MemoryIoVoltage != 0) return;
+    if (QueryMemoryVoltages(setup).AnySet()) return;
     if (!IsDefaultsAllowed(m)) return;
     aod.Set(AodField::DramVoltageMode, AOD_DRAM_VOLTAGE_DEFAULT);
     for (const AodField field : {AodField::DramVdd, AodField::DramVddq, AodField::MemoryIoVoltage})
@@ -264,15 +280,15 @@ void MapSetupVoltages(Mapper& m) {
   const SETUP_DATA& setup = m.Setup;
   aod.Set(AodField::CpuVoltage, CbsQueryTuningValue(SETUP_KEY(CpuVoltage), setup.CpuVoltage));
 
-  const auto queried = [](uint32_t key, uint16_t option) { return option != 0 ? CbsQueryTuningValue(key, option) : 0; };
+  const MemoryVoltageOptions options = QueryMemoryVoltages(setup);
   const struct {
     uint32_t Millivolts;
     AodField Field;
-  } pairs[] = {{queried(SETUP_KEY(DimmVdd), setup.DimmVdd[0]), AodField::DramVdd},
-               {queried(SETUP_KEY(DimmVddq), setup.DimmVddq[0]), AodField::DramVddq},
-               {queried(SETUP_KEY(MemoryIoVoltage), setup.MemoryIoVoltage), AodField::MemoryIoVoltage}};
+  } pairs[] = {{options.Vdd, AodField::DramVdd},
+               {options.Vddq, AodField::DramVddq},
+               {options.MemoryIo, AodField::MemoryIoVoltage}};
   const bool defaults = !m.HasProfile() && IsDefaultsAllowed(m);
-  if (std::ranges::any_of(pairs, [](const auto& pair) { return pair.Millivolts != 0; })) {
+  if (options.AnySet()) {
     aod.Set(AodField::DramVoltageMode, AOD_DRAM_VOLTAGE_EXPLICIT);
     for (const auto& [millivolts, field] : pairs) {
       if (millivolts != 0) {
@@ -282,7 +298,7 @@ void MapSetupVoltages(Mapper& m) {
       }
     }
   }
-  if (const uint32_t vpp = queried(SETUP_KEY(DimmVpp), setup.DimmVpp[0])) {
+  if (const uint32_t vpp = Queried(SETUP_KEY(DimmVpp), setup.DimmVpp[0])) {
     aod.Set(AodField::DramVppFlag, AOD_SET);
     aod.Set(AodField::DramVpp, vpp);
   } else if (defaults) {

@@ -8,6 +8,7 @@
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "platform/board/board_controller.h"
+#include "platform/board/dimm_pmics.h"
 #include "platform/board/management_network.h"
 #include "platform/board/processor.h"
 #include "platform/core/processor_options/recording.h"
@@ -26,6 +27,8 @@ constexpr size_t kRplMemoryTargetSpeed = 279;
 constexpr size_t kRplOdtPullUp = 978;
 constexpr size_t kRplOdtPullUpLanes[] = {944, 945, 946};
 constexpr size_t kRplEcc = 369;
+constexpr size_t kRplTcl = 281;  // Ctrl, then the value
+constexpr size_t kRplTref = 1158;
 constexpr size_t kPhxTfaw = 133;  // Ctrl, then the value
 constexpr size_t kPhxMpmAttribute = 617;
 constexpr size_t kRplFirstPrefetcher = 33;
@@ -43,6 +46,9 @@ struct MemoryKit {
   uint32_t VddMillivolts = 1350;
   uint32_t VddqMillivolts = 1350;
   uint32_t IcCode = 0;
+  uint32_t Tref = 0;        // of the profile's first half; 0 leaves the kit's
+  bool Adjustable = false;  // the profile's speed follows the memory option of "Setup"
+  bool PmicRangeLocked = false;
 };
 
 void Fit(const MemoryKit& kit) {
@@ -62,6 +68,12 @@ void Fit(const MemoryKit& kit) {
     memory->VddPresent[1] = memory->VddqPresent[1] = 1;
     memory->VppPresent[1] = 0;
     memory->IcCode = kit.IcCode;
+    memory->AdjustableProfile = kit.Adjustable ? 1 : 0;
+    memory->Option.Max = 9000;
+  }
+  if (kit.Tref != 0) {
+    TUNE_OC_TIMING_BLOCK& timings = **FindGuidHobAs<TUNE_OC_TIMING_BLOCK>(gTuneDataHob1Guid);
+    timings.Profiles[1].Timings[SETUP_TIMING_TREF][0].Value = kit.Tref;
   }
 }
 
@@ -75,14 +87,23 @@ struct Scenario {
   std::function<void(Board&)> Prepare{};
 };
 
+// A programmed power threshold keeps these PMICs out of their high range.
+constexpr uint8_t kPmicPowerThreshold = 0x1D;
+
 MachineOptions Options(const Scenario& scenario) {
   MachineOptions options{.Board = {.Processor = scenario.Model, .Threads = scenario.Threads}};
-  options.Prepare = [scenario](Board& board) {
-    if (scenario.Signature) board.Get<Processor>().Signature = *scenario.Signature;
-    if (scenario.Prepare) scenario.Prepare(board);
+  auto board = std::make_shared<Board*>(nullptr);
+  options.Prepare = [scenario, board](Board& fitted) {
+    *board = &fitted;
+    if (scenario.Signature) fitted.Get<Processor>().Signature = *scenario.Signature;
+    if (scenario.Prepare) scenario.Prepare(fitted);
   };
-  options.Before.push_back({"TuningDriver", [scenario] {
+  options.Before.push_back({"TuningDriver", [scenario, board] {
                               if (scenario.Kit) Fit(*scenario.Kit);
+                              if (scenario.Kit && scenario.Kit->PmicRangeLocked) {
+                                for (size_t slot = 0; slot < SETUP_DIMM_COUNT; ++slot)
+                                  (*board)->Get<DimmPmics>().Slot(slot).Registers[kPmicPowerThreshold] = 0xFC;
+                              }
                               if (!scenario.Setup) return;
                               SETUP_DATA setup = DefaultSetupData();
                               scenario.Setup(setup);
@@ -167,7 +188,8 @@ TEST(CbsSetup, EachProcessorGetsItsOwnBuildOrNone) {
   for (const Case& c : cases) {
     Machine machine(Options({.Model = c.Model, .Signature = c.Signature, .Prepare = [c](Board& board) {
                                board.Get<Processor>().PackageType = c.Package;
-                               if (c.VCacheRegister != 0) board.Get<ManagementNetwork>().Register(c.VCacheRegister) = 0x04000000;
+                               if (c.VCacheRegister != 0)
+                                 board.Get<ManagementNetwork>().Register(c.VCacheRegister) = 0x04000000;
                              }}));
     const std::vector<uint8_t> rpl = Variable(kCbsVariableRpl, gCbsVariableGuid);
     const std::vector<uint8_t> phx = Variable(kCbsVariablePhx, gCbsVariableGuid);
@@ -227,34 +249,87 @@ TEST(CbsSetup, AStoredRecordOfTheWrongSizeGivesWayToTheDefaults) {
   }
 }
 
-// The record's own size claims more than the variable holds: it is not used, and nothing of it reaches SMM.
-TEST(CbsSetup, AnOverclockingRecordThatOverstatesItsSizeIsLeftAlone) {
-  Machine machine(Options({.BeforeDrivers = [] {
-    AOD_OPTION_RECORD record{};
-    record.Size = sizeof record + 100;
-    WriteVariable(kAodVariableRpl, gAodVariableGuid, VARIABLE_NV_BS_RT, BytesOf(record));
-  }}));
-  EXPECT_EQ(Recording().CbsMessages, 1U);
-  EXPECT_EQ(Recording().AodMessages, 0U);
-  EXPECT_TRUE(Variable(u"AodSetupRplLast", gAodVariableGuid).empty());
+// A record whose own size claims more than the variable holds, or too little for the fields that the driver uses, is
+// not used, and nothing of it reaches SMM.
+TEST(CbsSetup, AnOverclockingRecordOfTheWrongSizeIsLeftAlone) {
+  for (const size_t stated : {sizeof(AOD_OPTION_RECORD) + 100, sizeof(AOD_OPTION_RECORD) - 1, size_t{0}}) {
+    Machine machine(Options({.BeforeDrivers = [stated] {
+      AOD_OPTION_RECORD record{};
+      record.Size = static_cast<uint16_t>(stated);
+      WriteVariable(kAodVariableRpl, gAodVariableGuid, VARIABLE_NV_BS_RT, BytesOf(record));
+    }}));
+    EXPECT_EQ(Recording().CbsMessages, 1U);
+    EXPECT_EQ(Recording().AodMessages, 0U) << stated;
+    EXPECT_TRUE(Variable(u"AodSetupRplLast", gAodVariableGuid).empty());
+  }
 }
 
+// The PMICs take VDD 1450 mV only in their high range, where a value counts half from 800 mV up; when the processor
+// rules that range out, the voltages are held at the top of the low one.
 TEST(CbsSetup, Family19hProfileVoltagesSwitchThePmicsToTheirHighRange) {
-  Machine machine(Options({.Kit = MemoryKit{.VddMillivolts = 1450, .VddqMillivolts = 1400},
-                           .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
-  EXPECT_EQ(At<uint16_t>(Variable(kCbsVariableRpl, gCbsVariableGuid), kRplMemoryTargetSpeed), 6000);
-  const AOD_OPTION_RECORD aod = AodRecord();
-  EXPECT_EQ(+aod.DramVdd, 1125);
-  EXPECT_EQ(+aod.DramVddq, 1100);
-  EXPECT_EQ(+aod.MemoryIoVoltage, 1250);
-  EXPECT_EQ(+aod.SocVoltage, 1250U);
+  for (const bool locked : {false, true}) {
+    Machine machine(Options({.Kit = MemoryKit{.VddMillivolts = 1450, .VddqMillivolts = 1400, .PmicRangeLocked = locked},
+                             .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
+    EXPECT_EQ(At<uint16_t>(Variable(kCbsVariableRpl, gCbsVariableGuid), kRplMemoryTargetSpeed), 6000);
+    const AOD_OPTION_RECORD aod = AodRecord();
+    EXPECT_EQ(+aod.DramVdd, locked ? 1430 : 1125);
+    EXPECT_EQ(+aod.DramVddq, locked ? 1400 : 1100);
+    EXPECT_EQ(+aod.MemoryIoVoltage, 1250);
+    EXPECT_EQ(+aod.SocVoltage, 1250U);
 
-  BOARD_MAILBOX& mailbox = machine.Board().Get<BoardController>().Mailbox();
-  for (const OCOV_RECORD& record : std::span(mailbox.Records, 4)) {
-    EXPECT_EQ(record.Value, 0x72);
-    EXPECT_EQ(record.ValueCopies[0], 0x72);
+    BOARD_MAILBOX& mailbox = machine.Board().Get<BoardController>().Mailbox();
+    for (const OCOV_RECORD& record : std::span(mailbox.Records, 4)) {
+      EXPECT_EQ(record.Value, locked ? 0 : 0x72);
+      EXPECT_EQ(record.ValueCopies[0], locked ? 0 : 0x72);
+    }
+    EXPECT_EQ(Variable(u"AodSetupRplLast", gAodVariableGuid), Variable(kAodVariableRpl, gAodVariableGuid));
   }
-  EXPECT_EQ(Variable(u"AodSetupRplLast", gAodVariableGuid), Variable(kAodVariableRpl, gAodVariableGuid));
+}
+
+TEST(CbsSetup, AProfileNumberBeyondTheTablesIsNoProfile) {
+  for (const auto& [profile, speed] : {std::pair{1, 6000}, std::pair{6, 4800}, std::pair{200, 4800}}) {
+    Machine machine(Options({.Setup = [profile](SETUP_DATA& setup) { setup.MemoryProfile = profile; }}));
+    const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+    EXPECT_EQ(At<uint16_t>(record, kRplMemoryTargetSpeed), speed) << profile;
+    EXPECT_EQ(record[kRplTcl], profile == 1 ? 1 : 0) << profile;
+  }
+}
+
+// The tuning driver has no value for the "Normal" choice of a memory voltage: it counts as automatic, so the defaults
+// hold instead of a DRAM voltage of 0 mV.
+TEST(CbsSetup, AVoltageChoiceWithoutAValueLeavesTheDefaults) {
+  Machine machine(Options({.Setup = [](SETUP_DATA& setup) { setup.MemoryIoVoltage = SETUP_VOLTAGE_NORMAL; }}));
+  const AOD_OPTION_RECORD aod = AodRecord();
+  EXPECT_EQ(aod.DramVoltageMode, AOD_DRAM_VOLTAGE_DEFAULT);
+  EXPECT_EQ(+aod.MemoryIoVoltage, 1100);
+  EXPECT_EQ(+aod.DramVdd, 1100);
+}
+
+// At 8400 MT/s an adjusted profile's refresh interval doubles, up to the largest that the field holds.
+TEST(CbsSetup, ADoubledRefreshIntervalStopsAtTheTop) {
+  for (const auto& [tref, expected] : {std::pair{16000U, 32000}, std::pair{32767U, 65534}, std::pair{32768U, 0xFFFF}}) {
+    Machine machine(Options({.Model = ProcessorModel::Family1Ah,
+                             .Kit = MemoryKit{.ProfileSpeed = 8000, .Tref = tref, .Adjustable = true},
+                             .Setup = [](SETUP_DATA& setup) {
+                               setup.MemoryProfile = 1;
+                               setup.MemoryOption = 8400;
+                             }}));
+    const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+    EXPECT_EQ(At<uint16_t>(record, kRplMemoryTargetSpeed), 8400);
+    EXPECT_EQ(record[kRplTref], 1);
+    EXPECT_EQ(At<uint16_t>(record, kRplTref + 1), expected) << tref;
+  }
+}
+
+TEST(CbsSetup, AFailedSendStillLetsTheOverclockingRecordThrough) {
+  Machine machine;
+  const auto& cbs = *FindProtocol<CBS_SETUP_PROTOCOL>(gCbsSetupProtocolGuid);
+  EXPECT_EQ(machine.Call([&] { return cbs.CbsSync(); }), EFI_SUCCESS);
+  EXPECT_EQ(Recording().CbsMessages, 2U);
+  machine.Call([] { PcdSet(PCD_CBS_SMM_BUFFER, 0); });
+  EXPECT_EQ(machine.Call([&] { return cbs.CbsSync(); }), EFI_NOT_READY);
+  EXPECT_EQ(Recording().CbsMessages, 2U);
+  EXPECT_EQ(Recording().AodMessages, 3U);
 }
 
 TEST(CbsSetup, Family1AProfileAt8000TakesThePresetsAndTheExtremeLoadLine) {

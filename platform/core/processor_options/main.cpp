@@ -20,6 +20,8 @@ constexpr uint8_t kPlatformValueB = 248;
 constexpr uint8_t kPlatformValueC = 1;
 constexpr uint32_t kPhxSignature = 0xA70F00;
 constexpr uint32_t kSignatureMask = 0x0FFF0F00;
+constexpr uint16_t kDefaultMillivolts = 1100;
+constexpr uint16_t kDefaultVppMillivolts = 1800;
 constexpr uint8_t kCoresPerCcd = Processor::kThreadsPerComplex / 2;
 
 constinit PROCESSOR_OPTIONS_RECORDING gRecording = {};
@@ -37,9 +39,11 @@ EFI_STATUS OnCbsMessage(EFI_HANDLE, const void*, void* buffer, size_t* size) {
 }
 
 EFI_STATUS OnAodMessage(EFI_HANDLE, const void*, void* buffer, size_t* size) {
-  RETURN_IF_ERROR(Keep(gRecording.Aod, gRecording.AodSize, gRecording.AodMessages, buffer, size, sizeof gRecording.Aod));
+  RETURN_IF_ERROR(
+      Keep(gRecording.Aod, gRecording.AodSize, gRecording.AodMessages, buffer, size, sizeof gRecording.Aod));
   constexpr size_t kStatus = offsetof(AOD_SMM_MESSAGE_HEADER, Status) - offsetof(AOD_SMM_MESSAGE_HEADER, Function);
-  if (*size >= kStatus + sizeof(uint64_t)) StoreUnaligned(static_cast<uint8_t*>(buffer) + kStatus, gRecording.AodAnswer);
+  if (*size >= kStatus + sizeof(uint64_t))
+    StoreUnaligned(static_cast<uint8_t*>(buffer) + kStatus, gRecording.AodAnswer);
   return EFI_SUCCESS;
 }
 
@@ -53,6 +57,9 @@ Record DefaultAodRecord() {
   record.Size = sizeof record;
   record.Mode = 0;
   record.DramVoltageMode = AOD_DRAM_VOLTAGE_DEFAULT;
+  record.DramVdd = record.DramVddq = record.MemoryIoVoltage = kDefaultMillivolts;
+  record.DramVpp = kDefaultVppMillivolts;
+  record.DramVppFlag = 0;
   record.InterfaceVoltageFlag = 0;
   record.SocVoltage = 0;
   return record;
@@ -61,7 +68,8 @@ Record DefaultAodRecord() {
 EFI_STATUS CreateAodRecord() {
   const char16_t* name = IsPhx() ? kAodVariablePhx : kAodVariableRpl;
   if (ReadVariableBytes(name, gAodVariableGuid)) return EFI_SUCCESS;
-  if (IsPhx()) return WriteVariable(name, gAodVariableGuid, VARIABLE_NV_BS_RT, BytesOf(DefaultAodRecord<AOD_OPTION_RECORD_PHX>()));
+  if (IsPhx())
+    return WriteVariable(name, gAodVariableGuid, VARIABLE_NV_BS_RT, BytesOf(DefaultAodRecord<AOD_OPTION_RECORD_PHX>()));
   AOD_OPTION_RECORD record = DefaultAodRecord<AOD_OPTION_RECORD>();
   record.TerminationFlag = 0;
   record.CoreMode = 0;
@@ -73,8 +81,7 @@ EFI_STATUS WriteCoreInfo() {
   size_t threads = 0;
   size_t enabled = 0;
   auto* processors = FindProtocol<EFI_MP_SERVICES_PROTOCOL>(gEfiMpServiceProtocolGuid);
-  if (processors == nullptr || IsError(processors->GetNumberOfProcessors(processors, &threads, &enabled)))
-    threads = 1;
+  if (processors == nullptr || IsError(processors->GetNumberOfProcessors(processors, &threads, &enabled))) threads = 1;
   AOD_CORE_INFO info{};
   const size_t ccds = (threads + Processor::kThreadsPerComplex - 1) / Processor::kThreadsPerComplex;
   info.CcdCount = static_cast<uint8_t>(ccds);

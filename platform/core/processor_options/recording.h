@@ -5,7 +5,8 @@
 
 inline constexpr EFI_GUID gProcessorOptionsRecordingGuid = Guid("8C1A2F6E-5B3D-4E7A-9F10-2D6B4C8E1A57");
 
-inline constexpr size_t PROCESSOR_OPTIONS_AOD_BUFFER_SIZE = 4096;
+// A record's leading size is a u16, so no message is longer than this.
+inline constexpr size_t PROCESSOR_OPTIONS_AOD_BUFFER_SIZE = sizeof(AOD_SMM_MESSAGE_HEADER) + UINT16_MAX;
 
 struct PROCESSOR_OPTIONS_RECORDING {
   uint32_t CbsMessages;
