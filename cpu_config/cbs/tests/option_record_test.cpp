@@ -219,13 +219,13 @@ TEST(CbsRecord, RplDefaultsAreTheShippedRecord) {
   EXPECT_EQ(uint32_t{cbs.LayoutTag}, 0xF50A8339U);
   EXPECT_EQ(uint32_t{cbs.HeaderReserved}, 0U);
   EXPECT_EQ(cbs.ComboCbs, 0xFE);  // until the driver identifies the processor
-  EXPECT_EQ(cbs.ActiveMemoryTimingSettings, CBS_AUTO);
+  EXPECT_EQ(cbs.ActiveMemoryTimingSettings, 0xFF);
   EXPECT_EQ(uint16_t{cbs.MemoryTargetSpeed}, 3200);
-  EXPECT_EQ(cbs.Tcl.Ctrl, CBS_TIMING_AUTO);
+  EXPECT_EQ(cbs.Tcl.Ctrl, 0);
   EXPECT_EQ(uint16_t{cbs.Tcl.Value}, 22);
   EXPECT_EQ(uint16_t{cbs.Tref.Value}, 60);
-  EXPECT_EQ(uint32_t{cbs.UmaFrameBufferSize}, CBS_AUTO_DWORD);
-  EXPECT_EQ(uint16_t{cbs.CoreWatchdogTimerInterval}, CBS_AUTO_WORD);
+  EXPECT_EQ(uint32_t{cbs.UmaFrameBufferSize}, 0xFFFFFFFFU);
+  EXPECT_EQ(uint16_t{cbs.CoreWatchdogTimerInterval}, 0xFFFF);
   EXPECT_THAT((std::array{cbs.Reserved276[0], cbs.Reserved276[1]}), testing::Each(0));
   EXPECT_TRUE(IsFilledWith(ByteView(bytes).subspan(1163), 0));
 }
@@ -241,10 +241,10 @@ TEST(CbsRecord, PhxDefaultsAreTheShippedRecord) {
   EXPECT_EQ(uint32_t{cbs.NewRecordOffset}, 1237U);
   EXPECT_EQ(uint32_t{cbs.LayoutTag}, 0xF68C9E83U);
   EXPECT_EQ(cbs.ComboCbs, 0xFE);
-  EXPECT_EQ(cbs.ActiveMemoryTimingSettings, CBS_AUTO);
+  EXPECT_EQ(cbs.ActiveMemoryTimingSettings, 0xFF);
   EXPECT_EQ(uint16_t{cbs.MemoryTargetSpeed}, 3200);
   EXPECT_EQ(cbs.MpmAttributeControl, 0);  // its PCD bit comes only with "load defaults"
-  EXPECT_EQ(uint16_t{cbs.LpddrTcwl.Ctrl}, CBS_TIMING_AUTO);
+  EXPECT_EQ(uint16_t{cbs.LpddrTcwl.Ctrl}, 0);
   EXPECT_EQ(uint16_t{cbs.LpddrTcwl.Value}, 9);
   for (const size_t uncovered : {60, 61, 92, 93, 207, 208}) EXPECT_EQ(bytes[uncovered], 0) << uncovered;
   EXPECT_TRUE(IsFilledWith(ByteView(bytes).subspan(1237), 0));
@@ -353,6 +353,33 @@ TEST(CbsFormSet, KeepsTheLinkedPromptIdsInTheDatabase) {
     EXPECT_TRUE(SameBytes(PackageOf(exported, EFI_HII_PACKAGE_FORMS), PackageOf(list, EFI_HII_PACKAGE_FORMS)));
     EXPECT_EQ(database->RemovePackageList(database, handle), EFI_SUCCESS);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Driver images carry the form sets; the platform, not the driver, puts them into the database.
+TEST(CbsFormSet, ThePlatformPublishesTheFormSetThatAnImageCarries) {
+  Machine machine;
+  auto* database = FindProtocol<EFI_HII_DATABASE_PROTOCOL>(gEfiHiiDatabaseProtocolGuid);
+  const auto listsWithForms = [&] {
+    EFI_HII_HANDLE handles[64] = {};
+    size_t size = sizeof handles;
+    const EFI_STATUS status = database->ListPackageLists(database, EFI_HII_PACKAGE_FORMS, nullptr, &size, handles);
+    return status == EFI_NOT_FOUND ? 0 : size / sizeof handles[0];
+  };
+  const size_t before = listsWithForms();
+  const Bytes list = ReadFile(CBS_RPL_FORM_SET);
+  EFI_HANDLE image = nullptr;
+  ASSERT_EQ(InstallProtocol(image, gEfiHiiPackageListProtocolGuid, list.data()), EFI_SUCCESS);
+  EXPECT_EQ(listsWithForms(), before + 1);
+
+  // Another image's arrival publishes nothing twice.
+  const Bytes other = ReadFile(CBS_PHX_FORM_SET);
+  EFI_HANDLE second = nullptr;
+  ASSERT_EQ(InstallProtocol(second, gEfiHiiPackageListProtocolGuid, other.data()), EFI_SUCCESS);
+  EXPECT_EQ(listsWithForms(), before + 2);
 }
 
 }  // namespace
