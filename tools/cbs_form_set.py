@@ -101,6 +101,12 @@ def _number(text):
     return int(text, 0)
 
 
+def _fitting(value, width):
+    if not 0 <= value < 1 << 8 * width:
+        raise ValueError(f"{value} does not fit in {width} bytes")
+    return value
+
+
 def _place(text):
     """OFFSET[/WIDTH] -> (offset, width)."""
     offset, _, width = text.partition("/")
@@ -124,7 +130,7 @@ def _field(words, prefix, offset=None, width=None):
             string_id = _number(word[1:])
         else:
             raise ValueError(f"unexpected {word!r}")
-    return Question(offset, width, prompt, _number(default), name, string_id)
+    return Question(offset, width, prompt, _fitting(_number(default), width), name, string_id)
 
 
 def parse(path):
@@ -172,7 +178,8 @@ def parse(path):
             elif keyword == "header":
                 place, name, default = words
                 offset, width = _place(place)
-                description.header.append(HeaderField(offset, width, name, None if default == "-" else _number(default)))
+                value = None if default == "-" else _fitting(_number(default), width)
+                description.header.append(HeaderField(offset, width, name, value))
             elif keyword == "template":
                 (template,) = words
                 templates[template] = []
