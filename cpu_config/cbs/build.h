@@ -24,6 +24,17 @@ struct CBS_LINK_ITEM {
   uint16_t Prompt;  // string id of the question's prompt
 };
 
+// The board setup's link keys, which lead into the option forms.
+enum CBS_LINK : uint16_t {
+  CBS_LINK_DDR_POWER = 0x2690,
+  CBS_LINK_DDR_SECURITY = 0x2691,
+  CBS_LINK_DDR_FEATURES = 0x2692,
+  CBS_LINK_SOC_MISCELLANEOUS = 0x2693,
+  CBS_LINK_CPU_COMMON = 0x2694,
+  CBS_LINK_SMU_COMMON = 0x2695,
+  CBS_LINK_NBIO_COMMON = 0x2696,
+};
+
 struct CBS_LINK_KEY {
   uint16_t Key;
   uint16_t FormId;

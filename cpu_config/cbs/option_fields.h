@@ -196,6 +196,40 @@ using AodRecord = RecordView<AodField>;
 // Ctrl byte offset of each timing of a timing set, 0 for those that the record has not.
 using TimingMap = std::array<uint16_t, SETUP_TIMING_COUNT>;
 
+// Both layouts name their timings alike.
+template <typename Record>
+constexpr TimingMap TimingMapOf() {
+  constexpr auto at = [](size_t offset) { return static_cast<uint16_t>(offset); };
+  return {at(offsetof(Record, Tcl)),
+          at(offsetof(Record, Trcd)),
+          0,
+          0,
+          at(offsetof(Record, Trp)),
+          at(offsetof(Record, Tras)),
+          at(offsetof(Record, Trc)),
+          at(offsetof(Record, Twr)),
+          at(offsetof(Record, Tref)),
+          at(offsetof(Record, Trfc1)),
+          at(offsetof(Record, Trfc2)),
+          at(offsetof(Record, TrfcSb)),
+          at(offsetof(Record, Trtp)),
+          at(offsetof(Record, TrrdL)),
+          at(offsetof(Record, TrrdS)),
+          at(offsetof(Record, Tfaw)),
+          at(offsetof(Record, TwtrL)),
+          at(offsetof(Record, TwtrS)),
+          at(offsetof(Record, TrdrdScL)),
+          at(offsetof(Record, TrdrdSc)),
+          at(offsetof(Record, TrdrdSd)),
+          at(offsetof(Record, TrdrdDd)),
+          at(offsetof(Record, TwrwrScL)),
+          at(offsetof(Record, TwrwrSc)),
+          at(offsetof(Record, TwrwrSd)),
+          at(offsetof(Record, TwrwrDd)),
+          at(offsetof(Record, Twrrd)),
+          at(offsetof(Record, Trdwr))};
+}
+
 inline constexpr uint8_t CBS_TIMING_AUTO = 0;
 inline constexpr uint8_t CBS_TIMING_MANUAL = 1;
 

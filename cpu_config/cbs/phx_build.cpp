@@ -1,7 +1,7 @@
 // The build for family 19h models 7xh: "AmdSetupPHX" and "AodSetupPhx".
 #include "cpu_config/cbs/build.h"
-#include "cpu_config/cbs/defaults.h"
 #include "cpu_config/cbs/mapper.h"
+#include "cpu_config/cbs/option_record.h"
 #include "lib/protocols.h"
 #include "record/cbs_records.h"
 #include "record/pcd_tokens.h"
@@ -9,51 +9,52 @@
 
 namespace {
 
-using enum CbsField;
+using namespace cbs::phx;
 
+#define CBS(field, member) {CbsField::field, FIELD_SPOT(CBS_OPTION_RECORD, member)}
 constexpr FieldMap<CbsField> kCbsFields = MakeFieldMap<CbsField>({
-    {PlatformValueA, {12, 2}},
-    {PlatformValueB, {14, 1}},
-    {PlatformValueC, {15, 1}},
-    {ComboCbs, {32, 1}},
-    {AcLossControl, {402, 1}},
-    {ActiveMemoryTiming, {94, 1}},
-    {MemoryTargetSpeed, {95, 2}},
-    {GlobalCStateControl, {37, 1}},
-    {IgpuConfiguration, {364, 1}},
-    {UmaFrameBufferSize, {366, 4}},
-    {SataMode, {664, 1}},
-    {SecondSataMode, {869, 1}},
-    {SataPort0, {665, 1}},
-    {SataPort1, {666, 1}},
-    {SataPort2, {667, 1}},
-    {SataPort3, {668, 1}},
-    {SecondSataPort0, {870, 1}},
-    {SecondSataPort1, {871, 1}},
-    {ProcessorCkDrive, {173, 1}},
-    {ProcessorCaDrive, {172, 1}},
-    {ProcessorDqDrive, {174, 1}},
-    {ProcessorDqsDrive, {175, 1}},
-    {ProcessorCaOdt, {176, 1}},
-    {ProcessorCkOdt, {177, 1}},
-    {ProcessorCsOdt, {178, 1}},
-    {ProcessorDqOdt, {179, 1}},
-    {ProcessorDqsOdt, {180, 1}},
-    {DramDqDrive, {181, 1}},
-    {RttNomWr, {182, 1}},
-    {RttNomRd, {183, 1}},
-    {RttWr, {184, 1}},
-    {RttPark, {185, 1}},
-    {DqsRttPark, {186, 1}},
-    {DfCstates, {87, 1}},
-    {PowerDownEnable, {187, 1}},
-    {Ecc, {189, 1}},
-    {MemoryContextRestore, {1079, 1}},
-    {MpmAttributeControl, {617, 1}},
+    CBS(PlatformValueA, PlatformId),
+    CBS(PlatformValueB, PlatformRevision),
+    CBS(PlatformValueC, PlatformVariant),
+    CBS(ComboCbs, ComboCbs),
+    CBS(AcLossControl, AcLossControl),
+    CBS(ActiveMemoryTiming, ActiveMemoryTimingSettings),
+    CBS(MemoryTargetSpeed, MemoryTargetSpeed),
+    CBS(GlobalCStateControl, GlobalCStateControl),
+    CBS(IgpuConfiguration, IgpuConfiguration),
+    CBS(UmaFrameBufferSize, UmaFrameBufferSize),
+    CBS(SataMode, Prom21SataMode),
+    CBS(SecondSataMode, SecondaryProm21SataMode),
+    CBS(SataPort0, Prom21SataPort0),
+    CBS(SataPort1, Prom21SataPort1),
+    CBS(SataPort2, Prom21SataPort2),
+    CBS(SataPort3, Prom21SataPort3),
+    CBS(SecondSataPort0, SecondaryProm21SataPort0),
+    CBS(SecondSataPort1, SecondaryProm21SataPort1),
+    CBS(ProcessorCkDrive, ProcessorCkDriveStrengths),
+    CBS(ProcessorCaDrive, ProcessorCaDriveStrengths),
+    CBS(ProcessorDqDrive, ProcessorDqDriveStrengths),
+    CBS(ProcessorDqsDrive, ProcessorDqsDriveStrengths),
+    CBS(ProcessorCaOdt, ProcessorCaOdtImpedance),
+    CBS(ProcessorCkOdt, ProcessorCkOdtImpedance),
+    CBS(ProcessorCsOdt, ProcessorCsOdtImpedance),
+    CBS(ProcessorDqOdt, ProcessorDqOdtImpedance),
+    CBS(ProcessorDqsOdt, ProcessorDqsOdtImpedance),
+    CBS(DramDqDrive, DramDqDriveStrengths),
+    CBS(RttNomWr, DramOdtImpedanceRttNomWr),
+    CBS(RttNomRd, DramOdtImpedanceRttNomRd),
+    CBS(RttWr, DramOdtImpedanceRttWr),
+    CBS(RttPark, DramOdtImpedanceRttPark),
+    CBS(DqsRttPark, DramOdtImpedanceDqsRttPark),
+    CBS(DfCstates, DfCstates),
+    CBS(PowerDownEnable, PowerDownEnable),
+    CBS(Ecc, Ecc),
+    CBS(MemoryContextRestore, MemoryContextRestore),
+    CBS(MpmAttributeControl, MpmAttributeControl),
 });
+#undef CBS
 
-constexpr TimingMap kTimings = {97,  100, 0,   0,   103, 106, 109, 112, 1234, 115, 118, 121, 124, 127,
-                                130, 133, 136, 139, 142, 145, 148, 151, 154,  157, 160, 163, 166, 169};
+constexpr TimingMap kTimings = TimingMapOf<CBS_OPTION_RECORD>();
 
 #define AOD(field) {AodField::field, FIELD_SPOT(AOD_OPTION_RECORD_PHX, field)}
 constexpr FieldMap<AodField> kAodFields = MakeFieldMap<AodField>({
@@ -112,26 +113,26 @@ constexpr std::array<CBS_COMBO_ROW, kComboCount> MakeCombos() {
 constexpr auto kCombos = MakeCombos();
 
 constexpr CBS_LINK_KEY kLinkKeys[] = {
-    {0x2690, 0x7027, {{1, 363}}},
-    {0x2691, 0x701D, {{2, 372}}},
-    {0x2692, 0x7021, {{4, 416}}},
-    {0x2693, 0x7007, {{5, 959}}},
-    {0x2694, 0x7001, {{6, 73}, {7, 34}}},
-    {0x2695, 0x7006, {{8, 944}}},
-    {0x2696, 0x7004, {{9, 606}, {10, 608}, {11, 610}}},
+    {CBS_LINK_DDR_POWER, kCbsFormDdrPowerOptions, {{1, kCbsPromptPowerDownEnable}}},
+    {CBS_LINK_DDR_SECURITY, kCbsFormDdrSecurity, {{2, kCbsPromptTsme}}},
+    {CBS_LINK_DDR_FEATURES, kCbsFormDdrMemoryFeatures, {{4, kCbsPromptMemoryContextRestore}}},
+    {CBS_LINK_SOC_MISCELLANEOUS, kCbsFormSocMiscellaneousControl, {{5, kCbsPromptTrustedPlatformModule}}},
+    {CBS_LINK_CPU_COMMON, kCbsFormCpuCommonOptions, {{6, kCbsPromptSvmEnable}, {7, kCbsPromptCorePerformanceBoost}}},
+    {CBS_LINK_SMU_COMMON, kCbsFormSmuCommonOptions, {{8, kCbsPromptEcoMode}}},
+    {CBS_LINK_NBIO_COMMON,
+     kCbsFormNbioCommonOptions,
+     {{9, kCbsPromptIommu}, {10, kCbsPromptDmarSupport}, {11, kCbsPromptDmaProtection}}},
 };
 
-constexpr CbsDefault kDefaults[] = {
-#include "cpu_config/cbs/defaults_phx.inc"
-};
+static_assert(sizeof(CBS_OPTION_RECORD) == CBS_RECORD_SIZE_PHX);
+
+void WriteDefaults(MutableByteView record) { CbsWriteDefaultsPhx(*record.As<CBS_OPTION_RECORD>()); }
 
 constexpr unsigned kMpmAttributeShift = 2;
 
-void WriteDefaults(MutableByteView record) { CbsWriteDefaultsFrom(record, kDefaults, {0x3FC09C3D, 1237, 0xF68C9E83}); }
-
 void AfterDefaults(CbsRecord& cbs) {
   const uint32_t attribute = PcdGet(PCD_CBS_MPM_ATTRIBUTE) ? 1U : 0U;
-  cbs.Set(MpmAttributeControl, cbs.Get(MpmAttributeControl) | attribute << kMpmAttributeShift);
+  cbs.Set(CbsField::MpmAttributeControl, cbs.Get(CbsField::MpmAttributeControl) | attribute << kMpmAttributeShift);
 }
 
 // The first memory device that tells LPDDR5 or DDR5 decides.

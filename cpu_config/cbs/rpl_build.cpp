@@ -1,73 +1,73 @@
 // The build for family 19h models 6xh and family 1Ah models 4xh: "AmdSetupRPL" and "AodSetupRpl".
 #include "cpu_config/cbs/build.h"
-#include "cpu_config/cbs/defaults.h"
 #include "cpu_config/cbs/mapper.h"
+#include "cpu_config/cbs/option_record.h"
 #include "record/cbs_records.h"
 
 namespace {
 
-using enum CbsField;
+using namespace cbs::rpl;
 
 // Where this layout keeps the fields that the driver uses.
+#define CBS(field, member) {CbsField::field, FIELD_SPOT(CBS_OPTION_RECORD, member)}
 constexpr FieldMap<CbsField> kCbsFields = MakeFieldMap<CbsField>({
-    {PlatformValueA, {12, 2}},
-    {PlatformValueB, {14, 1}},
-    {PlatformValueC, {15, 1}},
-    {ComboCbs, {32, 1}},
-    {AcLossControl, {97, 1}},
-    {ActiveMemoryTiming, {278, 1}},
-    {MemoryTargetSpeed, {279, 2}},
-    {GlobalCStateControl, {41, 1}},
-    {SmtControl, {53, 1}},
-    {Zen5GamingOptimizations, {1157, 1}},
-    {IgpuConfiguration, {68, 1}},
-    {UmaFrameBufferSize, {70, 4}},
-    {DgpuOnlyMode, {985, 1}},
-    {SataMode, {198, 1}},
-    {SecondSataMode, {237, 1}},
-    {SataPort0, {203, 1}},
-    {SataPort1, {204, 1}},
-    {SataPort2, {205, 1}},
-    {SataPort3, {206, 1}},
-    {SecondSataPort0, {242, 1}},
-    {SecondSataPort1, {243, 1}},
-    {ProcessorCkDrive, {356, 1}},
-    {ProcessorCaDrive, {357, 1}},
-    {ProcessorCsDrive, {358, 1}},
-    {ProcessorOdtPullUp, {978, 1}},
-    {ProcessorOdtPullUp1, {944, 1}},
-    {ProcessorOdtPullUp2, {945, 1}},
-    {ProcessorOdtPullUp3, {946, 1}},
-    {ProcessorOdtPullDown, {941, 1}},
-    {ProcessorDqPullUp, {977, 1}},
-    {ProcessorDqPullDown, {943, 1}},
-    {DramDqPullUp, {984, 1}},
-    {DramDqPullUp1, {959, 1}},
-    {DramDqPullUp2, {960, 1}},
-    {DramDqPullUp3, {961, 1}},
-    {DramDqPullDown, {942, 1}},
-    {RttNomWr, {979, 1}},
-    {RttNomRd, {980, 1}},
-    {RttWr, {981, 1}},
-    {RttPark, {982, 1}},
-    {DqsRttPark, {983, 1}},
-    {DfCstates, {60, 1}},
-    {PowerDownEnable, {367, 1}},
-    {Ecc, {369, 1}},
-    {BankSwapMode, {375, 1}},
-    {MemoryContextRestore, {620, 1}},
-    {TxDfeTaps, {719, 1}},
-    {TrainingRuntimeReduction, {859, 1}},
-    {Rx2dTrainOpt, {862, 1}},
-    {Rx2dVoltageStep, {865, 1}},
-    {Tx2dTrainOpt, {867, 1}},
-    {Tx2dVoltageStep, {868, 1}},
-    {RxDfeTaps, {872, 1}},
+    CBS(PlatformValueA, PlatformId),
+    CBS(PlatformValueB, PlatformRevision),
+    CBS(PlatformValueC, PlatformVariant),
+    CBS(ComboCbs, ComboCbs),
+    CBS(AcLossControl, AcLossControl),
+    CBS(ActiveMemoryTiming, ActiveMemoryTimingSettings),
+    CBS(MemoryTargetSpeed, MemoryTargetSpeed),
+    CBS(GlobalCStateControl, GlobalCStateControl),
+    CBS(SmtControl, SmtControl),
+    CBS(Zen5GamingOptimizations, Zen5GamingOptimizations),
+    CBS(IgpuConfiguration, IgpuConfiguration),
+    CBS(UmaFrameBufferSize, UmaFrameBufferSize),
+    CBS(DgpuOnlyMode, DgpuOnlyMode),
+    CBS(SataMode, Prom21SataMode),
+    CBS(SecondSataMode, SecondaryProm21SataMode),
+    CBS(SataPort0, Prom21SataPort0),
+    CBS(SataPort1, Prom21SataPort1),
+    CBS(SataPort2, Prom21SataPort2),
+    CBS(SataPort3, Prom21SataPort3),
+    CBS(SecondSataPort0, SecondaryProm21SataPort0),
+    CBS(SecondSataPort1, SecondaryProm21SataPort1),
+    CBS(ProcessorCkDrive, ProcessorCkDriveStrengths),
+    CBS(ProcessorCaDrive, ProcessorCaDriveStrengths),
+    CBS(ProcessorCsDrive, ProcessorCsDriveStrengths),
+    CBS(ProcessorOdtPullUp, ProcessorOdtImpedancePullUpP0),
+    CBS(ProcessorOdtPullUp1, ProcessorOdtImpedancePullUpP1),
+    CBS(ProcessorOdtPullUp2, ProcessorOdtImpedancePullUpP2),
+    CBS(ProcessorOdtPullUp3, ProcessorOdtImpedancePullUpP3),
+    CBS(ProcessorOdtPullDown, ProcessorOdtImpedancePullDownP0),
+    CBS(ProcessorDqPullUp, ProcessorDqDriveStrengthsPullUpP0),
+    CBS(ProcessorDqPullDown, ProcessorDqDriveStrengthsPullDownP0),
+    CBS(DramDqPullUp, DramDqDriveStrengthsPullUpP0),
+    CBS(DramDqPullUp1, DramDqDriveStrengthsPullUpP1),
+    CBS(DramDqPullUp2, DramDqDriveStrengthsPullUpP2),
+    CBS(DramDqPullUp3, DramDqDriveStrengthsPullUpP3),
+    CBS(DramDqPullDown, DramDqDriveStrengthsPullDownP0),
+    CBS(RttNomWr, DramOdtImpedanceRttNomWrP0),
+    CBS(RttNomRd, DramOdtImpedanceRttNomRdP0),
+    CBS(RttWr, DramOdtImpedanceRttWrP0),
+    CBS(RttPark, DramOdtImpedanceRttParkP0),
+    CBS(DqsRttPark, DramOdtImpedanceDqsRttParkP0),
+    CBS(DfCstates, DfCstates),
+    CBS(PowerDownEnable, PowerDownEnable),
+    CBS(Ecc, Ecc),
+    CBS(BankSwapMode, BankSwapMode),
+    CBS(MemoryContextRestore, MemoryContextRestore),
+    CBS(TxDfeTaps, TxDfeTaps),
+    CBS(TrainingRuntimeReduction, DdrTrainingRuntimeReduction),
+    CBS(Rx2dTrainOpt, Rx2dTrainOpt),
+    CBS(Rx2dVoltageStep, Rx2dVoltageStepSize2N),
+    CBS(Tx2dTrainOpt, Tx2dTrainOpt),
+    CBS(Tx2dVoltageStep, Tx2dVoltageStepSize2N),
+    CBS(RxDfeTaps, RxDfeTaps),
 });
+#undef CBS
 
-// The Ctrl byte of each timing, in timing-set order; the two RCD slots have none.
-constexpr TimingMap kTimings = {281, 284, 0,   0,   287, 290, 293, 296, 1158, 299, 302, 305, 308, 311,
-                                314, 317, 320, 323, 326, 329, 332, 335, 338,  341, 344, 347, 350, 353};
+constexpr TimingMap kTimings = TimingMapOf<CBS_OPTION_RECORD>();
 
 #define AOD(field) {AodField::field, FIELD_SPOT(AOD_OPTION_RECORD, field)}
 constexpr FieldMap<AodField> kAodFields = MakeFieldMap<AodField>({
@@ -127,20 +127,22 @@ constexpr CBS_COMBO_ROW kCombos[] = {
 };
 
 constexpr CBS_LINK_KEY kLinkKeys[] = {
-    {0x2690, 0x7021, {{1, 469}}},
-    {0x2691, 0x7017, {{2, 497}}},
-    {0x2692, 0x701B, {{3, 592}, {4, 590}, {14, 594}}},
-    {0x2693, 0x7007, {{5, 992}}},
-    {0x2694, 0x7001, {{6, 110}, {7, 28}}},
-    {0x2695, 0x7006, {{8, 798}}},
-    {0x2696, 0x7004, {{9, 629}, {10, 631}, {11, 633}}},
+    {CBS_LINK_DDR_POWER, kCbsFormDdrPowerOptions, {{1, kCbsPromptPowerDownEnable}}},
+    {CBS_LINK_DDR_SECURITY, kCbsFormDdrSecurity, {{2, kCbsPromptTsme}}},
+    {CBS_LINK_DDR_FEATURES,
+     kCbsFormDdrMemoryFeatures,
+     {{3, kCbsPromptGearDownMode}, {4, kCbsPromptMemoryContextRestore}, {14, kCbsPromptBankRefreshMode}}},
+    {CBS_LINK_SOC_MISCELLANEOUS, kCbsFormSocMiscellaneousControl, {{5, kCbsPromptTrustedPlatformModule}}},
+    {CBS_LINK_CPU_COMMON, kCbsFormCpuCommonOptions, {{6, kCbsPromptSvmEnable}, {7, kCbsPromptCorePerformanceBoost}}},
+    {CBS_LINK_SMU_COMMON, kCbsFormSmuCommonOptions, {{8, kCbsPromptEcoMode}}},
+    {CBS_LINK_NBIO_COMMON,
+     kCbsFormNbioCommonOptions,
+     {{9, kCbsPromptIommu}, {10, kCbsPromptPreBootDmaProtection}, {11, kCbsPromptKernelDmaProtectionIndicator}}},
 };
 
-constexpr CbsDefault kDefaults[] = {
-#include "cpu_config/cbs/defaults_rpl.inc"
-};
+static_assert(sizeof(CBS_OPTION_RECORD) == CBS_RECORD_SIZE_RPL);
 
-void WriteDefaults(MutableByteView record) { CbsWriteDefaultsFrom(record, kDefaults, {0x10279F3F, 1163, 0xF50A8339}); }
+void WriteDefaults(MutableByteView record) { CbsWriteDefaults(*record.As<CBS_OPTION_RECORD>()); }
 
 bool Serves() {
   return CbsIsCpuFamily(CBS_SIGNATURE_FAMILY19_MODEL6X) || CbsIsCpuFamily(CBS_SIGNATURE_FAMILY1A_MODEL4X);
