@@ -38,7 +38,6 @@ int16_t Slope(uint16_t stored) {
 
 BoardController::BoardController(Board& board) : board_(board) {
   board.Bus().Claim(AddressSpace::Memory, kWindow, Ram.size(), *this);
-  board.Bus().Claim(AddressSpace::Port, kIndexPort, 2, *this);
 }
 
 bool BoardController::WindowIsOpen() const {
@@ -51,16 +50,9 @@ bool BoardController::Decodes(const Access& access) const {
   return access.Offset - kMailbox < kMailboxPageSize || (access.Offset < Ram.size() && WindowIsOpen());
 }
 
-uint8_t BoardController::ReadByte(const Access& access) {
-  if (access.Space == AddressSpace::Port) return access.Offset == 0 ? index_ : Registers[index_];
-  return Decodes(access) ? Ram[access.Offset] : 0xFF;
-}
+uint8_t BoardController::ReadByte(const Access& access) { return Decodes(access) ? Ram[access.Offset] : 0xFF; }
 
 void BoardController::WriteByte(const Access& access, uint8_t value) {
-  if (access.Space == AddressSpace::Port) {
-    (access.Offset == 0 ? index_ : Registers[index_]) = value;
-    return;
-  }
   if (!Decodes(access)) return;
   if (access.Offset != kFanUpdate) {
     Ram[access.Offset] = value;

@@ -24,9 +24,6 @@ class BoardController final : public Chip {
   const FanCurve& Curve(size_t fan) const { return curves_[fan]; }
 
   std::array<uint8_t, 0x1000> Ram{};
-  // Registers behind its index and data ports.
-  static constexpr uint16_t kIndexPort = 0xA68;
-  std::array<uint8_t, 0x100> Registers{};
   // It acknowledges an update at once by clearing the bit. These count the updates since the power came on.
   uint32_t CurveUpdates = 0;
   uint32_t OptionUpdates = 0;
@@ -37,6 +34,5 @@ class BoardController final : public Chip {
   void RunMailbox();
 
   Board& board_;
-  uint8_t index_ = 0;
   std::array<FanCurve, kFanCount> curves_{};
 };

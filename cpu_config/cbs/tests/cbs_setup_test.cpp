@@ -11,6 +11,7 @@
 #include "platform/board/dimm_pmics.h"
 #include "platform/board/management_network.h"
 #include "platform/board/processor.h"
+#include "platform/board/super_io_chip.h"
 #include "platform/core/processor_options/recording.h"
 #include "protocol/cbs_setup.h"
 #include "record/board_mailbox.h"
@@ -18,6 +19,7 @@
 #include "record/pcd_tokens.h"
 #include "record/tune_hob.h"
 #include "tests/harness/machine.h"
+#include "uefi/smbios.h"
 
 namespace {
 
@@ -133,6 +135,18 @@ uint32_t Crc(const std::vector<uint8_t>& bytes, size_t first, size_t end) {
 
 const PROCESSOR_OPTIONS_RECORDING& Recording() {
   return *FindProtocol<PROCESSOR_OPTIONS_RECORDING>(gProcessorOptionsRecordingGuid);
+}
+
+template <typename T>
+void Store(const char16_t* name, const EFI_GUID& guid, const T& value) {
+  ASSERT_EQ(WriteVariable(name, guid, VARIABLE_NV_BS_RT, BytesOf(value)), EFI_SUCCESS);
+}
+
+// Changes the overclocking record that the platform created.
+void EditAodRecord(std::function<void(AOD_OPTION_RECORD&)> edit) {
+  AOD_OPTION_RECORD record = *ReadVariable<AOD_OPTION_RECORD>(kAodVariableRpl, gAodVariableGuid);
+  edit(record);
+  Store(kAodVariableRpl, gAodVariableGuid, record);
 }
 
 AOD_OPTION_RECORD AodRecord() { return *ReadVariable<AOD_OPTION_RECORD>(kAodVariableRpl, gAodVariableGuid); }
@@ -347,25 +361,121 @@ TEST(CbsSetup, Family1AProfileAt8000TakesThePresetsAndTheExtremeLoadLine) {
   EXPECT_EQ(machine.Setup().SocLoadLine, SETUP_LOAD_LINE_EXTREME);
 }
 
+constexpr uint8_t kBoardModeRegister = 0x5F;
+
+uint8_t ModeVariable(const char16_t* name) { return ReadVariable<uint8_t>(name, gX3dModeVariableGuid).ValueOr(0xEE); }
+
 TEST(CbsSetup, TheVCacheChoiceKeepsOnlyTheFirstCcdRunning) {
-  Machine machine(Options({.Model = ProcessorModel::Family1Ah,
-                           .Threads = 32,
-                           .Setup =
-                               [](SETUP_DATA& setup) {
-                                 setup.CoreMode = SETUP_CORE_MODE_V_CACHE;
-                                 setup.ClockGenOption = SETUP_CLOCK_GEN_FIXED;
-                               },
-                           .BeforeDrivers =
-                               [] {
-                                 const uint8_t off = 0;
-                                 WriteVariable(kX3dModeChoiceVariable, gX3dModeVariableGuid, VARIABLE_NV_BS_RT,
-                                               BytesOf(off));
-                               }}));
-  EXPECT_EQ(*ReadVariable<uint8_t>(kX3dModeChoiceVariable, gX3dModeVariableGuid), X3D_CHOICE_V_CACHE);
+  Machine machine(
+      Options({.Model = ProcessorModel::Family1Ah,
+               .Threads = 32,
+               .Setup =
+                   [](SETUP_DATA& setup) {
+                     setup.CoreMode = SETUP_CORE_MODE_V_CACHE;
+                     setup.ClockGenOption = SETUP_CLOCK_GEN_FIXED;
+                   },
+               .BeforeDrivers = [] { Store(kX3dModeChoiceVariable, gX3dModeVariableGuid, uint8_t{0}); },
+               .Prepare = [](Board& board) { board.Get<SecondarySuperIo>().Shared[kBoardModeRegister] = 1; }}));
+  EXPECT_EQ(ModeVariable(kX3dModeChoiceVariable), X3D_CHOICE_V_CACHE);
+  EXPECT_EQ(ModeVariable(kX3dSwitchControlVariable), X3D_SWITCH_CONTROL_ALL);
+  EXPECT_EQ(machine.Board().Get<SecondarySuperIo>().Shared[kBoardModeRegister], 0);
   const AOD_OPTION_RECORD aod = AodRecord();
+  EXPECT_EQ(+aod.CoreMode, 1);
   EXPECT_EQ(+aod.CoreMasks[0], 0);
   EXPECT_EQ(+aod.CoreMasks[1], 0xFF);
   EXPECT_EQ(+aod.CoresDisabled, 1);
+}
+
+// Manual tuning rules the mode out: a pending switch is noted, and the cores run again at once.
+TEST(CbsSetup, ManualTuningSwitchesTheVCacheModeOff) {
+  Machine machine(Options({.Model = ProcessorModel::Family1Ah,
+                           .Threads = 32,
+                           .Setup = [](SETUP_DATA& setup) { setup.BaseClock = 1; },
+                           .BeforeDrivers =
+                               [] {
+                                 Store(kX3dModeChoiceVariable, gX3dModeVariableGuid, X3D_CHOICE_V_CACHE);
+                                 EditAodRecord([](AOD_OPTION_RECORD& record) { record.CoreMasks[1] = 0xFF; });
+                               }}));
+  EXPECT_EQ(ModeVariable(kX3dModeChoiceVariable), 0);
+  const AOD_OPTION_RECORD aod = AodRecord();
+  EXPECT_EQ(+aod.CoreMode, 0);
+  EXPECT_EQ(+aod.CoreMasks[1], 0);
+  EXPECT_EQ(+aod.CoresDisabled, 0);
+}
+
+// With the mode off, only a pending switch away from it is taken up; the bits 6-4 do not count in the test.
+TEST(CbsSetup, ThePendingSwitchAwayFromTheModeIsTakenUp) {
+  for (const auto& [stored, expected] :
+       {std::pair<uint8_t, uint8_t>{0x92, 0x12}, {0x81, 0x01}, {0x93, 0x93}, {0x02, 0x02}}) {
+    Machine machine(Options({.Threads = 32, .BeforeDrivers = [stored] {
+                               Store(kX3dModeChoiceVariable, gX3dModeVariableGuid, stored);
+                               EditAodRecord([](AOD_OPTION_RECORD& record) { record.CoreMasks[1] = 0xAA; });
+                             }}));
+    EXPECT_EQ(ModeVariable(kX3dModeChoiceVariable), expected) << +stored;
+    EXPECT_EQ(+AodRecord().CoreMasks[1], stored == expected ? 0xAA : 0) << +stored;
+  }
+}
+
+// Seven masks fit before the mode switch, and a mask has a bit for each of eight cores.
+TEST(CbsSetup, CoreMasksStayInTheirBytes) {
+  Machine machine(Options({.BeforeDrivers = [] {
+    AOD_CORE_INFO info{};
+    info.CcdCount = AOD_CORE_INFO_CCDS;
+    info.CoresPerCcd = AOD_CORE_INFO_CORES;
+    info.CcdMask = 0xFF;
+    for (auto& ccd : info.Cores) std::ranges::fill(ccd, AOD_CORE_ON);
+    Store(kAodCoreInfoVariable, gAodVariableGuid, info);
+    Store(kX3dModeVariable, gX3dModeVariableGuid, uint8_t{0});
+    EditAodRecord([](AOD_OPTION_RECORD& record) { record.CoreMode = 1; });
+  }}));
+  EXPECT_EQ(ModeVariable(kX3dModeVariable), 1);
+  const AOD_OPTION_RECORD aod = AodRecord();
+  EXPECT_EQ(+aod.CcdCount, AOD_CORE_INFO_CCDS);
+  EXPECT_EQ(+aod.CoreMasks[0], 0);
+  for (size_t ccd = 1; ccd < AOD_CORE_MASK_COUNT; ++ccd) EXPECT_EQ(+aod.CoreMasks[ccd], 0xFF) << ccd;
+  EXPECT_EQ(+aod.CoreMode, 1);
+}
+
+// The first memory device that says LPDDR5 or DDR5 decides the PHX combination.
+TEST(CbsSetup, ThePhxCombinationFollowsTheMemoryType) {
+  for (const auto& [type, combo] :
+       {std::pair<uint8_t, uint8_t>{SMBIOS_MEMORY_TYPE_LPDDR5, 0}, {SMBIOS_MEMORY_TYPE_DDR5, 0xFE}}) {
+    Machine machine(Options({.Model = ProcessorModel::Phx,
+                             .BeforeDrivers =
+                                 [type] {
+                                   auto& smbios = *FindProtocol<EFI_SMBIOS_PROTOCOL>(gEfiSmbiosProtocolGuid);
+                                   EFI_SMBIOS_HANDLE handle = SMBIOS_HANDLE_PI_RESERVED;
+                                   EFI_SMBIOS_TABLE_HEADER* record = nullptr;
+                                   while (smbios.GetNext(&smbios, &handle, nullptr, &record, nullptr) == EFI_SUCCESS)
+                                     smbios.Remove(&smbios, handle);
+                                   SMBIOS_MEMORY_DEVICE other{{SMBIOS_TYPE_MEMORY_DEVICE, sizeof other, 0}, {}, 0x1A};
+                                   SMBIOS_MEMORY_DEVICE device{{SMBIOS_TYPE_MEMORY_DEVICE, sizeof device, 0}, {}, type};
+                                   smbios.Add(&smbios, nullptr, &handle, &other.Header);
+                                   smbios.Add(&smbios, nullptr, &handle, &device.Header);
+                                 },
+                             .Prepare = [](Board& board) { board.Get<Processor>().PackageType = 4; }}));
+    EXPECT_EQ(Variable(kCbsVariablePhx, gCbsVariableGuid)[kComboCbs], combo);
+  }
+}
+
+// However short or long the variables that the driver reads, it keeps to their bytes.
+TEST(CbsSetup, OddVariablesStayInTheirBytes) {
+  for (const size_t size : {size_t{1}, size_t{3}, size_t{600}}) {
+    Machine machine(Options({.Model = ProcessorModel::Family1Ah, .BeforeDrivers = [size] {
+                               const std::vector<uint8_t> bytes(size, 0xFF);
+                               const ByteView view(bytes.data(), bytes.size());
+                               for (const char16_t* name : {kX3dModeVariable, kX3dModeChoiceVariable})
+                                 WriteVariable(name, gX3dModeVariableGuid, VARIABLE_NV_BS_RT, view);
+                               WriteVariable(kAodCoreInfoVariable, gAodVariableGuid, VARIABLE_NV_BS_RT, view);
+                               WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, view);
+                               std::vector<uint8_t> aod(size, 0xFF);
+                               if (size >= 2) std::memcpy(aod.data(), &size, 2);
+                               WriteVariable(kAodVariableRpl, gAodVariableGuid, VARIABLE_NV_BS_RT,
+                                             ByteView(aod.data(), aod.size()));
+                             }}));
+    EXPECT_EQ(Variable(kCbsVariableRpl, gCbsVariableGuid).size(), CBS_RECORD_SIZE_RPL) << size;
+    EXPECT_EQ(Recording().AodMessages, size == 600 ? 1U : 0U) << size;
+  }
 }
 
 TEST(CbsSetup, PhxProfileAt8400TakesItsTimingRuleAndPreset) {
