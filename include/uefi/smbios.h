@@ -1,4 +1,4 @@
-// EFI_SMBIOS_PROTOCOL (PI specification): the firmware's SMBIOS records.
+// EFI_SMBIOS_PROTOCOL (UEFI PI): the firmware's SMBIOS records.
 #pragma once
 
 #include <cstdint>
