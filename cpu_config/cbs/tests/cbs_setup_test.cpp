@@ -31,6 +31,11 @@ constexpr size_t kRplOdtPullUpLanes[] = {944, 945, 946};
 constexpr size_t kRplEcc = 369;
 constexpr size_t kRplTcl = 281;  // Ctrl, then the value
 constexpr size_t kRplTref = 1158;
+constexpr size_t kRplTrrdS = 314;
+constexpr size_t kRplActiveMemoryTiming = 278;
+constexpr size_t kRplIgpu = 68;
+constexpr size_t kRplDgpuOnly = 985;
+constexpr size_t kRplSataModes[] = {198, 237};
 constexpr size_t kPhxTfaw = 133;  // Ctrl, then the value
 constexpr size_t kPhxMpmAttribute = 617;
 constexpr size_t kRplFirstPrefetcher = 33;
@@ -51,6 +56,13 @@ struct MemoryKit {
   uint32_t Tref = 0;        // of the profile's first half; 0 leaves the kit's
   bool Adjustable = false;  // the profile's speed follows the memory option of "Setup"
   bool PmicRangeLocked = false;
+  uint8_t BoostLevel = 0;  // with one, the profile is also the boost profile
+  struct Timing {
+    SETUP_TIMING Slot;
+    uint32_t Halves[SETUP_TIMING_SET_COUNT];
+    uint16_t Longest = 255;
+  };
+  std::vector<Timing> Timings{};  // of the profile, over the kit's
 };
 
 void Fit(const MemoryKit& kit) {
@@ -72,10 +84,16 @@ void Fit(const MemoryKit& kit) {
     memory->IcCode = kit.IcCode;
     memory->AdjustableProfile = kit.Adjustable ? 1 : 0;
     memory->Option.Max = 9000;
+    memory->BoostProfile = kit.BoostLevel != 0 ? 1 : 0;
+    memory->BoostLevel = kit.BoostLevel;
   }
-  if (kit.Tref != 0) {
-    TUNE_OC_TIMING_BLOCK& timings = **FindGuidHobAs<TUNE_OC_TIMING_BLOCK>(gTuneDataHob1Guid);
-    timings.Profiles[1].Timings[SETUP_TIMING_TREF][0].Value = kit.Tref;
+  TUNE_OC_TIMING_SET& profile = (*FindGuidHobAs<TUNE_OC_TIMING_BLOCK>(gTuneDataHob1Guid))->Profiles[1];
+  if (kit.Tref != 0) profile.Timings[SETUP_TIMING_TREF][0].Value = kit.Tref;
+  for (const MemoryKit::Timing& timing : kit.Timings) {
+    for (size_t half = 0; half < SETUP_TIMING_SET_COUNT; ++half) {
+      profile.Timings[timing.Slot][half].Value = timing.Halves[half];
+      profile.Timings[timing.Slot][half].Max = timing.Longest;
+    }
   }
 }
 
@@ -298,6 +316,93 @@ TEST(CbsSetup, Family19hProfileVoltagesSwitchThePmicsToTheirHighRange) {
     }
     EXPECT_EQ(Variable(u"AodSetupRplLast", gAodVariableGuid), Variable(kAodVariableRpl, gAodVariableGuid));
   }
+}
+
+uint16_t Timing(const std::vector<uint8_t>& record, size_t ctrl) {
+  return record[ctrl] == 1 ? At<uint16_t>(record, ctrl + 1) : 0;
+}
+
+TEST(CbsSetup, GraphicsAndSataFollowTheBoardsChoices) {
+  const struct {
+    uint8_t Igpu, Uma, Sata;
+    uint8_t ExpectedIgpu, ExpectedDgpu, ExpectedSata;
+  } cases[] = {
+      {SETUP_IGPU_DISABLED, 3, SETUP_SATA_RAID_OFF, 0, 0, 0},
+      {SETUP_IGPU_AUTO, 3, SETUP_SATA_RAID_ON, 15, 15, 1},
+      {SETUP_IGPU_FORCED, 3, 0xFF, 3, 0, 1},
+  };
+  for (const auto& c : cases) {
+    Machine machine(Options({.Setup = [&c](SETUP_DATA& setup) {
+      setup.IntegratedGraphics = static_cast<SETUP_IGPU>(c.Igpu);
+      setup.UmaMode = c.Uma;
+      setup.SataRaid = static_cast<SETUP_SATA_RAID>(c.Sata);
+    }}));
+    const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+    EXPECT_EQ(record[kRplIgpu], c.ExpectedIgpu) << +c.Igpu;
+    EXPECT_EQ(record[kRplDgpuOnly], c.ExpectedDgpu) << +c.Igpu;
+    for (const size_t sata : kRplSataModes) EXPECT_EQ(record[sata], c.ExpectedSata) << +c.Sata;
+  }
+}
+
+// Without a profile or a speed of their own, the modules may run one step above their standard speed.
+TEST(CbsSetup, TheSpeedBumpRaisesTheStandardSpeed) {
+  Machine machine(Options({.Setup = [](SETUP_DATA& setup) { setup.MemorySpeedBump = SETUP_ON; }}));
+  const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+  EXPECT_EQ(At<uint16_t>(record, kRplMemoryTargetSpeed), 5000);
+  EXPECT_EQ(record[kRplActiveMemoryTiming], 1);
+}
+
+// The second half of a profile's timings wins where both give one; its refresh interval counts only from 6600 MT/s,
+// and its TrrdS never does, while the user's manual one does.
+TEST(CbsSetup, AProfilesTimingsAreTakenHalfByHalf) {
+  for (const uint32_t speed : {6400U, 6600U}) {
+    Machine machine(Options({.Kit = MemoryKit{.ProfileSpeed = speed,
+                                              .Timings = {{SETUP_TIMING_TCL, {36, 38}},
+                                                          {SETUP_TIMING_TRCD, {40, 0}},
+                                                          {SETUP_TIMING_TREF, {9000, 0}, 65535},
+                                                          {SETUP_TIMING_TRRD_S, {9, 9}}}},
+                             .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
+    const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+    EXPECT_EQ(Timing(record, kRplTcl), 38);
+    EXPECT_EQ(Timing(record, kRplTcl + 3), 40) << "Trcd";
+    EXPECT_EQ(Timing(record, kRplTref), speed >= 6600 ? 9000 : 0);
+    EXPECT_EQ(Timing(record, kRplTrrdS), 0);
+  }
+  Machine machine(Options({.Setup = [](SETUP_DATA& setup) {
+    setup.MemoryTimingMode = SETUP_TIMING_SHARED;
+    setup.MemoryTimings[0][SETUP_TIMING_TRRD_S] = 7;
+  }}));
+  EXPECT_EQ(Timing(Variable(kCbsVariableRpl, gCbsVariableGuid), kRplTrrdS), 7);
+}
+
+// Boost level 2 runs the profile at 6800 MT/s with its first timings scaled by 68/64, as far as each may go.
+TEST(CbsSetup, TheBoostLevelScalesTheProfile) {
+  Machine machine(Options({.Model = ProcessorModel::Family1Ah,
+                           .Kit = MemoryKit{.ProfileSpeed = 6000,
+                                            .BoostLevel = 2,
+                                            .Timings = {{SETUP_TIMING_TCL, {32, 0}}, {SETUP_TIMING_TRCD, {40, 0}, 42}}},
+                           .Setup = [](SETUP_DATA& setup) {
+                             setup.MemoryProfile = 1;
+                             setup.MemoryBoost = SETUP_ON;
+                           }}));
+  const std::vector<uint8_t> record = Variable(kCbsVariableRpl, gCbsVariableGuid);
+  EXPECT_EQ(At<uint16_t>(record, kRplMemoryTargetSpeed), 6800);
+  EXPECT_EQ(Timing(record, kRplTcl), 34);
+  EXPECT_EQ(Timing(record, kRplTcl + 3), 42) << "Trcd would be 43";
+}
+
+// A profile of these ICs at 6000 MT/s brings its own termination, except where the user chose one.
+TEST(CbsSetup, TheUsersTerminationSurvivesTheRules) {
+  Machine machine(Options({.Kit = MemoryKit{.IcCode = 0x29000000}, .Setup = [](SETUP_DATA& setup) {
+                             setup.MemoryProfile = 1;
+                             setup.RttWr = 3;
+                           }}));
+  const AOD_OPTION_RECORD aod = AodRecord();
+  EXPECT_EQ(+aod.RttWr, 3);
+  EXPECT_EQ(+aod.RttNomWr, 7);
+  EXPECT_EQ(+aod.RttPark, 6);
+  EXPECT_EQ(+aod.MemoryInterfaceVoltage, 960);
+  EXPECT_EQ(+aod.TerminationA, 146);
 }
 
 TEST(CbsSetup, AProfileNumberBeyondTheTablesIsNoProfile) {
