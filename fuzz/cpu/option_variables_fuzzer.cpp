@@ -1,7 +1,8 @@
 // Stores arbitrary variables of the ones that the CBS/AOD setup driver reads, and lets it bring the records in step.
 // Whatever their sizes and contents, it must keep to their bytes.
 //
-// An input is a processor choice byte, then chunks: a variable number byte, a u16 length and that many bytes.
+// An input is a processor choice byte (family 19h or 1Ah), then chunks: a variable number byte, a u16 length and that
+// many bytes.
 #include <vector>
 
 #include "lib/protocols.h"
@@ -20,25 +21,20 @@ struct Name {
 };
 
 constexpr Name kNames[] = {
-    {kSetupVariableName, &gSetupVariableGuid}, {kAodVariableRpl, &gAodVariableGuid},
-    {kAodVariablePhx, &gAodVariableGuid},      {kAodCoreInfoVariable, &gAodVariableGuid},
-    {kX3dModeVariable, &gX3dModeVariableGuid}, {kX3dModeChoiceVariable, &gX3dModeVariableGuid},
-    {kCbsVariableRpl, &gCbsVariableGuid},      {kCbsVariablePhx, &gCbsVariableGuid},
+    {kSetupVariableName, &gSetupVariableGuid},       {kAodVariableRpl, &gAodVariableGuid},
+    {kAodCoreInfoVariable, &gAodVariableGuid},       {kX3dModeVariable, &gX3dModeVariableGuid},
+    {kX3dModeChoiceVariable, &gX3dModeVariableGuid}, {kCbsVariableRpl, &gCbsVariableGuid},
 };
 
-// Family 19h, family 1Ah and the PHX build's processor. One board at a time can run, so it changes its processor.
-constexpr uint32_t kSignatures[] = {0x00A60F12, 0x00B40F40, 0x00A70F41};
+// The build for both families is loaded; which mapper runs follows the processor's signature at each call. A reset
+// would unload the drivers, which a fuzzer's coverage cannot follow, so the PHX build's own steps are left to the
+// tests.
+constexpr uint32_t kSignatures[] = {0x00A60F12, 0x00B40F40};
 constexpr size_t kChunkHeader = 3;
 
 host::UnattendedComputer& ComputerFor(uint8_t choice) {
   static host::UnattendedComputer computer({.Board = {.Threads = 32}});
-  static size_t current = 0;
-  const size_t index = choice % std::size(kSignatures);
-  if (index != current) {
-    current = index;
-    computer.Board().Get<Processor>().Signature = kSignatures[index];
-    computer.PowerCycle();
-  }
+  computer.Board().Get<Processor>().Signature = kSignatures[choice % std::size(kSignatures)];
   return computer;
 }
 
