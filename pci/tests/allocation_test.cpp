@@ -73,6 +73,45 @@ TEST(PciAllocation, AHostThatCombinesMemoryRefusesAPrefetchableFirstRequest) {
   EXPECT_EQ(Submit({}), EFI_SUCCESS);
 }
 
+TEST(PciAllocation, TheQuestionsAnswerOnlyForTheHostsOwnRootBridges) {
+  Machine machine(WithoutBusDriver([] {
+    BOARD_PCI_RECORD secondHostsRoot = RootRecord(0x80);
+    secondHostsRoot.Parent = 2;
+    UseTable({kHostRecord, RootRecord(0), kHostRecord, secondHostsRoot});
+  }));
+  auto& host = Host().Allocation;
+  const EFI_HANDLE own = Root().Handle;
+  const EFI_HANDLE foreign = Host(1).RootBridges.Items[0]->Handle;
+
+  uint64_t attributes = 0;
+  EXPECT_EQ(host.GetAllocAttributes(&host, own, &attributes), EFI_SUCCESS);
+  EXPECT_EQ(attributes, EFI_PCI_HOST_BRIDGE_MEM64_DECODE);
+  void* buses = nullptr;
+  ASSERT_EQ(host.StartBusEnumeration(&host, own, &buses), EFI_SUCCESS);
+  const Descriptors ranges = Take(buses);
+  ASSERT_EQ(ranges.size(), 1U);
+  EXPECT_EQ(uint64_t{ranges[0].AddrLen}, 0x100U) << "the other host bridge's root bridge ends no range";
+  EXPECT_TRUE(Host().BusEnumerationStarted);
+  EXPECT_EQ(host.PreprocessController(&host, own, {}, 0), EFI_SUCCESS);
+
+  EFI_HANDLE next = foreign;
+  const std::pair<const char*, EFI_STATUS> refusals[] = {
+      {"attributes of another host's", host.GetAllocAttributes(&host, foreign, &attributes)},
+      {"attributes to nowhere", host.GetAllocAttributes(&host, own, nullptr)},
+      {"attributes without a host", host.GetAllocAttributes(nullptr, own, &attributes)},
+      {"buses of another host's", host.StartBusEnumeration(&host, foreign, &buses)},
+      {"buses to nowhere", host.StartBusEnumeration(&host, own, nullptr)},
+      {"preprocessing another host's", host.PreprocessController(&host, foreign, {}, 0)},
+      {"the successor of another host's", host.GetNextRootBridge(&host, &next)},
+      {"a root bridge without a host", host.GetNextRootBridge(nullptr, &next)},
+      {"submitting for another host's", host.SubmitResources(&host, foreign, ListOf({}).Get())},
+      {"a proposal to nowhere", host.GetProposedResources(&host, own, nullptr)},
+      {"an unknown phase", host.NotifyPhase(&host, EFI_PCI_ALLOCATION_PHASE{9})},
+  };
+  for (const auto& [what, status] : refusals) EXPECT_EQ(status, EFI_INVALID_PARAMETER) << what;
+  EXPECT_EQ(next, foreign);
+}
+
 TEST(PciAllocation, NeighbouringFabricRangesFormOneWindow) {
   Machine machine(WithoutBusDriver());
   AMD_FABRIC_RESOURCE_TABLE& windows = UseOwnWindows();
