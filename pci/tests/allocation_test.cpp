@@ -156,17 +156,32 @@ TEST(PciAllocation, TheGenericAllocatorTakesUpWhereTheFabricStopped) {
   EXPECT_EQ(Submit({Memory(48, MiB)}), EFI_INVALID_PARAMETER);
 }
 
+// Random windows, some of them empty and some made of two ranges that touch, with random requests.
 TEST(PciAllocation, RandomRequestsAreAlignedApartAndBelowTheirWindowsTop) {
   Machine machine(WithoutBusDriver([] { HandoffHob()->BootMode = BOOT_IN_RECOVERY_MODE; }));
   std::mt19937_64 random(1);
+  // Answers the top of the window that the pair makes: one range, the two joined, or nothing at all.
+  const auto pair = [&](AMD_FABRIC_RANGE& first, AMD_FABRIC_RANGE& second, AMD_FABRIC_RANGE range) -> uint64_t {
+    first = range;
+    switch (random() % 4) {
+      case 0: first = {}; return 0;
+      case 1: second = {range.Base + range.Size, range.Size / 2}; return second.Base + second.Size;
+      default: return range.Base + range.Size;
+    }
+  };
   size_t placed = 0;
-  for (int round = 0; round < 40; ++round, machine.PowerCycle()) {
+  size_t refused = 0;
+  for (int round = 0; round < 60; ++round, machine.PowerCycle()) {
     AMD_FABRIC_RESOURCE_TABLE& windows = UseOwnWindows();
-    const AMD_FABRIC_RANGE ranges[] = {
-        windows.Io[0] = {0x1000 * (1 + random() % 8), 0x1000 * (1 + random() % 7)},
-        windows.Memory32[0][0] = {0xC0000000 + random() % 256 * MiB, (1 + random() % 256) * MiB},
-        windows.Memory64[1][0] = {(64 + random() % 1024) * GiB, (1 + random() % 64) * GiB},
+    const uint64_t ports = 0x1000 * (1 + random() % 8);
+    windows.Io[0] = random() % 4 != 0 ? AMD_FABRIC_RANGE{ports, 0x1000 * (1 + random() % 7)} : AMD_FABRIC_RANGE{};
+    const uint64_t tops[] = {
+        windows.Io[0].Size != 0 ? windows.Io[0].Base + windows.Io[0].Size : 0x10000,
+        pair(windows.Memory32[0][0], windows.Memory32[1][0],
+             {0xC0000000 + random() % 128 * MiB, (1 + random() % 128) * MiB}),
+        pair(windows.Memory64[1][0], windows.Memory64[0][0], {(64 + random() % 1024) * GiB, (1 + random() % 64) * GiB}),
     };
+
     Descriptors requests;
     std::vector<size_t> kinds;
     while (requests.size() < 12) {
@@ -180,12 +195,17 @@ TEST(PciAllocation, RandomRequestsAreAlignedApartAndBelowTheirWindowsTop) {
     const std::vector<uint64_t> bases = Bases();
     for (size_t i = 0; i < bases.size() && bases[i] != 0; ++i, ++placed) {
       EXPECT_EQ(bases[i] & requests[i].AddrRangeMax, 0U);
-      EXPECT_LE(bases[i] + requests[i].AddrLen, ranges[kinds[i]].Base + ranges[kinds[i]].Size);
+      const uint64_t top = tops[kinds[i]];
+      if (kinds[i] != 2 || top != 0) EXPECT_LE(bases[i] + requests[i].AddrLen, top) << "kind " << kinds[i];
       for (size_t j = 0; j < i; ++j)
         EXPECT_TRUE(bases[i] + requests[i].AddrLen <= bases[j] || bases[j] + requests[j].AddrLen <= bases[i]);
     }
+    // The first request that found no room stops the others.
+    const auto unplaced = std::ranges::find(bases, 0);
+    refused += unplaced != bases.end() && kinds[unplaced - bases.begin()] == 1 && tops[1] == 0;
   }
   EXPECT_GT(placed, 300U);
+  EXPECT_GT(refused, 5U) << "requests met empty 32-bit windows";
 }
 
 TEST(PciMmioHole, GrowsThroughAResetUntilTheRequestsFit) {
