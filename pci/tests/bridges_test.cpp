@@ -27,6 +27,8 @@ TEST(PciBridges, RootBridgesAreOrderedAndFixedRangesOwned) {
     UseTable({kHostRecord, RootRecord(0x80), RootRecord(0x00)},
              {{0xFEC00000, 0x1000, EfiGcdMemoryTypeMemoryMappedIo, EFI_MEMORY_UC},
               {0xFED00000, 0x1000, EfiGcdMemoryTypeReserved, EFI_MEMORY_UC}});
+    // The chipset's registers, which the platform knows of already.
+    Gcd().AddMemorySpace(EfiGcdMemoryTypeMemoryMappedIo, 0xFEC00000, 2 * MiB, EFI_MEMORY_UC | EFI_MEMORY_WB);
   }));
   EXPECT_EQ(HandlesWith(gEfiPciRootBridgeIoProtocolGuid).size(), 2U);
   EXPECT_THAT(Buses(Root(0)), Pair(0x00, 0x7F));
@@ -36,6 +38,12 @@ TEST(PciBridges, RootBridgesAreOrderedAndFixedRangesOwned) {
 
   EXPECT_EQ(SpaceAt(0xFEC00000).ImageHandle, Host().ImageHandle);
   EXPECT_EQ(SpaceAt(0xFEC00000).Attributes, EFI_MEMORY_UC);
+  EXPECT_EQ(SpaceAt(0xFEC80000).Attributes, EFI_MEMORY_UC) << "between two uncached ranges";
+  EXPECT_EQ(SpaceAt(0xFED00000).ImageHandle, Host().ImageHandle);
+  const auto* table = FindProtocol<BOARD_PCI_TABLE_PROTOCOL>(gBoardPciTableProtocolGuid)->Table;
+  const auto* ranges = reinterpret_cast<const BOARD_PCI_FIXED_RANGE*>(reinterpret_cast<const uint8_t*>(table + 1) +
+                                                                      table->RecordCount * sizeof(BOARD_PCI_RECORD));
+  EXPECT_EQ(uint32_t{ranges[1].GcdType}, uint32_t{EfiGcdMemoryTypeMemoryMappedIo}) << "the type that the GCD has there";
   EXPECT_EQ(SpaceAt(0xD0000000).GcdMemoryType, EfiGcdMemoryTypeMemoryMappedIo);
 }
 
