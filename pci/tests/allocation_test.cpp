@@ -5,6 +5,7 @@
 #include "lib/variables.h"
 #include "pci/tests/pci_machine.h"
 #include "platform/board/post_display.h"
+#include "platform/board/processor.h"
 #include "platform/core/base/memory_hole.h"
 #include "record/pcd_tokens.h"
 #include "record/pci_variables.h"
@@ -27,6 +28,14 @@ PCI_OUT_OF_RESOURCES_HANDLER_PROTOCOL& Handler() {
 }
 
 const Descriptors kTooMuch = {Memory(32, 512 * MiB), Memory(32, 256 * MiB)};
+
+// Ends a machine that would otherwise wait for ever.
+void PressPowerButtonAfter(uint64_t milliseconds) {
+  EFI_EVENT powerButton = nullptr;
+  const auto switchOff = [](EFI_EVENT, void*) { gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr); };
+  gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, switchOff, nullptr, &powerButton);
+  gBS->SetTimer(powerButton, TimerRelative, milliseconds * EFI_TIMER_TICKS_PER_MILLISECOND);
+}
 
 TEST(PciAllocation, AFullRunOfPhasesPlacesRequestsAtTheTopOfTheirWindows) {
   Machine machine(WithoutBusDriver());
@@ -237,12 +246,50 @@ TEST(PciMmioHole, StaysWhenItMayNotOrCannotGrow) {
   }
 }
 
+TEST(PciMmioHole, ItsBaseIsRoundedTo256MbUnlessTheProcessorAllowsAFinerOneAndItIsAskedFor) {
+  const struct {
+    uint32_t Signature;
+    uint8_t Round;
+    uint8_t Stored;
+  } cases[] = {
+      {0x00660F01, 0, 0xBF},  // family 15h, models 60h to 6Fh
+      {0x00660F01, 1, 0xB0},
+      {0x00A20F12, 0, 0xB0},
+  };
+  for (const auto& c : cases) {
+    Machine machine(WithoutBusDriver());
+    machine.Board().Get<Processor>().Signature = c.Signature;
+    const PCI_COMMON common{.RoundHoleTo256Mb = c.Round};
+    WriteVariable(kPciCommonVariableName, gPciDeviceSetupGuid, VARIABLE_NV_BS, BytesOf(common));
+    EXPECT_EQ(machine.Call([] { Submit({Memory(32, 512 * MiB), Memory(32, 16 * MiB)}); }), Outcome::ColdReset);
+    EXPECT_EQ(CmosRead(CmosPorts::Extended, kHoleBaseCmosIndex), c.Stored) << std::hex << c.Signature;
+  }
+}
+
+TEST(PciMmioHole, WithoutTheBoardsHandlerOnlyASimulatorOrAPlatformWithoutConfigurationGoesOn) {
+  const struct {
+    bool Simulated;
+    bool HasConfiguration;
+    bool ShowsCodes;
+  } cases[] = {{true, true, true}, {false, false, false}};
+  for (const auto& c : cases) {
+    Machine machine(WithoutBusDriver([] { Uninstall(gPciOutOfResourcesHandlerProtocolGuid); }));
+    machine.Board().Get<Processor>().Simulated = c.Simulated;
+    if (!c.HasConfiguration) Uninstall(gPcdProtocolGuid);
+    PressPowerButtonAfter(60'000);
+    const size_t earlier = machine.Board().Get<PostDisplay>().Codes().size();
+    EXPECT_EQ(machine.Call([] { Submit(kTooMuch); }), Outcome::ColdReset) << "the hole grows as with a handler";
+
+    const std::span codes = machine.Board().Get<PostDisplay>().Codes().subspan(earlier);
+    const uint32_t fatal[] = {0x20390052, 0x20390086};
+    EXPECT_EQ(!std::ranges::search(codes, fatal).empty(), c.ShowsCodes);
+    EXPECT_EQ(std::ranges::count(codes, fatal[0]), c.ShowsCodes ? 1 : 0);
+  }
+}
+
 TEST(PciMmioHole, WithoutTheBoardsHandlerAFatalCodeScrollsForEver) {
   Machine machine(WithoutBusDriver([] { Uninstall(gPciOutOfResourcesHandlerProtocolGuid); }));
-  EFI_EVENT powerButton = nullptr;
-  const auto switchOff = [](EFI_EVENT, void*) { gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr); };
-  gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, switchOff, nullptr, &powerButton);
-  gBS->SetTimer(powerButton, TimerRelative, 16'000 * EFI_TIMER_TICKS_PER_MILLISECOND);
+  PressPowerButtonAfter(16'000);
   ASSERT_EQ(machine.Call([] { Submit(kTooMuch); }), Outcome::Shutdown);
 
   const std::span codes = machine.Board().Get<PostDisplay>().Codes();
