@@ -149,6 +149,17 @@ TEST(PciAllocation, WithoutA32BitWindowTheRequestIsRecordedAndNotPlacedHigh) {
   }
 }
 
+TEST(PciAllocation, ARootBridgeThatTheFabricDoesNotKnowGetsNothing) {
+  Machine machine(WithoutBusDriver([] {
+    UseTable({kHostRecord, RootRecord(0x40)});
+    Uninstall(gBoardPciInitHookProtocolGuid);  // which would hide it
+    HandoffHob()->BootMode = BOOT_IN_RECOVERY_MODE;
+  }));
+  EXPECT_EQ(Submit({Memory(32, MiB), Ports(16)}), EFI_SUCCESS);
+  EXPECT_THAT(Bases(), ElementsAre(0, 0));
+  EXPECT_FALSE(Shortage()) << "no window was short of room";
+}
+
 TEST(PciAllocation, TheGenericAllocatorTakesUpWhereTheFabricStopped) {
   Machine machine(WithoutBusDriver());
   UseOwnWindows().Memory64[0][0] = {0x10000000000, 4 * GiB};
