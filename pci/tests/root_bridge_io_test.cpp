@@ -27,7 +27,8 @@ TEST_F(PciRootBridgeIo, AccessesReachTheDeviceAtTheirExactWidths) {
   const uint64_t expected[] = {0x0807060504030201, 0x0807060504030201, memory << 32 | ports | PCI_BAR_IO};
 
   for (size_t space = 0; space < std::size(spaces); ++space) {
-    for (const EFI_PCI_WIDTH width : {EfiPciWidthUint8, EfiPciWidthUint16, EfiPciWidthUint32, EfiPciWidthUint64}) {
+    for (const EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width :
+         {EfiPciWidthUint8, EfiPciWidthUint16, EfiPciWidthUint32, EfiPciWidthUint64}) {
       uint64_t value = 0;
       sata.AccessCount = 0;
       ASSERT_EQ(spaces[space].Read(io, width, spaces[space].Address, 8 >> width, &value), EFI_SUCCESS);
@@ -52,7 +53,7 @@ TEST_F(PciRootBridgeIo, FifoFillAndCopyMoveAsTheirWidthsSay) {
 TEST_F(PciRootBridgeIo, WhatTheRootBridgeDoesNotDecodeIsRefused) {
   const struct {
     EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL::Transfer Call;
-    EFI_PCI_WIDTH Width;
+    EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH Width;
     uint64_t Address;
     size_t Count = 1;
   } cases[] = {
