@@ -1,0 +1,3 @@
+#include "gui/pages/fans/tests/fan_setup.h"
+
+namespace {}  // namespace
