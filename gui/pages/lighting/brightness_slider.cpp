@@ -39,7 +39,7 @@ class BrightnessSlider : public WindowWith<BRIGHTNESS_SLIDER_DATA> {
   }
 
   void Destroy() const {
-    if (state_.Dragging) EndConfinement();
+    if (state_.Dragging) WndSetPointerClip(nullptr);
     GfxBitmapFreePixels(&state_.Bitmap);
   }
 
@@ -74,8 +74,7 @@ class BrightnessSlider : public WindowWith<BRIGHTNESS_SLIDER_DATA> {
     const GUI_POINT shift = {message.P1.Int() - hotspot.X, message.P2.Int() - hotspot.Y};
     const GUI_RECT segment = {hotspot.X, kKnobRow, hotspot.X + kTrackLength, kKnobRow + 1};
     const GUI_RECT confine = WndClientToScreenRect(&window_, segment).Offset(shift.X, shift.Y);
-    WndSetPointerClip(&confine);
-    WndShowPointer(false);
+    WndSetPointerClip(&confine);  // the pointer stays in sight: hidden, it would give no input
     state_.Dragging = true;
     WndPostMessageTo(window_.Parent, &message);
   }
@@ -90,7 +89,7 @@ class BrightnessSlider : public WindowWith<BRIGHTNESS_SLIDER_DATA> {
     WndPostMessageTo(window_.Parent, &message);
     state_.Dragging = false;
     NotifyParent(GUI_MSG_NOTIFY_SELECTION, window_.Value);
-    EndConfinement();
+    WndSetPointerClip(nullptr);
   }
 
  private:
@@ -101,11 +100,6 @@ class BrightnessSlider : public WindowWith<BRIGHTNESS_SLIDER_DATA> {
     window_.Value = triple;
     if (render) Post(GUI_MSG_VALUE_CHANGED, triple);
     NotifyParent(GUI_MSG_NOTIFY_SELECTION, triple);
-  }
-
-  static void EndConfinement() {
-    WndSetPointerClip(nullptr);
-    WndShowPointer(true);
   }
 };
 
