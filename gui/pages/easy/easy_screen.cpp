@@ -12,7 +12,6 @@
 #include "gui/pages/advanced/top_bar.h"
 #include "gui/pages/easy/easy_tile.h"
 #include "gui/pages/fans/fan_page.h"
-#include "gui/pages/lighting/rgb_page.h"
 #include "gui/pages/settings/password_change.h"
 #include "gui/pages/shared/key_glyphs.h"
 #include "gui/pages/shared/menu_selector.h"
