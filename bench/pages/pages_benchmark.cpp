@@ -142,6 +142,8 @@ void DragAFanPoint(benchmark::State& state) {
     step = (step + 1) % 8;
     Time(state, [&] { setup.Move({handle.X, handle.Y - 4 * (step < 4 ? step : 8 - step)}); });
   }
+  setup.Move({handle.X, handle.Y - 40});
+  if (setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3).Y >= handle.Y) state.SkipWithError("the point did not follow");
   setup.ButtonUp();
   state.SetLabel("target: at most 8 ms");
 }
