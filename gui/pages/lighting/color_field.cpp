@@ -106,8 +106,8 @@ class ColorField : public WindowWith<COLOR_FIELD_DATA> {
   }
 
   void Pick(int32_t column, int32_t row, int32_t value) const {
-    const auto outside = [](int32_t n) { return n < 0 || n >= kColorFieldSide; };
-    if (outside(column) || outside(row) || value < 0 || value > UINT8_MAX || state_.Map == nullptr) return;
+    const auto outside = [](int32_t n) { return n < 0 || n >= kColorFieldSide; };  // 256 steps on all three
+    if (outside(column) || outside(row) || outside(value) || state_.Map == nullptr) return;
     const COLOR_FIELD_CELL& cell = state_.Map->At(column, row);
     if (cell.Valid != kColorFieldInside) return;
     const uint32_t triple = HSV{cell.Hue, cell.Saturation, static_cast<uint8_t>(value)}.Word();

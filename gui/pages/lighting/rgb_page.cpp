@@ -110,7 +110,7 @@ class RgbPage : public WindowWith<RGB_PAGE_DATA> {
     if (found == 0) return;
     state_.HasForm = true;
     state_.FormPage = QuestionKeyPage(found);
-    state_.QuestionCount = found & UINT16_MAX;
+    state_.QuestionCount = QuestionKeyIndex(found);
 
     QUESTION_INFO effectInfo = {};
     if (FormGetQuestionInfo(Key(LIGHTING_QUESTION_EFFECT), &effectInfo) == EFI_SUCCESS)
