@@ -6,9 +6,9 @@ constexpr uint32_t kHandleB = GUI_WND_FAN_SMOOTH_HANDLE + 1;
 
 class SmoothingSetup : public FanSetup {
  public:
-  SmoothingSetup() {
+  explicit SmoothingSetup(GuiOptions options = {.Machine = {.Volumes = {{}}}}) : FanSetup(std::move(options)) {
     ChooseMode(u"Normal", u"Manual");
-    Move({1900, 1060});  // off the chart
+    Move({10, 10});  // off the chart
   }
 
   const FAN_CHART_STATE& Chart() const {
@@ -18,7 +18,7 @@ class SmoothingSetup : public FanSetup {
   void DragB(int up) {
     const Point from = CentreOf(kHandleB);
     Drag(from, {from.X, from.Y - up});
-    Move({1900, 1060});
+    Move({10, 10});
   }
 };
 
@@ -28,7 +28,7 @@ TEST(FanSmoothing, CancelWritesNothingWhileApplyChangesTheCurveAndTheFan) {
   // With the focus where "Cancel" leaves it.
   setup.Click(u"Quennit");
   setup.Click(u"Cancel");
-  setup.Move({1900, 1060});
+  setup.Move({10, 10});
   const host::Picture painted = setup.FanChart();
 
   setup.Click(u"Quennit");
@@ -36,7 +36,7 @@ TEST(FanSmoothing, CancelWritesNothingWhileApplyChangesTheCurveAndTheFan) {
   const GUI_POINT b = setup.Chart().Smooth.Controls[1];
   EXPECT_GT(b.Y, setup.Chart().Curve.Points[1].Y + 60);
   setup.Click(u"Cancel");
-  setup.Move({1900, 1060});
+  setup.Move({10, 10});
   EXPECT_EQ(setup.Curve(0), curve);
   EXPECT_EQ(setup.FanChart().Pixels, painted.Pixels);
 
@@ -44,7 +44,7 @@ TEST(FanSmoothing, CancelWritesNothingWhileApplyChangesTheCurveAndTheFan) {
   setup.Click(u"Quennit");
   EXPECT_EQ(setup.Chart().Smooth.Controls[1], b);
   setup.Click(u"Apply");
-  setup.Move({1900, 1060});
+  setup.Move({10, 10});
   EXPECT_NE(setup.Curve(0), curve);
   EXPECT_NE(setup.FanChart().Pixels, painted.Pixels);
   const ChartCurve& applied = setup.Chart().Curve;
@@ -73,6 +73,19 @@ TEST(FanSmoothing, TheOuterControlPointsKeepTheirDistance) {
   for (int i = 0; i < 40; ++i) setup.Press(Key::Right, Modifier::Shift);
   EXPECT_EQ(smooth.Controls[3].X, kFanMaxTemperature);
   EXPECT_GE(smooth.Controls[3].Y, kFanFullDuty - 1);
+}
+
+TEST(FanSmoothing, LooksAsDesigned) {
+  for (const uint32_t theme : {35U, 20U}) {
+    for (const auto& [suffix, screen] : {std::pair{"", host::Resolution{1920, 1080}}, {"_small", {1024, 768}}}) {
+      SmoothingSetup setup({.Theme = theme, .Screen = screen});
+      setup.Click(u"Quennit");
+      setup.DragB(screen.Height / 6);
+      setup.Click(setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 4));  // disabled: selects nothing
+      setup.Move({screen.Width - 10, screen.Height - 10});
+      EXPECT_TRUE(setup.LooksLike("fan_smoothing_" + std::to_string(theme) + suffix));
+    }
+  }
 }
 
 }  // namespace
