@@ -10,8 +10,11 @@ PROJECT_CODE = b"ZQ-B650M"
 BLOB_SIZE = 619
 
 
+FAN_PROFILE = b"\x00"  # the first byte of an input says which kind of file follows
+
+
 def fan_profile(payload: bytes, magic: bytes = b"KQR ") -> bytes:
-    return magic + struct.pack("<I", zlib.crc32(payload)) + payload
+    return FAN_PROFILE + magic + struct.pack("<I", zlib.crc32(payload)) + payload
 
 
 def blob(code: bytes = PROJECT_CODE, record_size: int = BLOB_SIZE, size: int = BLOB_SIZE) -> bytes:
@@ -20,13 +23,13 @@ def blob(code: bytes = PROJECT_CODE, record_size: int = BLOB_SIZE, size: int = B
 
 
 SEEDS = {
-    "fan_profile": [
+    "profile_file": [
         fan_profile(blob()),
         fan_profile(blob(code=b"ZQ-X670E")),
         fan_profile(blob(record_size=600)),
         fan_profile(blob(size=4992)),
         fan_profile(blob(), magic=b"KQS "),
-        fan_profile(blob())[:7],
+        fan_profile(blob())[:8],
     ],
 }
 
