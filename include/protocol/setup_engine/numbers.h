@@ -33,7 +33,7 @@ enum ENGINE_NUMBER : uint64_t {
   ENGINE_ITEM_WEEKDAY_NAMES = 58,       // seven uint16_t ids in the engine's own package, from Sunday
   ENGINE_ITEM_DATE_EDIT_TEXT = 59,      // the char16_t digits typed into a date field so far
   ENGINE_ITEM_TIME_EDIT_TEXT = 60,      // the same for a time field
-  ENGINE_ITEM_SPD_SERVICE = 71,
+  ENGINE_ITEM_SPD_SERVICE = 71,        // ENGINE_SPD_SERVICE
   ENGINE_ITEM_PROFILE_SERVICE = 72,    // ENGINE_PROFILE_SERVICE
   ENGINE_ITEM_ACTION_LIST = 73,        // ENGINE_EXEC_ACTION array, ended by id 0
   ENGINE_ITEM_QUICK_ACCESS_KEYS = 76,  // uint32_t groups {group key, form keys..., 0}, ended by 0
