@@ -43,7 +43,8 @@ constexpr int32_t kSwatchSize = 14;
 constexpr int32_t kTitleRuleY = 46;
 constexpr int32_t kTitleTop = 8;
 constexpr int32_t kTextSize = 20;
-constexpr int32_t kNameTextSize = 16;
+constexpr int32_t kNameTextSize = 17;
+constexpr int32_t kSwatchX = 84;
 constexpr int32_t kLabelPadding = 3;
 
 constexpr GUI_COLOUR kClassicRankColours[] = {0xFFFFD800, 0xFFFFDC64, 0xFFFFE696};
@@ -134,14 +135,15 @@ class PerformanceChart : public Window {
   void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
     GUI_TEXT_STYLE style = painter_.Context()->TextStyle;
     style.Size = static_cast<uint32_t>(Y(kNameTextSize));
-    style.Colour = gTheme.Modern ? Ink(THEME_COLOR_TEXT).Colour() : colour;
+    style.Colour = gTheme.Modern ? GUI_COLOUR_WHITE : colour;
     const GUI_SIZE size = TextSize(name, &style);
     if (size.Width <= 0 || size.Height <= 0) return;
     const int32_t padding = gTheme.Modern ? X(kLabelPadding) : 0;
     ScopedBitmap text;
     if (IsError(GfxBitmapInit(&text, size.Width + 2 * padding, size.Height))) return;
     if (gTheme.Modern) {
-      for (GUI_COLOUR& pixel : PixelsOf(&text)) pixel = WithAlpha(colour, 0x60);
+      const GUI_COLOUR tab = Ink(THEME_COLOR_ITEM_BACKGROUND).Colour();
+      for (GUI_COLOUR& pixel : PixelsOf(&text)) pixel = WithAlpha(tab, 0xFF);
     }
     GfxDrawText(&text, padding, 0, name, &style, nullptr);
     ScopedBitmap upright;
@@ -160,9 +162,7 @@ class PerformanceChart : public Window {
     const GUI_COLOUR colour = RankColour(rank);
     if (gTheme.Modern) {
       const int32_t side = Y(kSwatchSize);
-      const int32_t nameWidth = painter_.Measure(record.Name).Width;
-      painter_.Fill(GUI_RECT::At(X(kRankNameRight) - nameWidth - X(8) - side, y + (line - side) / 2, side, side),
-                    colour);
+      painter_.Fill(GUI_RECT::At(X(kSwatchX), y + (line - side) / 2, side, side), colour);
       painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
     } else {
       painter_.SetFont(kTextSize, colour);

@@ -79,6 +79,7 @@ constexpr int32_t kSetTop = 32;
 constexpr int32_t kSetHeight = 30;
 constexpr int32_t kVisibleColumns = 9;
 constexpr int32_t kChartedAtStart = 5;
+constexpr int32_t kColumnTextSize = 19;
 
 const Layout& PageLayout() { return gTheme.Modern ? kPlateLayout : kClassicLayout; }
 
@@ -112,9 +113,9 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     CreateGrids();
     CreateScrollBars();
     for (uint64_t i = 0; i < state_.ProfileCount; ++i) {
-      CtlCreateCheckBox(GUI_WND_SPD_CHART_CHECK + static_cast<uint32_t>(i), Find(GUI_WND_SPD_TITLES), ColumnX(i),
-                        GfxScaleY(kCheckTop), GfxScaleX(kSpdColumnWidth - kCellGap), GfxScaleY(kCheckHeight),
-                        state_.Profiles[i].Name, i < kChartedAtStart);
+      WithSmallText(CtlCreateCheckBox(GUI_WND_SPD_CHART_CHECK + static_cast<uint32_t>(i), Find(GUI_WND_SPD_TITLES),
+                                      ColumnX(i), GfxScaleY(kCheckTop), GfxScaleX(kSpdColumnWidth - kCellGap),
+                                      GfxScaleY(kCheckHeight), state_.Profiles[i].Name, i < kChartedAtStart));
       if (IsWritable(state_.Profiles[i])) CreateWritableColumn(i);
     }
     CreateFileButtons();
@@ -175,6 +176,12 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
   }
 
  private:
+  // A profile's name fills its column in the default size.
+  static void WithSmallText(GUI_WINDOW* control) {
+    if (control != nullptr)
+      WndSendMessage(control, GUI_MSG_SET_FONT, GfxScaleY(kColumnTextSize), control->TextStyle.Colour);
+  }
+
   int32_t ColumnX(uint64_t profile) const {
     return GfxScaleX(static_cast<int32_t>(profile) * kSpdColumnWidth) - state_.HorizontalOffset;
   }
@@ -272,6 +279,7 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     GUI_WINDOW* selector = CtlCreateDropDown(
         GUI_WND_SPD_SELECTOR + static_cast<uint32_t>(i), selectors, x, 0, width, GfxScaleY(kCellHeight),
         state_.SelectorEntries, static_cast<int32_t>(state_.SelectorCount), RememberedEntry(i), false);
+    WithSmallText(selector);
     if (selector != nullptr) {
       // The list reports its first entry as if it were chosen; a profile that holds values keeps them.
       if (profile.Values[SPD_VALUE_FREQUENCY] != 0) WndSendMessage(selector, GUI_MSG_SET_DATA_QUIET, 1);
