@@ -37,9 +37,10 @@ constexpr SPD_FIELD_RECORD List(const char16_t* name, std::span<const uint32_t> 
 enum Field : uint32_t { kFrequency, kCas, kRcd, kRp, kRas, kRc, kVdd, kVddq, kFieldCount };
 
 constexpr SPD_FIELD_RECORD kFields[kFieldCount] = {
-    List(u"Frequency (MT/s)", kSpeeds),     Range(u"CAS Latency", 20, 64, 2),     Range(u"tRCD", 20, 80, 1),
-    Range(u"tRP", 20, 80, 1),               Range(u"tRAS", 30, 160, 1),           Range(u"tRC", 50, 240, 1),
-    Range(u"VDD (V)", 1100, 1450, 5, 3),    Range(u"VDDQ (V)", 1100, 1450, 5, 3),
+    List(u"Frequency (MT/s)", kSpeeds),  Range(u"CAS Latency", 20, 64, 2),
+    Range(u"tRCD", 20, 80, 1),           Range(u"tRP", 20, 80, 1),
+    Range(u"tRAS", 30, 160, 1),          Range(u"tRC", 50, 240, 1),
+    Range(u"VDD (V)", 1100, 1450, 5, 3), Range(u"VDDQ (V)", 1100, 1450, 5, 3),
 };
 
 using Values = std::array<uint64_t, kFieldCount>;

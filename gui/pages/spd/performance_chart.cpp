@@ -89,8 +89,7 @@ class PerformanceChart : public Window {
 
   void PaintAxes() {
     const GUI_COLOUR ink = Ink(THEME_COLOR_SPD_TEXT).Colour();
-    WndDrawTaperedVLine(painter_.Context(), X(kAxisX), Y(layout_.AxisTop), Y(layout_.AxisBottom), ink,
-                        X(kAxisWidth));
+    WndDrawTaperedVLine(painter_.Context(), X(kAxisX), Y(layout_.AxisTop), Y(layout_.AxisBottom), ink, X(kAxisWidth));
     WndDrawTaperedHLine(painter_.Context(), X(kAxisX), X(kAxisRight), Y(layout_.Baseline), ink, Y(kAxisWidth));
     const int32_t lineHeight = painter_.Measure(u"0").Height;
     painter_.Write(X(kLabelRight), Y(layout_.AxisTop), Formatted(u"%d", static_cast<int32_t>(state_.IndexMaximum)),
@@ -102,8 +101,8 @@ class PerformanceChart : public Window {
 
     const int32_t labels = Y(layout_.FrequencyLabels);
     painter_.Write(X(kFrequencyMinimumX), labels, Formatted(u"%d", static_cast<int32_t>(state_.FrequencyMinimum)));
-    painter_.Write(X(kFrequencyMaximumRight), labels,
-                   Formatted(u"%d", static_cast<int32_t>(state_.FrequencyMaximum)), GUI_ALIGN_RIGHT);
+    painter_.Write(X(kFrequencyMaximumRight), labels, Formatted(u"%d", static_cast<int32_t>(state_.FrequencyMaximum)),
+                   GUI_ALIGN_RIGHT);
     painter_.Write((X(kFrequencyMinimumX) + X(kFrequencyMaximumRight)) / 2, labels, STR_FREQUENCY, GUI_ALIGN_CENTER);
   }
 
@@ -168,13 +167,12 @@ class PerformanceChart : public Window {
       painter_.SetFont(kTextSize, colour);
     }
     painter_.Write(X(kRankNameRight), y, record.Name, GUI_ALIGN_RIGHT);
-    painter_.Write(X(kRankFiguresX), y,
-                   Formatted(u"%5d  vs. (%5d  - %3d  - %3d  - %3d )",
-                             static_cast<int32_t>(ComputePerformanceIndex(record)),
-                             static_cast<int32_t>(record.Values[SPD_VALUE_FREQUENCY]),
-                             static_cast<int32_t>(record.Values[SPD_VALUE_T1]),
-                             static_cast<int32_t>(record.Values[SPD_VALUE_T2]),
-                             static_cast<int32_t>(record.Values[SPD_VALUE_T3])));
+    painter_.Write(
+        X(kRankFiguresX), y,
+        Formatted(u"%5d  vs. (%5d  - %3d  - %3d  - %3d )", static_cast<int32_t>(ComputePerformanceIndex(record)),
+                  static_cast<int32_t>(record.Values[SPD_VALUE_FREQUENCY]),
+                  static_cast<int32_t>(record.Values[SPD_VALUE_T1]), static_cast<int32_t>(record.Values[SPD_VALUE_T2]),
+                  static_cast<int32_t>(record.Values[SPD_VALUE_T3])));
     painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
   }
 

@@ -2,6 +2,8 @@
 // children when the page scrolls the way its data word allows, and passes its children's notices on to the page.
 #include "gui/pages/spd/spd_grid.h"
 
+#include <algorithm>
+
 #include "gui/controls/list/list_box.h"
 #include "gui/controls/looks.h"
 #include "gui/engine/plugins/plugins.h"
@@ -57,8 +59,8 @@ Focus FocusOf(const SPD_PAGE_STATE& state) {
   const GUI_WINDOW* focus = gWindows.Focus;
   if (focus == nullptr) return {};
   const uint32_t id = focus->Id;
-  for (const uint32_t first : {uint32_t{GUI_WND_SPD_CHART_CHECK}, uint32_t{GUI_WND_SPD_SELECTOR},
-                               uint32_t{GUI_WND_SPD_SET}}) {
+  for (const uint32_t first :
+       {uint32_t{GUI_WND_SPD_CHART_CHECK}, uint32_t{GUI_WND_SPD_SELECTOR}, uint32_t{GUI_WND_SPD_SET}}) {
     if (id - first < state.ProfileCount) return {.Column = id - first};
   }
   const uint32_t cell = id - GUI_WND_SPD_CELL;
@@ -106,7 +108,8 @@ void PaintSpdFieldNames(const GUI_WINDOW& grid, PagePainter& painter, const SPD_
   painter.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
   for (uint64_t row = 0; row < state.FieldCount; ++row) {
     const GUI_RECT rect = RowRect(grid, state, row);
-    painter.SetFont(kTextSize, static_cast<int64_t>(row) == focus.Row ? THEME_COLOR_TEXT_FOCUSED : THEME_COLOR_SPD_TEXT);
+    painter.SetFont(kTextSize,
+                    static_cast<int64_t>(row) == focus.Row ? THEME_COLOR_TEXT_FOCUSED : THEME_COLOR_SPD_TEXT);
     painter.WriteIn({rect.Left, rect.Top, GfxScaleX(kNamesRight - kNameGap), rect.Bottom}, state.Fields[row].Name,
                     GUI_ALIGN_RIGHT);
     if (look.HasBorder) painter.Rule(rect.Left, rect.Right, rect.Bottom - 1, look.Border.Colour);

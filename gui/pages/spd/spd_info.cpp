@@ -68,7 +68,9 @@ struct Parts {
   size_t Count = 0;
 
   // Empty where the prompt has no such part.
-  const char16_t* operator[](size_t index) const { return index < Count && Items[index] != nullptr ? Items[index] : u""; }
+  const char16_t* operator[](size_t index) const {
+    return index < Count && Items[index] != nullptr ? Items[index] : u"";
+  }
 };
 
 Parts Split(char16_t* text, char16_t separator, size_t most) {
@@ -109,10 +111,10 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
     TextRef modules[kMostModules] = {};
     for (uint32_t m = 0; m < state_.ModuleCount; ++m) modules[m] = names[m + 1];
     const int32_t captionWidth = Measure(state_.Texts->Caption).Width + GfxScaleX(kLabelGap);
-    GUI_WINDOW* group = CtlCreateRadioGroup(GUI_WND_SPD_INFO_MODULES, &window_, nullptr, content.Left + captionWidth,
-                                            content.Top + GfxScaleY(kGroupTop), content.Width() - captionWidth,
-                                            LineHeight(), modules, static_cast<int32_t>(state_.ModuleCount),
-                                            static_cast<int32_t>(gSelectedModule));
+    GUI_WINDOW* group =
+        CtlCreateRadioGroup(GUI_WND_SPD_INFO_MODULES, &window_, nullptr, content.Left + captionWidth,
+                            content.Top + GfxScaleY(kGroupTop), content.Width() - captionWidth, LineHeight(), modules,
+                            static_cast<int32_t>(state_.ModuleCount), static_cast<int32_t>(gSelectedModule));
     StyleModules(group);
 
     MeasureTable();
@@ -130,9 +132,9 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
     const GUI_RECT fitted = DialogContentRect(window_);
     const int32_t left = fitted.Left + GfxScaleX(kSideMargin);
     if (group != nullptr) WndSetPosition(group, left + captionWidth, fitted.Top + GfxScaleY(kGroupTop));
-    GUI_WINDOW* ok = CtlCreatePushButton(GUI_WND_SPD_INFO_OK, &window_, fitted.Centre().X - okSize.Width / 2,
-                                         fitted.Top + tableBottom + GfxScaleY(kRowPadding * 3), okSize.Width,
-                                         okSize.Height, STR_OK);
+    GUI_WINDOW* ok =
+        CtlCreatePushButton(GUI_WND_SPD_INFO_OK, &window_, fitted.Centre().X - okSize.Width / 2,
+                            fitted.Top + tableBottom + GfxScaleY(kRowPadding * 3), okSize.Width, okSize.Height, STR_OK);
     DialogSetDefaultFocus(window_, ok);
   }
 
@@ -151,9 +153,11 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
 
     const uint64_t stripes = GuiGetThemeMetric(THEME_METRIC_ROW_STRIPES, 0);
     const GUI_COLOUR separator = Ink(THEME_COLOR_ACCENT).Colour();
-    const int32_t right = content.Left + state_.TableOrigin + static_cast<int32_t>(state_.ColumnCount) * state_.ColumnWidth;
+    const int32_t right =
+        content.Left + state_.TableOrigin + static_cast<int32_t>(state_.ColumnCount) * state_.ColumnWidth;
     for (uint32_t question = 1; question < state_.QuestionCount; ++question) {
-      const GUI_RECT row = {content.Left, content.Top + state_.FirstContentRow + RowHeight() * (static_cast<int32_t>(question) - 1),
+      const GUI_RECT row = {content.Left,
+                            content.Top + state_.FirstContentRow + RowHeight() * (static_cast<int32_t>(question) - 1),
                             std::max(right, content.Right), 0};
       const GUI_RECT band = {row.Left, row.Top, row.Right, row.Top + RowHeight()};
       const bool heading = question == state_.TableStart;
@@ -217,7 +221,7 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
     WndSendMessage(group, GUI_MSG_SET_STATE_TEXT_COLOR, GUI_STATE_ALL, GuiGetThemeColor(THEME_COLOR_SKIN_TEXT));
     WndSendMessage(group, GUI_MSG_SET_STATE_TEXT_COLOR, GUI_STATE_HOVER, GuiGetThemeColor(THEME_COLOR_TEXT_ACTIVE));
     WndSendMessage3(group, GUI_MSG_RADIO_SET_ITEM_ICON, state_.ModuleCount, GUI_STATE_ALL,
-                   uint64_t{THEME_IMAGE_KEY_MEMORY_MODULE});
+                    uint64_t{THEME_IMAGE_KEY_MEMORY_MODULE});
     WndSendId(group, GUI_MSG_RADIO_LAYOUT);
     if (state_.ModuleCount > 4) {
       int32_t total = 0;

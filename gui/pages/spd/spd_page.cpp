@@ -57,9 +57,13 @@ constexpr ButtonPlace kFlatButtons[] = {
     {GUI_WND_SPD_SAVE_PROFILE, {1550, 952, 156, 50}, STR_SAVE_SPD_PROFILE_LINES, true},
 };
 constexpr ButtonPlace kClassicButtons[] = {
-    {GUI_WND_SPD_LOAD_PROFILE, {36, 868, 150, kCaptionButtonHeight + kCaptionButtonExtra}, STR_LOAD_SPD_PROFILE_LINES,
+    {GUI_WND_SPD_LOAD_PROFILE,
+     {36, 868, 150, kCaptionButtonHeight + kCaptionButtonExtra},
+     STR_LOAD_SPD_PROFILE_LINES,
      false},
-    {GUI_WND_SPD_SAVE_PROFILE, {36, 932, 150, kCaptionButtonHeight + kCaptionButtonExtra}, STR_SAVE_SPD_PROFILE_LINES,
+    {GUI_WND_SPD_SAVE_PROFILE,
+     {36, 932, 150, kCaptionButtonHeight + kCaptionButtonExtra},
+     STR_SAVE_SPD_PROFILE_LINES,
      false},
 };
 
@@ -151,11 +155,13 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
   void SelectionChanged(uint32_t control, int64_t position) {
     if (state_.Profiles == nullptr) return;
     if (control == GUI_WND_SPD_HORIZONTAL_SCROLL) {
-      const int32_t old = std::exchange(state_.HorizontalOffset, GfxScaleX(static_cast<int32_t>(position) * kSpdColumnWidth));
+      const int32_t old =
+          std::exchange(state_.HorizontalOffset, GfxScaleX(static_cast<int32_t>(position) * kSpdColumnWidth));
       return ScrollChildren(old - state_.HorizontalOffset, 0);
     }
     if (control == GUI_WND_SPD_VERTICAL_SCROLL) {
-      const int32_t old = std::exchange(state_.VerticalOffset, GfxScaleY(static_cast<int32_t>(position) * kSpdRowHeight));
+      const int32_t old =
+          std::exchange(state_.VerticalOffset, GfxScaleY(static_cast<int32_t>(position) * kSpdRowHeight));
       return ScrollChildren(0, old - state_.VerticalOffset);
     }
     if (control - GUI_WND_SPD_CHART_CHECK < state_.ProfileCount) UpdatePerformanceIndexChart(&window_, state_);
@@ -171,7 +177,8 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     }
     const SPD_PROFILE_RECORD* reference = entry > 0 ? ReferenceOfEntry(static_cast<uint64_t>(entry)) : nullptr;
     for (uint64_t k = 0; k < state_.FieldCount; ++k) {
-      if (GUI_WINDOW* cell = Find(SpdCellId(profile, k))) WndSetValue(cell, reference != nullptr ? reference->Values[k] : 0);
+      if (GUI_WINDOW* cell = Find(SpdCellId(profile, k)))
+        WndSetValue(cell, reference != nullptr ? reference->Values[k] : 0);
     }
   }
 
@@ -276,9 +283,9 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     const int32_t x = ColumnX(i);
     const int32_t width = GfxScaleX(kSpdColumnWidth - kCellGap);
     GUI_WINDOW* selectors = Find(GUI_WND_SPD_SELECTORS);
-    GUI_WINDOW* selector = CtlCreateDropDown(
-        GUI_WND_SPD_SELECTOR + static_cast<uint32_t>(i), selectors, x, 0, width, GfxScaleY(kCellHeight),
-        state_.SelectorEntries, static_cast<int32_t>(state_.SelectorCount), RememberedEntry(i), false);
+    GUI_WINDOW* selector = CtlCreateDropDown(GUI_WND_SPD_SELECTOR + static_cast<uint32_t>(i), selectors, x, 0, width,
+                                             GfxScaleY(kCellHeight), state_.SelectorEntries,
+                                             static_cast<int32_t>(state_.SelectorCount), RememberedEntry(i), false);
     WithSmallText(selector);
     if (selector != nullptr) {
       // The list reports its first entry as if it were chosen; a profile that holds values keeps them.
@@ -292,8 +299,8 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     for (uint64_t k = 0; k < state_.FieldCount; ++k) {
       const SPD_FIELD_RECORD& field = state_.Fields[k];
       GUI_WINDOW* cell = CtlCreateNumericEdit(
-          SpdCellId(i, k), cells, x, GfxScaleY(static_cast<int32_t>(k) * kSpdRowHeight) - state_.VerticalOffset,
-          width, GfxScaleY(kCellHeight), static_cast<int64_t>(profile.Values[k]), static_cast<int64_t>(field.Minimum),
+          SpdCellId(i, k), cells, x, GfxScaleY(static_cast<int32_t>(k) * kSpdRowHeight) - state_.VerticalOffset, width,
+          GfxScaleY(kCellHeight), static_cast<int64_t>(profile.Values[k]), static_cast<int64_t>(field.Minimum),
           static_cast<int64_t>(field.Maximum), static_cast<int64_t>(field.Step), static_cast<int64_t>(field.Decimals));
       MakeSpdCell(cell, field);
     }
@@ -303,11 +310,10 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     for (const ButtonPlace& place : FileButtons()) {
       const GUI_RECT rect = place.Scaled ? ScaledRect(place.Box.X, place.Box.Y, place.Box.Width, place.Box.Height)
                                          : GUI_RECT::At(place.Box.X, place.Box.Y, place.Box.Width, place.Box.Height);
-      GUI_WINDOW* button =
-          gTheme.Modern ? CtlCreatePushButton(place.Id, &window_, rect.Left, rect.Top, rect.Width(), rect.Height(),
-                                              place.Caption)
-                        : CreateCaptionImageButton(place.Id, &window_, rect.Left, rect.Top, rect.Width(),
-                                                   rect.Height(), place.Caption);
+      GUI_WINDOW* button = gTheme.Modern ? CtlCreatePushButton(place.Id, &window_, rect.Left, rect.Top, rect.Width(),
+                                                               rect.Height(), place.Caption)
+                                         : CreateCaptionImageButton(place.Id, &window_, rect.Left, rect.Top,
+                                                                    rect.Width(), rect.Height(), place.Caption);
       if (place.Id == GUI_WND_SPD_LOAD_PROFILE) StateOf<PAGE_DATA>(window_).DefaultFocus = button;
     }
   }
@@ -350,7 +356,8 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
 
   void RememberChoice(uint32_t profile) {
     const GUI_WINDOW* selector = Find(GUI_WND_SPD_SELECTOR + profile);
-    const int64_t entry = selector != nullptr ? WndSendId(const_cast<GUI_WINDOW*>(selector), GUI_MSG_LIST_GET_SELECTION).Int() : 0;
+    const int64_t entry =
+        selector != nullptr ? WndSendId(const_cast<GUI_WINDOW*>(selector), GUI_MSG_LIST_GET_SELECTION).Int() : 0;
     uint32_t reference = 0;
     if (entry <= 0 || static_cast<uint64_t>(entry) >= state_.SelectorCount) {
       if (GUI_WINDOW* check = Find(GUI_WND_SPD_CHART_CHECK + profile)) WndSetValue(check, 0);
@@ -365,7 +372,8 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     for (UI_SETTINGS_RECORD::SPD_VALUE& candidate : UiSettings()->SpdValues) {
       if (slot == nullptr && candidate.Key == 0 && candidate.Value == 0) slot = &candidate;
     }
-    if (slot != nullptr) *slot = reference != 0 ? UI_SETTINGS_RECORD::SPD_VALUE{key, reference} : UI_SETTINGS_RECORD::SPD_VALUE{};
+    if (slot != nullptr)
+      *slot = reference != 0 ? UI_SETTINGS_RECORD::SPD_VALUE{key, reference} : UI_SETTINGS_RECORD::SPD_VALUE{};
   }
 
   void ScrollChildren(int32_t across, int32_t down) const {
@@ -400,9 +408,8 @@ EFI_STATUS OpenSpdSetupPage() {
   uint64_t profiles = 0;
   uint64_t fields = 0;
   RETURN_IF_ERROR(service->GetCounts(&profiles, &fields));
-  const GUI_WINDOW* page =
-      WndCreate(GUI_WND_SPD_SETUP_PAGE, gWindows.Desktop, 0, 0, 0, 0, STR_SPD_SETUP, GUI_FLAG_VISIBLE,
-                GUI_CLASS_SPD_SETUP_PAGE,
-                CreateData(SPD_PAGE_STATE{.ProfileCount = profiles, .FieldCount = fields, .Service = service}));
+  const GUI_WINDOW* page = WndCreate(
+      GUI_WND_SPD_SETUP_PAGE, gWindows.Desktop, 0, 0, 0, 0, STR_SPD_SETUP, GUI_FLAG_VISIBLE, GUI_CLASS_SPD_SETUP_PAGE,
+      CreateData(SPD_PAGE_STATE{.ProfileCount = profiles, .FieldCount = fields, .Service = service}));
   return page != nullptr ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }

@@ -1,6 +1,6 @@
-// The SPD Setup page: the memory profiles of the SPD service side by side, profiles as columns and their fields as rows.
-// The modules' own profiles can be edited and written; the reference profiles are shown as text. This header is shared
-// by the page's classes: the page, its grids, its cells and its chart.
+// The SPD Setup page: the memory profiles of the SPD service side by side, profiles as columns and their fields as
+// rows. The modules' own profiles can be edited and written; the reference profiles are shown as text. This header is
+// shared by the page's classes: the page, its grids, its cells and its chart.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +57,8 @@ struct SPD_PAGE_STATE {
   int32_t ChartedCount;
   int64_t IndexMinimum, IndexMaximum;
   int64_t FrequencyMinimum, FrequencyMaximum;
-  int32_t* Ranked;                     // owned: ChartedCount profiles, highest index first
-  int32_t Bins[kSpdChartBins + 1];     // the last one takes a profile that is pushed past the others, and is not drawn
+  int32_t* Ranked;                  // owned: ChartedCount profiles, highest index first
+  int32_t Bins[kSpdChartBins + 1];  // the last one takes a profile that is pushed past the others, and is not drawn
 
   int32_t HorizontalOffset;  // pixels scrolled: columns times the column width
   int32_t VerticalOffset;

@@ -53,8 +53,8 @@ void PlaceInBins(SPD_PAGE_STATE& state, std::span<const int32_t> byFrequency) {
   const int64_t span = state.FrequencyMaximum - state.FrequencyMinimum;
   for (const int32_t profile : byFrequency) {
     const int64_t offset = FrequencyOf(state, profile) - state.FrequencyMinimum;
-    size_t bin = span > 0 ? static_cast<size_t>(std::clamp<int64_t>(offset * kSpdChartBins / span, 0, kSpdChartBins))
-                          : 0;
+    size_t bin =
+        span > 0 ? static_cast<size_t>(std::clamp<int64_t>(offset * kSpdChartBins / span, 0, kSpdChartBins)) : 0;
     while (bin < kSpdChartBins && state.Bins[bin] != kSpdNoProfile) ++bin;
     state.Bins[std::min(bin, kSpdChartBins)] = profile;
   }

@@ -104,9 +104,7 @@ TEST(SpdPage, TheInfoWindowShowsTheChosenModuleAndRemembersIt) {
     setup.Begin([] { GuiMachine::Toolkit().WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_INFO, 0, 0); });
     setup.WaitFor(u"SPD Information");
   };
-  const auto chosen = [&] {
-    return setup->WndFindDescendant(setup.Find(GUI_WND_SPD_INFO), 256)->Value.Int();
-  };
+  const auto chosen = [&] { return setup->WndFindDescendant(setup.Find(GUI_WND_SPD_INFO), 256)->Value.Int(); };
   open();
   EXPECT_EQ(chosen(), 0);
   EXPECT_TRUE(Shows(setup, u"DDR5 UDIMM"));
@@ -192,7 +190,8 @@ TEST(SpdPage, AFailedWriteSaysWhy) {
   };
   setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, reinterpret_cast<uintptr_t>(&gFailingService));
   setup.Open();
-  for (const auto& [status, text] : {std::pair{EFI_NOT_READY, u"Write Protection"}, {EFI_DEVICE_ERROR, u"Device Error"}}) {
+  for (const auto& [status, text] :
+       {std::pair{EFI_NOT_READY, u"Write Protection"}, {EFI_DEVICE_ERROR, u"Device Error"}}) {
     gWriteStatus = status;
     setup.ClickOn(GUI_WND_SPD_SET + kProfile1);
     setup.WaitFor(text);
@@ -206,11 +205,8 @@ TEST(SpdPage, ThePerformanceIndexFollowsTheFormulaAndNeverFallsBelowZero) {
     std::array<uint64_t, 4> Values;
     uint64_t Index;
   } kCases[] = {
-      {{6000, 30, 36, 36}, 9070},
-      {{4800, 40, 39, 39}, 8049},
-      {{0, 30, 36, 36}, 0},
-      {{1, 30, 36, 36}, 0},
-      {{1000, 60, 60, 60}, 0},  // slower than the scale reaches
+      {{6000, 30, 36, 36}, 9070}, {{4800, 40, 39, 39}, 8049}, {{0, 30, 36, 36}, 0},
+      {{1, 30, 36, 36}, 0},       {{1000, 60, 60, 60}, 0},  // slower than the scale reaches
   };
   for (const auto& [values, index] : kCases) {
     SPD_PROFILE_RECORD profile = {};
