@@ -134,15 +134,15 @@ class PerformanceChart : public Window {
   void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
     GUI_TEXT_STYLE style = painter_.Context()->TextStyle;
     style.Size = static_cast<uint32_t>(Y(kNameTextSize));
-    style.Colour = gTheme.Modern ? GUI_COLOUR_WHITE : colour;
+    style.Colour = colour;
     const GUI_SIZE size = TextSize(name, &style);
     if (size.Width <= 0 || size.Height <= 0) return;
     const int32_t padding = gTheme.Modern ? X(kLabelPadding) : 0;
     ScopedBitmap text;
     if (IsError(GfxBitmapInit(&text, size.Width + 2 * padding, size.Height))) return;
     if (gTheme.Modern) {
-      const GUI_COLOUR tab = Ink(THEME_COLOR_ITEM_BACKGROUND).Colour();
-      for (GUI_COLOUR& pixel : PixelsOf(&text)) pixel = WithAlpha(tab, 0xFF);
+      const GUI_COLOUR tab = LookOf(window_.Styles[GUI_STATE_NORMAL]).Background.Colour;
+      for (GUI_COLOUR& pixel : PixelsOf(&text)) pixel = WithAlpha(tab != 0 ? tab : GUI_COLOUR_BLACK, 0xFF);
     }
     GfxDrawText(&text, padding, 0, name, &style, nullptr);
     ScopedBitmap upright;

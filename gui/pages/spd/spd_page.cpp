@@ -83,7 +83,7 @@ constexpr int32_t kSetTop = 32;
 constexpr int32_t kSetHeight = 30;
 constexpr int32_t kVisibleColumns = 9;
 constexpr int32_t kChartedAtStart = 5;
-constexpr int32_t kColumnTextSize = 19;
+constexpr int32_t kColumnTextSize = 17;
 
 const Layout& PageLayout() { return gTheme.Modern ? kPlateLayout : kClassicLayout; }
 
@@ -185,8 +185,10 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
  private:
   // A profile's name fills its column in the default size.
   static void WithSmallText(GUI_WINDOW* control) {
-    if (control != nullptr)
-      WndSendMessage(control, GUI_MSG_SET_FONT, GfxScaleY(kColumnTextSize), control->TextStyle.Colour);
+    if (control == nullptr) return;
+    WndSendMessage(control, GUI_MSG_SET_FONT, GfxScaleY(kColumnTextSize), control->TextStyle.Colour);
+    if (GUI_WINDOW* field = WndFindChild(control, GUI_WND_DROP_DOWN_FIELD))
+      WndSendMessage(field, GUI_MSG_SET_FONT, GfxScaleY(kColumnTextSize), field->TextStyle.Colour);
   }
 
   int32_t ColumnX(uint64_t profile) const {
