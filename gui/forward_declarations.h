@@ -9,4 +9,3 @@
 
 // Pages.
 EFI_STATUS OpenRgbLightingPage();
-EFI_STATUS OpenSpdSetupPage();

@@ -7,6 +7,7 @@
 #include "gui/pages/fans/fan_page.h"
 #include "gui/pages/page_view/page_list.h"
 #include "gui/pages/settings/profile_menu.h"
+#include "gui/pages/spd/spd_page.h"
 #include "gui/pages/update/update_page.h"
 
 constinit const WindowHooks gWindowHooks = {

@@ -20,7 +20,6 @@
 #include "gui/engine/util/strings.h"
 #include "gui/engine/window/message_loop.h"
 #include "gui/engine/window/window.h"
-#include "gui/forward_declarations.h"
 #include "gui/pages/shared/caption_image_button.h"
 #include "gui/pages/shared/page_painter.h"
 #include "gui/pages/spd/spd_grid.h"

@@ -76,6 +76,9 @@ struct SPD_PAGE_STATE {
   std::span<SPD_PROFILE_RECORD> ProfileList() const { return {Profiles, ProfileCount}; }
 };
 
+// EFI_ALREADY_STARTED while it is the current page, EFI_UNSUPPORTED without the engine's SPD service.
+EFI_STATUS OpenSpdSetupPage();
+
 inline bool IsWritable(const SPD_PROFILE_RECORD& profile) { return (profile.Flags & SPD_PROFILE_WRITABLE) != 0; }
 
 // Of the profile's frequency and three timings; 0 for a frequency below 2, and never below 0.
