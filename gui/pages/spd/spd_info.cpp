@@ -106,7 +106,6 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
     Parts names = Prompt(0);
     StrCopy(std::span(state_.Texts->Caption), TextView(names[0]));
     state_.ModuleCount = static_cast<uint32_t>(std::min(names.Count > 0 ? names.Count - 1 : 0, kMostModules));
-    if (gSelectedModule >= state_.ModuleCount) gSelectedModule = 0;
 
     TextRef modules[kMostModules] = {};
     for (uint32_t m = 0; m < state_.ModuleCount; ++m) modules[m] = names[m + 1];

@@ -200,6 +200,46 @@ TEST(SpdPage, AFailedWriteSaysWhy) {
   }
 }
 
+// The board's profiles and one more reference, which is one more than the grid has room for.
+constinit SPD_PROFILE_RECORD gExtraProfile = {.Name = u"8400 C40", .Values = {8400, 40, 52, 52}};
+constinit ENGINE_SPD_SERVICE gLongerService = {};
+constinit ENGINE_SPD_SERVICE gBoardService = {};
+
+TEST(SpdPage, ATenthProfileBringsTheScrollBarThatMovesTheColumns) {
+  SpdSetup setup;
+  for (const bool tenth : {false, true}) {
+    SCOPED_TRACE(tenth);
+    if (tenth) {
+      gBoardService = gLongerService = BoardService();
+      gLongerService.GetCounts = [](uint64_t* profiles, uint64_t* fields) {
+        const EFI_STATUS status = gBoardService.GetCounts(profiles, fields);
+        ++*profiles;
+        return status;
+      };
+      gLongerService.GetProfile = [](uint64_t profile, const SPD_PROFILE_RECORD** record) {
+        if (profile < 9) return gBoardService.GetProfile(profile, record);
+        *record = &gExtraProfile;
+        return EFI_SUCCESS;
+      };
+      setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, reinterpret_cast<uintptr_t>(&gLongerService));
+    }
+    setup.Open();
+    GUI_WINDOW* bar = setup.Find(GUI_WND_SPD_HORIZONTAL_SCROLL);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Has(GUI_FLAG_VISIBLE), tenth);
+    if (tenth) {
+      const int32_t before = setup.Find(SpdCellId(kProfile1, kFrequency))->Rect.Left;
+      const host::Point centre = setup.CentreOf(GUI_WND_SPD_HORIZONTAL_SCROLL);
+      setup.Click(host::Point{centre.X + bar->Width() / 2 - 8, centre.Y});
+      setup.Settle();
+      EXPECT_EQ(setup.Find(SpdCellId(kProfile1, kFrequency))->Rect.Left, before - 120);
+      EXPECT_TRUE(Shows(setup, u"8400 C40"));
+    }
+    setup.Press(Key::Escape);
+    setup.Settle();
+  }
+}
+
 TEST(SpdPage, ThePerformanceIndexFollowsTheFormulaAndNeverFallsBelowZero) {
   const struct {
     std::array<uint64_t, 4> Values;
