@@ -185,9 +185,9 @@ GUI_RESULT PerformanceIndexChartProc(GUI_MESSAGE& message) {
   if (message.Id != GUI_MSG_PAINT) return GUI_RESULT_PASS_TO_BASE;
   WndCallBaseClass(GUI_CLASS_PERFORMANCE_INDEX_CHART, &message);
   GUI_WINDOW& chart = *message.Target;
-  const GUI_WINDOW* page = chart.Parent;
+  GUI_WINDOW* page = chart.Parent;
   if (page == nullptr || page->Id != GUI_WND_SPD_SETUP_PAGE) return message.Answer();
-  const SPD_PAGE_STATE& state = StateOf<SPD_PAGE_STATE>(*const_cast<GUI_WINDOW*>(page));
+  const SPD_PAGE_STATE& state = StateOf<SPD_PAGE_STATE>(*page);
   if (state.Profiles == nullptr || state.Ranked == nullptr) return message.Answer();
   PagePainter painter(message);
   if (!painter) return message.Answer();

@@ -243,7 +243,7 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
         for (size_t k = 1; k < parts.Count; ++k) column = std::max(column, Measure(parts[k]).Width);
       } else if (question > state_.TableStart) {
         for (uint32_t m = 0; m < state_.ModuleCount; ++m) {
-          Parts values = Split(const_cast<char16_t*>(parts[m + 1]), kTableSeparator, kMostColumns);
+          Parts values = Split(parts[m + 1], kTableSeparator, kMostColumns);
           for (size_t k = 0; k < values.Count; ++k) column = std::max(column, Measure(values[k]).Width);
         }
       } else {
@@ -264,7 +264,7 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
       return band.Left + state_.TableOrigin + static_cast<int32_t>(k + 1) * state_.ColumnWidth;
     };
     if (question < state_.TableStart) {
-      char16_t* value = const_cast<char16_t*>(parts[gSelectedModule + 1]);
+      char16_t* value = parts[gSelectedModule + 1];
       TrimTrailingBlanks(value);
       painter.Write(columnRight(state_.ColumnCount - 1), y, value, GUI_ALIGN_RIGHT);
       return;
@@ -275,7 +275,7 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
       }
       return;
     }
-    const Parts values = Split(const_cast<char16_t*>(parts[gSelectedModule + 1]), kTableSeparator, kMostColumns);
+    Parts values = Split(parts[gSelectedModule + 1], kTableSeparator, kMostColumns);
     for (size_t k = 0; k < values.Count && k < state_.ColumnCount; ++k)
       painter.Write(columnRight(k), y, values[k], GUI_ALIGN_RIGHT);
   }

@@ -356,9 +356,8 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
   }
 
   void RememberChoice(uint32_t profile) {
-    const GUI_WINDOW* selector = Find(GUI_WND_SPD_SELECTOR + profile);
-    const int64_t entry =
-        selector != nullptr ? WndSendId(const_cast<GUI_WINDOW*>(selector), GUI_MSG_LIST_GET_SELECTION).Int() : 0;
+    GUI_WINDOW* selector = Find(GUI_WND_SPD_SELECTOR + profile);
+    const int64_t entry = selector != nullptr ? WndSendId(selector, GUI_MSG_LIST_GET_SELECTION).Int() : 0;
     uint32_t reference = 0;
     if (entry <= 0 || static_cast<uint64_t>(entry) >= state_.SelectorCount) {
       if (GUI_WINDOW* check = Find(GUI_WND_SPD_CHART_CHECK + profile)) WndSetValue(check, 0);
