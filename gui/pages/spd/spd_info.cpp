@@ -66,11 +66,10 @@ struct SPD_INFO_STATE {
 struct Parts {
   char16_t* Items[kMostModules + 2] = {};
   size_t Count = 0;
+  char16_t Empty[1] = {};
 
-  // Empty where the prompt has no such part.
-  const char16_t* operator[](size_t index) const {
-    return index < Count && Items[index] != nullptr ? Items[index] : u"";
-  }
+  // Empty where the prompt has no such part. The part is in the work area, and may be split further in place.
+  char16_t* operator[](size_t index) { return index < Count && Items[index] != nullptr ? Items[index] : Empty; }
 };
 
 Parts Split(char16_t* text, char16_t separator, size_t most) {
