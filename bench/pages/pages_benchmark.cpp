@@ -125,4 +125,42 @@ void SearchAThousandQuestions(benchmark::State& state) {
 }
 BENCHMARK(SearchAThousandQuestions)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
+// One step of a fan point that the pointer drags across the chart, back and forth.
+void DragAFanPoint(benchmark::State& state) {
+  constexpr uint32_t kModeSelector = 0xB0005004;
+  constexpr uint32_t kHandle = 0xB0003003;
+  constexpr uint32_t kModeList = 0xA100;
+  constexpr int kManual = 2;
+  Machine machine;
+  machine.EnterSetup();
+  machine.Wait(kModePause);
+  machine.Press(Key::F6);
+  machine.WaitFor(u"Fan Speed Control");
+  const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
+  const auto centre = [&](uint32_t id, uint32_t child = 0) {
+    auto* desktop =
+        toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_DESKTOP, 0).As<GUI_WINDOW*>();
+    GUI_WINDOW* window = toolkit.WndFindDescendant(desktop, id);
+    if (window != nullptr && child != 0) window = toolkit.WndFindDescendant(window, child);
+    GUI_POINT point = {};
+    if (window != nullptr) toolkit.WndClientToScreenXY(window, window->Width() / 2, window->Height() / 2, &point);
+    return Point{point.X, point.Y};
+  };
+  machine.Click(centre(kModeSelector, kModeList));
+  machine.Press(Key::Home);
+  for (int i = 0; i < kManual; ++i) machine.Press(Key::Down);
+  machine.Press(Key::Enter);
+  machine.Settle();
+  machine.Move(centre(kHandle));
+  machine.ButtonDown();
+  int step = 1;
+  for ([[maybe_unused]] auto _ : state) {
+    step = -step;
+    Time(state, [&] { machine.MoveBy(4 * step, -4 * step); });
+  }
+  machine.ButtonUp();
+  state.SetLabel("target: at most 8 ms");
+}
+BENCHMARK(DragAFanPoint)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
 }  // namespace
