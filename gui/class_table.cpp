@@ -115,6 +115,12 @@
   X(kSpdCellClass) \
   X(kPerformanceIndexChartClass) \
   X(kSpdInfoClass) \
+  X(kRgbPageClass) \
+  X(kColorKnobClass) \
+  X(kColorFieldClass) \
+  X(kBrightnessSliderClass) \
+  X(kColorReadoutClass) \
+  X(kColorSwatchClass) \
   /* Firmware update */ \
   X(kBiosUpdatePageClass) \
   X(kUpdateProgressButtonClass) \

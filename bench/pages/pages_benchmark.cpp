@@ -4,6 +4,8 @@
 #include <ctime>
 #include <deque>
 
+#include "gui/pages/easy/tests/easy_setup.h"
+#include "gui/pages/fans/fan_chart.h"
 #include "lib/protocols.h"
 #include "platform/engine/engine_control.h"
 #include "protocol/gui_toolkit.h"
@@ -125,40 +127,24 @@ void SearchAThousandQuestions(benchmark::State& state) {
 }
 BENCHMARK(SearchAThousandQuestions)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
-// One step of a fan point that the pointer drags across the chart, back and forth.
+// A point of a fan's curve held and moved up and down by a few pixels: each step moves the point, writes nothing yet,
+// and repaints the chart.
 void DragAFanPoint(benchmark::State& state) {
-  constexpr uint32_t kModeSelector = 0xB0005004;
-  constexpr uint32_t kHandle = 0xB0003003;
-  constexpr uint32_t kModeList = 0xA100;
-  constexpr int kManual = 2;
-  Machine machine;
-  machine.EnterSetup();
-  machine.Wait(kModePause);
-  machine.Press(Key::F6);
-  machine.WaitFor(u"Fan Speed Control");
-  const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
-  const auto centre = [&](uint32_t id, uint32_t child = 0) {
-    auto* desktop =
-        toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_DESKTOP, 0).As<GUI_WINDOW*>();
-    GUI_WINDOW* window = toolkit.WndFindDescendant(desktop, id);
-    if (window != nullptr && child != 0) window = toolkit.WndFindDescendant(window, child);
-    GUI_POINT point = {};
-    if (window != nullptr) toolkit.WndClientToScreenXY(window, window->Width() / 2, window->Height() / 2, &point);
-    return Point{point.X, point.Y};
-  };
-  machine.Click(centre(kModeSelector, kModeList));
-  machine.Press(Key::Home);
-  for (int i = 0; i < kManual; ++i) machine.Press(Key::Down);
-  machine.Press(Key::Enter);
-  machine.Settle();
-  machine.Move(centre(kHandle));
-  machine.ButtonDown();
-  int step = 1;
+  EasySetup setup;
+  setup.Press(Key::F6);
+  setup.Click(u"Normal");
+  setup.Click(u"Manual");
+  const Point handle = setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3);
+  setup.Move(handle);
+  setup.ButtonDown();
+  int step = 0;
   for ([[maybe_unused]] auto _ : state) {
-    step = -step;
-    Time(state, [&] { machine.MoveBy(4 * step, -4 * step); });
+    step = (step + 1) % 8;
+    Time(state, [&] { setup.Move({handle.X, handle.Y - 4 * (step < 4 ? step : 8 - step)}); });
   }
-  machine.ButtonUp();
+  setup.Move({handle.X, handle.Y - 40});
+  if (setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3).Y >= handle.Y) state.SkipWithError("the point did not follow");
+  setup.ButtonUp();
   state.SetLabel("target: at most 8 ms");
 }
 BENCHMARK(DragAFanPoint)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
