@@ -3,10 +3,13 @@
 #include <fstream>
 
 #include "cpu_config/cbs/option_record.h"
+#include "fw_update/tests/test_image.h"
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "platform/board/dimm_pmics.h"
 #include "platform/board/environment_controllers.h"
+#include "platform/board/nor_flash.h"
+#include "platform/host/build_paths.h"
 #include "platform/host/unicode.h"
 #include "protocol/gui_toolkit.h"
 #include "record/cbs_records.h"
@@ -26,6 +29,8 @@ constexpr size_t kFirstFanPointDuty = 0x217;
 constexpr uint8_t kDutyOf62Percent = 159;
 // The voltage list starts with Auto and Normal, then goes up from 0.900 V in steps of 5 mV.
 constexpr int kStepsTo1400Millivolts = 2 + (1400 - 900) / 5;
+// What the board's maker stored in its DMI data, which an update carries over.
+constexpr uint8_t kBoardsDmiByte = 0x42;
 constexpr std::u16string_view kVddHelp = u"Supplies the memory cells. Auto follows the memory profile.";
 
 GUI_WINDOW* Focus() { return FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid)->WndGetFocus(); }
@@ -70,6 +75,23 @@ class Person {
     ASSERT_EQ(Focus()->Id, kThirdPointDuty);
     machine_.Type(u"62");
     machine_.Press(Key::Enter);
+  }
+
+  // From the stick's file, through the confirmation, to the restart.
+  void UpdatesTheFirmwareFrom(std::u16string_view file) {
+    const int boots = machine_.BootCount();
+    machine_.Press(Key::F8);
+    machine_.Press(Key::Enter);  // Update BIOS, on to the files, where the name field has the focus
+    machine_.WaitFor(file);
+    machine_.Type(file);
+    machine_.Press(Key::Enter);
+    ASSERT_TRUE(Shows(machine_, u"Are you sure to update BIOS?"));
+    machine_.Press(Key::Enter);
+    machine_.WaitFor(u"Press to Start");
+    machine_.Press(Key::Enter);
+    machine_.WaitFor(u"Reboot in");
+    machine_.Press(Key::Enter);
+    ASSERT_TRUE(machine_.WaitUntil([&] { return machine_.BootCount() > boots; }));
   }
 
   void LoadsTheDefaults() {
@@ -167,6 +189,23 @@ TEST(Together, AProfileAVoltageAndAFanCurveChosenByKeysReachTheChipsAndTheDefaul
   EXPECT_EQ(uint32_t{StoredCbs().MemoryTargetSpeed}, speedBefore);
   EXPECT_EQ(FirstModuleVdd(machine), vddBefore);
   EXPECT_EQ(StoredDuty(machine), dutyBefore);
+}
+
+TEST(Together, TheFirmwareIsUpdatedByKeysFromTheStickAndTheBoardKeepsItsDmiData) {
+  Machine machine({.Volumes = {{.Folder = host::BuildPath("stick")}}});
+  const ImageEditor running(machine.Board().Get<NorFlash>().Bytes);
+  running.DmiByte() = kBoardsDmiByte;
+  Person person(machine);
+  person.EntersTheSetup();
+
+  person.UpdatesTheFirmwareFrom(u"BRONTELLAPRIME.F5.zip");
+
+  EXPECT_EQ(running.Info().ImageVersion, 5);
+  EXPECT_EQ(std::string_view(running.Info().Version, 2), "F5");
+  EXPECT_EQ(running.DmiByte(), kBoardsDmiByte);
+  // The new release boots on into the setup.
+  person.EntersTheSetup();
+  EXPECT_EQ(machine.BootCount(), 2);
 }
 
 }  // namespace
