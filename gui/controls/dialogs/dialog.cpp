@@ -126,6 +126,11 @@ GUI_WINDOW* CtlCreateDialog(uint32_t id, TextRef title, uint16_t classId, const 
 GUI_WINDOW* CtlRunDialog(uint32_t id, TextRef title, uint16_t classId, const void* createData) {
   GUI_WINDOW* dialog = CtlCreateDialog(id, title, classId, createData);
   WndRunModal(dialog);
+  // A quit meant for a loop further out, as when the setup is left from inside a dialog, ends this loop first. The
+  // dialog then closes as its close button closes it, before the caller frees what it shows, and its going passes
+  // the quit on outwards.
+  if (WndIsAlive(dialog)) WndSendMessage(dialog, GUI_MSG_NOTIFY_CLICKED, GUI_WND_DIALOG_CLOSE_BUTTON);
+  if (WndIsAlive(dialog)) WndDestroy(dialog);
   return dialog;
 }
 

@@ -33,6 +33,23 @@ TEST(MessageBox, CustomCaptionsAnswerTheirIndexAndLeaveScreenAndFocusAsTheyWere)
   EXPECT_TRUE(gui.Frame().Pixels == before.Pixels);
 }
 
+// Leaving the setup from inside nested dialogs: the quit reaches the innermost loop first.
+TEST(MessageBox, AQuitMeantForALoopFurtherOutClosesEachBoxUnansweredBeforeItsTextIsFreed) {
+  GuiDesktop gui;
+  const ModalCall outer(gui, [&] { return gui->CtlMessageBox(u"Outer", u"", MESSAGE_BOX_YES_NO); });
+  const ModalCall inner(gui, [&] { return gui->CtlMessageBox(u"Inner", u"", MESSAGE_BOX_YES_NO); });
+  ASSERT_TRUE(Shows(gui, u"Inner"));
+  gui->WndPostMessage(nullptr, GUI_MSG_QUIT, 0, 0);
+  gui.Settle();
+  EXPECT_EQ(inner.Answer(), MESSAGE_BOX_RESULT_CANCEL);
+  EXPECT_EQ(outer.Answer(), MESSAGE_BOX_RESULT_CANCEL);
+  // Painting again reads no text of a box that is gone.
+  gui->WndInvalidate(gui.Desktop(), nullptr, /*now=*/false);
+  gui.Settle();
+  EXPECT_FALSE(gui.Shows(u"Inner"));
+  EXPECT_FALSE(gui.Shows(u"Outer"));
+}
+
 TEST(MessageBox, StandardButtonsAnswerToClicksAndKeys) {
   struct Case {
     uint32_t Flags;
