@@ -1,0 +1,289 @@
+// A seeded random run of keys, clicks and drags over every screen of the setup, in three themes and two resolutions,
+// on the whole machine. It ends with no hang, no sanitizer report, and no growth of pool or windows between one stay
+// in the setup and the next.
+//
+//   random_walk --events=100000 --seed=7
+//
+// Arguments of the fuzzing engine's form (-max_total_time=300, folders) are accepted and left alone, so that the
+// fuzz runner starts it as it starts the others. The same seed and count repeat the same run.
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string_view>
+
+#include "lib/protocols.h"
+#include "platform/host/build_paths.h"
+#include "protocol/gui_toolkit.h"
+#include "record/gui_message_ids.h"
+#include "tests/harness/machine.h"
+
+namespace {
+
+struct Arguments {
+  uint64_t Events = 100'000;
+  uint64_t Seed = 1;
+};
+
+Arguments gArguments;
+
+struct Look {
+  uint32_t Theme;
+  host::Resolution Screen;
+};
+
+constexpr Look kLooks[] = {{35, {1920, 1080}}, {25, {1920, 1080}}, {20, {1920, 1080}},
+                           {35, {1024, 768}},  {25, {1024, 768}},  {20, {1024, 768}}};
+
+// A text that only that screen shows.
+struct Screen {
+  const char* Name;
+  std::u16string_view Marker;
+};
+
+constexpr Screen kScreens[] = {
+    {"dashboard", u"Boot Sequence"},
+    {"advanced", u"Tweaker"},
+    {"fan page", u"Manual Control Settings"},
+    {"update", u"Current Flash"},
+    {"option search", u"Search Help"},
+    {"general help", u"Select Screen"},
+    {"SPD setup", u"Performance Index"},
+    {"SPD information", u"SPD Information"},
+    {"lighting", u"LED Effect"},
+    {"language", u"Willkommen"},
+    {"credits", u"Zlib License"},
+};
+
+struct Stroke {
+  Key Pressed;
+  Modifier Held = Modifier::None;
+};
+
+// The keys that lead from screen to screen, drawn far more often than the rest.
+constexpr Stroke kHotKeys[] = {
+    {Key::F1},
+    {Key::F2},
+    {Key::F3},
+    {Key::F4},
+    {Key::F5},
+    {Key::F6},
+    {Key::F7},
+    {Key::F8},
+    {Key::F9},
+    {Key::F10},
+    {Key::F11},
+    {Key::F12},
+    {static_cast<Key>(u'f'), Modifier::Alt},
+    {Key::F8, Modifier::Alt},
+    {Key::F6, Modifier::Ctrl},
+    {Key::Escape},
+    {Key::Enter},
+    {Key::Up},
+    {Key::Down},
+    {Key::Left},
+    {Key::Right},
+    {Key::Tab},
+};
+
+constexpr Stroke kOtherKeys[] = {
+    {Key::Home},
+    {Key::End},
+    {Key::PageUp},
+    {Key::PageDown},
+    {Key::Insert},
+    {Key::Delete},
+    {Key::Backspace},
+    {Key::Space},
+    {Key::Plus},
+    {Key::Minus},
+    {Key::Tab, Modifier::Shift},
+    {Key::Up, Modifier::Shift},
+    {Key::Down, Modifier::Shift},
+    {Key::Escape},
+};
+
+constexpr std::u16string_view kTypedCharacters = u"0123456789abcdefxyz.:\\ ";
+
+constexpr uint64_t kEventsThatReachEverything = 20'000;
+
+// Every so many events the run leaves the setup and comes back, and measures what is left over.
+constexpr uint64_t kEventsBetweenVisits = 400;
+// What a cache may still take on after the first visits: fonts, images and lists that live for the boot.
+constexpr size_t kCacheBytes = 512 * 1024;
+constexpr size_t kCacheBlocks = 256;
+
+GUI_TOOLKIT_PROTOCOL* Toolkit() { return FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid); }
+
+size_t CountWindows(const GUI_WINDOW* window) {
+  size_t count = 0;
+  for (; window != nullptr; window = window->NextSibling) count += 1 + CountWindows(window->FirstChild);
+  return count;
+}
+
+class Walk {
+ public:
+  Walk(const Look& look, std::mt19937_64& random, std::set<std::string>& reached)
+      : look_(look), random_(random), reached_(reached), machine_(Options(look)) {
+    std::ifstream file(host::BuildPath("stick/BRONTELLAPRIME.F5.zip"), std::ios::binary);
+    machine_.Drive().Put(u"BRONTELLAPRIME.F5.zip", std::string(std::istreambuf_iterator<char>(file), {}));
+    Enter();
+  }
+
+  void Run(uint64_t events) {
+    for (uint64_t i = 1; i <= events && !testing::Test::HasFailure(); ++i) {
+      Step();
+      Note();
+      if (i % kEventsBetweenVisits == 0) Revisit();
+    }
+  }
+
+ private:
+  static MachineOptions Options(const Look& look) {
+    return {.Board = {.ThemeNumber = look.Theme}, .ScreenModes = {look.Screen}, .Volumes = {{}}};
+  }
+
+  void Enter() {
+    if (!machine_.IsRunning()) machine_.PowerCycle();
+    machine_.EnterSetup();
+    // Past the pause in which a change of mode would be dropped.
+    machine_.Wait(150ms);
+  }
+
+  // After a restart, a power cut or a way out of the setup, back in.
+  void BackIn() {
+    if (!machine_.InSetup() || !machine_.IsRunning()) Enter();
+  }
+
+  // Half the time on something that is written on the screen, which is where the buttons are.
+  host::Point ClickPoint() {
+    const std::vector<host::ScreenText>& texts = machine_.Texts();
+    if (texts.empty() || random_() % 2 == 0) return AnyPoint();
+    const host::Point centre = texts[random_() % texts.size()].Centre();
+    return {std::clamp(centre.X, 0, look_.Screen.Width - 1), std::clamp(centre.Y, 0, look_.Screen.Height - 1)};
+  }
+
+  host::Point AnyPoint() {
+    return {static_cast<int>(random_() % look_.Screen.Width), static_cast<int>(random_() % look_.Screen.Height)};
+  }
+
+  void Step() {
+    BackIn();
+    const uint32_t draw = random_() % 100;
+    if (draw < 50) {
+      const Stroke& stroke = kHotKeys[random_() % std::size(kHotKeys)];
+      machine_.Press(stroke.Pressed, stroke.Held);
+    } else if (draw < 60) {
+      const Stroke& stroke = kOtherKeys[random_() % std::size(kOtherKeys)];
+      machine_.Press(stroke.Pressed, stroke.Held);
+    } else if (draw < 65) {
+      machine_.Press(kTypedCharacters[random_() % kTypedCharacters.size()]);
+    } else if (draw < 88) {
+      machine_.Click(ClickPoint(), random_() % 16 == 0 ? Button::Right : Button::Left);
+    } else if (draw < 93) {
+      const host::Point from = AnyPoint();
+      const int reach = std::max(look_.Screen.Width, look_.Screen.Height) / 4;
+      const host::Point to = {
+          std::clamp(from.X + static_cast<int>(random_() % (2 * reach)) - reach, 0, look_.Screen.Width - 1),
+          std::clamp(from.Y + static_cast<int>(random_() % (2 * reach)) - reach, 0, look_.Screen.Height - 1)};
+      machine_.Drag(from, to);
+    } else if (draw < 97) {
+      machine_.Move(AnyPoint());
+      machine_.Scroll(static_cast<int>(random_() % 7) - 3);
+    } else {
+      machine_.DoubleClick(ClickPoint());
+    }
+  }
+
+  void Note() {
+    if (!machine_.InSetup()) return;
+    for (const Screen& screen : kScreens) {
+      if (!reached_.contains(screen.Name) && machine_.Shows(screen.Marker)) reached_.insert(screen.Name);
+    }
+  }
+
+  // Leaves the setup without saving and enters it again; between the two, all that a stay in the setup took should
+  // be back but for the caches. A reset in between starts the count anew.
+  void Revisit() {
+    BackIn();
+    const int boot = machine_.BootCount();
+    machine_.Begin([] { Toolkit()->WndPostMessage(nullptr, GUI_MSG_ENGINE_EXIT, GUI_EXIT_DISCARD_AND_EXIT, 0); });
+    // A modal dialog runs a loop of its own, which Escape ends.
+    for (int i = 0; i < 20 && machine_.InSetup(); ++i) {
+      machine_.Settle();
+      if (machine_.InSetup()) machine_.Press(Key::Escape);
+    }
+    if (machine_.InSetup() || machine_.BootCount() != boot) {
+      visits_ = 0;
+      return;
+    }
+    const host::PoolUsage pool = machine_.Pool().Outstanding();
+    Enter();
+    const GUI_WINDOW* desktop =
+        Toolkit()->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_DESKTOP, 0).As<GUI_WINDOW*>();
+    const size_t windows = CountWindows(desktop);
+    if (boot != firstBoot_ || visits_ == 0) {
+      firstBoot_ = boot;
+      firstPool_ = pool;
+      firstWindows_ = windows;
+      maxWindows_ = windows;
+    }
+    ++visits_;
+    maxWindows_ = std::max(maxWindows_, windows);
+    EXPECT_LE(pool.Bytes, firstPool_.Bytes + kCacheBytes) << "pool grows from one stay in the setup to the next";
+    EXPECT_LE(pool.Blocks, firstPool_.Blocks + kCacheBlocks) << "pool blocks grow from one stay to the next";
+    // The screen that the setup opens on holds as many windows each time.
+    EXPECT_LE(windows, firstWindows_ + 64) << "windows grow from one stay in the setup to the next";
+  }
+
+  const Look look_;
+  std::mt19937_64& random_;
+  std::set<std::string>& reached_;
+  Machine machine_;
+  int firstBoot_ = 0;
+  int visits_ = 0;
+  host::PoolUsage firstPool_{};
+  size_t firstWindows_ = 0;
+  size_t maxWindows_ = 0;
+};
+
+TEST(RandomWalk, OverEveryScreenInEveryLook) {
+  std::mt19937_64 random(gArguments.Seed);
+  std::set<std::string> reached;
+  const uint64_t share = gArguments.Events / std::size(kLooks);
+  for (const Look& look : kLooks) {
+    SCOPED_TRACE("theme " + std::to_string(look.Theme) + " at " + std::to_string(look.Screen.Width));
+    Walk(look, random, reached).Run(share);
+    if (HasFailure()) return;
+  }
+  for (const Screen& screen : kScreens) {
+    if (reached.contains(screen.Name)) continue;
+    // A short run may miss a screen that is deep down; a long one may not.
+    if (gArguments.Events >= kEventsThatReachEverything) ADD_FAILURE() << "never reached the " << screen.Name;
+    std::printf("never reached the %s\n", screen.Name);
+  }
+}
+
+bool ReadNumber(std::string_view argument, std::string_view name, uint64_t& value) {
+  if (!argument.starts_with(name)) return false;
+  argument.remove_prefix(name.size());
+  return std::from_chars(argument.data(), argument.data() + argument.size(), value).ec == std::errc{};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (ReadNumber(argument, "--events=", gArguments.Events) || ReadNumber(argument, "--seed=", gArguments.Seed)) {
+      continue;
+    }
+  }
+  std::printf("random walk: %llu events from seed %llu\n", static_cast<unsigned long long>(gArguments.Events),
+              static_cast<unsigned long long>(gArguments.Seed));
+  const int failed = RUN_ALL_TESTS();
+  if (failed == 0) std::printf("Done %llu events\n", static_cast<unsigned long long>(gArguments.Events));
+  return failed;
+}
