@@ -88,12 +88,16 @@ class Gallery : public ControlBench {
 };
 
 TEST(Gallery, LooksAsItShould) {
-  for (const uint32_t theme : {35, 20}) {
-    Gallery gallery({.Theme = theme});
-    EXPECT_TRUE(gallery.LooksLike("controls_theme_" + std::to_string(theme), {0, 160, 1920, 960}));
+  // A current and a flat theme, and the classic ones with their own button skins.
+  for (const uint32_t theme : {35, 25, 20, 15, 14}) {
+    const std::string suffix = std::to_string(theme);
+    {
+      Gallery gallery({.Theme = theme});
+      EXPECT_TRUE(gallery.LooksLike("controls_theme_" + suffix, {0, 160, 1920, 960}));
+    }
+    const Gallery small({.Theme = theme, .Screen = {1024, 768}});
+    EXPECT_TRUE(small.LooksLike("controls_small_" + suffix, {0, 110, 1024, 690}));
   }
-  Gallery small({.Screen = {1024, 768}});
-  EXPECT_TRUE(small.LooksLike("controls_small_screen", {0, 110, 1024, 690}));
 }
 
 }  // namespace
