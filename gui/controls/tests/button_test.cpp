@@ -75,9 +75,17 @@ TEST(RadioGroup, KeepsExactlyOneItemOn) {
     EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), Values{2});
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(gui.Find(GUI_WND_RADIO_ITEM_BASE + i)->Value, i == 2) << i;
   }
+  // By keys: focusing an item alone changes nothing, Space turns it on, and a second Space leaves it on.
+  gui.Focus(gui.Find(GUI_WND_RADIO_ITEM_BASE));
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), Values{2});
+  gui.Press(Key::Space);
+  gui.Press(Key::Space);
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), (Values{2, 0}));
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(gui.Find(GUI_WND_RADIO_ITEM_BASE + i)->Value, i == 0) << i;
+
   gui.Send(group, GUI_MSG_RADIO_SET_FOCUS_SELECTS, true);
   gui.Focus(gui.Find(GUI_WND_RADIO_ITEM_BASE + 1));
-  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), (Values{2, 1}));
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), (Values{2, 0, 1}));
 }
 
 TEST(CheckBox, TogglesByClickAndByPlainKeys) {
