@@ -94,6 +94,16 @@ TEST(PopupList, ScrollsReportsClicksAndLeavesNoTrace) {
 
   gui.Click(u"Fourth");
   EXPECT_EQ(gReports, (decltype(gReports){{GUI_CMD_POPUP_LIST_SELECT, 3}}));
+  // Keys, the wheel and a double click go to the engine as keys, after the presses of the double click.
+  gReports.clear();
+  gui.Press(Key::Down);
+  gui.Scroll(-1);
+  gui.DoubleClick(u"Fourth");
+  EXPECT_EQ(gReports, (decltype(gReports){{GUI_MSG_KEY, GUI_KEY_DOWN},
+                                          {GUI_MSG_KEY, GUI_KEY_UP},
+                                          {GUI_CMD_POPUP_LIST_SELECT, 3},
+                                          {GUI_CMD_POPUP_LIST_SELECT, 3},
+                                          {GUI_MSG_KEY, GUI_KEY_ENTER}}));
   gui.Wait(200ms);
   gui.Send(nullptr, GUI_MSG_ENGINE_SWITCH_MODE, true);
   EXPECT_FALSE(gui.Special(GUI_SPECIAL_ADVANCED_SCREEN)->Has(GUI_FLAG_VISIBLE));
