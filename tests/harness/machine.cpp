@@ -95,7 +95,6 @@ testing::AssertionResult Machine::LooksLike(const std::string& name, const Scree
   const host::Picture part = Frame().Crop(area);
   const host::Picture actual = part.Shrink((part.Width + kWidestReference - 1) / kWidestReference);
   const std::string reference = host::SourcePath("tests/screens/" + name + ".png");
-  if (std::getenv("KEEP_SCREENS") != nullptr) Save(part, host::BuildPath("full/" + name + ".png"));
   if (std::getenv("UPDATE_SCREENS") != nullptr) {
     return testing::AssertionResult(Save(actual, reference)) << "writing " << reference;
   }
