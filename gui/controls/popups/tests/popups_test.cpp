@@ -61,10 +61,21 @@ TEST(OptionPopup, AFailedWriteIsNotReportedAsAChange) {
   gui.ListQuestions(2);
   const QUESTION_CHANGE_ROUTINE complain = [](QUESTION_KEY, uint64_t) { ADD_FAILURE(); };
   gui.Send(gui.Find(GUI_WND_SETUP_ITEM_ROW_BASE + 1), GUI_MSG_QUESTION_SET_CALLBACK, complain);
+  const auto write = gui.Utilities().WriteValue;
   gui.Utilities().WriteValue = [](uint32_t, size_t, size_t, const void*) { return EFI_DEVICE_ERROR; };
   gui.Click(u"Eco");
   gui.Click(u"Turbo");
   EXPECT_EQ(gui.Find(GUI_WND_OPTION_POPUP), nullptr);
+
+  // The value is read once more before it is written; that may fail as well.
+  gui.Utilities().WriteValue = write;
+  gui.Click(u"Eco");
+  const auto read = gui.Utilities().ReadValue;
+  gui.Utilities().ReadValue = [](uint32_t, size_t, size_t, void*) { return EFI_DEVICE_ERROR; };
+  gui.Click(u"Turbo");
+  EXPECT_EQ(gui.Find(GUI_WND_OPTION_POPUP), nullptr);
+  gui.Utilities().ReadValue = read;
+  EXPECT_EQ(gui.Stored(kMode), 1);
 
   gui.Control(u"Power Limit").Numeric.Step = 0;
   gui.Click(u"35");
