@@ -24,19 +24,21 @@ Result<const EFI_SMM_COMMUNICATION_PROTOCOL*> Communication() {
   return protocol;
 }
 
-EFI_STATUS FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND command, uint32_t offset = 0, size_t count = 0) {
+// The request is filled in already; the header and the preset status are added here.
+EFI_STATUS FwUpdateSmmCommunicate(FW_UPDATE_SMM_FLASH_MESSAGE& message) {
   const EFI_SMM_COMMUNICATION_PROTOCOL* communication = TRY(Communication());
-  FW_UPDATE_SMM_FLASH_MESSAGE& message = *TRY(Message());
   message.Header = {.HeaderGuid = gFwUpdateSmmFlashGuid, .MessageLength = sizeof message.Request};
-  message.Request = {.Function = FW_UPDATE_SMM_FLASH_FUNCTION,
-                     .Status = EFI_NOT_AVAILABLE_YET,
-                     .Offset = offset,
-                     .Count = count,
-                     .DataAddress = AddressOf(message.Data),
-                     .Command = command};
+  message.Request.Function = FW_UPDATE_SMM_FLASH_FUNCTION;
+  message.Request.Status = EFI_NOT_AVAILABLE_YET;
   size_t size = sizeof message;
   RETURN_IF_ERROR(communication->Communicate(communication, &message, &size));
   return message.Request.Status;
+}
+
+EFI_STATUS FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND command, uint32_t offset = 0, size_t count = 0) {
+  FW_UPDATE_SMM_FLASH_MESSAGE& message = *TRY(Message());
+  message.Request = {.Offset = offset, .Count = count, .DataAddress = AddressOf(message.Data), .Command = command};
+  return FwUpdateSmmCommunicate(message);
 }
 
 }  // namespace
