@@ -87,7 +87,7 @@ class ThousandQuestions {
  public:
   ThousandQuestions() {
     constexpr forms::Field kField = {ENGINE_STORE_SETUP, offsetof(SETUP_DATA, Reserved5), 1};
-    for (uint16_t tab = 0; tab < std::size(items_); ++tab) {
+    for (size_t tab = 0; tab < std::size(items_); ++tab) {
       for (int i = 0; i < 200; ++i) {
         const std::string prompt = "Rail " + std::to_string(prompts_.size()) + " Voltage Offset";
         items_[tab].push_back(forms::CheckBox(prompts_.emplace_back(prompt.begin(), prompt.end()).c_str(), kField));

@@ -157,10 +157,11 @@ bool AuthVarCheckSystemAccess() {
          attributes == VARIABLE_BS && access == SYSTEM_ACCESS_ADMINISTRATOR;
 }
 
+bool AuthVarCheckSecureBootSetup() { return SecureBootReadSetupVariable().UnsignedChangesWanted == 1; }
+
 bool AuthVarIsUnsignedChangeAllowed() {
   if (gNvramAtRuntime) return false;
-  return gState.DeletingPkForAudit ||
-         (AuthVarCheckSystemAccess() && SecureBootReadSetupVariable().UnsignedChangesWanted == 1);
+  return gState.DeletingPkForAudit || (AuthVarCheckSystemAccess() && AuthVarCheckSecureBootSetup());
 }
 
 EFI_STATUS SecureBootRequestAuditMode() {

@@ -34,7 +34,9 @@ EFI_STATUS SecureBootSmmInit();
 void SecureBootEnterPhase(PreBootPhase phase, EFI_SET_VARIABLE setVariable);
 
 bool SecureBootIsPkPresent();
+// An administrator is in the setup, and has allowed key changes without signatures.
 bool AuthVarCheckSystemAccess();
+bool AuthVarCheckSecureBootSetup();
 bool AuthVarIsUnsignedChangeAllowed();
 
 // Someone asks to change "AuditMode" or "DeployedMode" to its other value.

@@ -48,9 +48,9 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
   EFI_STATUS Fill() {
     state_.Devices = TRY(PoolPtr<BootDeviceList>::Allocate()).Release();
     RETURN_IF_ERROR((state_.BootNow ? BuildBootNowList : BuildBootOrderList)(state_.Devices));
-    for (uint8_t record = 0; record < state_.Devices->Count; ++record) {
+    for (size_t record = 0; record < state_.Devices->Count; ++record) {
       CreateBootDeviceTile(window_, record, state_.Devices->Records[record], state_.BootNow);
-      state_.Order[state_.Count++] = record;
+      state_.Order[state_.Count++] = static_cast<uint8_t>(record);
     }
     if (state_.Count != 0) state_.Current = 0;
     LayOut();

@@ -8,7 +8,7 @@
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/settings/ui_settings.h"
 #include "gui/engine/strings/string_table.h"
-#include "gui/forward_declarations.h"
+#include "gui/engine/window/window_system.h"
 #include "gui/pages/advanced/top_bar.h"
 #include "gui/pages/easy/easy_tile.h"
 #include "gui/pages/fans/fan_page.h"
@@ -63,7 +63,7 @@ void EasyModeCommand(GUI_WINDOW& screen, uint32_t id) {
   switch (id) {
     case GUI_WND_EASY_LANGUAGE: ChooseLanguage(); break;
     case GUI_WND_FAN_TILE_BUTTON: OpenFanControlPage(); break;
-    case GUI_WND_EASY_LIGHTING: OpenRgbLightingPage(); break;
+    case GUI_WND_EASY_LIGHTING: gWindowHooks.OpenRgbLightingPage(); break;
     case GUI_WND_EASY_MODE_SWITCH: SwitchToAdvancedMode(); break;
     case GUI_WND_EASY_EXIT: WndPostMessage(screen.Parent, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_SAVE_AND_EXIT); break;
     case GUI_CMD_ADMINISTRATOR_PASSWORD: PasswordChangeFlow(ENGINE_PASSWORD_ADMINISTRATOR); break;

@@ -12,19 +12,6 @@
 namespace forms {
 namespace {
 
-// All but the last are the setup services' list of easy-mode forms.
-enum DashboardForm : uint16_t {
-  kFormInformation = 10761,
-  kFormQuickAccess = 10762,
-  kFormReadings = 10763,
-  kFormCpuMode = 10771,
-  kFormModules = 10772,
-  kFormDrives = 10774,
-  kFormFanSpeeds = 10775,
-  kFormTuning = 10788,
-  kFormSlots = 10802,
-};
-
 constexpr uint16_t kAsDropDown = 0x8000;
 
 // ---- Information ----

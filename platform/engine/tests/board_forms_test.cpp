@@ -121,7 +121,8 @@ TEST_F(BoardForms, EveryQuestionStartsOnOneOfItsValuesAndEveryReadingHasAFigure)
       const Item& item = ItemOf(*control);
       const std::u16string prompt = StringOf(Utilities().GetPromptId(control->Record.Opcode));
       SCOPED_TRACE(testing::PrintToString(prompt));
-      EXPECT_FALSE(prompt.contains(u"N/A"));
+      // An empty slot says so, and the dashboard leaves it out; a reading always has its figure.
+      if (page->Record.FormId != kFormSlots) EXPECT_FALSE(prompt.contains(u"N/A"));
       if (item.Type == ENGINE_CONTROL_TEXT)
         EXPECT_FALSE(StringOf(Utilities().GetTextValueId(control->Record.Opcode)).contains(u"N/A"));
       if (item.Type == ENGINE_CONTROL_SUBMENU) EXPECT_NE(control->Record.TargetPageIndex, control->Record.PageIndex);

@@ -29,11 +29,16 @@ inline ScreenArea AreaOf(const GuiMachine& gui, const GUI_WINDOW* window) {
   return {corner.X, corner.Y, corner.X + window->Width(), corner.Y + window->Height()};
 }
 
+inline Point CentreOf(const GuiMachine& gui, const GUI_WINDOW* window) {
+  if (window == nullptr) throw std::runtime_error("there is no such window");
+  const ScreenArea area = AreaOf(gui, window);
+  return {(area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2};
+}
+
 inline Point CentreOf(const GuiMachine& gui, uint32_t id) {
   const GUI_WINDOW* window = gui.Find(id);
   if (window == nullptr) throw std::runtime_error("there is no window " + std::to_string(id));
-  const ScreenArea area = AreaOf(gui, window);
-  return {(area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2};
+  return CentreOf(gui, window);
 }
 
 // The creation data of a class, with that class's own part filled in.

@@ -165,7 +165,8 @@ TEST(DriveLetters, EachKindOfVolumeGetsItsOwnAndKeepsItOverARestart) {
   gui.Drive(1).Put(u"two", "x");
   char16_t path[8] = {};
   const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 8, u"Open", 0, nullptr); });
-  gui.Click(CentreOf(gui, GUI_WND_DROP_DOWN_ARROW));
+  // The dialog is not the only window with a drop-down, so take the drive list's own arrow.
+  gui.Click(CentreOf(gui, gui->WndFindDescendant(gui.Find(GUI_WND_BROWSER_DRIVES), GUI_WND_DROP_DOWN_ARROW)));
   for (const char16_t* name : {u"B:TWO (Part.2 of 5EED0001)", u"C: (Part.1 of 0000ABCD)", u"D:[Floppy]"}) {
     EXPECT_TRUE(Shows(gui, name));
   }
