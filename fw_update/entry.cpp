@@ -4,27 +4,52 @@
 #include "fw_update/spi/part.h"
 #include "fw_update/strings.h"
 #include "fw_update/switches.h"
+#include "fw_update/write/smm_flash.h"
 #include "lib/protocols.h"
+#include "protocol/cursor_service.h"
 #include "protocol/flash_access.h"
 #include "protocol/gui_toolkit.h"
+#include "protocol/volume_browse.h"
 #include "record/gui_message_ids.h"
+#include "uefi/graphics_output.h"
+#include "uefi/hii_database.h"
 
 namespace {
 
-const GUI_TOOLKIT_PROTOCOL* gToolkit;
+// What the update page draws with, found once each; the graphical setup may start after this driver.
+struct Services {
+  const void* Screen;
+  const void* Fonts;
+  const void* Cursor;
+  const GUI_TOOLKIT_PROTOCOL* Toolkit;
+  const void* Volumes;
+};
 
-// The graphical setup may start after this driver, so it is looked for until it is there. Without flash access the page
-// opens all the same, and tells the user.
+constinit Services gServices = {};
+
+template <typename Protocol>
+EFI_STATUS LocateOnce(const Protocol*& found, const EFI_GUID& guid) {
+  if (found == nullptr) found = FindProtocol<Protocol>(guid);
+  return found != nullptr ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+// Without flash access the page opens all the same, and tells the user.
 EFI_STATUS FwUpdateLocateServices() {
-  if (gToolkit == nullptr) gToolkit = FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
-  if (!IsProtocolInstalled(gFlashAccessProtocolGuid)) return EFI_UNSUPPORTED;
-  return gToolkit != nullptr ? EFI_SUCCESS : EFI_NOT_FOUND;
+  const bool flash = IsProtocolInstalled(gFlashAccessProtocolGuid);
+  if (flash) FwUpdateRenewSmmMessage();
+  gServices.Screen = FindProtocol<void>(gEfiGraphicsOutputProtocolGuid);
+  gServices.Fonts = FindProtocol<void>(gEfiHiiFontProtocolGuid);
+  LocateOnce(gServices.Cursor, gCursorServiceProtocolGuid);
+  LocateOnce(gServices.Toolkit, gGuiToolkitProtocolGuid);
+  const EFI_STATUS status = LocateOnce(gServices.Volumes, gVolumeBrowseProtocolGuid);
+  return flash ? status : EFI_UNSUPPORTED;
 }
 
 void Launch(const void* pathOrImage, uint32_t imageSize) {
   FwUpdateLocateServices();
   FwUpdateWriteInfoStrings();
-  if (gToolkit != nullptr) gToolkit->WndSendMessage(nullptr, GUI_CMD_OPEN_BIOS_UPDATE, pathOrImage, imageSize);
+  if (gServices.Toolkit != nullptr)
+    gServices.Toolkit->WndSendMessage(nullptr, GUI_CMD_OPEN_BIOS_UPDATE, pathOrImage, imageSize);
 }
 
 void FwUpdateOpenPage() { Launch(nullptr, 0); }

@@ -1,16 +1,19 @@
 #include "fw_update/write/smm_flash.h"
 
+#include <utility>
+
 #include "lib/protocols.h"
 #include "record/fw_update_smm.h"
 
 namespace {
 
-// One for the whole boot, in memory that SMM accepts messages from.
+// In memory that SMM accepts messages from.
+constinit FW_UPDATE_SMM_FLASH_MESSAGE* gMessage = nullptr;
+
+// A write that comes before any page or launch call still has one.
 Result<FW_UPDATE_SMM_FLASH_MESSAGE*> Message() {
-  static FW_UPDATE_SMM_FLASH_MESSAGE* message;
-  if (message == nullptr)
-    message = TRY(PoolPtr<FW_UPDATE_SMM_FLASH_MESSAGE>::Allocate(EfiRuntimeServicesData)).Release();
-  return message;
+  if (gMessage == nullptr) RETURN_IF_ERROR(FwUpdateRenewSmmMessage());
+  return gMessage;
 }
 
 // The protocol is looked for only once.
@@ -42,6 +45,13 @@ EFI_STATUS FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND command, uint32_t off
 }
 
 }  // namespace
+
+EFI_STATUS FwUpdateRenewSmmMessage() {
+  FW_UPDATE_SMM_FLASH_MESSAGE* renewed =
+      TRY(PoolPtr<FW_UPDATE_SMM_FLASH_MESSAGE>::Allocate(EfiRuntimeServicesData)).Release();
+  FreePool(std::exchange(gMessage, renewed));
+  return EFI_SUCCESS;
+}
 
 EFI_STATUS FwUpdateSmmBegin() { return FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND::Begin); }
 EFI_STATUS FwUpdateSmmEnd() { return FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND::End); }
