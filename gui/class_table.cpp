@@ -110,6 +110,12 @@
   X(kReadoutClass) \
   X(kSensorReadoutClass) \
   X(kFlowReadoutClass) \
+  X(kRgbPageClass) \
+  X(kColorKnobClass) \
+  X(kColorFieldClass) \
+  X(kBrightnessSliderClass) \
+  X(kColorReadoutClass) \
+  X(kColorSwatchClass) \
   /* Firmware update */ \
   X(kBiosUpdatePageClass) \
   X(kUpdateProgressButtonClass) \

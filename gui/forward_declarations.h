@@ -8,5 +8,4 @@
 // Controls.
 
 // Pages.
-EFI_STATUS OpenRgbLightingPage();
 EFI_STATUS OpenSpdSetupPage();
