@@ -149,6 +149,10 @@ TEST(HintPopup, ShowsTitleAndBodyBesideThePointerUntilItLeaves) {
 
 TEST(Popups, LookAsTheyShould) {
   const std::pair<std::string, GuiOptions> variants[] = {{"", {}},
+                                                         {"_small", {.Screen = {1024, 768}}},
+                                                         {"_flat", {.Theme = 25}},
+                                                         {"_flat_small", {.Theme = 25, .Screen = {1024, 768}}},
+                                                         {"_classic", {.Theme = 14}},
                                                          {"_classic_small", {.Theme = 14, .Screen = {1024, 768}}}};
   for (const auto& [suffix, options] : variants) {
     FormsDesktop gui(kSet, options);
