@@ -124,6 +124,19 @@ TEST(PopupList, ScrollsReportsClicksAndLeavesNoTrace) {
   EXPECT_TRUE(gui.Frame().Pixels == before);
 }
 
+// The engine may ask for more rows than the popup keeps texts for; those it paints empty.
+TEST(PopupList, RowsPastItsTablesStayEmpty) {
+  GuiDesktop gui;
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_OPEN, 0, 70);
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_LAYOUT, 20, 10, 100);
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_ROW, 3, u"Fourth");
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_SELECT, 66);
+  gui.Settle();
+  EXPECT_TRUE(Shows(gui, u"Fourth"));
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_CLOSE);
+  EXPECT_EQ(gui.Find(GUI_WND_OPTION_LIST_POPUP), nullptr);
+}
+
 TEST(HintPopup, ShowsTitleAndBodyBesideThePointerUntilItLeaves) {
   GuiDesktop gui;
   const auto hinted = [&](int32_t x, const char16_t* hint) {
