@@ -79,6 +79,8 @@ class Gallery : public ControlBench {
         t.CtlCreateFormPanel(1, Parent(), X(1380), Y(560), X(460), 0, X(180), u"Form panel", FORM_LAYOUT_LABELS_LEFT);
     Send(panel, GUI_MSG_FORM_ADD_ROW, u"Number", t.CtlCreateEditBox(1, panel, 0, 0, X(260), Y(40), text_, 8));
     Send(panel, GUI_MSG_FORM_ADD_ROW, u"Action", t.CtlCreatePushButton(1, panel, 0, 0, X(260), Y(48), u"Apply"));
+    const TextRef choices[] = {u"Auto", u"Manual", u"Disabled"};
+    t.CtlCreateDropDown(1, Parent(), X(1380), Y(880), X(300), 0, choices, 3, 1, false);
     Create(GUI_CLASS_LABEL_BUTTON_ROW, {X(1380), Y(820), X(460), Y(30)}, nullptr,
            LABEL_BUTTON_ROW_DATA{.Separator = u"/", .Gap = 10, .Count = 3, .Captions = {u"One", u"Two", u"Three"}});
   }
