@@ -118,9 +118,9 @@ def string_package(language, strings):
     return _package(PACKAGE_STRINGS, fixed.pack(header_size, header_size, LANGUAGE_NAME_ID) + code + blocks)
 
 
-def package_list(guid, languages):
-    """An HII package list from {language: {id: text}}."""
-    packages = b"".join(string_package(*item) for item in languages.items()) + _package(PACKAGE_END, b"")
+def package_list(guid, languages, others=b""):
+    """An HII package list from {language: {id: text}}, behind the packages already encoded in `others`."""
+    packages = others + b"".join(string_package(*item) for item in languages.items()) + _package(PACKAGE_END, b"")
     return uuid.UUID(guid).bytes_le + struct.pack("<I", 20 + len(packages)) + packages
 
 

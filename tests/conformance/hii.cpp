@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "lib/protocols.h"
 #include "tests/conformance/check.h"
 #include "uefi/hii_database.h"
+#include "uefi/ifr.h"
 
 namespace {
 
@@ -34,6 +37,52 @@ struct [[gnu::packed]] PackageList {
 };
 
 constexpr EFI_STRING_ID kGreeting = 4;
+
+// The package within a list, by type; none when the list has no such package.
+ByteView PackageOf(const EFI_HII_PACKAGE_LIST_HEADER* list, uint8_t type) {
+  const ByteView bytes = ByteView::At(list, list->PackageLength);
+  for (size_t offset = sizeof *list;;) {
+    const Result<EFI_HII_PACKAGE_HEADER> package = bytes.Load<EFI_HII_PACKAGE_HEADER>(offset);
+    if (!package || package->Length < sizeof *package || package->Type == EFI_HII_PACKAGE_END) return {};
+    if (package->Type == type) return *bytes.Slice(offset, package->Length);
+    offset += package->Length;
+  }
+}
+
+// The loader finds the package list in the program's image, as it finds a driver's form set; the database takes its
+// forms and strings.
+void CheckImagePackageList(EFI_HII_DATABASE_PROTOCOL* database, EFI_HII_STRING_PROTOCOL* strings) {
+  const EFI_HII_PACKAGE_LIST_HEADER* list =
+      HandleProtocol<const EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, gEfiHiiPackageListProtocolGuid).ValueOr(nullptr);
+  REQUIRE(list != nullptr);
+  const ByteView forms = PackageOf(list, EFI_HII_PACKAGE_FORMS);
+  REQUIRE(forms.size() > sizeof(EFI_HII_PACKAGE_HEADER) + sizeof(EFI_IFR_FORM_SET));
+  const auto formSet = *forms.Load<EFI_IFR_FORM_SET>(sizeof(EFI_HII_PACKAGE_HEADER));
+  CHECK(formSet.Header.OpCode == EFI_IFR_FORM_SET_OP);
+
+  // Under no driver, so that a copy that the platform published already does not stand in the way.
+  EFI_HII_HANDLE handle = nullptr;
+  REQUIRE(database->NewPackageList(database, list, nullptr, &handle) == EFI_SUCCESS);
+  EFI_HII_HANDLE handles[128] = {};
+  size_t size = sizeof handles;
+  CHECK(database->ListPackageLists(database, EFI_HII_PACKAGE_FORMS, nullptr, &size, handles) == EFI_SUCCESS);
+  const std::span listed(handles, size / sizeof handle);
+  CHECK(std::ranges::find(listed, handle) != listed.end());
+
+  char16_t title[64] = {};
+  size = sizeof title;
+  CHECK(strings->GetString(strings, "en-US", handle, formSet.FormSetTitle, title, &size, nullptr) == EFI_SUCCESS &&
+        title[0] != 0);
+
+  size = 0;
+  CHECK(database->ExportPackageLists(database, handle, &size, nullptr) == EFI_BUFFER_TOO_SMALL);
+  auto* exported = static_cast<EFI_HII_PACKAGE_LIST_HEADER*>(AllocateZeroPool(size));
+  REQUIRE(exported != nullptr);
+  CHECK(database->ExportPackageLists(database, handle, &size, exported) == EFI_SUCCESS &&
+        SameBytes(PackageOf(exported, EFI_HII_PACKAGE_FORMS), forms));
+  FreePool(exported);
+  CHECK(database->RemovePackageList(database, handle) == EFI_SUCCESS);
+}
 
 void CheckStrings(EFI_HII_STRING_PROTOCOL* strings, EFI_HII_HANDLE handle) {
   char16_t text[16] = {};
@@ -85,4 +134,6 @@ void CheckHii() {
 
   CHECK(database->RemovePackageList(database, handle) == EFI_SUCCESS);
   CHECK(database->RemovePackageList(database, handle) == EFI_NOT_FOUND);
+
+  CheckImagePackageList(database, strings);
 }

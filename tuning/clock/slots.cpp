@@ -64,9 +64,17 @@ EFI_STATUS TuneClockSet(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) {
   return TuneClockRunOp([&](const TUNE_CLOCK_DRIVER& chip) { return chip.Set(driver, item, value); });
 }
 
-EFI_STATUS TuneClockCheck(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) {
+// Operations 2 and 3 only ask whether a chip serves the item, and no chip knows operation 4.
+EFI_STATUS TuneClockOp3(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) {
   const ClockSelection& item = *TRY(TuneClockSelectItem(DriverOf(tune), request->Item));
   return TuneClockRunOp([&](const TUNE_CLOCK_DRIVER& chip) { return chip.Check(item); });
+}
+
+EFI_STATUS TuneClockOp2(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) { return TuneClockOp3(tune, request); }
+
+EFI_STATUS TuneClockOp4(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) {
+  TRY(TuneClockSelectItem(DriverOf(tune), request->Item));
+  return EFI_UNSUPPORTED;
 }
 
 // A write that needs a reset may stop the processor, so a watchdog is started first and left to fire.
@@ -145,7 +153,9 @@ EFI_STATUS TuneClockInit(TUNE_PROTOCOL* tune) {
   slots.GetCurrent = TuneClockGetCurrent;
   slots.GetStored = TuneClockGetStored;
   slots.Set = TuneClockSet;
-  slots.Op2 = slots.Op3 = TuneClockCheck;
+  slots.Op3 = TuneClockOp3;
+  slots.Op2 = TuneClockOp2;
+  slots.Op4 = TuneClockOp4;
   slots.FlushQueue = TuneClockFlushQueue;
   slots.SetUpperBound = TuneClockSetUpperBound;
   slots.SetLowerBound = TuneClockSetLowerBound;

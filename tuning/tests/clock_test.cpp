@@ -3,6 +3,7 @@
 #include "platform/board/clock_generator.h"
 #include "platform/board/dimm_pmics.h"
 #include "platform/board/i2c_master.h"
+#include "platform/board/pm_timer.h"
 #include "platform/board/smbus_controller.h"
 #include "platform/board/super_io_chip.h"
 #include "tuning/bus/i2c.h"
@@ -135,6 +136,11 @@ TEST(Buses, ADelayLastsItsTimeAndEndsWithoutATimer) {
   EXPECT_NEAR((machine.Now() - start) / 1us, 5000, 100);
   EXPECT_EQ(TunePmTimerDelay(0), EFI_SUCCESS);
   EXPECT_EQ(TunePmTimerDelay(50, 0x4400), EFI_SUCCESS);
+
+  machine.Chip<PmTimer>().StoppedAt = 0x123456;
+  const auto stopped = machine.Now();
+  EXPECT_EQ(machine.Call([] { return TunePmTimerDelay(5000); }), EFI_TIMEOUT);
+  EXPECT_LT(machine.Now() - stopped, 5ms) << "a stopped timer is given up on";
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ EFI_STATUS TuneVoltageGetStatusByte(TUNE_PROTOCOL*, TUNE_VOLTAGE_REQUEST* reques
   return EFI_SUCCESS;
 }
 
+// Settings that this board has no use for: they are not kept, and the answer says so.
+EFI_STATUS TuneVoltageStoreByte(TUNE_PROTOCOL*, const uint8_t*) { return EFI_UNSUPPORTED; }
+EFI_STATUS TuneVoltageStoreTwoBytes(TUNE_PROTOCOL*, const uint8_t*) { return EFI_UNSUPPORTED; }
+
 }  // namespace
 
 EFI_STATUS TuneVoltageInit(TUNE_PROTOCOL* tune) {
@@ -77,6 +81,8 @@ EFI_STATUS TuneVoltageInit(TUNE_PROTOCOL* tune) {
   slots.CheckRules = TuneVoltageCheckRules;
   slots.DefaultCode = TuneVoltageDefaultCode;
   slots.GetStatusByte = TuneVoltageGetStatusByte;
+  for (auto& slot : slots.StoreByte) slot = TuneVoltageStoreByte;
+  slots.StoreTwoBytes = TuneVoltageStoreTwoBytes;
   TuneVoltagePrepareBackends(tune);
   return TuneAnnouncePart(*tune, TUNE_STATUS_VOLTAGE, gTuneVoltageReadyGuid);
 }

@@ -9,5 +9,6 @@ EFI_STATUS ModuleMain() {
   RETURN_IF_ERROR(InstallStatusCodes());
   RETURN_IF_ERROR(InstallFileVolume());
   RETURN_IF_ERROR(InstallAddressSpaces());
+  RETURN_IF_ERROR(InstallFormSetPublisher());
   return PcdSet(PCD_THEME_NUMBER, ReadBoardConfig().ThemeNumber);
 }

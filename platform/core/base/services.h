@@ -8,3 +8,5 @@ EFI_STATUS InstallPcdDatabase();
 EFI_STATUS InstallStatusCodes();
 EFI_STATUS InstallFileVolume();
 EFI_STATUS InstallAddressSpaces();
+// Puts the form sets that drivers carry into the HII database, now and whenever another image arrives.
+EFI_STATUS InstallFormSetPublisher();
