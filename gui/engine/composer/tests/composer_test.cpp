@@ -136,4 +136,18 @@ TEST(PageComposer, StaysWithinAPagesRoomAndEightLinks) {
   EXPECT_EQ(PointerAt<ENGINE_TAB_LIST>(setup.Services().Query(ENGINE_QUERY_TAB_BAR))->Entries[0].PageIndex, 2);
 }
 
+TEST(PageComposer, AnEngineThatSendsNoDescriptorsGetsNoNewPages) {
+  static constexpr PAGE_DESCRIPTOR kSteps[] = {kNewPage, {PAGE_DESC_COMMIT, 0, 0, 0}};
+  static constexpr FormSet kSet = {.Forms = kForms, .Strings = kStrings, .PageDescriptors = kSteps};
+  GuiMachine gui({.Screen = {1024, 768}, .Forms = &kSet});
+  const ENGINE_HOST_CALLBACK forgetful = [](GUI_MESSAGE* request) {
+    if (request->Id != ENGINE_REQ_PAGE_DESCRIPTORS) GuiMachine::Engine().HostCallback(request);
+  };
+  ASSERT_EQ(gui.Call([&] { return gui->GuiInitialize(forgetful, GUI_START_NORMAL); }), EFI_SUCCESS);
+  const uint32_t pages = Composed::Table().Count;
+  gui.Call([&] { gui->GuiRefreshFromEngine(false); });
+  EXPECT_EQ(Composed::Table().Count, pages);
+  EXPECT_EQ(Composed::PromptsOf(1).size(), std::size(kItems));
+}
+
 }  // namespace
