@@ -1,4 +1,5 @@
 #include "gui/pages/easy/tests/easy_setup.h"
+#include "gui/tests/running_setup.h"
 
 namespace {
 
@@ -72,6 +73,23 @@ TEST(QuickAccess, ADraggedOrderSurvivesARestart) {
   setup.SaveAndReturn();
   EXPECT_LT(setup.CentreOf(u"Enforce Secure Boot").X, setup.CentreOf(u"Network Stack").X);
   EXPECT_LT(setup.CentreOf(u"Network Stack").X, setup.CentreOf(u"Fast Boot").X);
+}
+
+TEST(QuickAccess, TheOrderDialogDropsWhatIsGoneAndHoldsNoMoreThanFits) {
+  EasySetup setup;
+  const std::span order(LiveSettings().QuickAccessOrder);
+  const std::vector<uint32_t> defaults(order.begin(), order.begin() + 9);
+  // The last default, then keys that this firmware lacks, in every other slot.
+  order[0] = defaults.back();
+  for (uint32_t i = 1; i < order.size(); ++i) order[i] = 0x77770000 + i;
+
+  setup.Click(setup.CentreOf(kOrderButton));
+  EXPECT_TRUE(Shows(setup, u"Quick Access Order"));
+  setup.Press(Key::Escape);
+  std::vector<uint32_t> expected = {defaults.back()};
+  expected.insert(expected.end(), defaults.begin(), defaults.end() - 1);
+  expected.resize(order.size());
+  EXPECT_EQ(std::vector(order.begin(), order.end()), expected);
 }
 
 TEST(BootSequence, KeysAndDragsReorderAndTheOrderSurvivesARestart) {

@@ -2,6 +2,7 @@
 
 #include "gui/controls/dialogs/tests/qr_reader.h"
 #include "gui/pages/easy/tests/easy_setup.h"
+#include "platform/host/unicode.h"
 
 namespace {
 
@@ -33,6 +34,44 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
   EXPECT_TRUE(Shows(setup, u"Profile Loaded"));
   setup.Press(Key::Enter);
   EXPECT_EQ(setup.Settings().CoreMode, before);
+
+  // The settings themselves, without the picture around them, do as well; with one byte changed they do not.
+  const auto& service = *setup.Engine().Services->Item<const ENGINE_PROFILE_SERVICE>(ENGINE_ITEM_PROFILE_SERVICE);
+  size_t size = 0;
+  service.ExportSettings(nullptr, &size);
+  std::vector<uint8_t> blob(size);
+  service.ExportSettings(blob.data(), &size);
+  setup.Click(u"Cache First");
+  blob.back() ^= 1;
+  setup.Drive().Put(u"damaged.bin", ByteView::At(blob.data(), blob.size()));
+  useFile(Key::F4, u"damaged.bin");
+  EXPECT_TRUE(Shows(setup, u"damaged"));
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Settings().CoreMode, SETUP_CORE_MODE_V_CACHE);
+  blob.back() ^= 1;
+  setup.Drive().Put(u"raw.bin", ByteView::At(blob.data(), blob.size()));
+  useFile(Key::F4, u"raw.bin");
+  EXPECT_TRUE(Shows(setup, u"Profile Loaded"));
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Settings().CoreMode, before);
+
+  // A file that cannot be read ends the menu without a word.
+  useFile(Key::F4, u"missing.bin");
+  EXPECT_FALSE(setup.Shows(u"Load Profiles"));
+}
+
+TEST(Profiles, ASlotsNameIsAsLongAsTheServiceKeepsIt) {
+  EasySetup setup;
+  setup.Press(Key::F3);
+  setup.Click(u"1: (empty)");
+  setup.Type(std::u16string(30, u'n'));
+  EXPECT_TRUE(Shows(setup, std::u16string(24, u'n')));
+  EXPECT_FALSE(setup.Shows(std::u16string(25, u'n')));
+  setup.Press(Key::Enter);
+  EXPECT_TRUE(Shows(setup, u"Profile Saved"));
+  setup.Press(Key::Enter);
+  setup.Press(Key::F4);
+  EXPECT_TRUE(Shows(setup, u"1: " + std::u16string(24, u'n')));
 }
 
 TEST(Passwords, TheAdministratorsIsStoredApartAndAskedForBeforeAChange) {
@@ -56,12 +95,19 @@ TEST(Passwords, TheAdministratorsIsStoredApartAndAskedForBeforeAChange) {
   expectNotice({u"abc", u"abd"}, u"Passwords Don't Match");
   EXPECT_FALSE(isSet(40));
 
+  const std::vector<uint8_t> before = setup.Store(ENGINE_STORE_PASSWORDS);
   change();
-  setup.Answer(u"abc");
+  setup.Type(u"abc");
+  EXPECT_FALSE(setup.Shows(u"abc"));
+  setup.Press(Key::Enter);
   setup.Answer(u"abc");
   EXPECT_TRUE(isSet(40));
-  EXPECT_FALSE(isSet(0));
+  const std::vector<uint8_t> after = setup.Store(ENGINE_STORE_PASSWORDS);
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i < 40 || i >= 80) EXPECT_EQ(after[i], before[i]) << "byte " << i;
+  }
   expectNotice({u"abd"}, u"Authentication Failed");
+  for (const std::u16string& line : setup.DebugLog()) EXPECT_FALSE(line.contains(u"abc")) << host::ToUtf8(line);
 }
 
 TEST(DateTimeEditor, WritesOnlyWhatTheUserChooses) {
