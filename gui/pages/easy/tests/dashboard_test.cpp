@@ -22,10 +22,14 @@ TEST(Dashboard, ShowsTheBoardAndChangesTheCoreMode) {
 }
 
 TEST(Dashboard, LooksAsDesigned) {
-  const std::pair<const char*, GuiOptions> screens[] = {{"easy_35", {}},
-                                                        {"easy_35_small", {.Screen = {1024, 768}}},
-                                                        {"easy_25", {.Theme = 25}},
-                                                        {"easy_20", {.Theme = 20}}};
+  const std::pair<const char*, GuiOptions> screens[] = {
+      {"easy_35", {}},
+      {"easy_35_small", {.Screen = {1024, 768}}},
+      {"easy_25", {.Theme = 25}},
+      {"easy_20", {.Theme = 20}},
+      {"easy_20_small_german", {.Theme = 20, .Screen = {1024, 768}, .Language = "de-DE"}},
+      {"easy_25_small_japanese", {.Theme = 25, .Screen = {1024, 768}, .Language = "ja-JP"}},
+      {"easy_35_japanese", {.Language = "ja-JP"}}};
   for (const auto& [name, options] : screens) EXPECT_TRUE(EasySetup(options).LooksLike(name));
 }
 
