@@ -33,9 +33,10 @@ class BootDeviceTile : public WindowWith<BootDeviceTileState> {
  public:
   using WindowWith::WindowWith;
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void PaintBootTile(const GUI_MESSAGE& message) const {
     if (Painter painter(message); painter)
-      gTheme.CompactHeader ? PaintThemed(painter, CurrentLook(window_)) : PaintClassic(painter, CurrentLook(window_));
+      gTheme.CompactHeader ? PaintBootTileThemed(painter, CurrentLook(window_))
+                           : PaintBootTileClassic(painter, CurrentLook(window_));
   }
 
   void Press(const GUI_MESSAGE& message) const {
@@ -66,14 +67,14 @@ class BootDeviceTile : public WindowWith<BootDeviceTileState> {
     if (image != nullptr) WndDrawBitmap(&painter, image, x, (Height() - image->Height) / 2, GUI_BLIT_BLEND);
   }
 
-  void PaintThemed(Painter& painter, const Look& look) const {
+  void PaintBootTileThemed(Painter& painter, const Look& look) const {
     GfxDrawSkin(&painter, &look.Background, nullptr);
     DrawCentred(painter, look.Icon.Image, 72);
     painter.Text(144, (Height() - painter.LineHeight()) / 2, window_.Text, look.Text);
     if (const GUI_BITMAP* grip = look.Border.Image) DrawCentred(painter, grip, Width() - 16 - grip->Width);
   }
 
-  void PaintClassic(Painter& painter, const Look& look) const {
+  void PaintBootTileClassic(Painter& painter, const Look& look) const {
     const GUI_BITMAP* icon = look.Icon.Image;
     const int32_t iconWidth = icon != nullptr ? icon->Width : 0;
     if (icon != nullptr) WndDrawBitmap(&painter, icon, 0, 16, GUI_BLIT_BLEND);
@@ -91,7 +92,7 @@ class BootDeviceTile : public WindowWith<BootDeviceTileState> {
 GUI_RESULT BootDeviceTileProc(GUI_MESSAGE& message) {
   const BootDeviceTile tile(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_PAINT: tile.Paint(message); return message.Answer();
+    case GUI_MSG_PAINT: tile.PaintBootTile(message); return message.Answer();
     case GUI_MSG_BUTTON1_DOWN: tile.Press(message); break;
     case GUI_MSG_POINTER_MOVE: tile.ReportDrag(GUI_MSG_NOTIFY_DRAG_MOVE, message); break;
     case GUI_MSG_BUTTON1_UP: tile.ReportDrag(GUI_MSG_NOTIFY_DRAG_END, message); break;

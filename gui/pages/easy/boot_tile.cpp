@@ -50,7 +50,7 @@ class BootTile : public EasyTileWith<BootTileState> {
     return message.Answer();
   }
 
-  GUI_RESULT Open(GUI_MESSAGE& message) const {
+  GUI_RESULT OpenBootSequencePageFromTile(GUI_MESSAGE& message) const {
     if (!EasyTileIsActivatable(window_) || Load() == 0) return GUI_RESULT_PASS_TO_BASE;
     OpenBootSequencePage();
     return message.Answer();
@@ -67,9 +67,9 @@ GUI_RESULT EasyBootSequenceTileProc(GUI_MESSAGE& message) {
     case GUI_MSG_CREATE: tile.Create(); break;
     case GUI_MSG_DESTROY: tile.Destroy(); break;
     case GUI_MSG_PAINT: return tile.Paint(message);
-    case GUI_MSG_BUTTON1_UP: return tile.Open(message);
+    case GUI_MSG_BUTTON1_UP: return tile.OpenBootSequencePageFromTile(message);
     case GUI_MSG_KEY:
-      if (message.P1 == GUI_KEY_ENTER || message.P1 == GUI_KEY_SPACE) return tile.Open(message);
+      if (message.P1 == GUI_KEY_ENTER || message.P1 == GUI_KEY_SPACE) return tile.OpenBootSequencePageFromTile(message);
       break;
     default: break;
   }
