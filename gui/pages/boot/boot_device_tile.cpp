@@ -33,7 +33,7 @@ class BootDeviceTile : public WindowWith<BootDeviceTileState> {
  public:
   using WindowWith::WindowWith;
 
-  void PaintBootTile(const GUI_MESSAGE& message) const {
+  void Paint(const GUI_MESSAGE& message) const {
     if (Painter painter(message); painter)
       gTheme.CompactHeader ? PaintBootTileThemed(painter, CurrentLook(window_))
                            : PaintBootTileClassic(painter, CurrentLook(window_));
@@ -92,7 +92,7 @@ class BootDeviceTile : public WindowWith<BootDeviceTileState> {
 GUI_RESULT BootDeviceTileProc(GUI_MESSAGE& message) {
   const BootDeviceTile tile(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_PAINT: tile.PaintBootTile(message); return message.Answer();
+    case GUI_MSG_PAINT: tile.Paint(message); return message.Answer();
     case GUI_MSG_BUTTON1_DOWN: tile.Press(message); break;
     case GUI_MSG_POINTER_MOVE: tile.ReportDrag(GUI_MSG_NOTIFY_DRAG_MOVE, message); break;
     case GUI_MSG_BUTTON1_UP: tile.ReportDrag(GUI_MSG_NOTIFY_DRAG_END, message); break;
