@@ -110,6 +110,17 @@
   X(kReadoutClass) \
   X(kSensorReadoutClass) \
   X(kFlowReadoutClass) \
+  X(kSpdSetupPageClass) \
+  X(kSpdGridClass) \
+  X(kSpdCellClass) \
+  X(kPerformanceIndexChartClass) \
+  X(kSpdInfoClass) \
+  X(kRgbPageClass) \
+  X(kColorKnobClass) \
+  X(kColorFieldClass) \
+  X(kBrightnessSliderClass) \
+  X(kColorReadoutClass) \
+  X(kColorSwatchClass) \
   /* Firmware update */ \
   X(kBiosUpdatePageClass) \
   X(kUpdateProgressButtonClass) \

@@ -8,5 +8,3 @@
 // Controls.
 
 // Pages.
-EFI_STATUS OpenRgbLightingPage();
-EFI_STATUS OpenSpdSetupPage();

@@ -5,8 +5,10 @@
 #include "gui/engine/window/window_system.h"
 #include "gui/forward_declarations.h"
 #include "gui/pages/fans/fan_page.h"
+#include "gui/pages/lighting/rgb_page.h"
 #include "gui/pages/page_view/page_list.h"
 #include "gui/pages/settings/profile_menu.h"
+#include "gui/pages/spd/spd_page.h"
 #include "gui/pages/update/update_page.h"
 
 constinit const WindowHooks gWindowHooks = {

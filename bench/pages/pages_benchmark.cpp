@@ -4,6 +4,8 @@
 #include <ctime>
 #include <deque>
 
+#include "gui/pages/easy/tests/easy_setup.h"
+#include "gui/pages/fans/fan_chart.h"
 #include "lib/protocols.h"
 #include "platform/engine/engine_control.h"
 #include "protocol/gui_toolkit.h"
@@ -124,5 +126,27 @@ void SearchAThousandQuestions(benchmark::State& state) {
   state.SetLabel("target: at most 16 ms");
 }
 BENCHMARK(SearchAThousandQuestions)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// A point of a fan's curve held and moved up and down by a few pixels: each step moves the point, writes nothing yet,
+// and repaints the chart.
+void DragAFanPoint(benchmark::State& state) {
+  EasySetup setup;
+  setup.Press(Key::F6);
+  setup.Click(u"Normal");
+  setup.Click(u"Manual");
+  const Point handle = setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3);
+  setup.Move(handle);
+  setup.ButtonDown();
+  int step = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    step = (step + 1) % 8;
+    Time(state, [&] { setup.Move({handle.X, handle.Y - 4 * (step < 4 ? step : 8 - step)}); });
+  }
+  setup.Move({handle.X, handle.Y - 40});
+  if (setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3).Y >= handle.Y) state.SkipWithError("the point did not follow");
+  setup.ButtonUp();
+  state.SetLabel("target: at most 8 ms");
+}
+BENCHMARK(DragAFanPoint)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

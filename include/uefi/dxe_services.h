@@ -50,7 +50,7 @@ struct EFI_DXE_SERVICES {
                                uint64_t capabilities);
   EFI_STATUS (*AllocateMemorySpace)(EFI_GCD_ALLOCATE_TYPE how, EFI_GCD_MEMORY_TYPE type, size_t alignment,
                                     uint64_t length, EFI_PHYSICAL_ADDRESS* base, EFI_HANDLE image, EFI_HANDLE device);
-  void* FreeMemorySpace;
+  EFI_STATUS (*FreeMemorySpace)(EFI_PHYSICAL_ADDRESS base, uint64_t length);
   void* RemoveMemorySpace;
   EFI_STATUS (*GetMemorySpaceDescriptor)(EFI_PHYSICAL_ADDRESS address, EFI_GCD_MEMORY_SPACE_DESCRIPTOR* descriptor);
   EFI_STATUS (*SetMemorySpaceAttributes)(EFI_PHYSICAL_ADDRESS base, uint64_t length, uint64_t attributes);
@@ -59,7 +59,7 @@ struct EFI_DXE_SERVICES {
   EFI_STATUS (*AddIoSpace)(EFI_GCD_IO_TYPE type, EFI_PHYSICAL_ADDRESS base, uint64_t length);
   EFI_STATUS (*AllocateIoSpace)(EFI_GCD_ALLOCATE_TYPE how, EFI_GCD_IO_TYPE type, size_t alignment, uint64_t length,
                                 EFI_PHYSICAL_ADDRESS* base, EFI_HANDLE image, EFI_HANDLE device);
-  void* FreeIoSpace;
+  EFI_STATUS (*FreeIoSpace)(EFI_PHYSICAL_ADDRESS base, uint64_t length);
   void* RemoveIoSpace;
   EFI_STATUS (*GetIoSpaceDescriptor)(EFI_PHYSICAL_ADDRESS address, EFI_GCD_IO_SPACE_DESCRIPTOR* descriptor);
   EFI_STATUS (*GetIoSpaceMap)(size_t* count, EFI_GCD_IO_SPACE_DESCRIPTOR** map);

@@ -6,7 +6,7 @@
 inline constexpr EFI_GUID gEfiPciRootBridgeIoProtocolGuid = Guid("2F707EBB-4A1A-11D4-9A38-0090273FC14D");
 
 // Normal widths advance address and buffer, FIFO widths only the buffer, fill widths only the address.
-enum EFI_PCI_WIDTH : uint32_t {
+enum EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH : uint32_t {
   EfiPciWidthUint8,
   EfiPciWidthUint16,
   EfiPciWidthUint32,
@@ -62,9 +62,10 @@ struct EFI_PCI_ADDRESS {
 
 struct EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL {
   using Self = EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL;
-  using Poll = EFI_STATUS (*)(Self* self, EFI_PCI_WIDTH width, uint64_t address, uint64_t mask, uint64_t value,
-                              uint64_t delay, uint64_t* result);
-  using Transfer = EFI_STATUS (*)(Self* self, EFI_PCI_WIDTH width, uint64_t address, size_t count, void* buffer);
+  using Poll = EFI_STATUS (*)(Self* self, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width, uint64_t address, uint64_t mask,
+                              uint64_t value, uint64_t delay, uint64_t* result);
+  using Transfer = EFI_STATUS (*)(Self* self, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width, uint64_t address,
+                                  size_t count, void* buffer);
   struct Access {
     Transfer Read;
     Transfer Write;
@@ -76,7 +77,8 @@ struct EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL {
   Access Mem;
   Access Io;
   Access Pci;
-  EFI_STATUS (*CopyMem)(Self* self, EFI_PCI_WIDTH width, uint64_t destination, uint64_t source, size_t count);
+  EFI_STATUS (*CopyMem)(Self* self, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width, uint64_t destination, uint64_t source,
+                        size_t count);
   EFI_STATUS (*Map)(Self* self, EFI_PCI_OPERATION operation, void* hostAddress, size_t* size,
                     EFI_PHYSICAL_ADDRESS* deviceAddress, void** mapping);
   EFI_STATUS (*Unmap)(Self* self, void* mapping);

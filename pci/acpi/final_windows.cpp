@@ -16,10 +16,17 @@ struct WindowKind {
   uint64_t Ceiling;
 };
 
-constexpr WindowKind kWindowKinds[] = {
-    {.Window = &PCI_ROOT_BRIDGE_RECORD::IoWindow, .IsMemory = false, .Floor = 0x1000, .Ceiling = 0xFFFF},
+constexpr WindowKind kIoWindow = {
+    .Window = &PCI_ROOT_BRIDGE_RECORD::IoWindow, .IsMemory = false, .Floor = 0x1000, .Ceiling = 0xFFFF};
+constexpr WindowKind kMemoryWindows[] = {
     {.Window = &PCI_ROOT_BRIDGE_RECORD::Memory32Window, .IsMemory = true, .Floor = 1 * MiB, .Ceiling = 4 * GiB - 1},
     {.Window = &PCI_ROOT_BRIDGE_RECORD::Memory64Window, .IsMemory = true, .Floor = 4 * GiB, .Ceiling = UINT64_MAX},
+};
+
+// The end of the last window of each kind that was widened, or 0.
+struct PreviousEnds {
+  uint64_t Io = 0;
+  uint64_t Memory[std::size(kMemoryWindows)] = {};
 };
 
 struct Extent {
@@ -46,10 +53,12 @@ Result<Extent> ClaimableAt(const WindowKind& kind, const PCI_ROOT_BRIDGE_RECORD&
 }
 
 // The window grows the way that it was allocated. `previousEnd` is that of the last window of this kind, or 0.
-void WidenWindow(const WindowKind& kind, PCI_ROOT_BRIDGE_RECORD& root, const PCI_ROOT_BRIDGE_RECORD* next,
-                 uint64_t& previousEnd) {
+EFI_STATUS WidenWindow(const WindowKind& kind, PCI_ROOT_BRIDGE_RECORD& root, const PCI_ROOT_BRIDGE_RECORD* next,
+                       uint64_t& previousEnd) {
   PCI_ROOT_BRIDGE_WINDOW& window = root.*kind.Window;
-  if (window.Length == 0 || (kind.IsMemory && window.State == PCI_WINDOW_FIXED)) return;
+  if (IsError(DxeServices().Status())) return EFI_DEVICE_ERROR;
+  if (window.Length == 0) return EFI_NOT_FOUND;
+  if (kind.IsMemory && window.State == PCI_WINDOW_FIXED) return EFI_SUCCESS;
 
   if (window.State > PCI_WINDOW_FIXED) {
     const uint64_t low = previousEnd != 0 && previousEnd < window.Base ? previousEnd + 1 : kind.Floor;
@@ -68,6 +77,13 @@ void WidenWindow(const WindowKind& kind, PCI_ROOT_BRIDGE_RECORD& root, const PCI
   }
   window.Length = window.End - window.Base + 1;
   previousEnd = window.End;
+  return EFI_SUCCESS;
+}
+
+// A window of fixed memory stays as it is.
+EFI_STATUS PciTrimRootBridgeMemWindow(PCI_ROOT_BRIDGE_RECORD& root, const PCI_ROOT_BRIDGE_RECORD* next,
+                                      const WindowKind& kind, uint64_t& previousEnd) {
+  return WidenWindow(kind, root, next, previousEnd);
 }
 
 EFI_STATUS SettleBusWindow(PCI_ROOT_BRIDGE_RECORD& root, const PCI_ROOT_BRIDGE_RECORD* next) {
@@ -88,13 +104,15 @@ const PCI_ROOT_BRIDGE_RECORD* Following(const PCI_ROOT_BRIDGE_RECORD& root) {
 }  // namespace
 
 void PciSettleFinalWindows() {
-  uint64_t previousEnds[std::size(kWindowKinds)] = {};
+  PreviousEnds previous;
   for (const PCI_HOST_BRIDGE_RECORD& host : gHostBridges) {
     for (PCI_ROOT_BRIDGE_RECORD* root : host.RootBridges) {
       if (root->Hidden) continue;
-      SettleBusWindow(*root, Following(*root));
-      for (size_t i = 0; i < std::size(kWindowKinds); ++i)
-        WidenWindow(kWindowKinds[i], *root, Following(*root), previousEnds[i]);
+      const PCI_ROOT_BRIDGE_RECORD* next = Following(*root);
+      SettleBusWindow(*root, next);
+      WidenWindow(kIoWindow, *root, next, previous.Io);
+      for (size_t i = 0; i < std::size(kMemoryWindows); ++i)
+        PciTrimRootBridgeMemWindow(*root, next, kMemoryWindows[i], previous.Memory[i]);
     }
   }
 }

@@ -29,7 +29,8 @@ void StopWithFatalCode(FatalCode code) {
 
   IoWrite16(kMarkerPort, kMarker);
   IoWrite32(POST_CODE_PORT, std::to_underlying(code));
-  if (Cpuid(kCpuidSimulator).Edx != 0) return;
+  const CpuidResult simulator = Cpuid(kCpuidSimulator);
+  if ((simulator.Eax | simulator.Ebx | simulator.Ecx | simulator.Edx) != 0) return;
 
   const uint64_t pattern = uint64_t{kMarker} << 48 | uint64_t{std::to_underlying(code)} << 16;
   for (int frame = 0;; frame = (frame + 1) % kFrames) {

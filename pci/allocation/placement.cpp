@@ -100,10 +100,29 @@ Result<uint64_t> FindRoom(const EFI_DXE_SERVICES& gcd, PCI_ROOT_BRIDGE_RECORD& r
   return address;
 }
 
+enum class RecordAccess : uint8_t { Read, Write };
+
+// The record is read whole, with zeros where the variable has nothing.
+EFI_STATUS PciAccessOutOfResRecord(PCI_OUT_OF_RES_RECORD& record, RecordAccess access) {
+  if (access == RecordAccess::Write)
+    return WriteVariable(kPciOutOfResVariableName, gPciOutOfResVariableGuid, VARIABLE_BS, BytesOf(record));
+  PCI_OUT_OF_RES_RECORD scratch{};
+  const EFI_STATUS status =
+      ReadVariableInto(kPciOutOfResVariableName, gPciOutOfResVariableGuid, MutableBytesOf(scratch)).Status();
+  record = scratch;
+  return status;
+}
+
+// A pass that finds no room counts the earlier ones of this boot, which the variable still holds.
 void RecordOutOfResources(const ACPI_QWORD_DESCRIPTOR& request) {
-  const auto earlier = ReadVariable<PCI_OUT_OF_RES_RECORD>(kPciOutOfResVariableName, gPciOutOfResVariableGuid);
-  const PCI_OUT_OF_RES_RECORD record{request, earlier ? earlier->PassCount + 1 : 0};
-  WriteVariable(kPciOutOfResVariableName, gPciOutOfResVariableGuid, VARIABLE_BS, BytesOf(record));
+  PCI_OUT_OF_RES_RECORD record{};
+  if (IsError(PciAccessOutOfResRecord(record, RecordAccess::Read))) {
+    record = {};
+  } else {
+    ++record.PassCount;
+  }
+  record.Request = request;
+  PciAccessOutOfResRecord(record, RecordAccess::Write);
 }
 
 template <typename Policy>

@@ -21,10 +21,19 @@ const PTR_LIST<PCI_HOT_PLUG_ENTRY>& EntriesOf(Self* self) {
   return reinterpret_cast<PCI_HOT_PLUG_CONTEXT*>(self)->Entries;
 }
 
+// 0 when the two are the same path; -1 when only one of them is there or their lengths differ.
+int DevicePathCompare(const EFI_DEVICE_PATH_PROTOCOL* a, const EFI_DEVICE_PATH_PROTOCOL* b) {
+  if (a == b) return 0;
+  const ByteView first = DevicePathNodes(a);
+  const ByteView second = DevicePathNodes(b);
+  if (a == nullptr || b == nullptr || first.size() != second.size()) return -1;
+  return CompareMem(first.data(), second.data(), first.size());
+}
+
 Result<const PCI_HOT_PLUG_ENTRY*> PciHpFindEntry(Self* self, const EFI_DEVICE_PATH_PROTOCOL* path) {
   if (self == nullptr) return Fail(EFI_INVALID_PARAMETER);
   for (const PCI_HOT_PLUG_ENTRY* entry : EntriesOf(self)) {
-    if (SameBytes(DevicePathNodes(entry->Location.HpcDevicePath), DevicePathNodes(path))) return entry;
+    if (DevicePathCompare(entry->Location.HpcDevicePath, path) == 0) return entry;
   }
   return Fail(EFI_NOT_FOUND);
 }

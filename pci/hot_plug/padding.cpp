@@ -51,10 +51,10 @@ void Add(PCI_HOT_PLUG_PADDING& sum, const PCI_HOT_PLUG_PADDING& more) {
 
 // `children` are those that count and have variables of their own.
 Result<PCI_HOT_PLUG_PADDING> PaddingOf(const BOARD_PCI_RECORD& bridge, Devices children) {
-  if (HasOwnVariables(bridge)) return PciReadHotPlugPadding(bridge, bridge.DefaultPadding);
+  if (HasOwnVariables(bridge)) return PciAccessHotPlugPadding(bridge, bridge.DefaultPadding);
   if (children.empty()) return bridge.DefaultPadding;
   PCI_HOT_PLUG_PADDING sum{};
-  for (const BOARD_PCI_RECORD* child : children) Add(sum, TRY(PciReadHotPlugPadding(*child, bridge.DefaultPadding)));
+  for (const BOARD_PCI_RECORD* child : children) Add(sum, TRY(PciAccessHotPlugPadding(*child, bridge.DefaultPadding)));
   return sum;
 }
 

@@ -37,7 +37,7 @@ Result<PCI_DEVICE_SETUP> PciReadDeviceSetup(const BOARD_PCI_RECORD& device) {
   return ReadOrCreate(PciMakeDeviceVariableName(u"PCI_DEV_%X_PCI", device).data(), PCI_DEVICE_SETUP{});
 }
 
-Result<PCI_HOT_PLUG_PADDING> PciReadHotPlugPadding(const BOARD_PCI_RECORD& device,
-                                                   const PCI_HOT_PLUG_PADDING& defaults) {
+Result<PCI_HOT_PLUG_PADDING> PciAccessHotPlugPadding(const BOARD_PCI_RECORD& device,
+                                                     const PCI_HOT_PLUG_PADDING& defaults) {
   return ReadOrCreate(PciMakeDeviceVariableName(u"PCI_DEV_%X_HTP", device).data(), defaults);
 }

@@ -9,5 +9,6 @@
 Result<PCI_COMMON> PciReadCommonSetup();
 
 Result<PCI_DEVICE_SETUP> PciReadDeviceSetup(const BOARD_PCI_RECORD& device);
-Result<PCI_HOT_PLUG_PADDING> PciReadHotPlugPadding(const BOARD_PCI_RECORD& device,
-                                                   const PCI_HOT_PLUG_PADDING& defaults);
+// A device's "PCI_DEV_%X_HTP": read, or written with the defaults where there is none yet.
+Result<PCI_HOT_PLUG_PADDING> PciAccessHotPlugPadding(const BOARD_PCI_RECORD& device,
+                                                     const PCI_HOT_PLUG_PADDING& defaults);

@@ -26,8 +26,10 @@ constexpr uint64_t kLegacyPortAttributes = EFI_PCI_ATTRIBUTE_ISA_IO | EFI_PCI_AT
 // One per segment, read from the platform on first use.
 std::span<const uint64_t> gEcamBases;
 
-bool IsFifo(EFI_PCI_WIDTH width) { return width >= EfiPciWidthFifoUint8 && width <= EfiPciWidthFifoUint64; }
-bool IsFill(EFI_PCI_WIDTH width) { return width >= EfiPciWidthFillUint8; }
+bool IsFifo(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width) {
+  return width >= EfiPciWidthFifoUint8 && width <= EfiPciWidthFifoUint64;
+}
+bool IsFill(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width) { return width >= EfiPciWidthFillUint8; }
 
 bool Contains(const PCI_ROOT_BRIDGE_WINDOW& window, uint64_t address, uint64_t length) {
   return window.Length != 0 && address >= window.Base && address <= window.End &&
@@ -69,7 +71,7 @@ bool PciRbCheckAccessRange(PCI_ROOT_BRIDGE_RECORD& root, PciSpace space, uint64_
 // A run of accesses, with the strides that its width asks for.
 struct Run {
   Direction Way;
-  EFI_PCI_WIDTH Width;
+  EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH Width;
   uint64_t Address;
   size_t Count;
   void* Buffer;
@@ -128,8 +130,8 @@ EFI_STATUS PciExpressConfigAccess(const PCI_ROOT_BRIDGE_RECORD& root, Run run) {
 
 }  // namespace
 
-EFI_STATUS PciRbTransfer(PCI_ROOT_BRIDGE_RECORD& root, PciSpace space, Direction direction, EFI_PCI_WIDTH width,
-                         uint64_t address, size_t count, void* buffer) {
+EFI_STATUS PciRbTransfer(PCI_ROOT_BRIDGE_RECORD& root, PciSpace space, Direction direction,
+                         EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width, uint64_t address, size_t count, void* buffer) {
   const size_t size = ElementSize(width);
   if (buffer == nullptr || width >= EfiPciWidthMaximum || count > SIZE_MAX / size) return EFI_INVALID_PARAMETER;
   if (!PciRbCheckAccessRange(root, space, count * size, address)) return EFI_INVALID_PARAMETER;

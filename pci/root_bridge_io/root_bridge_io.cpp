@@ -16,7 +16,8 @@ constexpr uint64_t kAttributesWithRange =
 PCI_ROOT_BRIDGE_RECORD& RootOf(Self* self) { return *reinterpret_cast<PCI_ROOT_BRIDGE_RECORD*>(self); }
 
 template <PciSpace Space, Direction Way>
-EFI_STATUS Transfer(Self* self, EFI_PCI_WIDTH width, uint64_t address, size_t count, void* buffer) {
+EFI_STATUS Transfer(Self* self, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width, uint64_t address, size_t count,
+                    void* buffer) {
   return PciRbTransfer(RootOf(self), Space, Way, width, address, count, buffer);
 }
 
@@ -36,8 +37,8 @@ Result<EFI_EVENT> PciRbCreatePollTimer(uint64_t delay) {
 }
 
 template <Self::Transfer Read>
-EFI_STATUS Poll(Self* self, EFI_PCI_WIDTH width, uint64_t address, uint64_t mask, uint64_t value, uint64_t delay,
-                uint64_t* result) {
+EFI_STATUS Poll(Self* self, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width, uint64_t address, uint64_t mask,
+                uint64_t value, uint64_t delay, uint64_t* result) {
   if (result == nullptr || width > EfiPciWidthUint64) return EFI_INVALID_PARAMETER;
   const auto matches = [&]() -> Result<bool> {
     *result = 0;
@@ -58,7 +59,8 @@ EFI_STATUS Poll(Self* self, EFI_PCI_WIDTH width, uint64_t address, uint64_t mask
 constexpr Self::Poll PciRbPollMem = Poll<PciRbMemRead>;
 constexpr Self::Poll PciRbPollIo = Poll<PciRbIoRead>;
 
-EFI_STATUS PciRbCopyMem(Self*, EFI_PCI_WIDTH width, uint64_t destination, uint64_t source, size_t count) {
+EFI_STATUS PciRbCopyMem(Self*, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width, uint64_t destination, uint64_t source,
+                        size_t count) {
   const size_t size = ElementSize(width);
   if (source == 0 || destination == 0 || width > EfiPciWidthUint64 || count > SIZE_MAX / size)
     return EFI_INVALID_PARAMETER;

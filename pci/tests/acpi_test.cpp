@@ -117,6 +117,18 @@ TEST(PciAcpi, ARootBridgeHiddenLateLosesItsProtocols) {
   EXPECT_THAT(DsdtIntegers(), IsSupersetOf(Names{{"PCI0.BRL", 0x100}, {"PCI1.STAV", 0}, {"PCI1._UID", 1}}));
 }
 
+TEST(PciAcpi, ReadyToBootTriesAgainUntilTheTablesCanBeRead) {
+  Machine machine(WithoutBusDriver());
+  auto* reader = FindProtocol<EFI_ACPI_SDT_PROTOCOL>(gEfiAcpiSdtProtocolGuid);
+  Uninstall(gEfiAcpiSdtProtocolGuid);
+  machine.ReadyToBoot();
+  InstallProtocol(gEfiAcpiSdtProtocolGuid, reader);
+  EXPECT_EQ(DsdtIntegers().at("PEBS"), 0xAAAAAAAAU) << "untouched while the tables could not be read";
+
+  machine.ReadyToBoot();
+  EXPECT_EQ(DsdtIntegers().at("PEBS"), 0xE0000000U);
+}
+
 TEST(PciAcpi, TheMcfgTableWaitsForItsProtocol) {
   Machine machine({.Skip = {"AcpiTables"}, .Extra = {"AcpiTables"}});
   EXPECT_EQ(Tables(Signature("MCFG")).size(), 1U);
@@ -132,6 +144,11 @@ TEST(Aml, AnIntegerKeepsItsEncodingAndItsDevice) {
   EXPECT_EQ(AmlUpdateNamedInteger(device, "BYT", 0x1234), EFI_SUCCESS);
   EXPECT_EQ(AmlUpdateNamedInteger(device, "OUT", 0), EFI_NOT_FOUND);
   EXPECT_THAT((std::array{code[12], code[19], code[20], code[26]}), ElementsAre(1, 0x34, 0x08, 0x55));
+
+  // A package that claims more than the code holds ends with the code, and so does a value cut off there.
+  const MutableByteView cut = MutableByteView(code).first(19);
+  EXPECT_EQ(AmlFindDevice(cut, "DEV")->size(), 12U);
+  EXPECT_EQ(AmlUpdateNamedInteger(*AmlFindDevice(cut, "DEV"), "BYT", 0), EFI_INVALID_PARAMETER);
 }
 
 }  // namespace

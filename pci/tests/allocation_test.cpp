@@ -5,6 +5,7 @@
 #include "lib/variables.h"
 #include "pci/tests/pci_machine.h"
 #include "platform/board/post_display.h"
+#include "platform/board/processor.h"
 #include "platform/core/base/memory_hole.h"
 #include "record/pcd_tokens.h"
 #include "record/pci_variables.h"
@@ -27,6 +28,14 @@ PCI_OUT_OF_RESOURCES_HANDLER_PROTOCOL& Handler() {
 }
 
 const Descriptors kTooMuch = {Memory(32, 512 * MiB), Memory(32, 256 * MiB)};
+
+// Ends a machine that would otherwise wait for ever.
+void PressPowerButtonAfter(uint64_t milliseconds) {
+  EFI_EVENT powerButton = nullptr;
+  const auto switchOff = [](EFI_EVENT, void*) { gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr); };
+  gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, switchOff, nullptr, &powerButton);
+  gBS->SetTimer(powerButton, TimerRelative, milliseconds * EFI_TIMER_TICKS_PER_MILLISECOND);
+}
 
 TEST(PciAllocation, AFullRunOfPhasesPlacesRequestsAtTheTopOfTheirWindows) {
   Machine machine(WithoutBusDriver());
@@ -73,6 +82,45 @@ TEST(PciAllocation, AHostThatCombinesMemoryRefusesAPrefetchableFirstRequest) {
   EXPECT_EQ(Submit({}), EFI_SUCCESS);
 }
 
+TEST(PciAllocation, TheQuestionsAnswerOnlyForTheHostsOwnRootBridges) {
+  Machine machine(WithoutBusDriver([] {
+    BOARD_PCI_RECORD secondHostsRoot = RootRecord(0x80);
+    secondHostsRoot.Parent = 2;
+    UseTable({kHostRecord, RootRecord(0), kHostRecord, secondHostsRoot});
+  }));
+  auto& host = Host().Allocation;
+  const EFI_HANDLE own = Root().Handle;
+  const EFI_HANDLE foreign = Host(1).RootBridges.Items[0]->Handle;
+
+  uint64_t attributes = 0;
+  EXPECT_EQ(host.GetAllocAttributes(&host, own, &attributes), EFI_SUCCESS);
+  EXPECT_EQ(attributes, EFI_PCI_HOST_BRIDGE_MEM64_DECODE);
+  void* buses = nullptr;
+  ASSERT_EQ(host.StartBusEnumeration(&host, own, &buses), EFI_SUCCESS);
+  const Descriptors ranges = Take(buses);
+  ASSERT_EQ(ranges.size(), 1U);
+  EXPECT_EQ(uint64_t{ranges[0].AddrLen}, 0x100U) << "the other host bridge's root bridge ends no range";
+  EXPECT_TRUE(Host().BusEnumerationStarted);
+  EXPECT_EQ(host.PreprocessController(&host, own, {}, 0), EFI_SUCCESS);
+
+  EFI_HANDLE next = foreign;
+  const std::pair<const char*, EFI_STATUS> refusals[] = {
+      {"attributes of another host's", host.GetAllocAttributes(&host, foreign, &attributes)},
+      {"attributes to nowhere", host.GetAllocAttributes(&host, own, nullptr)},
+      {"attributes without a host", host.GetAllocAttributes(nullptr, own, &attributes)},
+      {"buses of another host's", host.StartBusEnumeration(&host, foreign, &buses)},
+      {"buses to nowhere", host.StartBusEnumeration(&host, own, nullptr)},
+      {"preprocessing another host's", host.PreprocessController(&host, foreign, {}, 0)},
+      {"the successor of another host's", host.GetNextRootBridge(&host, &next)},
+      {"a root bridge without a host", host.GetNextRootBridge(nullptr, &next)},
+      {"submitting for another host's", host.SubmitResources(&host, foreign, ListOf({}).Get())},
+      {"a proposal to nowhere", host.GetProposedResources(&host, own, nullptr)},
+      {"an unknown phase", host.NotifyPhase(&host, EFI_PCI_ALLOCATION_PHASE{9})},
+  };
+  for (const auto& [what, status] : refusals) EXPECT_EQ(status, EFI_INVALID_PARAMETER) << what;
+  EXPECT_EQ(next, foreign);
+}
+
 TEST(PciAllocation, NeighbouringFabricRangesFormOneWindow) {
   Machine machine(WithoutBusDriver());
   AMD_FABRIC_RESOURCE_TABLE& windows = UseOwnWindows();
@@ -101,6 +149,17 @@ TEST(PciAllocation, WithoutA32BitWindowTheRequestIsRecordedAndNotPlacedHigh) {
   }
 }
 
+TEST(PciAllocation, ARootBridgeThatTheFabricDoesNotKnowGetsNothing) {
+  Machine machine(WithoutBusDriver([] {
+    UseTable({kHostRecord, RootRecord(0x40)});
+    Uninstall(gBoardPciInitHookProtocolGuid);  // which would hide it
+    HandoffHob()->BootMode = BOOT_IN_RECOVERY_MODE;
+  }));
+  EXPECT_EQ(Submit({Memory(32, MiB), Ports(16)}), EFI_SUCCESS);
+  EXPECT_THAT(Bases(), ElementsAre(0, 0));
+  EXPECT_FALSE(Shortage()) << "no window was short of room";
+}
+
 TEST(PciAllocation, TheGenericAllocatorTakesUpWhereTheFabricStopped) {
   Machine machine(WithoutBusDriver());
   UseOwnWindows().Memory64[0][0] = {0x10000000000, 4 * GiB};
@@ -117,17 +176,32 @@ TEST(PciAllocation, TheGenericAllocatorTakesUpWhereTheFabricStopped) {
   EXPECT_EQ(Submit({Memory(48, MiB)}), EFI_INVALID_PARAMETER);
 }
 
+// Random windows, some of them empty and some made of two ranges that touch, with random requests.
 TEST(PciAllocation, RandomRequestsAreAlignedApartAndBelowTheirWindowsTop) {
   Machine machine(WithoutBusDriver([] { HandoffHob()->BootMode = BOOT_IN_RECOVERY_MODE; }));
   std::mt19937_64 random(1);
+  // Answers the top of the window that the pair makes: one range, the two joined, or nothing at all.
+  const auto pair = [&](AMD_FABRIC_RANGE& first, AMD_FABRIC_RANGE& second, AMD_FABRIC_RANGE range) -> uint64_t {
+    first = range;
+    switch (random() % 4) {
+      case 0: first = {}; return 0;
+      case 1: second = {range.Base + range.Size, range.Size / 2}; return second.Base + second.Size;
+      default: return range.Base + range.Size;
+    }
+  };
   size_t placed = 0;
-  for (int round = 0; round < 40; ++round, machine.PowerCycle()) {
+  size_t refused = 0;
+  for (int round = 0; round < 60; ++round, machine.PowerCycle()) {
     AMD_FABRIC_RESOURCE_TABLE& windows = UseOwnWindows();
-    const AMD_FABRIC_RANGE ranges[] = {
-        windows.Io[0] = {0x1000 * (1 + random() % 8), 0x1000 * (1 + random() % 7)},
-        windows.Memory32[0][0] = {0xC0000000 + random() % 256 * MiB, (1 + random() % 256) * MiB},
-        windows.Memory64[1][0] = {(64 + random() % 1024) * GiB, (1 + random() % 64) * GiB},
+    const uint64_t ports = 0x1000 * (1 + random() % 8);
+    windows.Io[0] = random() % 4 != 0 ? AMD_FABRIC_RANGE{ports, 0x1000 * (1 + random() % 7)} : AMD_FABRIC_RANGE{};
+    const uint64_t tops[] = {
+        windows.Io[0].Size != 0 ? windows.Io[0].Base + windows.Io[0].Size : 0x10000,
+        pair(windows.Memory32[0][0], windows.Memory32[1][0],
+             {0xC0000000 + random() % 128 * MiB, (1 + random() % 128) * MiB}),
+        pair(windows.Memory64[1][0], windows.Memory64[0][0], {(64 + random() % 1024) * GiB, (1 + random() % 64) * GiB}),
     };
+
     Descriptors requests;
     std::vector<size_t> kinds;
     while (requests.size() < 12) {
@@ -141,12 +215,17 @@ TEST(PciAllocation, RandomRequestsAreAlignedApartAndBelowTheirWindowsTop) {
     const std::vector<uint64_t> bases = Bases();
     for (size_t i = 0; i < bases.size() && bases[i] != 0; ++i, ++placed) {
       EXPECT_EQ(bases[i] & requests[i].AddrRangeMax, 0U);
-      EXPECT_LE(bases[i] + requests[i].AddrLen, ranges[kinds[i]].Base + ranges[kinds[i]].Size);
+      const uint64_t top = tops[kinds[i]];
+      if (kinds[i] != 2 || top != 0) EXPECT_LE(bases[i] + requests[i].AddrLen, top) << "kind " << kinds[i];
       for (size_t j = 0; j < i; ++j)
         EXPECT_TRUE(bases[i] + requests[i].AddrLen <= bases[j] || bases[j] + requests[j].AddrLen <= bases[i]);
     }
+    // The first request that found no room stops the others.
+    const auto unplaced = std::ranges::find(bases, 0);
+    refused += unplaced != bases.end() && kinds[unplaced - bases.begin()] == 1 && tops[1] == 0;
   }
   EXPECT_GT(placed, 300U);
+  EXPECT_GT(refused, 5U) << "requests met empty 32-bit windows";
 }
 
 TEST(PciMmioHole, GrowsThroughAResetUntilTheRequestsFit) {
@@ -178,12 +257,50 @@ TEST(PciMmioHole, StaysWhenItMayNotOrCannotGrow) {
   }
 }
 
+TEST(PciMmioHole, ItsBaseIsRoundedTo256MbUnlessTheProcessorAllowsAFinerOneAndItIsAskedFor) {
+  const struct {
+    uint32_t Signature;
+    uint8_t Round;
+    uint8_t Stored;
+  } cases[] = {
+      {0x00660F01, 0, 0xBF},  // family 15h, models 60h to 6Fh
+      {0x00660F01, 1, 0xB0},
+      {0x00A20F12, 0, 0xB0},
+  };
+  for (const auto& c : cases) {
+    Machine machine(WithoutBusDriver());
+    machine.Board().Get<Processor>().Signature = c.Signature;
+    const PCI_COMMON common{.RoundHoleTo256Mb = c.Round};
+    WriteVariable(kPciCommonVariableName, gPciDeviceSetupGuid, VARIABLE_NV_BS, BytesOf(common));
+    EXPECT_EQ(machine.Call([] { Submit({Memory(32, 512 * MiB), Memory(32, 16 * MiB)}); }), Outcome::ColdReset);
+    EXPECT_EQ(CmosRead(CmosPorts::Extended, kHoleBaseCmosIndex), c.Stored) << std::hex << c.Signature;
+  }
+}
+
+TEST(PciMmioHole, WithoutTheBoardsHandlerOnlyASimulatorOrAPlatformWithoutConfigurationGoesOn) {
+  const struct {
+    bool Simulated;
+    bool HasConfiguration;
+    bool ShowsCodes;
+  } cases[] = {{true, true, true}, {false, false, false}};
+  for (const auto& c : cases) {
+    Machine machine(WithoutBusDriver([] { Uninstall(gPciOutOfResourcesHandlerProtocolGuid); }));
+    machine.Board().Get<Processor>().Simulated = c.Simulated;
+    if (!c.HasConfiguration) Uninstall(gPcdProtocolGuid);
+    PressPowerButtonAfter(60'000);
+    const size_t earlier = machine.Board().Get<PostDisplay>().Codes().size();
+    EXPECT_EQ(machine.Call([] { Submit(kTooMuch); }), Outcome::ColdReset) << "the hole grows as with a handler";
+
+    const std::span codes = machine.Board().Get<PostDisplay>().Codes().subspan(earlier);
+    const uint32_t fatal[] = {0x20390052, 0x20390086};
+    EXPECT_EQ(!std::ranges::search(codes, fatal).empty(), c.ShowsCodes);
+    EXPECT_EQ(std::ranges::count(codes, fatal[0]), c.ShowsCodes ? 1 : 0);
+  }
+}
+
 TEST(PciMmioHole, WithoutTheBoardsHandlerAFatalCodeScrollsForEver) {
   Machine machine(WithoutBusDriver([] { Uninstall(gPciOutOfResourcesHandlerProtocolGuid); }));
-  EFI_EVENT powerButton = nullptr;
-  const auto switchOff = [](EFI_EVENT, void*) { gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr); };
-  gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, switchOff, nullptr, &powerButton);
-  gBS->SetTimer(powerButton, TimerRelative, 16'000 * EFI_TIMER_TICKS_PER_MILLISECOND);
+  PressPowerButtonAfter(16'000);
   ASSERT_EQ(machine.Call([] { Submit(kTooMuch); }), Outcome::Shutdown);
 
   const std::span codes = machine.Board().Get<PostDisplay>().Codes();

@@ -2,6 +2,7 @@
 #include "lib/device_path.h"
 #include "pci/tests/pci_machine.h"
 #include "platform/board/pci_function.h"
+#include "uefi/status_code.h"
 
 namespace {
 
@@ -22,12 +23,28 @@ void UseHooks(BOARD_PCI_INIT_HOOK_PROTOCOL::Hook common, BOARD_PCI_INIT_HOOK_PRO
   InstallProtocol(gBoardPciInitHookProtocolGuid, &hooks);
 }
 
+// The progress codes that were reported with the host bridge driver's caller id.
+std::vector<uint32_t> gHostBridgeProgress;
+
 TEST(PciBridges, RootBridgesAreOrderedAndFixedRangesOwned) {
+  gHostBridgeProgress.clear();
   Machine machine(WithoutBusDriver([] {
+    FindProtocol<EFI_RSC_HANDLER_PROTOCOL>(gEfiRscHandlerProtocolGuid)
+        ->Register(
+            [](uint32_t type, uint32_t value, uint32_t, const EFI_GUID* caller, const EFI_STATUS_CODE_DATA*) {
+              constexpr EFI_GUID kHostBridgeDriver = Guid("80E66E0A-CCD1-43FA-A7B1-2D5EE0F13910");
+              if (type == EFI_PROGRESS_CODE && caller != nullptr && *caller == kHostBridgeDriver)
+                gHostBridgeProgress.push_back(value);
+              return EFI_SUCCESS;
+            },
+            TPL_HIGH_LEVEL);
     UseTable({kHostRecord, RootRecord(0x80), RootRecord(0x00)},
              {{0xFEC00000, 0x1000, EfiGcdMemoryTypeMemoryMappedIo, EFI_MEMORY_UC},
               {0xFED00000, 0x1000, EfiGcdMemoryTypeReserved, EFI_MEMORY_UC}});
+    // The chipset's registers, which the platform knows of already.
+    Gcd().AddMemorySpace(EfiGcdMemoryTypeMemoryMappedIo, 0xFEC00000, 2 * MiB, EFI_MEMORY_UC | EFI_MEMORY_WB);
   }));
+  EXPECT_THAT(gHostBridgeProgress, ElementsAre(0x00061004));
   EXPECT_EQ(HandlesWith(gEfiPciRootBridgeIoProtocolGuid).size(), 2U);
   EXPECT_THAT(Buses(Root(0)), Pair(0x00, 0x7F));
   EXPECT_THAT(Buses(Root(1)), Pair(0x80, 0xFF));
@@ -36,6 +53,12 @@ TEST(PciBridges, RootBridgesAreOrderedAndFixedRangesOwned) {
 
   EXPECT_EQ(SpaceAt(0xFEC00000).ImageHandle, Host().ImageHandle);
   EXPECT_EQ(SpaceAt(0xFEC00000).Attributes, EFI_MEMORY_UC);
+  EXPECT_EQ(SpaceAt(0xFEC80000).Attributes, EFI_MEMORY_UC) << "between two uncached ranges";
+  EXPECT_EQ(SpaceAt(0xFED00000).ImageHandle, Host().ImageHandle);
+  const auto* table = FindProtocol<BOARD_PCI_TABLE_PROTOCOL>(gBoardPciTableProtocolGuid)->Table;
+  const auto* ranges = reinterpret_cast<const BOARD_PCI_FIXED_RANGE*>(reinterpret_cast<const uint8_t*>(table + 1) +
+                                                                      table->RecordCount * sizeof(BOARD_PCI_RECORD));
+  EXPECT_EQ(uint32_t{ranges[1].GcdType}, uint32_t{EfiGcdMemoryTypeMemoryMappedIo}) << "the type that the GCD has there";
   EXPECT_EQ(SpaceAt(0xD0000000).GcdMemoryType, EfiGcdMemoryTypeMemoryMappedIo);
 }
 
@@ -100,8 +123,11 @@ TEST(PciBridges, AFailedStartLeavesNoProtocolBehind) {
     EXPECT_FALSE(IsProtocolInstalled(gEfiPciRootBridgeIoProtocolGuid));
     EXPECT_FALSE(IsProtocolInstalled(gEfiPciHostBridgeResourceAllocationProtocolGuid));
   }
-  Machine withoutHost(WithoutBusDriver([] { UseTable({RootRecord(0)}); }));
-  EXPECT_EQ(withoutHost.ModuleStatus("PciHostBridgeDriver"), EFI_NOT_FOUND);
+  for (void (*prepare)() : {+[] { UseTable({RootRecord(0)}); }, +[] { Uninstall(gBoardPciTableProtocolGuid); }}) {
+    Machine machine(WithoutBusDriver(prepare));
+    EXPECT_EQ(machine.ModuleStatus("PciHostBridgeDriver"), EFI_NOT_FOUND) << "no host bridge, or no table";
+    EXPECT_FALSE(IsProtocolInstalled(gPciHostBridgeListProtocolGuid));
+  }
 }
 
 TEST(PciBridges, EveryBootGivesTheBoardsDevicesTheirAddresses) {

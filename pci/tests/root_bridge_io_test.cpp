@@ -27,7 +27,8 @@ TEST_F(PciRootBridgeIo, AccessesReachTheDeviceAtTheirExactWidths) {
   const uint64_t expected[] = {0x0807060504030201, 0x0807060504030201, memory << 32 | ports | PCI_BAR_IO};
 
   for (size_t space = 0; space < std::size(spaces); ++space) {
-    for (const EFI_PCI_WIDTH width : {EfiPciWidthUint8, EfiPciWidthUint16, EfiPciWidthUint32, EfiPciWidthUint64}) {
+    for (const EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width :
+         {EfiPciWidthUint8, EfiPciWidthUint16, EfiPciWidthUint32, EfiPciWidthUint64}) {
       uint64_t value = 0;
       sata.AccessCount = 0;
       ASSERT_EQ(spaces[space].Read(io, width, spaces[space].Address, 8 >> width, &value), EFI_SUCCESS);
@@ -52,7 +53,7 @@ TEST_F(PciRootBridgeIo, FifoFillAndCopyMoveAsTheirWidthsSay) {
 TEST_F(PciRootBridgeIo, WhatTheRootBridgeDoesNotDecodeIsRefused) {
   const struct {
     EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL::Transfer Call;
-    EFI_PCI_WIDTH Width;
+    EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH Width;
     uint64_t Address;
     size_t Count = 1;
   } cases[] = {
@@ -124,6 +125,38 @@ TEST_F(PciRootBridgeIo, DmaStaysBelow4GbUntilAnIommuIsInstalled) {
   EXPECT_EQ(device, 0x1000U);
 }
 
+TEST_F(PciRootBridgeIo, ThePlainSlotsDoWhatTheyDeclare) {
+  uint64_t supported = 0;
+  uint64_t current = 0;
+  EXPECT_EQ(io->GetAttributes(io, nullptr, nullptr), EFI_INVALID_PARAMETER);
+  ASSERT_EQ(io->SetAttributes(io, EFI_PCI_ATTRIBUTE_ISA_IO_16, nullptr, nullptr), EFI_SUCCESS);
+  ASSERT_EQ(io->GetAttributes(io, &supported, &current), EFI_SUCCESS);
+  EXPECT_EQ(supported, Root().SupportedAttributes);
+  EXPECT_EQ(current, EFI_PCI_ATTRIBUTE_ISA_IO_16);
+  EXPECT_EQ(io->SetAttributes(io, EFI_PCI_ATTRIBUTE_VGA_MEMORY | EFI_PCI_ATTRIBUTE_MEMORY_CACHED, nullptr, nullptr),
+            EFI_UNSUPPORTED);
+  EXPECT_EQ(io->Flush(io), EFI_SUCCESS);
+
+  uint64_t result = 0;
+  sata.Memory[0] = 0x5A;
+  EXPECT_EQ(io->PollIo(io, EfiPciWidthUint8, ports, 0xF0, 0x50, 0, &result), EFI_SUCCESS);
+  EXPECT_EQ(result, 0x5AU);
+  EXPECT_EQ(io->PollIo(io, EfiPciWidthUint8, ports, 0xFF, 0x50, 0, &result), EFI_TIMEOUT);
+  EXPECT_EQ(io->PollIo(io, EfiPciWidthFifoUint8, ports, 0xFF, 0x5A, 0, &result), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(io->PollIo(io, EfiPciWidthUint8, ports, 0xFF, 0x5A, 0, nullptr), EFI_INVALID_PARAMETER);
+
+  int token = 0;
+  EXPECT_EQ(io->Unmap(io, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(io->Unmap(io, &token), EFI_INVALID_PARAMETER) << "nothing was mapped without an IOMMU";
+  const EDKII_IOMMU_PROTOCOL iommu = {.Unmap = [](auto*, void* mapping) {
+    ++*static_cast<int*>(mapping);
+    return EFI_SUCCESS;
+  }};
+  InstallProtocol(gEdkiiIoMmuProtocolGuid, &iommu);
+  EXPECT_EQ(io->Unmap(io, &token), EFI_SUCCESS);
+  EXPECT_EQ(token, 1);
+}
+
 TEST(PciConfiguration, IsAvailableOnceResourcesAreAllocated) {
   Machine machine(WithoutBusDriver());
   void* list = nullptr;
@@ -131,6 +164,10 @@ TEST(PciConfiguration, IsAvailableOnceResourcesAreAllocated) {
   Submit({Ports(16)});
   ASSERT_EQ(Root().Io.Configuration(&Root().Io, &list), EFI_SUCCESS);
   EXPECT_EQ(DescriptorsIn(list)->size(), 2U);
+  void* again = nullptr;
+  Submit({Ports(16), Ports(32)});
+  ASSERT_EQ(Root().Io.Configuration(&Root().Io, &again), EFI_SUCCESS);
+  EXPECT_EQ(again, list) << "the first list is kept";
 }
 
 }  // namespace

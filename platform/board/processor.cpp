@@ -36,6 +36,7 @@ enum Leaf : uint32_t {
   kSizes = 0x80000008,
   kLevel3Topology = 0x8000001D,
   kTopology = 0x8000001E,
+  kSimulator = 0xBACCD00B,  // answered only by the processor vendor's simulator
 };
 
 constexpr uint32_t kNorthbridgeCapabilities = PciAddress(0, 0x18, 3, 0xE8);
@@ -87,6 +88,7 @@ CpuidResult Processor::Identify(uint32_t leaf) const {
     case kCpuidFrequencies: return {BaseMegahertz, 0, 0, 0};
     case kSizes: return {0x3030, 0, 0x5000 | (threads - 1), 0};  // 48 address bits
     case kTopology: return {apicId, 0x100 | apicId / 2, 0, 0};
+    case kSimulator: return {Simulated ? 1U : 0U, 0, 0, 0};
     default: return {};
   }
 }

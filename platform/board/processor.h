@@ -43,6 +43,7 @@ class Processor final : public Chip {
   uint32_t Signature;  // family, model and stepping, as CPUID gives them
   uint32_t PackageType = 0;
   uint32_t BaseMegahertz;
+  bool Simulated = false;  // as on the vendor's simulator, which firmware may tell by CPUID
 
  private:
   CpuidResult BrandString(size_t offset) const;

@@ -215,6 +215,8 @@ class FanChart : public WindowWith<FAN_CHART_STATE> {
       Curve().Points[k] = state_.Smooth.Sample(k - 1, samples);
       Post(GUI_MSG_FAN_POINT_APPLY, GUI_WND_FAN_POINT_HANDLE + k);
     }
+    // The last control point may sit a step below full duty; the full-speed point never does.
+    Curve().Points[Curve().FullSpeedIndex()].Y = kFanFullDuty;
     Curve().Set(0, Curve().Points[0]);
   }
 

@@ -11,10 +11,11 @@ constexpr PointLimits kWholeChart = {{0, 0}, {kFanMaxTemperature, kFanFullDuty}}
 void SmoothCurve::Span(const ChartCurve& curve) {
   const GUI_POINT first = kWholeChart.Clamp(curve.Points[1]);
   const GUI_POINT last = PointLimits{first, kWholeChart.Highest}.Clamp(curve.Points[curve.FullSpeedIndex()]);
-  for (int32_t i = 0; i <= kLast; ++i) {
+  for (int32_t i = 0; i < kLast; ++i) {
     Controls[i] = {first.X + i * ((last.X - first.X) / kLast), first.Y + i * ((last.Y - first.Y) / kLast)};
   }
-  Controls[kLast].Y = kFanFullDuty;
+  // On the full-speed point itself, however the distance divides, or a second look would not find the curve's ends.
+  Controls[kLast] = {last.X, kFanFullDuty};
 }
 
 bool SmoothCurve::Spans(const ChartCurve& curve) const {

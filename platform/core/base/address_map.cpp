@@ -85,6 +85,12 @@ EFI_STATUS AddressMap::Allocate(EFI_GCD_ALLOCATE_TYPE how, uint32_t type, size_t
   return EFI_SUCCESS;
 }
 
+EFI_STATUS AddressMap::Free(uint64_t base, uint64_t length) {
+  return Convert(
+      base, length, EFI_NOT_FOUND, [](const Properties& is) { return is.Image != nullptr; },
+      [](Properties& is) { is.Image = is.Device = nullptr; });
+}
+
 EFI_STATUS AddressMap::SetAttributes(uint64_t base, uint64_t length, uint64_t attributes) {
   return Convert(
       base, length, EFI_UNSUPPORTED, [&](const Properties& is) { return (attributes & ~is.Capabilities) == 0; },

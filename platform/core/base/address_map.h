@@ -31,6 +31,8 @@ class AddressMap {
   // At a fixed address or downward from the highest one; the other strategies are EFI_UNSUPPORTED.
   EFI_STATUS Allocate(EFI_GCD_ALLOCATE_TYPE how, uint32_t type, size_t alignment, uint64_t length, uint64_t& base,
                       EFI_HANDLE image, EFI_HANDLE device);
+  // Gives allocated space back; the range must be allocated throughout.
+  EFI_STATUS Free(uint64_t base, uint64_t length);
   EFI_STATUS SetAttributes(uint64_t base, uint64_t length, uint64_t attributes);
 
  private:

@@ -57,6 +57,7 @@ constinit EFI_DXE_SERVICES gServices = {
     .AddMemorySpace = [](EFI_GCD_MEMORY_TYPE type, EFI_PHYSICAL_ADDRESS base, uint64_t length,
                          uint64_t capabilities) { return gMemory.Add(base, length, type, capabilities); },
     .AllocateMemorySpace = Allocate<gMemory>,
+    .FreeMemorySpace = [](EFI_PHYSICAL_ADDRESS base, uint64_t length) { return gMemory.Free(base, length); },
     .GetMemorySpaceDescriptor = GetDescriptor<gMemory>,
     .SetMemorySpaceAttributes = [](EFI_PHYSICAL_ADDRESS base, uint64_t length,
                                    uint64_t attributes) { return gMemory.SetAttributes(base, length, attributes); },
@@ -64,6 +65,7 @@ constinit EFI_DXE_SERVICES gServices = {
     .AddIoSpace = [](EFI_GCD_IO_TYPE type, EFI_PHYSICAL_ADDRESS base,
                      uint64_t length) { return gPorts.Add(base, length, type, 0); },
     .AllocateIoSpace = Allocate<gPorts>,
+    .FreeIoSpace = [](EFI_PHYSICAL_ADDRESS base, uint64_t length) { return gPorts.Free(base, length); },
     .GetIoSpaceDescriptor = GetDescriptor<gPorts>,
     .GetIoSpaceMap = GetMap<gPorts>,
 };

@@ -35,7 +35,8 @@ uint32_t Hierarchy::Read(EFI_PCI_ADDRESS function, uint8_t offset) {
   return value;
 }
 
-void Hierarchy::Write(EFI_PCI_ADDRESS function, uint8_t offset, uint32_t value, EFI_PCI_WIDTH width) {
+void Hierarchy::Write(EFI_PCI_ADDRESS function, uint8_t offset, uint32_t value,
+                      EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width) {
   function.Register = offset;
   io_.Pci.Write(&io_, width, function.Word(), 1, &value);
 }

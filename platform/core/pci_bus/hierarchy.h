@@ -41,7 +41,8 @@ class Hierarchy {
   static Space SpaceOf(const ACPI_QWORD_DESCRIPTOR& descriptor);
 
   uint32_t Read(EFI_PCI_ADDRESS function, uint8_t offset);
-  void Write(EFI_PCI_ADDRESS function, uint8_t offset, uint32_t value, EFI_PCI_WIDTH width = EfiPciWidthUint32);
+  void Write(EFI_PCI_ADDRESS function, uint8_t offset, uint32_t value,
+             EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width = EfiPciWidthUint32);
   Result<Resource*> Add(const Resource& resource);
 
   // `windows` are those of the bridge that leads to the bus, by Space.

@@ -1,0 +1,159 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "gui/pages/easy/tests/easy_setup.h"
+#include "gui/pages/lighting/color_picker.h"
+#include "platform/board/rgb_controller.h"
+#include "platform/engine/description.h"
+
+namespace {
+
+std::u16string Decimal(int n) {
+  const std::string digits = std::to_string(n);
+  return {digits.begin(), digits.end()};
+}
+
+constexpr uint32_t kLightingStore = forms::kStoreCount - 1;
+constexpr uint32_t kFactoryColour = 0x00A0FF;
+constexpr uint32_t kGreen = 2;  // the third swatch
+
+struct Lighting {
+  uint32_t Colour;
+  uint8_t Effect;
+};
+
+class LightingSetup : public EasySetup {
+ public:
+  explicit LightingSetup(GuiOptions options = {}) : EasySetup(std::move(options)) {}
+
+  const RgbController& Leds() const { return Board().Get<RgbController>(); }
+  static Lighting Stored() {
+    const std::vector<uint8_t> bytes = Store(kLightingStore);
+    Lighting lighting = {};
+    std::memcpy(&lighting.Colour, bytes.data(), sizeof(uint32_t));
+    lighting.Effect = bytes[sizeof(uint32_t)];
+    return lighting;
+  }
+  static void StoreColour(uint32_t colour) {
+    std::memcpy(Engine().Context->StoreData(kLightingStore).data(), &colour, sizeof(colour));
+  }
+
+  void Open() {
+    Press(Key::F8, Modifier::Alt);
+    ASSERT_NE(Find(GUI_WND_RGB_PAGE), nullptr);
+  }
+  // A point of the colour field, from its top left corner.
+  Point OnField(int column, int row) const {
+    const Point centre = CentreOf(GUI_WND_RGB_COLOR_FIELD);
+    return {centre.X - kColorFieldSide / 2 + column, centre.Y - kColorFieldSide / 2 + row};
+  }
+  uint32_t FieldPixel(int column, int row) const {
+    const Point at = OnField(column, row);
+    return Frame().At(at.X, at.Y);
+  }
+};
+
+TEST(LightingPage, ASwatchAndAnEffectReachTheLedsAtOnceAndTheFormOnlyOnClosing) {
+  LightingSetup setup;
+  setup.Open();
+  EXPECT_TRUE(Shows(setup, u"Glimmora"));
+  EXPECT_TRUE(Shows(setup, u"LED Effect"));
+  const size_t shown = setup.Leds().ColorHistory().size();
+
+  setup.Click(setup.CentreOf(GUI_WND_RGB_SWATCH + kGreen));
+  EXPECT_EQ(setup.Leds().Color(), 0x00FF00);
+  EXPECT_EQ(setup.Leds().ColorHistory().size(), shown + 1);
+  EXPECT_TRUE(Shows(setup, u"R:0 G:255 B:0"));
+  setup.Click(u"Flash");
+  EXPECT_EQ(setup.Leds().Effect(), RGB_EFFECT_FLASH);
+  EXPECT_EQ(setup.Leds().Color(), 0x00FF00);
+  EXPECT_EQ(setup.Stored().Colour, kFactoryColour);
+  EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_STATIC);
+
+  setup.Press(Key::Escape);
+  EXPECT_EQ(setup.Find(GUI_WND_RGB_PAGE), nullptr);
+  EXPECT_EQ(setup.Stored().Colour, 0x00FF00);
+  EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_FLASH);
+}
+
+TEST(LightingPage, OpensOnceAndNotWithoutTheLeds) {
+  {
+    LightingSetup setup;
+    setup.Open();
+    setup.Click(setup.CentreOf(GUI_WND_RGB_SWATCH + 1));
+    EXPECT_TRUE(Shows(setup, u"R:255 G:0 B:0"));
+    EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE), EFI_ALREADY_STARTED);
+    setup.Press(Key::F8, Modifier::Alt);
+    EXPECT_TRUE(Shows(setup, u"R:255 G:0 B:0"));  // the same page, with its choice
+    setup.Press(Key::Escape);
+    EXPECT_EQ(setup.Stored().Colour, 0xFF0000);
+  }
+  LightingSetup bare({.Machine = {.Skip = {"RgbLedService"}}});
+  EXPECT_EQ(bare.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE), EFI_NOT_FOUND);
+  EXPECT_EQ(bare.Find(GUI_WND_RGB_PAGE), nullptr);
+}
+
+TEST(LightingPage, ADragShowsTheColourOnTheLedsWhenItEnds) {
+  LightingSetup setup;
+  setup.Open();
+  const auto history = [&] { return setup.Leds().ColorHistory(); };
+  const auto readout = [](HSV hsv) {
+    const GUI_COLOUR colour = HsvToArgb(hsv);
+    return u"R:" + Decimal(RedOf(colour)) + u" G:" + Decimal(GreenOf(colour)) + u" B:" + Decimal(BlueOf(colour));
+  };
+  const size_t shown = history().size();
+
+  setup.Move(setup.OnField(128, 128));
+  setup.ButtonDown();
+  setup.Move(setup.OnField(227, 128));  // 100 to the right of the centre
+  EXPECT_TRUE(Shows(setup, readout({0, 200, 255})));
+  setup.Move(setup.OnField(127, 48));  // 80 above it: a quarter turn further
+  EXPECT_TRUE(Shows(setup, readout({64, 160, 255})));
+  EXPECT_EQ(history().size(), shown);
+  setup.ButtonUp();
+  ASSERT_EQ(history().size(), shown + 1);
+  EXPECT_EQ(history().back(), HsvToArgb({64, 160, 255}) & GUI_COLOUR_RGB_MASK);
+
+  // Released in a corner, outside the wheel: the last colour on it stays.
+  setup.ButtonDown();
+  setup.Move(setup.OnField(27, 128));
+  setup.Move(setup.OnField(2, 2));
+  setup.ButtonUp();
+  const uint32_t cyan = HsvToArgb({128, 200, 255}) & GUI_COLOUR_RGB_MASK;
+  ASSERT_EQ(history().size(), shown + 2);
+  EXPECT_EQ(history().back(), cyan);
+  setup.Press(Key::Escape);
+  EXPECT_EQ(setup.Stored().Colour, cyan);
+}
+
+TEST(LightingPage, ADarkColourGreysTheWheelAndLightensTheCorners) {
+  const struct {
+    uint32_t Stored;
+    uint32_t Corner, Value;
+  } kCases[] = {{0x202020, 0x000000, 0x20}, {0x101010, 0x404040, 0x10}};
+  for (const auto& [stored, corner, value] : kCases) {
+    LightingSetup setup;
+    LightingSetup::StoreColour(stored);
+    setup.Open();
+    setup.Move({1900, 1060});  // away from the field
+    EXPECT_EQ(setup.FieldPixel(1, 1), corner) << std::hex << stored;
+    // Every hue of the wheel at that brightness.
+    for (const auto& [column, row] : {std::pair{227, 128}, {128, 40}, {60, 180}, {128, 200}}) {
+      const uint32_t pixel = setup.FieldPixel(column, row);
+      EXPECT_EQ(std::max({pixel >> 16, pixel >> 8 & 0xFF, pixel & 0xFF}), value) << std::hex << stored << " " << pixel;
+    }
+  }
+}
+
+TEST(LightingPage, LooksAsDesigned) {
+  for (const uint32_t theme : {35U, 25U, 20U}) {
+    for (const auto& [suffix, screen] : {std::pair{"", host::Resolution{1920, 1080}}, {"_small", {1024, 768}}}) {
+      LightingSetup setup({.Theme = theme, .Screen = screen});
+      setup.Open();
+      EXPECT_TRUE(setup.LooksLike("lighting_" + std::to_string(theme) + suffix));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// GUI_CLASS_PERFORMANCE_INDEX_CHART: the SPD page's charted profiles as bars over their frequencies, and below them
+// in rank order. It only paints, from what UpdatePerformanceIndexChart left in the page's state.
+#include <algorithm>
+
+#include "gui/controls/looks.h"
+#include "gui/engine/image/images.h"
+#include "gui/engine/plugins/plugins.h"
+#include "gui/engine/raster/bitmap.h"
+#include "gui/engine/raster/draw.h"
+#include "gui/engine/strings/string_table.h"
+#include "gui/engine/window/window.h"
+#include "gui/pages/shared/page_painter.h"
+#include "gui/pages/spd/spd_page.h"
+#include "record/theme_ids.h"
+
+namespace {
+
+// Design pixels. The themes with a title plate have a rule under the title and the chart lower down.
+struct ChartLayout {
+  int32_t AxisTop;
+  int32_t Baseline;  // of the bars, and the frequency axis
+  int32_t AxisBottom;
+  int32_t FrequencyLabels;
+  int32_t FirstRank;
+  bool TitleRule;
+};
+constexpr ChartLayout kClassicChart = {40, 480, 520, 484, 524, false};
+constexpr ChartLayout kPlateChart = {84, 524, 564, 528, 568, true};
+
+constexpr int32_t kAxisX = 60;
+constexpr int32_t kAxisRight = 552;
+constexpr int32_t kAxisWidth = 5;
+constexpr int32_t kLabelRight = 56;
+constexpr int32_t kFrequencyMinimumX = 64;
+constexpr int32_t kFrequencyMaximumRight = 516;
+constexpr int32_t kBinWidth = 16;
+constexpr int32_t kBarWidth = 15;
+constexpr int32_t kBarSpan = 440;
+constexpr int32_t kRankPitch = 30;
+constexpr int32_t kRankNameRight = 196;
+constexpr int32_t kRankFiguresX = 204;
+constexpr int32_t kSwatchSize = 14;
+constexpr int32_t kTitleRuleY = 46;
+constexpr int32_t kTitleTop = 8;
+constexpr int32_t kTextSize = 20;
+constexpr int32_t kNameTextSize = 17;
+constexpr int32_t kSwatchX = 84;
+constexpr int32_t kLabelPadding = 3;
+
+constexpr GUI_COLOUR kClassicRankColours[] = {0xFFFFD800, 0xFFFFDC64, 0xFFFFE696};
+constexpr THEME_IMAGE kRankBars[] = {THEME_IMAGE_RANK_BAR_FIRST, THEME_IMAGE_RANK_BAR_SECOND,
+                                     THEME_IMAGE_RANK_BAR_THIRD};
+
+const ChartLayout& Layout() { return gTheme.Modern ? kPlateChart : kClassicChart; }
+
+THEME_IMAGE RankBar(size_t rank) { return rank < std::size(kRankBars) ? kRankBars[rank] : THEME_IMAGE_RANK_BAR_OTHER; }
+
+GUI_COLOUR RankColour(size_t rank) {
+  if (!gTheme.Modern) return rank < std::size(kClassicRankColours) ? kClassicRankColours[rank] : GUI_COLOUR_WHITE;
+  const uint64_t answer = GuiGetThemeMetric(THEME_METRIC_RANK_COLOR, rank);
+  if (answer != rank) return static_cast<GUI_COLOUR>(answer);
+  const GUI_BITMAP* bar = GfxFindImage(RankBar(rank));
+  return bar != nullptr ? GfxGetPixel(bar, bar->Width / 2, bar->Height / 2) : GUI_COLOUR_WHITE;
+}
+
+class PerformanceChart : public Window {
+ public:
+  PerformanceChart(GUI_WINDOW& window, const SPD_PAGE_STATE& state, PagePainter& painter)
+      : Window(window), state_(state), painter_(painter) {}
+
+  void Paint() {
+    painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
+    PaintTitle();
+    PaintAxes();
+    for (size_t bin = 0; bin < kSpdChartBins; ++bin) {
+      if (state_.Bins[bin] != kSpdNoProfile) PaintBar(bin, state_.Bins[bin]);
+    }
+    for (size_t rank = 0; rank < static_cast<size_t>(state_.ChartedCount); ++rank) PaintRank(rank);
+  }
+
+ private:
+  static int32_t X(int32_t design) { return GfxScaleX(design); }
+  static int32_t Y(int32_t design) { return GfxScaleY(design); }
+
+  void PaintTitle() {
+    painter_.Write(Width() / 2, Y(kTitleTop), STR_PERFORMANCE_INDEX, GUI_ALIGN_CENTER);
+    if (layout_.TitleRule) painter_.Rule(X(24), Width() - X(24), Y(kTitleRuleY), THEME_COLOR_ACCENT);
+  }
+
+  void PaintAxes() {
+    const GUI_COLOUR ink = Ink(THEME_COLOR_SPD_TEXT).Colour();
+    WndDrawTaperedVLine(painter_.Context(), X(kAxisX), Y(layout_.AxisTop), Y(layout_.AxisBottom), ink, X(kAxisWidth));
+    WndDrawTaperedHLine(painter_.Context(), X(kAxisX), X(kAxisRight), Y(layout_.Baseline), ink, Y(kAxisWidth));
+    const int32_t lineHeight = painter_.Measure(u"0").Height;
+    painter_.Write(X(kLabelRight), Y(layout_.AxisTop), Formatted(u"%d", static_cast<int32_t>(state_.IndexMaximum)),
+                   GUI_ALIGN_RIGHT);
+    painter_.Write(X(kLabelRight), Y(layout_.Baseline) - lineHeight,
+                   Formatted(u"%d", static_cast<int32_t>(state_.IndexMinimum)), GUI_ALIGN_RIGHT);
+    painter_.Write(X(kLabelRight) / 2, (Y(layout_.AxisTop) + Y(layout_.Baseline) - lineHeight) / 2, u"P/I",
+                   GUI_ALIGN_CENTER);
+
+    const int32_t labels = Y(layout_.FrequencyLabels);
+    painter_.Write(X(kFrequencyMinimumX), labels, Formatted(u"%d", static_cast<int32_t>(state_.FrequencyMinimum)));
+    painter_.Write(X(kFrequencyMaximumRight), labels, Formatted(u"%d", static_cast<int32_t>(state_.FrequencyMaximum)),
+                   GUI_ALIGN_RIGHT);
+    painter_.Write((X(kFrequencyMinimumX) + X(kFrequencyMaximumRight)) / 2, labels, STR_FREQUENCY, GUI_ALIGN_CENTER);
+  }
+
+  size_t RankOf(int32_t profile) const {
+    for (size_t rank = 0; rank < static_cast<size_t>(state_.ChartedCount); ++rank) {
+      if (state_.Ranked[rank] == profile) return rank;
+    }
+    return 0;
+  }
+
+  void PaintBar(size_t bin, int32_t profile) {
+    const int64_t range = state_.IndexMaximum - state_.IndexMinimum;
+    const auto index = static_cast<int64_t>(ComputePerformanceIndex(state_.Profiles[profile]));
+    const int64_t height = range > 0 ? (index - state_.IndexMinimum) * kBarSpan / range : 0;
+    const int32_t left = X(kAxisX + kBinWidth * static_cast<int32_t>(bin)) + 1;
+    const int32_t top = Y(layout_.Baseline - static_cast<int32_t>(std::clamp<int64_t>(height, 0, kBarSpan)));
+    const GUI_RECT bar = {left, top, left + X(kBarWidth) - 1, Y(layout_.Baseline) - Y(kAxisWidth) / 2};
+    const size_t rank = RankOf(profile);
+    if (gTheme.Modern) {
+      if (const GUI_BITMAP* image = GfxFindImage(RankBar(rank)))
+        WndStretchBitmap(painter_.Context(), image, bar.Left, bar.Top, bar.Width(), bar.Height(), GUI_BLIT_BLEND);
+    } else {
+      painter_.Fill(bar, RankColour(rank));
+    }
+    PaintUprightName(state_.Profiles[profile].Name, bar, RankColour(rank));
+  }
+
+  // Turned to read from the bottom up, standing on the bar; on a small tab in the themes with a title plate.
+  void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
+    GUI_TEXT_STYLE style = painter_.Context()->TextStyle;
+    style.Size = static_cast<uint32_t>(Y(kNameTextSize));
+    style.Colour = colour;
+    const GUI_SIZE size = TextSize(name, &style);
+    if (size.Width <= 0 || size.Height <= 0) return;
+    const int32_t padding = gTheme.Modern ? X(kLabelPadding) : 0;
+    ScopedBitmap text;
+    if (IsError(GfxBitmapInit(&text, size.Width + 2 * padding, size.Height))) return;
+    if (gTheme.Modern) {
+      const GUI_COLOUR tab = LookOf(window_.Styles[GUI_STATE_NORMAL]).Background.Colour;
+      for (GUI_COLOUR& pixel : PixelsOf(&text)) pixel = WithAlpha(tab != 0 ? tab : GUI_COLOUR_BLACK, 0xFF);
+    }
+    GfxDrawText(&text, padding, 0, name, &style, nullptr);
+    ScopedBitmap upright;
+    if (IsError(GfxBitmapRotateLeft(&upright, &text))) return;
+    const int32_t x = (bar.Left + bar.Right) / 2 - upright.Width / 2;
+    const int32_t y = bar.Top - Y(4) - upright.Height;
+    WndDrawBitmap(painter_.Context(), &upright, x, std::max(y, Y(layout_.AxisTop)), GUI_BLIT_BLEND);
+  }
+
+  void PaintRank(size_t rank) {
+    const int32_t y = Y(layout_.FirstRank + kRankPitch * static_cast<int32_t>(rank));
+    const int32_t line = painter_.Measure(u"0").Height;
+    if (y + line > Height()) return;
+    const int32_t profile = state_.Ranked[rank];
+    const SPD_PROFILE_RECORD& record = state_.Profiles[profile];
+    const GUI_COLOUR colour = RankColour(rank);
+    if (gTheme.Modern) {
+      const int32_t side = Y(kSwatchSize);
+      painter_.Fill(GUI_RECT::At(X(kSwatchX), y + (line - side) / 2, side, side), colour);
+      painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
+    } else {
+      painter_.SetFont(kTextSize, colour);
+    }
+    painter_.Write(X(kRankNameRight), y, record.Name, GUI_ALIGN_RIGHT);
+    painter_.Write(
+        X(kRankFiguresX), y,
+        Formatted(u"%5d  vs. (%5d  - %3d  - %3d  - %3d )", static_cast<int32_t>(ComputePerformanceIndex(record)),
+                  static_cast<int32_t>(record.Values[SPD_VALUE_FREQUENCY]),
+                  static_cast<int32_t>(record.Values[SPD_VALUE_T1]), static_cast<int32_t>(record.Values[SPD_VALUE_T2]),
+                  static_cast<int32_t>(record.Values[SPD_VALUE_T3])));
+    painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
+  }
+
+  const SPD_PAGE_STATE& state_;
+  PagePainter& painter_;
+  const ChartLayout& layout_ = Layout();
+};
+
+GUI_RESULT PerformanceIndexChartProc(GUI_MESSAGE& message) {
+  if (message.Id != GUI_MSG_PAINT) return GUI_RESULT_PASS_TO_BASE;
+  WndCallBaseClass(GUI_CLASS_PERFORMANCE_INDEX_CHART, &message);
+  GUI_WINDOW& chart = *message.Target;
+  GUI_WINDOW* page = chart.Parent;
+  if (page == nullptr || page->Id != GUI_WND_SPD_SETUP_PAGE) return message.Answer();
+  const SPD_PAGE_STATE& state = StateOf<SPD_PAGE_STATE>(*page);
+  if (state.Profiles == nullptr || state.Ranked == nullptr) return message.Answer();
+  PagePainter painter(message);
+  if (!painter) return message.Answer();
+  const Look look = LookOf(chart.Styles[GUI_STATE_NORMAL]);
+  if (look.HasBorder) WndDrawFrame(painter.Context(), chart.ClientRect(), look.Border.Colour);
+  PerformanceChart(chart, state, painter).Paint();
+  return message.Answer();
+}
+
+}  // namespace
+
+extern constexpr WindowClass kPerformanceIndexChartClass =
+    DefineClass<GUI_CLASS_PERFORMANCE_INDEX_CHART, GUI_CLASS_DEFAULT>(PerformanceIndexChartProc);

@@ -1,5 +1,0 @@
-// The lighting and SPD pages are being written; until then their buttons open nothing.
-#include "gui/forward_declarations.h"
-
-EFI_STATUS OpenRgbLightingPage() { return EFI_UNSUPPORTED; }
-EFI_STATUS OpenSpdSetupPage() { return EFI_UNSUPPORTED; }
