@@ -79,6 +79,19 @@ TEST(QuickAccess, ADraggedOrderSurvivesARestart) {
   EXPECT_LT(setup.CentreOf(u"Network Stack").X, setup.CentreOf(u"Fast Boot").X);
 }
 
+TEST(QuickAccess, AnEntryDroppedBesideTheEntriesGoesLast) {
+  EasySetup setup;
+  const std::span order(LiveSettings().QuickAccessOrder);
+  std::vector<uint32_t> expected(order.begin() + 1, order.begin() + 9);
+  expected.push_back(order[0]);
+  setup.Click(setup.CentreOf(kOrderButton));
+  const Point dialog = setup.CentreOf(0xDC011000);
+  // From the first cell to the empty fourth row.
+  setup.Drag({dialog.X - 300, dialog.Y - 135}, {dialog.X, dialog.Y + 105});
+  setup.Press(Key::Escape);
+  EXPECT_EQ(std::vector(order.begin(), order.begin() + 9), expected);
+}
+
 TEST(QuickAccess, TheOrderDialogDropsWhatIsGoneAndHoldsNoMoreThanFits) {
   EasySetup setup;
   const std::span order(LiveSettings().QuickAccessOrder);
@@ -108,6 +121,21 @@ TEST(BootSequence, KeysAndDragsReorderAndTheOrderSurvivesARestart) {
   setup.Press(Key::Escape);
   EXPECT_LT(setup.CentreOf(u"Hard Disks").Y, setup.CentreOf(u"USB Flash Drive").Y);
   setup.SaveAndReturn();
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{2, 1, 0}));
+}
+
+TEST(BootSequence, AClickChoosesTheDeviceToMoveAndADropBelowTheRowsPutsItLast) {
+  EasySetup setup;
+  setup.Click(u"Boot Sequence");
+  setup.Click(u"Hard Disks");
+  setup.Press(Key::Up, Modifier::Shift);
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{0, 2, 1}));
+
+  const Point first = setup.CentreOf(200);
+  setup.Drag(first, {first.X, setup.CentreOf(201).Y + 64});
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{2, 1, 0}));
+  // Pressed and released where it lies, a device stays there.
+  setup.Drag(setup.CentreOf(201), setup.CentreOf(201));
   EXPECT_EQ(VisibleBootOrder(), (std::vector{2, 1, 0}));
 }
 
