@@ -23,6 +23,17 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
   // Height 1, 8 bits, grey.
   EXPECT_EQ(std::vector(png.begin() + 20, png.begin() + 26), (std::vector<uint8_t>{0, 0, 0, 1, 8, 0}));
 
+  // Once more to the same name, which asks first.
+  setup.Press(Key::F3);
+  setup.Press(Key::Up);
+  setup.Press(Key::Enter);
+  setup.Click(setup.CentreOf(43013));
+  setup.Answer(u"mine.png");
+  EXPECT_TRUE(Shows(setup, u"File Exists. Overwrite?"));
+  setup.Click(u"Ok");
+  EXPECT_TRUE(Shows(setup, u"Profile Saved"));
+  setup.Press(Key::Enter);
+
   setup.Click(u"Cache First");
   setup.Drive().Put(u"other.bin", std::string_view("no profile"));
   useFile(Key::F4, u"other.bin");
@@ -107,6 +118,20 @@ TEST(Passwords, TheAdministratorsIsStoredApartAndAskedForBeforeAChange) {
     if (i < 40 || i >= 80) EXPECT_EQ(after[i], before[i]) << "byte " << i;
   }
   expectNotice({u"abd"}, u"Authentication Failed");
+
+  // With the old one given, an empty new one clears it, unless the user declines.
+  for (const char16_t* answer : {u"No", u"Yes"}) {
+    change();
+    setup.Answer(u"abc");
+    setup.Answer(u"");
+    EXPECT_TRUE(Shows(setup, u"Clear Password"));
+    setup.Click(answer);
+    EXPECT_TRUE(
+        Shows(setup, answer == std::u16string_view(u"No") ? u"Require at least 3 characters." : u"Password Reset"));
+    setup.Press(Key::Enter);
+    EXPECT_EQ(isSet(40), answer == std::u16string_view(u"No"));
+  }
+
   for (const std::u16string& line : setup.DebugLog()) EXPECT_FALSE(line.contains(u"abc")) << host::ToUtf8(line);
 }
 
