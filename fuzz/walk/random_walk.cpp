@@ -137,6 +137,9 @@ class Walk {
       Note();
       if (i % kEventsBetweenVisits == 0) Revisit();
     }
+    if (!testing::Test::HasFailure()) return;
+    std::printf("the events since the last visit, oldest first:\n");
+    for (const std::string& line : recent_) std::printf("  %s\n", line.c_str());
   }
 
  private:
@@ -168,31 +171,53 @@ class Walk {
     return {static_cast<int>(random_() % look_.Screen.Width), static_cast<int>(random_() % look_.Screen.Height)};
   }
 
+  // What happened since the last visit, told when a check fails there.
+  void Log(std::string line) { recent_.push_back(std::move(line)); }
+  static std::string Name(const Stroke& stroke) {
+    std::string name = std::to_string(static_cast<uint32_t>(stroke.Pressed));
+    return static_cast<uint32_t>(stroke.Held) != 0 ? std::to_string(static_cast<uint32_t>(stroke.Held)) + "+" + name
+                                                   : name;
+  }
+  static std::string Name(host::Point point) { return std::to_string(point.X) + "," + std::to_string(point.Y); }
+
   void Step() {
     BackIn();
     const uint32_t draw = random_() % 100;
     if (draw < 50) {
       const Stroke& stroke = kHotKeys[random_() % std::size(kHotKeys)];
+      Log("key " + Name(stroke));
       machine_.Press(stroke.Pressed, stroke.Held);
     } else if (draw < 60) {
       const Stroke& stroke = kOtherKeys[random_() % std::size(kOtherKeys)];
+      Log("key " + Name(stroke));
       machine_.Press(stroke.Pressed, stroke.Held);
     } else if (draw < 65) {
-      machine_.Press(kTypedCharacters[random_() % kTypedCharacters.size()]);
+      const char16_t character = kTypedCharacters[random_() % kTypedCharacters.size()];
+      Log("type " + std::to_string(character));
+      machine_.Press(character);
     } else if (draw < 88) {
-      machine_.Click(ClickPoint(), random_() % 16 == 0 ? Button::Right : Button::Left);
+      const host::Point at = ClickPoint();
+      const Button button = random_() % 16 == 0 ? Button::Right : Button::Left;
+      Log("click " + Name(at) + (button == Button::Right ? " right" : ""));
+      machine_.Click(at, button);
     } else if (draw < 93) {
       const host::Point from = AnyPoint();
       const int reach = std::max(look_.Screen.Width, look_.Screen.Height) / 4;
       const host::Point to = {
           std::clamp(from.X + static_cast<int>(random_() % (2 * reach)) - reach, 0, look_.Screen.Width - 1),
           std::clamp(from.Y + static_cast<int>(random_() % (2 * reach)) - reach, 0, look_.Screen.Height - 1)};
+      Log("drag " + Name(from) + " " + Name(to));
       machine_.Drag(from, to);
     } else if (draw < 97) {
-      machine_.Move(AnyPoint());
-      machine_.Scroll(static_cast<int>(random_() % 7) - 3);
+      const host::Point at = AnyPoint();
+      const int notches = static_cast<int>(random_() % 7) - 3;
+      Log("scroll " + Name(at) + " " + std::to_string(notches));
+      machine_.Move(at);
+      machine_.Scroll(notches);
     } else {
-      machine_.DoubleClick(ClickPoint());
+      const host::Point at = ClickPoint();
+      Log("double click " + Name(at));
+      machine_.DoubleClick(at);
     }
   }
 
@@ -203,19 +228,22 @@ class Walk {
     }
   }
 
-  // Leaves the setup without saving and enters it again; between the two, all that a stay in the setup took should
-  // be back but for the caches. A reset in between starts the count anew.
+  // Leaves the setup without saving, as a person does, and enters it again; between the two, all that a stay in the
+  // setup took should be back but for the caches. A reset in between starts the count anew.
   void Revisit() {
     BackIn();
     const int boot = machine_.BootCount();
-    machine_.Begin([] { Toolkit()->WndPostMessage(nullptr, GUI_MSG_ENGINE_EXIT, GUI_EXIT_DISCARD_AND_EXIT, 0); });
-    // A modal dialog runs a loop of its own, which Escape ends.
-    for (int i = 0; i < 20 && machine_.InSetup(); ++i) {
-      machine_.Settle();
-      if (machine_.InSetup()) machine_.Press(Key::Escape);
+    // Escape closes whatever is open, and on a main screen asks whether to leave.
+    for (int i = 0; i < 40 && machine_.InSetup() && machine_.BootCount() == boot; ++i) {
+      if (machine_.Shows(u"Discard Changes and Exit") && machine_.Shows(u"Yes")) {
+        machine_.Click(u"Yes");
+      } else {
+        machine_.Press(Key::Escape);
+      }
     }
     if (machine_.InSetup() || machine_.BootCount() != boot) {
       visits_ = 0;
+      recent_.clear();
       return;
     }
     const host::PoolUsage pool = machine_.Pool().Outstanding();
@@ -235,6 +263,7 @@ class Walk {
     EXPECT_LE(pool.Blocks, firstPool_.Blocks + kCacheBlocks) << "pool blocks grow from one stay to the next";
     // The screen that the setup opens on holds as many windows each time.
     EXPECT_LE(windows, firstWindows_ + 64) << "windows grow from one stay in the setup to the next";
+    if (!testing::Test::HasFailure()) recent_.clear();
   }
 
   const Look look_;
@@ -246,6 +275,7 @@ class Walk {
   host::PoolUsage firstPool_{};
   size_t firstWindows_ = 0;
   size_t maxWindows_ = 0;
+  std::vector<std::string> recent_;
 };
 
 TEST(RandomWalk, OverEveryScreenInEveryLook) {
