@@ -138,8 +138,10 @@ constinit Self gProtocol = {
 }  // namespace
 
 EFI_STATUS Legacy8259Install() {
+  constexpr uint16_t kAllMasked = 0xFFFF;
+  constexpr uint16_t kAllEdgeTriggered = 0;
   Legacy8259SetVectorBase(&gProtocol, kMasterVectors, kSlaveVectors);
-  ProgramLines();
+  Legacy8259SetMode(&gProtocol, Efi8259ProtectedMode, &kAllMasked, &kAllEdgeTriggered);
   return InstallProtocol(gImageHandle, gEfiLegacy8259ProtocolGuid, &gProtocol);
 }
 

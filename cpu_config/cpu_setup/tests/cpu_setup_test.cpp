@@ -27,6 +27,22 @@ SETUP_DATA StoredSetup() { return *ReadVariable<SETUP_DATA>(kSetupVariableName, 
 EFI_MP_SERVICES_PROTOCOL& Processors() { return *FindProtocol<EFI_MP_SERVICES_PROTOCOL>(gEfiMpServiceProtocolGuid); }
 Result<uint32_t> S3Address() { return ReadVariable<uint32_t>(kCpuS3ResumeName, gCpuS3ResumeGuid); }
 
+EFI_MEMORY_TYPE MemoryTypeAt(EFI_PHYSICAL_ADDRESS address) {
+  size_t size = 0;
+  size_t key = 0;
+  size_t stride = 0;
+  uint32_t version = 0;
+  gBS->GetMemoryMap(&size, nullptr, &key, &stride, &version);
+  size += EFI_PAGE_SIZE;
+  const PoolPtr map(static_cast<EFI_MEMORY_DESCRIPTOR*>(AllocateZeroPool(size)));
+  if (IsError(gBS->GetMemoryMap(&size, map.Get(), &key, &stride, &version))) return EfiMaxMemoryType;
+  for (size_t offset = 0; offset < size; offset += stride) {
+    const auto range = *ByteView::At(map.Get(), size).Load<EFI_MEMORY_DESCRIPTOR>(offset);
+    if (address - range.PhysicalStart < range.NumberOfPages * EFI_PAGE_SIZE) return range.Type;
+  }
+  return EfiMaxMemoryType;
+}
+
 std::vector<uint32_t> SyncedMsrs() {
   std::vector<uint32_t> msrs = {0x250,      0x258,      0x259,      0xC001001A, 0xC001001D,
                                 0xC0010010, 0xC0010016, 0xC0010058, 0xC0010015};
@@ -74,10 +90,49 @@ TEST(CpuSetup, DescribesEveryProcessor) {
   EXPECT_EQ(StoredSetup().PStateLimit, 2);
 }
 
+TEST(CpuSetup, TheIdentityIsTheBootProcessorsOwn) {
+  Machine machine({.Board = {.Threads = 6}, .Prepare = [](Board& board) {
+                     Processor& processor = board.Get<Processor>();
+                     processor.FeatureFlags &= ~(1U << 28);
+                     std::ranges::fill(processor.Brand, 0);
+                     std::ranges::copy(std::string_view("   Padded Processor"), processor.Brand.begin());
+                   }});
+  const auto* protocol = FindProtocol<CPU_INFO_PROTOCOL>(gCpuInfoProtocolGuid);
+  const CPU_INFO_RECORD* info = nullptr;
+  ASSERT_EQ(protocol->GetCpuInfo(protocol, 5, &info), EFI_SUCCESS);
+  EXPECT_STREQ(info->BrandString, "Padded Processor");
+  EXPECT_EQ(info->ThreadsPerPackage, 6) << "from the address sizes' leaf, without the threads bit";
+  EXPECT_EQ(info->Features >> 32, Cpuid(1).Ecx);
+  EXPECT_EQ(static_cast<uint32_t>(info->Features), Cpuid(1).Edx);
+  EXPECT_EQ(info->Signature, Cpuid(1).Eax);
+  const auto& entry = *PointerAt<CPU_DATA_HOB_ENTRY>(AddressOf(FindGuidHob(gCpuDataHobGuid)->data()) +
+                                                     sizeof(CPU_DATA_HOB) + 5 * sizeof(CPU_DATA_HOB_ENTRY));
+  EXPECT_EQ(entry.Valid, 1);
+  EXPECT_EQ(uint64_t{entry.Features}, info->Features);
+  EXPECT_EQ(uint32_t{entry.ModelAndStepping}, info->Signature & 0xFF);
+  EXPECT_EQ(entry.ProcessorId, 5);
+  EXPECT_EQ(entry.BootApicId, 0);
+}
+
 TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
-  Machine machine(BeforeDriver([] {
+  static std::vector<std::array<uint64_t, 3>> protectedRanges;
+  bool withoutSetup = false;
+  Machine machine(BeforeDriver([&] {
+    protectedRanges.clear();
     for (const uint32_t msr : {0x26B, 0x26C, 0x26F}) WriteMsr(msr, 0x1E1E1E1E1E1E1E1E);
+    FindProtocol<EFI_CPU_ARCH_PROTOCOL>(gEfiCpuArchProtocolGuid)->SetMemoryAttributes =
+        [](auto*, uint64_t base, uint64_t length, uint64_t attributes) {
+          protectedRanges.push_back({base, length, attributes});
+          return EFI_SUCCESS;
+        };
+    if (withoutSetup) {  // a variable too long to be "Setup" cannot be read as it
+      const std::vector<uint8_t> oversized(sizeof(SETUP_DATA) + 1, 0xEE);
+      WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, oversized);
+    }
   }));
+  EXPECT_THAT(protectedRanges, testing::ElementsAre(testing::ElementsAre(0xE0000, 0x8000, EFI_MEMORY_WP),
+                                                    testing::ElementsAre(0xE8000, 0x8000, EFI_MEMORY_WP),
+                                                    testing::ElementsAre(0xF0000, 0x10000, EFI_MEMORY_WP)));
   EXPECT_EQ(ReadMsr(0x26B), 0x1E1E1E1E1E1E1E1EU);
   EXPECT_EQ(ReadMsr(0x26C), 0x1616161616161616U);
   EXPECT_EQ(ReadMsr(0x26F), 0x1616161616161616U);
@@ -91,20 +146,51 @@ TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
   machine.PowerCycle();
   EXPECT_EQ(PcdGet(PCD_CPU_SETUP_OPTION), 7);
   EXPECT_EQ(ReadMsr(0x26C), 0x1E1E1E1E1E1E1E1EU);
+  EXPECT_THAT(protectedRanges, testing::IsEmpty());
+
+  withoutSetup = true;
+  machine.PowerCycle();
+  EXPECT_EQ(PcdGet(PCD_CPU_SETUP_OPTION), 0);
+  EXPECT_EQ(ReadMsr(0x26C), 0x1E1E1E1E1E1E1E1EU) << "nothing says to protect it";
+  EXPECT_THAT(protectedRanges, testing::IsEmpty());
+  EXPECT_EQ((*ReadVariableBytes(kSetupVariableName, gSetupVariableGuid))[offsetof(SETUP_DATA, PStateLimit)], 0xEE)
+      << "nor is a P-state limit recorded";
+  EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), EFI_SUCCESS);
 }
 
 TEST(CpuSetup, ReadyToBootEqualisesTheMsrsAndSavesThemForResume) {
-  Machine machine;
-  const std::span threads = Scramble(machine);
-  machine.ReadyToBoot();
-  ExpectInStep(threads);
-  EXPECT_EQ(threads[9].Msr(MSR_MTRR_MASK_7), 0U);
+  std::vector<uint32_t> saved = {0x250, 0x258, 0x259};
+  for (uint32_t msr = 0x268; msr <= 0x26F; ++msr) saved.push_back(msr);
+  for (uint32_t msr = 0x200; msr <= 0x20F; ++msr) saved.push_back(msr);
+  saved.insert(saved.end(), {0xC0010112, 0xC0010113, 0xC0010016, 0xC0010017, 0xC0010018, 0xC0010019, 0xC0010010,
+                             0xC0010058, 0xC0010056});
 
-  const auto& page = *PointerAt<CPU_S3_RESUME_PAGE>(*S3Address());
-  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(page.SmmBases[i], 0x7B000000 + i * 0x800);
-  for (const CPU_SAVED_MSR& saved : page.Msrs) EXPECT_EQ(uint64_t{saved.Value}, threads[0].Msr(saved.Index));
-  EXPECT_EQ(uint32_t{page.Msrs[0].Index}, 0x250U);
-  EXPECT_EQ(uint32_t{page.Msrs[35].Index}, 0xC0010056);
+  for (const uint32_t count : {16, 1}) {
+    SCOPED_TRACE(count);
+    Machine machine({.Board = {.Threads = count}});
+    const std::span threads = Scramble(machine);
+    for (const uint32_t msr : {0xC0010017, 0xC0010056, 0xC0010112}) threads[0].Msr(msr) = msr * 3;
+    machine.ReadyToBoot();
+    ExpectInStep(threads);
+    EXPECT_EQ(threads.back().Msr(MSR_MTRR_MASK_7), 0U);
+
+    const uint32_t address = *S3Address();
+    EXPECT_EQ(MemoryTypeAt(address), EfiACPIMemoryNVS);
+    const auto& page = *PointerAt<CPU_S3_RESUME_PAGE>(address);
+    for (size_t i = 0; i < std::size(page.SmmBases); ++i)
+      EXPECT_EQ(page.SmmBases[i], i < count ? 0x7B000000 + i * 0x800 : 0) << i;
+    ASSERT_EQ(saved.size(), std::size(page.Msrs));
+    for (size_t j = 0; j < saved.size(); ++j) {
+      EXPECT_EQ(uint32_t{page.Msrs[j].Index}, saved[j]) << j;
+      EXPECT_EQ(uint64_t{page.Msrs[j].Value}, threads[0].Msr(saved[j])) << std::hex << saved[j];
+    }
+    EXPECT_EQ(page.Msrs[33].Value & SYSCFG_FIX_DRAM_MODIFY, 0U) << "as it was before the DRAM bits were shown";
+
+    auto* pic = FindProtocol<EFI_LEGACY_8259_PROTOCOL>(gEfiLegacy8259ProtocolGuid);
+    uint8_t vector = 0;
+    EXPECT_EQ(pic->GetVector(pic, 0, &vector), EFI_SUCCESS);
+    EXPECT_EQ(vector, 0x58);
+  }
 }
 
 TEST(CpuSetup, LegacyBootAndExitBootServicesEqualiseThemAgain) {
@@ -139,17 +225,36 @@ TEST(CpuSetup, WritesOnlyTheHobEntriesThatFit) {
   EXPECT_TRUE(IsFilledWith(*FindGuidHob(kNeighbour), 0));
 }
 
+// Fails the next installation of the processor description, once.
+decltype(EFI_BOOT_SERVICES::InstallProtocolInterface) gInstall;
+EFI_STATUS RefuseCpuInfo(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERFACE_TYPE type, void* interface) {
+  if (*guid != gCpuInfoProtocolGuid) return gInstall(handle, guid, type, interface);
+  gBS->InstallProtocolInterface = gInstall;
+  return EFI_OUT_OF_RESOURCES;
+}
+
 TEST(CpuSetup, AFailedStartLeavesNothingBehind) {
-  Machine machine(BeforeDriver([] {
-    Processors().GetNumberOfProcessors = [](auto*, size_t* count, size_t*) {
-      *count = SIZE_MAX;
-      return EFI_SUCCESS;
-    };
-  }));
-  EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), EFI_OUT_OF_RESOURCES);
-  EXPECT_FALSE(IsProtocolInstalled(gCpuInfoProtocolGuid));
-  EXPECT_FALSE(IsProtocolInstalled(gEfiLegacy8259ProtocolGuid));
-  EXPECT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+  const std::function<void()> failures[] = {
+      [] {  // in the processor table, before any event is made
+        Processors().GetNumberOfProcessors = [](auto*, size_t* count, size_t*) {
+          *count = SIZE_MAX;
+          return EFI_SUCCESS;
+        };
+      },
+      [] {  // at the very end
+        gInstall = std::exchange(gBS->InstallProtocolInterface, RefuseCpuInfo);
+      },
+  };
+  for (const auto& fail : failures) {
+    Machine machine(BeforeDriver(fail));
+    EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), EFI_OUT_OF_RESOURCES);
+    EXPECT_FALSE(IsProtocolInstalled(gCpuInfoProtocolGuid));
+    EXPECT_FALSE(IsProtocolInstalled(gEfiLegacy8259ProtocolGuid));
+    EXPECT_EQ(SignalEventGroup(gEfiEventLegacyBootGuid), EFI_SUCCESS);
+    EXPECT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+    EXPECT_FALSE(S3Address());
+    EXPECT_EQ(machine.ExitBootServices(), Outcome::Returned);
+  }
 }
 
 TEST(Legacy8259, ProgramsTheControllersForTheCurrentMode) {
@@ -171,6 +276,7 @@ TEST(Legacy8259, ProgramsTheControllersForTheCurrentMode) {
   pic->SetVectorBase(pic, 0x58, 0x70);
   EXPECT_THAT(lines(), testing::ElementsAre(0xF7, 0xFD, 0, 2));
   EXPECT_EQ(pic->SetMode(pic, Efi8259MaxMode, nullptr, nullptr), EFI_INVALID_PARAMETER);
+  EXPECT_THAT(lines(), testing::ElementsAre(0xF7, 0xFD, 0, 2));
   pic->SetMode(pic, Efi8259LegacyMode, nullptr, nullptr);
   EXPECT_THAT(lines(), testing::ElementsAre(0xFF, 0xFF, 0, 0));
   uint16_t protectedMask = 0;
