@@ -52,6 +52,7 @@ struct MemoryKit {
   uint32_t ProfileSpeed = 6000;
   uint32_t VddMillivolts = 1350;
   uint32_t VddqMillivolts = 1350;
+  uint32_t VoltageScale = 100;  // of the profile's voltage records
   uint32_t IcCode = 0;
   uint32_t Tref = 0;        // of the profile's first half; 0 leaves the kit's
   bool Adjustable = false;  // the profile's speed follows the memory option of "Setup"
@@ -77,8 +78,8 @@ void Fit(const MemoryKit& kit) {
   for (TUNE_OC_MEMORY_BLOCK* memory : {&state.Memory, &state.MemoryCurrent}) {
     memory->ProfileStatus[1] = 1;
     memory->ProfileSpeed[1].Value = kit.ProfileSpeed;
-    memory->ProfileVdd[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, 100, kit.VddMillivolts / 10};
-    memory->ProfileVddq[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, 100, kit.VddqMillivolts / 10};
+    memory->ProfileVdd[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, kit.VoltageScale, kit.VddMillivolts / 10};
+    memory->ProfileVddq[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, kit.VoltageScale, kit.VddqMillivolts / 10};
     memory->VddPresent[1] = memory->VddqPresent[1] = 1;
     memory->VppPresent[1] = 0;
     memory->IcCode = kit.IcCode;
@@ -422,6 +423,25 @@ TEST(CbsSetup, AVoltageChoiceWithoutAValueLeavesTheDefaults) {
   EXPECT_EQ(aod.DramVoltageMode, AOD_DRAM_VOLTAGE_DEFAULT);
   EXPECT_EQ(+aod.MemoryIoVoltage, 1100);
   EXPECT_EQ(+aod.DramVdd, 1100);
+}
+
+// A profile voltage without a scale is no voltage at all, and leaves the DRAM voltages where they were.
+TEST(CbsSetup, AProfileVoltageWithoutAScaleIsNotGiven) {
+  for (const ProcessorModel model : {ProcessorModel::Family19h, ProcessorModel::Family1Ah, ProcessorModel::Phx}) {
+    Machine machine(Options({.Model = model,
+                             .Kit = MemoryKit{.VddMillivolts = 1450, .VddqMillivolts = 1400, .VoltageScale = 0},
+                             .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
+    const auto expect = [model](const auto& aod) {
+      EXPECT_NE(aod.DramVoltageMode, AOD_DRAM_VOLTAGE_EXPLICIT) << static_cast<int>(model);
+      EXPECT_NE(+aod.DramVdd, 1450);
+      EXPECT_NE(+aod.DramVddq, 1400);
+    };
+    if (model == ProcessorModel::Phx) {
+      expect(AodRecordPhx());
+    } else {
+      expect(AodRecord());
+    }
+  }
 }
 
 // At 8400 MT/s an adjusted profile's refresh interval doubles, up to the largest that the field holds.

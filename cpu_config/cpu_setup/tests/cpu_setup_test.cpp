@@ -119,7 +119,7 @@ TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
   bool withoutSetup = false;
   Machine machine(BeforeDriver([&] {
     protectedRanges.clear();
-    for (const uint32_t msr : {0x26B, 0x26C, 0x26F}) WriteMsr(msr, 0x1E1E1E1E1E1E1E1E);
+    for (uint32_t msr = 0x26B; msr <= 0x26F; ++msr) WriteMsr(msr, 0x1E1E1E1E1E1E1E1E);
     FindProtocol<EFI_CPU_ARCH_PROTOCOL>(gEfiCpuArchProtocolGuid)->SetMemoryAttributes =
         [](auto*, uint64_t base, uint64_t length, uint64_t attributes) {
           protectedRanges.push_back({base, length, attributes});
@@ -134,8 +134,7 @@ TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
                                                     testing::ElementsAre(0xE8000, 0x8000, EFI_MEMORY_WP),
                                                     testing::ElementsAre(0xF0000, 0x10000, EFI_MEMORY_WP)));
   EXPECT_EQ(ReadMsr(0x26B), 0x1E1E1E1E1E1E1E1EU);
-  EXPECT_EQ(ReadMsr(0x26C), 0x1616161616161616U);
-  EXPECT_EQ(ReadMsr(0x26F), 0x1616161616161616U);
+  for (uint32_t msr = 0x26C; msr <= 0x26F; ++msr) EXPECT_EQ(ReadMsr(msr), 0x1616161616161616U) << std::hex << msr;
   EXPECT_EQ(ReadMsr(MSR_SYSCFG), 0U);
 
   uint32_t attributes = 0;
