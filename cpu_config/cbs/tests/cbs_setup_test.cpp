@@ -585,21 +585,31 @@ TEST(CbsSetup, ThePhxCombinationFollowsTheMemoryType) {
 
 // However short or long the variables that the driver reads, it keeps to their bytes.
 TEST(CbsSetup, OddVariablesStayInTheirBytes) {
-  for (const size_t size : {size_t{1}, size_t{3}, size_t{600}}) {
-    Machine machine(Options({.Model = ProcessorModel::Family1Ah, .BeforeDrivers = [size] {
-                               const std::vector<uint8_t> bytes(size, 0xFF);
-                               const ByteView view(bytes.data(), bytes.size());
-                               for (const char16_t* name : {kX3dModeVariable, kX3dModeChoiceVariable})
-                                 WriteVariable(name, gX3dModeVariableGuid, VARIABLE_NV_BS_RT, view);
-                               WriteVariable(kAodCoreInfoVariable, gAodVariableGuid, VARIABLE_NV_BS_RT, view);
-                               WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, view);
-                               std::vector<uint8_t> aod(size, 0xFF);
-                               if (size >= 2) std::memcpy(aod.data(), &size, 2);
-                               WriteVariable(kAodVariableRpl, gAodVariableGuid, VARIABLE_NV_BS_RT,
-                                             ByteView(aod.data(), aod.size()));
-                             }}));
-    EXPECT_EQ(Variable(kCbsVariableRpl, gCbsVariableGuid).size(), CBS_RECORD_SIZE_RPL) << size;
-    EXPECT_EQ(Recording().AodMessages, size == 600 ? 1U : 0U) << size;
+  const struct {
+    ProcessorModel Model;
+    const char16_t* Cbs;
+    const char16_t* Aod;
+    size_t RecordSize;
+  } builds[] = {{ProcessorModel::Family1Ah, kCbsVariableRpl, kAodVariableRpl, CBS_RECORD_SIZE_RPL},
+                {ProcessorModel::Phx, kCbsVariablePhx, kAodVariablePhx, CBS_RECORD_SIZE_PHX}};
+  for (const auto& build : builds) {
+    for (const size_t size : {size_t{1}, size_t{3}, size_t{600}}) {
+      Machine machine(Options({.Model = build.Model, .BeforeDrivers = [size, build] {
+                                 const std::vector<uint8_t> bytes(size, 0xFF);
+                                 const ByteView view(bytes.data(), bytes.size());
+                                 for (const char16_t* name : {kX3dModeVariable, kX3dModeChoiceVariable})
+                                   WriteVariable(name, gX3dModeVariableGuid, VARIABLE_NV_BS_RT, view);
+                                 WriteVariable(kAodCoreInfoVariable, gAodVariableGuid, VARIABLE_NV_BS_RT, view);
+                                 WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, view);
+                                 WriteVariable(build.Cbs, gCbsVariableGuid, VARIABLE_NV_BS_RT, view);
+                                 std::vector<uint8_t> aod(size, 0xFF);
+                                 if (size >= 2) std::memcpy(aod.data(), &size, 2);
+                                 WriteVariable(build.Aod, gAodVariableGuid, VARIABLE_NV_BS_RT,
+                                               ByteView(aod.data(), aod.size()));
+                               }}));
+      EXPECT_EQ(Variable(build.Cbs, gCbsVariableGuid).size(), build.RecordSize) << size;
+      EXPECT_EQ(Recording().AodMessages, size == 600 ? 1U : 0U) << size;
+    }
   }
 }
 

@@ -116,7 +116,7 @@ TEST(CpuSetup, TheIdentityIsTheBootProcessorsOwn) {
 
 TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
   static std::vector<std::array<uint64_t, 3>> protectedRanges;
-  bool withoutSetup = false;
+  size_t storedSize = 0;  // of an odd "Setup"
   Machine machine(BeforeDriver([&] {
     protectedRanges.clear();
     for (uint32_t msr = 0x26B; msr <= 0x26F; ++msr) WriteMsr(msr, 0x1E1E1E1E1E1E1E1E);
@@ -125,9 +125,9 @@ TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
           protectedRanges.push_back({base, length, attributes});
           return EFI_SUCCESS;
         };
-    if (withoutSetup) {  // a variable too long to be "Setup" cannot be read as it
-      const std::vector<uint8_t> oversized(sizeof(SETUP_DATA) + 1, 0xEE);
-      WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, oversized);
+    if (storedSize != 0) {
+      const std::vector<uint8_t> odd(storedSize, 0xEE);
+      WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, odd);
     }
   }));
   EXPECT_THAT(protectedRanges, testing::ElementsAre(testing::ElementsAre(0xE0000, 0x8000, EFI_MEMORY_WP),
@@ -147,13 +147,20 @@ TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
   EXPECT_EQ(ReadMsr(0x26C), 0x1E1E1E1E1E1E1E1EU);
   EXPECT_THAT(protectedRanges, testing::IsEmpty());
 
-  withoutSetup = true;
+  storedSize = sizeof(SETUP_DATA) + 1;  // too long to be read as "Setup"
   machine.PowerCycle();
   EXPECT_EQ(PcdGet(PCD_CPU_SETUP_OPTION), 0);
   EXPECT_EQ(ReadMsr(0x26C), 0x1E1E1E1E1E1E1E1EU) << "nothing says to protect it";
   EXPECT_THAT(protectedRanges, testing::IsEmpty());
   EXPECT_EQ((*ReadVariableBytes(kSetupVariableName, gSetupVariableGuid))[offsetof(SETUP_DATA, PStateLimit)], 0xEE)
       << "nor is a P-state limit recorded";
+  EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), EFI_SUCCESS);
+
+  storedSize = 1;  // read, and written back, as far as it goes
+  machine.PowerCycle();
+  EXPECT_EQ(PcdGet(PCD_CPU_SETUP_OPTION), 0);
+  const PoolBytes shortSetup = *ReadVariableBytes(kSetupVariableName, gSetupVariableGuid);
+  EXPECT_THAT(std::vector(shortSetup.begin(), shortSetup.end()), testing::ElementsAre(0xEE));
   EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), EFI_SUCCESS);
 }
 
