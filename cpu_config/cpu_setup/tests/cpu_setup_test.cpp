@@ -239,21 +239,34 @@ EFI_STATUS RefuseCpuInfo(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERFACE
   return EFI_OUT_OF_RESOURCES;
 }
 
+void Withdraw(const EFI_GUID& guid) {
+  for (EFI_HANDLE handle : HandlesWith(guid))
+    gBS->UninstallProtocolInterface(handle, &guid, *HandleProtocol<void>(handle, guid));
+}
+
 TEST(CpuSetup, AFailedStartLeavesNothingBehind) {
-  const std::function<void()> failures[] = {
-      [] {  // in the processor table, before any event is made
-        Processors().GetNumberOfProcessors = [](auto*, size_t* count, size_t*) {
-          *count = SIZE_MAX;
-          return EFI_SUCCESS;
-        };
-      },
-      [] {  // at the very end
-        gInstall = std::exchange(gBS->InstallProtocolInterface, RefuseCpuInfo);
-      },
+  const struct {
+    const char* Where;
+    std::function<void()> Fail;
+    EFI_STATUS Status;
+  } failures[] = {
+      {"without the processor services", [] { Withdraw(gEfiMpServiceProtocolGuid); }, EFI_NOT_FOUND},
+      {"without the extra information", [] { Withdraw(gCpuExtraInfoProtocolGuid); }, EFI_NOT_FOUND},
+      {"in the processor table, before any event is made",
+       [] {
+         Processors().GetNumberOfProcessors = [](auto*, size_t* count, size_t*) {
+           *count = SIZE_MAX;
+           return EFI_SUCCESS;
+         };
+       },
+       EFI_OUT_OF_RESOURCES},
+      {"at the very end", [] { gInstall = std::exchange(gBS->InstallProtocolInterface, RefuseCpuInfo); },
+       EFI_OUT_OF_RESOURCES},
   };
-  for (const auto& fail : failures) {
+  for (const auto& [where, fail, status] : failures) {
+    SCOPED_TRACE(where);
     Machine machine(BeforeDriver(fail));
-    EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), EFI_OUT_OF_RESOURCES);
+    EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), status);
     EXPECT_FALSE(IsProtocolInstalled(gCpuInfoProtocolGuid));
     EXPECT_FALSE(IsProtocolInstalled(gEfiLegacy8259ProtocolGuid));
     EXPECT_EQ(SignalEventGroup(gEfiEventLegacyBootGuid), EFI_SUCCESS);
