@@ -137,7 +137,8 @@ EFI_STATUS CpuSetupDriverEntry(Events& events) {
 
   gS3Page = TRY(TRY(AllocatePages(EFI_PAGE_SIZE, EfiACPIMemoryNVS, kBelow4GiB)).As<CPU_S3_RESUME_PAGE>());
   RETURN_IF_ERROR(CreateEvents(events));
-  RETURN_IF_ERROR(InstallProtocol(gCpuInfoProtocolGuid, &kCpuInfoProtocol));
+  EFI_HANDLE handle = nullptr;
+  RETURN_IF_ERROR(gBS->InstallMultipleProtocolInterfaces(&handle, &gCpuInfoProtocolGuid, &kCpuInfoProtocol, nullptr));
   if (setup && setup->Data.LegacyRegion == SETUP_LEGACY_REGION_PROTECTED) CpuWriteProtectLegacyRegions();
   return EFI_SUCCESS;
 }

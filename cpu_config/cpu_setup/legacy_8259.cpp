@@ -142,7 +142,8 @@ EFI_STATUS Legacy8259Install() {
   constexpr uint16_t kAllEdgeTriggered = 0;
   Legacy8259SetVectorBase(&gProtocol, kMasterVectors, kSlaveVectors);
   Legacy8259SetMode(&gProtocol, Efi8259ProtectedMode, &kAllMasked, &kAllEdgeTriggered);
-  return InstallProtocol(gImageHandle, gEfiLegacy8259ProtocolGuid, &gProtocol);
+  EFI_HANDLE handle = gImageHandle;
+  return gBS->InstallMultipleProtocolInterfaces(&handle, &gEfiLegacy8259ProtocolGuid, &gProtocol, nullptr);
 }
 
 void Legacy8259Uninstall() { gBS->UninstallProtocolInterface(gImageHandle, &gEfiLegacy8259ProtocolGuid, &gProtocol); }

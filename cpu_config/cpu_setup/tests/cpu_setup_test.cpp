@@ -1,6 +1,8 @@
 // The CPU setup driver on a processor whose threads each have their own MSRs.
 #include <gmock/gmock.h>
 
+#include <cstdarg>
+
 #include "cpu_config/cpu_setup/msr.h"
 #include "lib/variables.h"
 #include "platform/board/interrupt_controllers.h"
@@ -231,11 +233,16 @@ TEST(CpuSetup, WritesOnlyTheHobEntriesThatFit) {
   EXPECT_TRUE(IsFilledWith(*FindGuidHob(kNeighbour), 0));
 }
 
-// Fails the next installation of the processor description, once.
-decltype(EFI_BOOT_SERVICES::InstallProtocolInterface) gInstall;
-EFI_STATUS RefuseCpuInfo(EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERFACE_TYPE type, void* interface) {
-  if (*guid != gCpuInfoProtocolGuid) return gInstall(handle, guid, type, interface);
-  gBS->InstallProtocolInterface = gInstall;
+// Fails the next installation of the processor description, once, and passes single interfaces on.
+decltype(EFI_BOOT_SERVICES::InstallMultipleProtocolInterfaces) gInstall;
+EFI_STATUS RefuseCpuInfo(EFI_HANDLE* handle, ...) {
+  va_list arguments;
+  va_start(arguments, handle);
+  const auto* guid = va_arg(arguments, const EFI_GUID*);
+  void* interface = va_arg(arguments, void*);
+  va_end(arguments);
+  if (*guid != gCpuInfoProtocolGuid) return gInstall(handle, guid, interface, nullptr);
+  gBS->InstallMultipleProtocolInterfaces = gInstall;
   return EFI_OUT_OF_RESOURCES;
 }
 
@@ -260,7 +267,7 @@ TEST(CpuSetup, AFailedStartLeavesNothingBehind) {
          };
        },
        EFI_OUT_OF_RESOURCES},
-      {"at the very end", [] { gInstall = std::exchange(gBS->InstallProtocolInterface, RefuseCpuInfo); },
+      {"at the very end", [] { gInstall = std::exchange(gBS->InstallMultipleProtocolInterfaces, RefuseCpuInfo); },
        EFI_OUT_OF_RESOURCES},
   };
   for (const auto& [where, fail, status] : failures) {
