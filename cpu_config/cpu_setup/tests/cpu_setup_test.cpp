@@ -16,6 +16,7 @@
 #include "uefi/event_groups.h"
 #include "uefi/legacy_8259.h"
 #include "uefi/pci_io.h"
+#include "uefi/status_code.h"
 
 namespace {
 
@@ -71,8 +72,21 @@ void ExpectInStep(std::span<Processor::Thread> threads) {
   EXPECT_EQ(threads.back().Msr(MSR_SYSCFG) & (SYSCFG_FIX_DRAM_ENABLE | SYSCFG_FIX_DRAM_MODIFY), SYSCFG_FIX_DRAM_ENABLE);
 }
 
+std::vector<uint32_t> gProgress;
+
+EFI_STATUS RecordProgress(uint32_t type, uint32_t value, uint32_t, const EFI_GUID*, const EFI_STATUS_CODE_DATA*) {
+  if (type == EFI_PROGRESS_CODE) gProgress.push_back(value);
+  return EFI_SUCCESS;
+}
+
 TEST(CpuSetup, DescribesEveryProcessor) {
-  Machine machine({.Board = {.Threads = 32}});
+  gProgress.clear();
+  MachineOptions options = BeforeDriver([] {
+    FindProtocol<EFI_RSC_HANDLER_PROTOCOL>(gEfiRscHandlerProtocolGuid)->Register(RecordProgress, TPL_HIGH_LEVEL);
+  });
+  options.Board.Threads = 32;
+  Machine machine(std::move(options));
+  EXPECT_THAT(gProgress, testing::Contains(0x00018000U));
   const auto* protocol = FindProtocol<CPU_INFO_PROTOCOL>(gCpuInfoProtocolGuid);
   const CPU_INFO_RECORD* info = nullptr;
   EXPECT_EQ(protocol->GetCpuInfo(protocol, 32, &info), EFI_INVALID_PARAMETER);
