@@ -226,13 +226,28 @@ TEST(CpuSetup, LegacyBootAndExitBootServicesEqualiseThemAgain) {
   EXPECT_FALSE(threads[0].InterruptsEnabled);
 }
 
-TEST(CpuSetup, NothingIsSavedForTooManyProcessorsOrASilentOne) {
-  for (const uint32_t threads : {34, 16}) {
+void Withdraw(const EFI_GUID& guid) {
+  for (EFI_HANDLE handle : HandlesWith(guid))
+    gBS->UninstallProtocolInterface(handle, &guid, *HandleProtocol<void>(handle, guid));
+}
+
+TEST(CpuSetup, NothingIsSavedForTooManyProcessorsOrASilentOneOrWithoutTheirServices) {
+  const struct {
+    uint32_t Threads;
+    std::function<void()> Before;
+    bool InStep;
+  } cases[] = {
+      {34, [] {}, true},
+      {16, [] { Processors().StartupThisAP = [](auto...) { return EFI_TIMEOUT; }; }, true},
+      {16, [] { Withdraw(gEfiMpServiceProtocolGuid); }, false},
+  };
+  for (const auto& [threads, before, inStep] : cases) {
     Machine machine({.Board = {.Threads = threads}});
-    if (threads == 16)
-      Processors().StartupThisAP = [](auto*, auto, size_t, auto, size_t, void*, bool*) { return EFI_TIMEOUT; };
-    machine.ReadyToBoot();
-    EXPECT_FALSE(S3Address());
+    const std::span scrambled = Scramble(machine);
+    before();
+    EXPECT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+    EXPECT_FALSE(S3Address()) << threads;
+    EXPECT_EQ(scrambled[0].Msr(MSR_MTRR_VARIABLE) == scrambled[1].Msr(MSR_MTRR_VARIABLE), inStep) << threads;
   }
 }
 
@@ -258,11 +273,6 @@ EFI_STATUS RefuseCpuInfo(EFI_HANDLE* handle, ...) {
   if (*guid != gCpuInfoProtocolGuid) return gInstall(handle, guid, interface, nullptr);
   gBS->InstallMultipleProtocolInterfaces = gInstall;
   return EFI_OUT_OF_RESOURCES;
-}
-
-void Withdraw(const EFI_GUID& guid) {
-  for (EFI_HANDLE handle : HandlesWith(guid))
-    gBS->UninstallProtocolInterface(handle, &guid, *HandleProtocol<void>(handle, guid));
 }
 
 TEST(CpuSetup, AFailedStartLeavesNothingBehind) {
