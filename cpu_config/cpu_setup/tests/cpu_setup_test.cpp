@@ -67,6 +67,7 @@ void ExpectInStep(std::span<Processor::Thread> threads) {
   for (Processor::Thread& thread : threads) {
     for (const uint32_t msr : SyncedMsrs()) ASSERT_EQ(thread.Msr(msr), threads[0].Msr(msr)) << std::hex << msr;
     EXPECT_TRUE(thread.CacheEnabled);
+    if (&thread != threads.data()) EXPECT_TRUE(thread.InterruptsEnabled) << "as they were before";
   }
   EXPECT_EQ(threads.back().Msr(MSR_MTRR_DEFAULT_TYPE), 0xC00U);
   EXPECT_EQ(threads.back().Msr(MSR_SYSCFG) & (SYSCFG_FIX_DRAM_ENABLE | SYSCFG_FIX_DRAM_MODIFY), SYSCFG_FIX_DRAM_ENABLE);
