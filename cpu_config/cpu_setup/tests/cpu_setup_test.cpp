@@ -213,6 +213,11 @@ TEST(CpuSetup, ReadyToBootEqualisesTheMsrsAndSavesThemForResume) {
     uint8_t vector = 0;
     EXPECT_EQ(pic->GetVector(pic, 0, &vector), EFI_SUCCESS);
     EXPECT_EQ(vector, 0x58);
+
+    if (count == 1) continue;
+    Scramble(machine);
+    EXPECT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+    EXPECT_NE(threads[0].Msr(MSR_MTRR_VARIABLE), threads.back().Msr(MSR_MTRR_VARIABLE)) << "only once a boot";
   }
 }
 
