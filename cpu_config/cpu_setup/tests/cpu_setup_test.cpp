@@ -14,6 +14,7 @@
 #include "record/setup_data.h"
 #include "tests/harness/machine.h"
 #include "uefi/event_groups.h"
+#include "uefi/hob.h"
 #include "uefi/legacy_8259.h"
 #include "uefi/pci_io.h"
 #include "uefi/status_code.h"
@@ -287,7 +288,14 @@ TEST(CpuSetup, AFailedStartLeavesNothingBehind) {
     std::function<void()> Fail;
     EFI_STATUS Status;
   } failures[] = {
+      {"without the status codes", [] { Withdraw(gEfiStatusCodeRuntimeProtocolGuid); }, EFI_NOT_FOUND},
       {"without the processor services", [] { Withdraw(gEfiMpServiceProtocolGuid); }, EFI_NOT_FOUND},
+      {"without the processor data",
+       [] {  // renamed, so that it is not found
+         const MutableByteView data = *FindGuidHob(gCpuDataHobGuid);
+         PointerAt<EFI_HOB_GUID_TYPE>(AddressOf(data.data()) - sizeof(EFI_HOB_GUID_TYPE))->Name.Data1 ^= 1;
+       },
+       EFI_NOT_FOUND},
       {"without the extra information", [] { Withdraw(gCpuExtraInfoProtocolGuid); }, EFI_NOT_FOUND},
       {"in the processor table, before any event is made",
        [] {
