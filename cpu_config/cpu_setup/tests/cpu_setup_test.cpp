@@ -233,6 +233,21 @@ TEST(CpuSetup, LegacyBootAndExitBootServicesEqualiseThemAgain) {
   EXPECT_FALSE(threads[0].InterruptsEnabled);
 }
 
+// Fails the next write of one variable, once.
+std::u16string_view gRefusedVariable;
+EFI_SET_VARIABLE gSetVariable;
+EFI_STATUS RefuseVariable(const char16_t* name, const EFI_GUID* vendor, uint32_t attributes, size_t size,
+                          const void* data) {
+  if (name != gRefusedVariable) return gSetVariable(name, vendor, attributes, size, data);
+  gRT->SetVariable = gSetVariable;
+  return EFI_WRITE_PROTECTED;
+}
+
+void RefuseToStore(std::u16string_view name) {
+  gRefusedVariable = name;
+  gSetVariable = std::exchange(gRT->SetVariable, RefuseVariable);
+}
+
 void Withdraw(const EFI_GUID& guid) {
   for (EFI_HANDLE handle : HandlesWith(guid))
     gBS->UninstallProtocolInterface(handle, &guid, *HandleProtocol<void>(handle, guid));
@@ -297,6 +312,8 @@ TEST(CpuSetup, AFailedStartLeavesNothingBehind) {
        },
        EFI_NOT_FOUND},
       {"without the extra information", [] { Withdraw(gCpuExtraInfoProtocolGuid); }, EFI_NOT_FOUND},
+      {"when \"Setup\" cannot be written back", [] { RefuseToStore(kSetupVariableName); }, EFI_WRITE_PROTECTED},
+      {"when the features cannot be stored", [] { RefuseToStore(kSetupCpuFeaturesName); }, EFI_WRITE_PROTECTED},
       {"in the processor table, before any event is made",
        [] {
          Processors().GetNumberOfProcessors = [](auto*, size_t* count, size_t*) {
