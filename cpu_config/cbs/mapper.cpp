@@ -88,6 +88,8 @@ constexpr uint32_t kTrtpCap = 30;
 constexpr uint32_t kSpeedBump = 200;
 constexpr uint32_t kSpeedBumpFloor = 3200;
 constexpr uint32_t kHighSpeed = 8000;
+constexpr uint32_t kTrefScale = 4;
+constexpr uint32_t kTrefScaledCeiling = 0xFFF0;
 
 // The boost levels: their speed, and how the first four timings scale: (v x Multiplier + Bias) / Divisor.
 struct BoostLevel {
@@ -329,6 +331,11 @@ uint32_t Mapper::ProfileVpp() const {
 uint32_t Mapper::ProfileTref() const {
   const auto& tref = Data->Timings.Profiles[Profile].Timings[SETUP_TIMING_TREF];
   return tref[0].Value != 0 ? tref[0].Value : tref[1].Value;
+}
+
+void Mapper::ForceScaledTref() {
+  const uint32_t t = ProfileTref();
+  Force(SETUP_TIMING_TREF, t > kTrefScaledCeiling / kTrefScale ? kTrefScaledCeiling : kTrefScale * t);
 }
 
 void Mapper::FillInterfaceVoltage(uint32_t millivolts) {

@@ -65,7 +65,10 @@ class Mapper {
   // F = v!: whatever the field holds; a timing also becomes manual.
   void Force(CbsField field, uint32_t value) { Cbs.Set(field, value); }
   void Force(SETUP_TIMING timing, uint32_t value) { Cbs.SetTiming(timing, value); }
-  // Fills of AOD overrides set the flag as well: automatic is 0 for 151/152 and 378, 0xFF for 391.
+  // Forces Tref to four times the profile's, which the faster refresh modes want, held at a ceiling that still fits.
+  void ForceScaledTref();
+  // Fills of AOD overrides set the flag as well. The interface-voltage and termination flags are automatic at 0, the
+  // memory-interface flag at AOD_AUTO, and the SoC voltage at 0.
   void FillInterfaceVoltage(uint32_t millivolts);
   void FillTermination(uint32_t a, uint32_t b);
   void FillMemoryInterface(uint32_t millivolts);
@@ -92,7 +95,7 @@ class Mapper {
   bool FetchMemoryData();
 };
 
-// The steps of Parts that two mappers share.
+// The steps that more than one mapper takes.
 void MapProfileVoltages(Mapper& mapper);
 void MapSetupVoltages(Mapper& mapper);
 void MapSocOption(Mapper& mapper);

@@ -4,19 +4,11 @@
 
 namespace {
 
-constexpr uint32_t kTrefScale = 4;
-constexpr uint32_t kTrefScaledLimit = 16381;
-constexpr uint32_t kTrefScaledCeiling = 0xFFF0;
-
 bool Rank(const Mapper& m, uint32_t ranks) { return m.Ranks() == ranks; }
 bool Size(const Mapper& m, uint32_t gigabytes) { return m.DimmSize() == Gigabytes(gigabytes); }
 
-void ForceScaledTref(Mapper& m) {
-  const uint32_t t = m.ProfileTref();
-  m.Force(SETUP_TIMING_TREF, t >= kTrefScaledLimit ? kTrefScaledCeiling : kTrefScale * t);
-}
-
-// AOD 139 to 146 carry the user's Setup bytes; a rule fills them only while the user left them automatic.
+// The AOD drive and termination codes carry the user's Setup bytes; a rule fills them only while the user left them
+// automatic.
 void FillDrives(Mapper& m, std::initializer_list<std::pair<AodField, uint32_t>> values) {
   for (const auto& [field, value] : values) m.FillAod(field, value);
 }
@@ -81,7 +73,7 @@ void MapFastRefresh(Mapper& m) {
     m.Force(SETUP_TIMING_TWR, step.Clocks);
     break;
   }
-  ForceScaledTref(m);
+  m.ForceScaledTref();
   const bool skipTrfc1 = (s == 6800 && Size(m, 24) && Rank(m, 1)) || (s == 4800 && Size(m, 64));
   if (!skipTrfc1) {
     m.Cbs.SetCtrl(SETUP_TIMING_TRFC1, CBS_TIMING_MANUAL);
@@ -223,7 +215,7 @@ void MapFirstGroup(Mapper& m) {
     FillDrives(m, {{AodField::RttNomWr, 4}, {AodField::RttNomRd, 4}, {AodField::RttWr, 2}, {AodField::RttPark, 3}});
     m.FillMemoryInterface(850);
   }
-  if (m.Aod.Is(AodField::CoreMode, 1)) ForceScaledTref(m);
+  if (m.Aod.Is(AodField::CoreMode, 1)) m.ForceScaledTref();
   const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || m.Aod.Is(AodField::CoreMode, 1);
   if (m.Setup.MemoryProfile != 0 && fastRefresh && s >= 4800) MapFastRefresh(m);
   if (p && ps == 6400 && m.IcBit(0) && ((Size(m, 16) && Rank(m, 1)) || (Size(m, 32) && Rank(m, 2)))) {

@@ -188,12 +188,8 @@ void MapTermination(Mapper& m) {
 }
 
 constexpr uint32_t kTrefDoubleLimit = 32768;
+constexpr uint32_t kTrefDoubledCeiling = 0xFFFF;
 constexpr uint32_t kWriteBackCeiling = 8600;
-
-void ForceScaledTref(Mapper& m) {
-  const uint32_t t = m.ProfileTref();
-  m.Force(SETUP_TIMING_TREF, t >= 16381 ? 0xFFF0 : 4 * t);
-}
 
 void MapRefreshRules(Mapper& m) {
   const uint32_t s = m.Speed;
@@ -204,14 +200,14 @@ void MapRefreshRules(Mapper& m) {
   if (m.Data->MemoryCurrent.Option.Value != 0 && m.Profile == memory.AdjustableProfile && (s == 8200 || s == 8400)) {
     const uint32_t t = m.ProfileTref();
     // From 32,768 up the doubled value no longer fits, so it is held at the top.
-    m.Force(SETUP_TIMING_TREF, t >= kTrefDoubleLimit ? 0xFFFF : 2 * t);
+    m.Force(SETUP_TIMING_TREF, t >= kTrefDoubleLimit ? kTrefDoubledCeiling : 2 * t);
   }
   const TUNE_OC_POPULATION_BLOCK& population = m.Data->Population;
   const bool oneInAChannel = population.ChannelDimmCount[0] == 1 || population.ChannelDimmCount[1] == 1;
-  if (aod.Is(AodField::CoreMode, 1) && m.HasProfile() && oneInAChannel) ForceScaledTref(m);
+  if (aod.Is(AodField::CoreMode, 1) && m.HasProfile() && oneInAChannel) m.ForceScaledTref();
   const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || aod.Is(AodField::CoreMode, 1);
   if (m.Setup.MemoryProfile != 0 && fastRefresh && s >= 4800) {
-    ForceScaledTref(m);
+    m.ForceScaledTref();
     if (m.IcBit(1) && m.Ranks() == 1) {
       CbsRecord& cbs = m.Cbs;
       if (s < 6400) {

@@ -123,8 +123,7 @@ void MapTimingRules(Mapper& m) {
 void MapFastRefresh(Mapper& m) {
   const uint32_t s = m.Speed;
   if (m.Setup.MemoryProfile == 0 || m.Setup.MemoryLowLatency == 0 || s < 4800) return;
-  const uint32_t t = m.ProfileTref();
-  m.Force(SETUP_TIMING_TREF, t >= 16381 ? 0xFFF0 : 4 * t);
+  m.ForceScaledTref();
   if (s >= 6200 && s < 8400 && m.Aod.Present() && !m.Aod.Is(AodField::MemoryInterfaceFlag, AOD_SET)) {
     m.Aod.Set(AodField::MemoryInterfaceFlag, AOD_SET);
     m.Aod.Set(AodField::MemoryInterfaceVoltage, 850);
