@@ -239,21 +239,9 @@ void MapTrainingRules(Mapper& m) {
   const uint32_t s = m.Speed;
   CbsRecord& cbs = m.Cbs;
   if (s >= 5600) {
-    if (s < 8000) {
-      cbs.Fill(CbsField::TrainingRuntimeReduction, 1);
-    } else {
-      cbs.Set(CbsField::TrainingRuntimeReduction, 0);
-    }
-    cbs.Fill(CbsField::TxDfeTaps, 2);
-    cbs.Fill(CbsField::RxDfeTaps, 2);
-    m.FillAod(AodField::TrainingA, 1);
-    if (cbs.Fill(CbsField::Rx2dTrainOpt, 1) && cbs.Is(CbsField::Rx2dVoltageStep, 0))
-      cbs.Set(CbsField::Rx2dVoltageStep, 1);
-    if (cbs.Fill(CbsField::Tx2dTrainOpt, 1) && cbs.Is(CbsField::Tx2dVoltageStep, 0))
-      cbs.Set(CbsField::Tx2dVoltageStep, 1);
-    m.FillAod(AodField::TrainingB, 2);
-    m.FillAod(AodField::TrainingC, 3);
-    m.FillAod(AodField::TrainingD, 1);
+    // From 8000 MT/s the runtime reduction is off whatever the user chose; the fill below then leaves it.
+    if (s >= 8000) cbs.Set(CbsField::TrainingRuntimeReduction, 0);
+    m.FillTraining(1, 1, 1);
   }
   if (m.HasProfile() && s >= 5600) {
     m.FillAod(AodField::SocVoltageFlag, AOD_SET);
