@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr uint32_t GB(uint32_t count) { return Gigabytes(count); }
-constexpr uint8_t k2Dpc = 2;
-
 // clang-format off
 constexpr CBS_PRESET_ROW kPresets[] = {
     {.Match = {.DimmsPerChannel = k2Dpc, .Ranks = 2, .HighestSpeed = 6400, .LowestSpeed = 5600}, .SocVoltage = 1105},
@@ -78,9 +75,6 @@ constexpr CBS_PRESET_ROW kPresets[] = {
 };
 // clang-format on
 
-constexpr uint16_t kNoValue16 = 0xFFFF;
-constexpr uint8_t kNoValue = 0xFF;
-
 bool IsMultiLaneVendor(const Mapper& m) { return m.Vendor() == 0x1E || m.Vendor() == 0x1F; }
 
 void FillOdtPullUp(Mapper& m, uint32_t value) {
@@ -98,53 +92,33 @@ void FillDramPullUp(Mapper& m, uint32_t value) {
 
 void ApplyPreset(Mapper& m, const CBS_PRESET_ROW& row) {
   CbsApplyPresetTimings(m, row.Match);
-  const struct {
-    uint8_t Value;
-    CbsField Field;
-  } bytes[] = {{row.CsDrive, CbsField::ProcessorCsDrive},
-               {row.CkDrive, CbsField::ProcessorCkDrive},
-               {row.CaDrive, CbsField::ProcessorCaDrive},
-               {row.OdtPullDown, CbsField::ProcessorOdtPullDown},
-               {row.DqPullUp, CbsField::ProcessorDqPullUp},
-               {row.DqPullDown, CbsField::ProcessorDqPullDown},
-               {row.DramDqPullDown, CbsField::DramDqPullDown},
-               {row.RttNomWr, CbsField::RttNomWr},
-               {row.RttNomRd, CbsField::RttNomRd},
-               {row.RttWr, CbsField::RttWr},
-               {row.RttPark, CbsField::RttPark},
-               {row.DqsRttPark, CbsField::DqsRttPark}};
-  for (const auto& [value, field] : bytes) {
-    if (value != kNoValue) m.Cbs.Fill(field, value);
-  }
-  if (row.ProcessorDataDrive != kNoValue) m.FillAod(AodField::ProcessorDataDrive, row.ProcessorDataDrive);
-  if (row.OdtPullUp != kNoValue) FillOdtPullUp(m, row.OdtPullUp);
-  if (row.DramDqPullUp != kNoValue) FillDramPullUp(m, row.DramDqPullUp);
+  const CbsPresetByte bytes[] = {{row.CsDrive, CbsField::ProcessorCsDrive},
+                                 {row.CkDrive, CbsField::ProcessorCkDrive},
+                                 {row.CaDrive, CbsField::ProcessorCaDrive},
+                                 {row.OdtPullDown, CbsField::ProcessorOdtPullDown},
+                                 {row.DqPullUp, CbsField::ProcessorDqPullUp},
+                                 {row.DqPullDown, CbsField::ProcessorDqPullDown},
+                                 {row.DramDqPullDown, CbsField::DramDqPullDown},
+                                 {row.RttNomWr, CbsField::RttNomWr},
+                                 {row.RttNomRd, CbsField::RttNomRd},
+                                 {row.RttWr, CbsField::RttWr},
+                                 {row.RttPark, CbsField::RttPark},
+                                 {row.DqsRttPark, CbsField::DqsRttPark}};
+  CbsFillPresetBytes(m, bytes);
+  if (row.ProcessorDataDrive != kPresetNone8) m.FillAod(AodField::ProcessorDataDrive, row.ProcessorDataDrive);
+  if (row.OdtPullUp != kPresetNone8) FillOdtPullUp(m, row.OdtPullUp);
+  if (row.DramDqPullUp != kPresetNone8) FillDramPullUp(m, row.DramDqPullUp);
 
   AodRecord& aod = m.Aod;
   if (aod.Is(AodField::TerminationFlag, 0)) {
     for (const auto& [value, field] :
          {std::pair{row.TerminationA, AodField::TerminationA}, std::pair{row.TerminationB, AodField::TerminationB}}) {
-      if (value == kNoValue16) continue;
+      if (value == kPresetNone16) continue;
       aod.Set(field, value);
       aod.Set(AodField::TerminationFlag, AOD_SET);
     }
   }
-  if (row.InterfaceVoltage != kNoValue16 && aod.Present() && !aod.Is(AodField::InterfaceVoltageFlag, AOD_SET)) {
-    aod.Set(AodField::InterfaceVoltage, row.InterfaceVoltage);
-    aod.Set(AodField::InterfaceVoltageFlag, AOD_SET);
-  }
-  if (row.MemoryInterfaceVoltage != kNoValue16 && aod.Present() && !aod.Is(AodField::MemoryInterfaceFlag, AOD_SET)) {
-    aod.Set(AodField::MemoryInterfaceVoltage, row.MemoryInterfaceVoltage);
-    aod.Set(AodField::MemoryInterfaceFlag, AOD_SET);
-  }
-  if (row.SocVoltage != kNoValue16 && aod.Is(AodField::SocVoltage, 0)) aod.Set(AodField::SocVoltage, row.SocVoltage);
-  if (aod.Is(AodField::DramVoltageMode, AOD_DRAM_VOLTAGE_EXPLICIT)) {
-    for (const auto& [value, field] :
-         {std::pair{row.DramVdd, AodField::DramVdd}, std::pair{row.DramVddq, AodField::DramVddq},
-          std::pair{row.MemoryIoVoltage, AodField::MemoryIoVoltage}}) {
-      if (value != kNoValue16) aod.Set(field, value);
-    }
-  }
+  CbsApplyPresetVoltages(m, CbsPresetVoltages::Of(row));
 }
 
 void MapTermination(Mapper& m) {

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr uint32_t GB(uint32_t count) { return Gigabytes(count); }
-constexpr uint8_t k2Dpc = 2;
-constexpr uint8_t k1Dpc = 1;
 constexpr uint8_t kVariantZero = 0;
 
 // clang-format off
@@ -54,50 +51,25 @@ constexpr CBS_PRESET_ROW_PHX kPresets[] = {
 };
 // clang-format on
 
-constexpr uint16_t kNoValue16 = 0xFFFF;
-constexpr uint8_t kNoValue = 0xFF;
-
 void ApplyPreset(Mapper& m, const CBS_PRESET_ROW_PHX& row) {
   CbsApplyPresetTimings(m, row.Match);
-  const struct {
-    uint8_t Value;
-    CbsField Field;
-  } bytes[] = {{row.CkDrive, CbsField::ProcessorCkDrive},
-               {row.CaDrive, CbsField::ProcessorCaDrive},
-               {row.DqDrive, CbsField::ProcessorDqDrive},
-               {row.DqsDrive, CbsField::ProcessorDqsDrive},
-               {row.RttNomWr, CbsField::RttNomWr},
-               {row.RttNomRd, CbsField::RttNomRd},
-               {row.RttWr, CbsField::RttWr},
-               {row.RttPark, CbsField::RttPark},
-               {row.DqsRttPark, CbsField::DqsRttPark},
-               {row.CaOdt, CbsField::ProcessorCaOdt},
-               {row.CkOdt, CbsField::ProcessorCkOdt},
-               {row.CsOdt, CbsField::ProcessorCsOdt},
-               {row.DqOdt, CbsField::ProcessorDqOdt},
-               {row.DqsOdt, CbsField::ProcessorDqsOdt},
-               {row.DramDqDrive, CbsField::DramDqDrive}};
-  for (const auto& [value, field] : bytes) {
-    if (value != kNoValue) m.Cbs.Fill(field, value);
-  }
-  AodRecord& aod = m.Aod;
-  if (!aod.Present()) return;
-  if (row.InterfaceVoltage != kNoValue16 && !aod.Is(AodField::InterfaceVoltageFlag, AOD_SET)) {
-    aod.Set(AodField::InterfaceVoltage, row.InterfaceVoltage);
-    aod.Set(AodField::InterfaceVoltageFlag, AOD_SET);
-  }
-  if (row.MemoryInterfaceVoltage != kNoValue16 && !aod.Is(AodField::MemoryInterfaceFlag, AOD_SET)) {
-    aod.Set(AodField::MemoryInterfaceVoltage, row.MemoryInterfaceVoltage);
-    aod.Set(AodField::MemoryInterfaceFlag, AOD_SET);
-  }
-  if (row.SocVoltage != kNoValue16 && aod.Is(AodField::SocVoltage, 0)) aod.Set(AodField::SocVoltage, row.SocVoltage);
-  if (aod.Is(AodField::DramVoltageMode, AOD_DRAM_VOLTAGE_EXPLICIT)) {
-    for (const auto& [value, field] :
-         {std::pair{row.DramVdd, AodField::DramVdd}, std::pair{row.DramVddq, AodField::DramVddq},
-          std::pair{row.MemoryIoVoltage, AodField::MemoryIoVoltage}}) {
-      if (value != kNoValue16) aod.Set(field, value);
-    }
-  }
+  const CbsPresetByte bytes[] = {{row.CkDrive, CbsField::ProcessorCkDrive},
+                                 {row.CaDrive, CbsField::ProcessorCaDrive},
+                                 {row.DqDrive, CbsField::ProcessorDqDrive},
+                                 {row.DqsDrive, CbsField::ProcessorDqsDrive},
+                                 {row.RttNomWr, CbsField::RttNomWr},
+                                 {row.RttNomRd, CbsField::RttNomRd},
+                                 {row.RttWr, CbsField::RttWr},
+                                 {row.RttPark, CbsField::RttPark},
+                                 {row.DqsRttPark, CbsField::DqsRttPark},
+                                 {row.CaOdt, CbsField::ProcessorCaOdt},
+                                 {row.CkOdt, CbsField::ProcessorCkOdt},
+                                 {row.CsOdt, CbsField::ProcessorCsOdt},
+                                 {row.DqOdt, CbsField::ProcessorDqOdt},
+                                 {row.DqsOdt, CbsField::ProcessorDqsOdt},
+                                 {row.DramDqDrive, CbsField::DramDqDrive}};
+  CbsFillPresetBytes(m, bytes);
+  CbsApplyPresetVoltages(m, CbsPresetVoltages::Of(row));
 }
 
 void ForceTfawIfOpen(Mapper& m, uint32_t clocks) {
