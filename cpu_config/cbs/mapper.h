@@ -10,6 +10,10 @@
 
 enum class MapperFamily : uint8_t { Family19, Family1A, Phx };
 
+// The values of the "Active Memory Timing Settings" question: automatic, or the timings written here count.
+inline constexpr uint8_t kCbsTimingSettingsAuto = 0xFF;
+inline constexpr uint8_t kCbsTimingSettingsEnabled = 1;
+
 inline constexpr uint32_t kMegabytesPerGigabyte = 1024;
 constexpr uint32_t Gigabytes(uint32_t count) { return count * kMegabytesPerGigabyte; }
 

@@ -114,7 +114,7 @@ bool MapClosingRules(Mapper& m) {
       aod.Set(AodField::TrainingWord, 0x0101);
       aod.Set(AodField::TrainingByte, 1);
     } else {
-      cbs.Set(CbsField::ActiveMemoryTiming, 1);
+      cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsEnabled);
       return false;
     }
   }
@@ -130,7 +130,7 @@ bool MapClosingRules(Mapper& m) {
   } else if (s > 9000 && d == GB(24)) {
     setupStep = true;
   } else if (s >= 9000) {
-    cbs.Set(CbsField::ActiveMemoryTiming, 1);
+    cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsEnabled);
     return false;
   }
   if (setupStep) {
@@ -139,7 +139,7 @@ bool MapClosingRules(Mapper& m) {
   }
   if (s == 8000) {
     if (!(m.IcBit(1) && d == GB(24) && m.ProfileVdd() == 1350)) {
-      cbs.Set(CbsField::ActiveMemoryTiming, 1);
+      cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsEnabled);
       return false;
     }
     if (m.Setup.RttPark == SETUP_OPTION_AUTO) cbs.Set(CbsField::RttPark, 6);
