@@ -73,6 +73,10 @@ enum class CbsField : uint8_t {
   Count
 };
 
+// The core mode, as AodField::CoreMode and the board's mode variable hold it.
+inline constexpr uint8_t kCoreModeAllCcds = 0;
+inline constexpr uint8_t kCoreModeFirstCcd = 1;  // only the first present CCD's cores run
+
 enum class AodField : uint8_t {
   Size,
   CpuVoltage,

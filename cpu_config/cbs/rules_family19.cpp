@@ -45,6 +45,13 @@ constexpr Trfc1Step kTrfc1BySpeed[] = {
 };
 // clang-format on
 
+// 16 GB modules at 8200 MT/s take their own Twr and Trfc1, also after the refresh tables have written theirs.
+void ForceTimingsOf16GbAt8200(Mapper& m) {
+  if (m.Speed != 8200 || !Size(m, 16)) return;
+  m.Force(SETUP_TIMING_TWR, 96);
+  m.Force(SETUP_TIMING_TRFC1, 784);
+}
+
 uint32_t Trfc1For(const Mapper& m) {
   const uint32_t s = m.Speed;
   const uint32_t size = m.DimmSize();
@@ -78,10 +85,7 @@ void MapFastRefresh(Mapper& m) {
   if (!skipTrfc1) {
     m.Cbs.SetCtrl(SETUP_TIMING_TRFC1, CBS_TIMING_MANUAL);
     if (const uint32_t trfc1 = Trfc1For(m)) m.Force(SETUP_TIMING_TRFC1, trfc1);
-    if (s == 8200 && Size(m, 16)) {
-      m.Force(SETUP_TIMING_TWR, 96);
-      m.Force(SETUP_TIMING_TRFC1, 784);
-    }
+    ForceTimingsOf16GbAt8200(m);
   }
   m.Force(SETUP_TIMING_TFAW, 28);
   m.Force(SETUP_TIMING_TWTR_L, 28);
@@ -170,10 +174,7 @@ void MapFirstGroup(Mapper& m) {
   const uint32_t s = m.Speed;
   const bool p = m.HasProfile();
   const uint32_t ps = p ? m.ProfileSpeed() : 0;
-  if (s == 8200 && Size(m, 16)) {
-    m.Force(SETUP_TIMING_TWR, 96);
-    m.Force(SETUP_TIMING_TRFC1, 784);
-  }
+  ForceTimingsOf16GbAt8200(m);
   if (p && s == 8000) {
     m.Force(SETUP_TIMING_TWR, 96);
     FillDrives(m,
@@ -215,8 +216,8 @@ void MapFirstGroup(Mapper& m) {
     FillDrives(m, {{AodField::RttNomWr, 4}, {AodField::RttNomRd, 4}, {AodField::RttWr, 2}, {AodField::RttPark, 3}});
     m.FillMemoryInterface(850);
   }
-  if (m.Aod.Is(AodField::CoreMode, 1)) m.ForceScaledTref();
-  const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || m.Aod.Is(AodField::CoreMode, 1);
+  if (m.Aod.Is(AodField::CoreMode, kCoreModeFirstCcd)) m.ForceScaledTref();
+  const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || m.Aod.Is(AodField::CoreMode, kCoreModeFirstCcd);
   if (m.Setup.MemoryProfile != 0 && fastRefresh && s >= 4800) MapFastRefresh(m);
   if (p && ps == 6400 && m.IcBit(0) && ((Size(m, 16) && Rank(m, 1)) || (Size(m, 32) && Rank(m, 2)))) {
     m.FillAod(AodField::ProcessorOdt, 13);

@@ -178,8 +178,8 @@ void MapRefreshRules(Mapper& m) {
   }
   const TUNE_OC_POPULATION_BLOCK& population = m.Data->Population;
   const bool oneInAChannel = population.ChannelDimmCount[0] == 1 || population.ChannelDimmCount[1] == 1;
-  if (aod.Is(AodField::CoreMode, 1) && m.HasProfile() && oneInAChannel) m.ForceScaledTref();
-  const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || aod.Is(AodField::CoreMode, 1);
+  if (aod.Is(AodField::CoreMode, kCoreModeFirstCcd) && m.HasProfile() && oneInAChannel) m.ForceScaledTref();
+  const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || aod.Is(AodField::CoreMode, kCoreModeFirstCcd);
   if (m.Setup.MemoryProfile != 0 && fastRefresh && s >= 4800) {
     m.ForceScaledTref();
     if (m.IcBit(1) && m.Ranks() == 1) {

@@ -19,6 +19,8 @@ constexpr uint32_t kPmicLowRangeTop = 1430;
 constexpr uint32_t kPmicRangeBase = 800;
 constexpr uint32_t kHighMemoryIoVoltage = 111000;  // 1.11 V in the tuning back end's unit
 constexpr uint32_t kQueryUnitsPerMillivolt = 100;
+// The AOD modes that bring their own memory voltages and keep the defaults out.
+constexpr uint8_t kAodOwnVoltageModes[] = {1, 2};
 
 // The board controller's mailbox: its record count stands for the command, its flags for the doorbell.
 constexpr uint64_t kMailboxCommand = BOARD_WINDOW_MAILBOX + offsetof(OCOV_HEADER, Length);
@@ -44,7 +46,8 @@ uint64_t PmicRecord(size_t slot, size_t field) {
 }
 
 bool IsDefaultsAllowed(const Mapper& m) {
-  return m.Aod.Present() && !m.Aod.Is(AodField::Mode, 1) && !m.Aod.Is(AodField::Mode, 2) &&
+  const auto ownVoltages = [&](uint8_t mode) { return m.Aod.Is(AodField::Mode, mode); };
+  return m.Aod.Present() && std::ranges::none_of(kAodOwnVoltageModes, ownVoltages) &&
          (m.Family != MapperFamily::Family1A || m.Aod.IsAuto(AodField::VoltageOwner));
 }
 
