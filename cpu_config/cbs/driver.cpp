@@ -30,13 +30,28 @@ struct CpuIdentity {
   uint8_t Lpddr5;
 };
 
+// A field of a CPUID register: its lowest bit and its width.
+struct CpuidField {
+  unsigned Low;
+  unsigned Width;
+
+  constexpr uint8_t Of(uint32_t value) const { return static_cast<uint8_t>(value >> Low & ((1U << Width) - 1)); }
+};
+// In EAX: the signature, whose family is the sum of its base and extended parts. In EBX: the package type.
+constexpr CpuidField kStepping{0, 4};
+constexpr CpuidField kBaseModel{4, 4};
+constexpr CpuidField kBaseFamily{8, 4};
+constexpr CpuidField kExtendedModel{16, 4};
+constexpr CpuidField kExtendedFamily{20, 8};
+constexpr CpuidField kPackageType{28, 4};
+
 CpuIdentity Identify() {
   const CpuidResult id = Cpuid(kExtendedFeatures);
-  return {.Family = static_cast<uint16_t>((id.Eax >> 20 & 0xFF) + (id.Eax >> 8 & 0xF)),
-          .ExtendedModel = static_cast<uint8_t>(id.Eax >> 16 & 0xF),
-          .BaseModel = static_cast<uint8_t>(id.Eax >> 4 & 0xF),
-          .Stepping = static_cast<uint8_t>(id.Eax & 0xF),
-          .PackageType = static_cast<uint8_t>(id.Ebx >> 28),
+  return {.Family = static_cast<uint16_t>(kExtendedFamily.Of(id.Eax) + kBaseFamily.Of(id.Eax)),
+          .ExtendedModel = kExtendedModel.Of(id.Eax),
+          .BaseModel = kBaseModel.Of(id.Eax),
+          .Stepping = kStepping.Of(id.Eax),
+          .PackageType = kPackageType.Of(id.Ebx),
           .Lpddr5 = static_cast<uint8_t>(Build().ReadsMemoryType != nullptr && Build().ReadsMemoryType())};
 }
 
@@ -112,7 +127,9 @@ EFI_STATUS CbsSendToSmm(ByteView record) {
   auto* buffer = PointerAt<uint8_t>(PcdGet(PCD_CBS_SMM_BUFFER));
   if (buffer == nullptr) return EFI_NOT_READY;
 
-  const CBS_SMM_MESSAGE_HEADER header{gCbsSmmMessageGuid, record.size() + 1, CBS_SMM_COMMAND};
+  // The message's length counts the command byte and the record behind it.
+  const CBS_SMM_MESSAGE_HEADER header{gCbsSmmMessageGuid, sizeof(CBS_SMM_MESSAGE_HEADER::Command) + record.size(),
+                                      CBS_SMM_COMMAND};
   StoreUnaligned(buffer, header);
   CopyMem(buffer + sizeof header, record.data(), record.size());
   size_t size = sizeof header + record.size();
