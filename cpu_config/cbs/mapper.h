@@ -106,7 +106,6 @@ void MapSocOption(Mapper& mapper);
 void MapPmicFlags(Mapper& mapper);
 
 uint32_t CbsQueryTuningValue(uint32_t key, uint32_t index);  // millivolts, 0 when not answered
-EFI_STATUS EcSetDimmPmicMode(bool on);
 
 // The three mappers.
 void BoardSetupToCbsFamily19(CbsRecord& cbs, AodRecord& aod);
