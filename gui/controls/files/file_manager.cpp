@@ -173,7 +173,8 @@ class FileManager : public BrowserView {
 
   bool Ascend() const {
     VOLUME_LOCATION* parent = EntryAt(GUI_WND_BROWSER_DIRECTORIES, 0);
-    if (scan_.Depth == 0 || parent == nullptr || !IsParentEntry(*parent) || !FileBrowserListDirectory(*parent)) return false;
+    if (scan_.Depth == 0 || parent == nullptr || !IsParentEntry(*parent) || !FileBrowserListDirectory(*parent))
+      return false;
     --scan_.Depth;
     return true;
   }
