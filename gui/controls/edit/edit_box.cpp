@@ -91,7 +91,7 @@ class EditBox : public WindowWith<EDIT_DATA> {
       case GUI_KEY_LEFT: return EditSetCaretIndex(caret - 1) ? 0 : GUI_RESULT_NOT_ANSWERED;
       case GUI_KEY_HOME: EditSetCaretIndex(0); return 0;
       case GUI_KEY_END: EditSetCaretIndex(Length()); return 0;
-      case GUI_KEY_INSERT: SetOverwrite(!state_.Overwrite); return 0;
+      case GUI_KEY_INSERT: EditToggleOverwrite(); return 0;
       default: break;
     }
     const bool accepted =
@@ -122,8 +122,9 @@ class EditBox : public WindowWith<EDIT_DATA> {
     return true;
   }
 
-  void SetOverwrite(bool overwrite) {
-    if (std::exchange(state_.Overwrite, overwrite) != overwrite) FitCaret();
+  void EditToggleOverwrite() {
+    state_.Overwrite = !state_.Overwrite;
+    FitCaret();
   }
 
   void InvalidateCaret() const {
@@ -274,7 +275,9 @@ GUI_RESULT EditBoxProc(GUI_MESSAGE& message) {
     case GUI_MSG_GET_CARET_COLORS: return edit.EditCaretMessage(message);
     case GUI_MSG_EDIT_SET_CARET_INDEX: edit.EditSetCaretIndex(message.P1.Int()); break;
     case GUI_MSG_EDIT_GET_CARET_INDEX: return message.Answer(state.CaretIndex);
-    case GUI_MSG_EDIT_SET_OVERWRITE: edit.SetOverwrite(message.P1.Bool()); break;
+    case GUI_MSG_EDIT_SET_OVERWRITE:
+      if (message.P1.Bool() != state.Overwrite) edit.EditToggleOverwrite();
+      break;
 
     case GUI_MSG_POINTER_ENTER:
       if (!state.ReadOnly && WndIsEnabled(window)) WndSetPointerShape(GUI_POINTER_TEXT);
