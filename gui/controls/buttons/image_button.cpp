@@ -99,9 +99,10 @@ class ButtonPainter : public WindowWith<IMAGE_BUTTON_DATA> {
 
   // A caption that would run past the edges beside its icon is set in a smaller font, so that both fit.
   GUI_SIZE FitBesideIcon(const char16_t* caption, const GUI_BITMAP& icon, GUI_SIZE size) {
-    const int32_t room = Width() - 2 * GfxScaleX(kWrapMargin) - GfxScaleX(icon.Width) - GfxScaleX(kTogetherGap);
-    if (size.Width <= room || room <= 0) return size;
-    const auto smaller = static_cast<int32_t>(context_.TextStyle.Size * room / size.Width);
+    const int32_t room = Width() - GfxScaleX(icon.Width) - GfxScaleX(kTogetherGap);
+    const int32_t within = room - 2 * GfxScaleX(kWrapMargin);
+    if (size.Width <= room || within <= 0) return size;
+    const auto smaller = static_cast<int32_t>(context_.TextStyle.Size * within / size.Width);
     GfxSelectFont(0, smaller, context_.TextStyle.Colour, &context_.TextStyle);
     return CaptionSize(caption, context_.TextStyle);
   }
