@@ -97,23 +97,12 @@ class ButtonPainter : public WindowWith<IMAGE_BUTTON_DATA> {
     if (char16_t* blank = UtilStrChr(caption, u' ')) *blank = u'\n';
   }
 
-  // A caption that would run past the edges beside its icon is set in a smaller font, so that both fit.
-  GUI_SIZE FitBesideIcon(const char16_t* caption, const GUI_BITMAP& icon, GUI_SIZE size) {
-    const int32_t room = Width() - GfxScaleX(icon.Width) - GfxScaleX(kTogetherGap);
-    const int32_t within = room - 2 * GfxScaleX(kWrapMargin);
-    if (size.Width <= room || within <= 0) return size;
-    const auto smaller = static_cast<int32_t>(context_.TextStyle.Size * within / size.Width);
-    GfxSelectFont(0, smaller, context_.TextStyle.Colour, &context_.TextStyle);
-    return CaptionSize(caption, context_.TextStyle);
-  }
-
   void PaintCaption(char16_t* caption) {
     context_.TextStyle.Colour = look_.Text;
     if (state_.Wrap) BreakIfTooWide(caption);
-    GUI_SIZE size = CaptionSize(caption, context_.TextStyle);
+    const GUI_SIZE size = CaptionSize(caption, context_.TextStyle);
     const uint8_t horizontal = HorizontalAlignment(button_.TextAlignment);
     const bool withIcon = horizontal == GUI_ALIGN_TOGETHER && IconGoesWithText() && look_.Icon.Image != nullptr;
-    if (withIcon) size = FitBesideIcon(caption, *look_.Icon.Image, size);
     const int32_t x = withIcon ? PaintIconBeforeText(*look_.Icon.Image, size.Width)
                                : PlaceText(horizontal, Width(), size.Width, start_.X);
     const int32_t y = PlaceText(VerticalAsHorizontal(button_.TextAlignment), Height(), size.Height, start_.Y);
