@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui/pages/easy/easy_screen.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/pages/lighting/color_picker.h"
 #include "platform/board/rgb_controller.h"
@@ -77,10 +78,11 @@ TEST(LightingPage, ASwatchAndAnEffectReachTheLedsAtOnceAndTheFormOnlyOnClosing) 
   EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_FLASH);
 }
 
-TEST(LightingPage, OpensOnceAndNotWithoutTheLeds) {
+TEST(LightingPage, OpensOnceFromTheDashboardOrTheKeysAndNotWithoutTheLeds) {
   {
     LightingSetup setup;
-    setup.Open();
+    setup.Click(setup.CentreOf(GUI_WND_EASY_LIGHTING));
+    ASSERT_NE(setup.Find(GUI_WND_RGB_PAGE), nullptr);
     setup.Click(setup.CentreOf(GUI_WND_RGB_SWATCH + 1));
     EXPECT_TRUE(Shows(setup, u"R:255 G:0 B:0"));
     EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE), EFI_ALREADY_STARTED);
@@ -92,6 +94,7 @@ TEST(LightingPage, OpensOnceAndNotWithoutTheLeds) {
   LightingSetup bare({.Machine = {.Skip = {"RgbLedService"}}});
   EXPECT_EQ(bare.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE), EFI_NOT_FOUND);
   EXPECT_EQ(bare.Find(GUI_WND_RGB_PAGE), nullptr);
+  EXPECT_EQ(bare.Find(GUI_WND_EASY_LIGHTING), nullptr);  // the dashboard offers no page that cannot open
 }
 
 TEST(LightingPage, ADragShowsTheColourOnTheLedsWhenItEnds) {
