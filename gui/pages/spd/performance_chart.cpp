@@ -15,18 +15,6 @@
 
 namespace {
 
-// Design pixels. The themes with a title plate have a rule under the title and the chart lower down.
-struct ChartLayout {
-  int32_t AxisTop;
-  int32_t Baseline;  // of the bars, and the frequency axis
-  int32_t AxisBottom;
-  int32_t FrequencyLabels;
-  int32_t FirstRank;
-  bool TitleRule;
-};
-constexpr ChartLayout kClassicChart = {40, 480, 520, 484, 524, false};
-constexpr ChartLayout kPlateChart = {84, 524, 564, 528, 568, true};
-
 constexpr int32_t kAxisX = 60;
 constexpr int32_t kAxisRight = 552;
 constexpr int32_t kAxisWidth = 5;
@@ -50,8 +38,6 @@ constexpr int32_t kLabelPadding = 3;
 constexpr GUI_COLOUR kClassicRankColours[] = {0xFFFFD800, 0xFFFFDC64, 0xFFFFE696};
 constexpr THEME_IMAGE kRankBars[] = {THEME_IMAGE_RANK_BAR_FIRST, THEME_IMAGE_RANK_BAR_SECOND,
                                      THEME_IMAGE_RANK_BAR_THIRD};
-
-const ChartLayout& Layout() { return gTheme.Modern ? kPlateChart : kClassicChart; }
 
 THEME_IMAGE RankBar(size_t rank) { return rank < std::size(kRankBars) ? kRankBars[rank] : THEME_IMAGE_RANK_BAR_OTHER; }
 
@@ -178,7 +164,7 @@ class PerformanceChart : public Window {
 
   const SPD_PAGE_STATE& state_;
   PagePainter& painter_;
-  const ChartLayout& layout_ = Layout();
+  const SPD_PAGE_LAYOUT& layout_ = SpdPageLayout();
 };
 
 GUI_RESULT PerformanceIndexChartProc(GUI_MESSAGE& message) {
