@@ -58,8 +58,11 @@ class PerformanceChart : public Window {
     painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
     PaintTitle();
     PaintAxes();
-    for (size_t bin = 0; bin < kSpdChartBins; ++bin) {
-      if (state_.Bins[bin] != kSpdNoProfile) PaintBar(bin, state_.Bins[bin]);
+    // The names after all the bars and tabs, so that a neighbour's tab never covers one.
+    for (const bool names : {false, true}) {
+      for (size_t bin = 0; bin < kSpdChartBins; ++bin) {
+        if (state_.Bins[bin] != kSpdNoProfile) PaintBar(bin, state_.Bins[bin], names);
+      }
     }
     for (size_t rank = 0; rank < static_cast<size_t>(state_.ChartedCount); ++rank) PaintRank(rank);
   }
@@ -99,7 +102,7 @@ class PerformanceChart : public Window {
     return 0;
   }
 
-  void PaintBar(size_t bin, int32_t profile) {
+  void PaintBar(size_t bin, int32_t profile, bool name) {
     const int64_t range = state_.IndexMaximum - state_.IndexMinimum;
     const auto index = static_cast<int64_t>(ComputePerformanceIndex(state_.Profiles[profile]));
     const int64_t height = range > 0 ? (index - state_.IndexMinimum) * kBarSpan / range : 0;
@@ -107,35 +110,52 @@ class PerformanceChart : public Window {
     const int32_t top = Y(layout_.Baseline - static_cast<int32_t>(std::clamp<int64_t>(height, 0, kBarSpan)));
     const GUI_RECT bar = {left, top, left + X(kBarWidth) - 1, Y(layout_.Baseline) - Y(kAxisWidth) / 2};
     const size_t rank = RankOf(profile);
+    if (name) return PaintUprightName(state_.Profiles[profile].Name, bar, RankColour(rank));
     if (gTheme.Modern) {
       if (const GUI_BITMAP* image = GfxFindImage(RankBar(rank)))
         WndStretchBitmap(painter_.Context(), image, bar.Left, bar.Top, bar.Width(), bar.Height(), GUI_BLIT_BLEND);
+      PaintNameTab(state_.Profiles[profile].Name, bar);
     } else {
       painter_.Fill(bar, RankColour(rank));
     }
-    PaintUprightName(state_.Profiles[profile].Name, bar, RankColour(rank));
   }
 
-  // Turned to read from the bottom up, standing on the bar; on a small tab in the themes with a title plate.
-  void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
+  GUI_TEXT_STYLE NameStyle(GUI_COLOUR colour) const {
     GUI_TEXT_STYLE style = painter_.Context()->TextStyle;
     style.Size = static_cast<uint32_t>(Y(kNameTextSize));
     style.Colour = colour;
+    return style;
+  }
+
+  // Where a name stands over its bar: turned to read from the bottom up, with a margin along it for the tab.
+  GUI_RECT NamePlace(const char16_t* name, const GUI_RECT& bar) const {
+    const GUI_TEXT_STYLE style = NameStyle(GUI_COLOUR_WHITE);
     const GUI_SIZE size = TextSize(name, &style);
-    if (size.Width <= 0 || size.Height <= 0) return;
-    const int32_t padding = gTheme.Modern ? X(kLabelPadding) : 0;
+    if (size.Width <= 0 || size.Height <= 0) return {};
+    const int32_t length = size.Width + 2 * (gTheme.Modern ? X(kLabelPadding) : 0);
+    const int32_t x = (bar.Left + bar.Right) / 2 - size.Height / 2;
+    const int32_t y = std::max(bar.Top - Y(4) - length, Y(layout_.AxisTop));
+    return GUI_RECT::At(x, y, size.Height, length);
+  }
+
+  // The small tab that a name stands on in the themes with a title plate.
+  void PaintNameTab(const char16_t* name, const GUI_RECT& bar) {
+    const GUI_RECT place = NamePlace(name, bar);
+    if (place.Width() <= 0) return;
+    const GUI_COLOUR tab = LookOf(window_.Styles[GUI_STATE_NORMAL]).Background.Colour;
+    painter_.Fill(place, WithAlpha(tab != 0 ? tab : GUI_COLOUR_BLACK, 0xFF));
+  }
+
+  void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
+    const GUI_RECT place = NamePlace(name, bar);
+    if (place.Width() <= 0) return;
+    const GUI_TEXT_STYLE style = NameStyle(colour);
     ScopedBitmap text;
-    if (IsError(GfxBitmapInit(&text, size.Width + 2 * padding, size.Height))) return;
-    if (gTheme.Modern) {
-      const GUI_COLOUR tab = LookOf(window_.Styles[GUI_STATE_NORMAL]).Background.Colour;
-      for (GUI_COLOUR& pixel : PixelsOf(&text)) pixel = WithAlpha(tab != 0 ? tab : GUI_COLOUR_BLACK, 0xFF);
-    }
-    GfxDrawText(&text, padding, 0, name, &style, nullptr);
+    if (IsError(GfxBitmapInit(&text, place.Height(), place.Width()))) return;
+    GfxDrawText(&text, gTheme.Modern ? X(kLabelPadding) : 0, 0, name, &style, nullptr);
     ScopedBitmap upright;
     if (IsError(GfxBitmapRotateLeft(&upright, &text))) return;
-    const int32_t x = (bar.Left + bar.Right) / 2 - upright.Width / 2;
-    const int32_t y = bar.Top - Y(4) - upright.Height;
-    WndDrawBitmap(painter_.Context(), &upright, x, std::max(y, Y(layout_.AxisTop)), GUI_BLIT_BLEND);
+    WndDrawBitmap(painter_.Context(), &upright, place.Left, place.Top, GUI_BLIT_BLEND);
   }
 
   void PaintRank(size_t rank) {
