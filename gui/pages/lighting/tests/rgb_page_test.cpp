@@ -78,6 +78,19 @@ TEST(LightingPage, ASwatchAndAnEffectReachTheLedsAtOnceAndTheFormOnlyOnClosing) 
   EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_FLASH);
 }
 
+// The colour field and the swatches take the pointer only; the effects are chosen with the keys too.
+TEST(LightingPage, TheKeysChooseAnEffect) {
+  LightingSetup setup;
+  setup.Open();
+  setup.Press(Key::Right);  // from "Static" to "Pulse"
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Leds().Effect(), RGB_EFFECT_PULSE);
+  EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_STATIC);
+  setup.Press(Key::Escape);
+  EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_PULSE);
+  EXPECT_EQ(setup.Stored().Colour, kFactoryColour);
+}
+
 TEST(LightingPage, OpensOnceFromTheDashboardOrTheKeysAndNotWithoutTheLeds) {
   {
     LightingSetup setup;

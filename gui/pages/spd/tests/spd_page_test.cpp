@@ -169,6 +169,9 @@ TEST(SpdPage, CellsKeepToTheirStepsAndListEntries) {
   };
   // CAS latencies are even; the speeds are 4800, 5200, 5600, 6000 and on.
   EXPECT_EQ(type(kCas, u"31"), 30);
+  setup.Press(u'+');  // a step of the field
+  setup.Settle();
+  EXPECT_EQ(setup.Cell(kProfile1, kCas), 32);
   EXPECT_EQ(type(kFrequency, u"5400"), 5200);  // halfway goes down
   EXPECT_EQ(type(kFrequency, u"5500"), 5600);
   EXPECT_EQ(type(kFrequency, u"1000"), 4800);
