@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int32_t kCaptionButtonExtra = 30;
+constexpr int32_t kFileButtonHeight = kCaptionButtonHeight + kCaptionButtonExtra;  // for two lines of caption
 
 // Themes numbered 31 and above, 21 to 30, and the older ones, which draw caption image buttons at screen pixels.
 // clang-format off
@@ -38,7 +39,7 @@ constexpr SPD_PAGE_LAYOUT kLayouts[] = {
     {100, 184, 660, 848, 904, 0, 100, 848, 22,    84, 524, 564, 528, 568, true,
      {1370, 952, 156, 50}, {1550, 952, 156, 50}, STR_LOAD_SPD_PROFILE_LINES, STR_SAVE_SPD_PROFILE_LINES, true},
     {164, 248, 600, 852, 908, 4, 164, 784, 20,    40, 480, 520, 484, 524, false,
-     {36, 868, 150, kCaptionButtonHeight + kCaptionButtonExtra}, {36, 932, 150, kCaptionButtonHeight + kCaptionButtonExtra},
+     {36, 868, 150, kFileButtonHeight}, {36, 932, 150, kFileButtonHeight},
      STR_LOAD_SPD_PROFILE_LINES, STR_SAVE_SPD_PROFILE_LINES, false},
 };
 // clang-format on

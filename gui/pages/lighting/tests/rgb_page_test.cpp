@@ -91,7 +91,7 @@ TEST(LightingPage, TheKeysChooseAnEffect) {
   EXPECT_EQ(setup.Stored().Colour, kFactoryColour);
 }
 
-TEST(LightingPage, OpensOnceFromTheDashboardOrTheKeysAndNotWithoutTheLeds) {
+TEST(LightingPage, OpensOnceFromTheDashboardOrTheKeysShowsTheStoredColourAndNeedsTheLeds) {
   {
     LightingSetup setup;
     setup.Click(setup.CentreOf(GUI_WND_EASY_LIGHTING));
@@ -104,8 +104,20 @@ TEST(LightingPage, OpensOnceFromTheDashboardOrTheKeysAndNotWithoutTheLeds) {
     setup.Press(Key::Escape);
     EXPECT_EQ(setup.Stored().Colour, 0xFF0000);
   }
+  // With 1 the command only shows the stored colour again, and other values do nothing.
+  {
+    LightingSetup setup;
+    LightingSetup::StoreColour(0x123456);
+    EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE, 1), EFI_SUCCESS);
+    EXPECT_EQ(setup.Leds().Color(), 0x123456);
+    const size_t shown = setup.Leds().ColorHistory().size();
+    setup.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE, 2);
+    EXPECT_EQ(setup.Leds().ColorHistory().size(), shown);
+    EXPECT_EQ(setup.Find(GUI_WND_RGB_PAGE), nullptr);
+  }
   LightingSetup bare({.Machine = {.Skip = {"RgbLedService"}}});
   EXPECT_EQ(bare.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE), EFI_NOT_FOUND);
+  EXPECT_EQ(bare.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE, 1), EFI_NOT_FOUND);
   EXPECT_EQ(bare.Find(GUI_WND_RGB_PAGE), nullptr);
   EXPECT_EQ(bare.Find(GUI_WND_EASY_LIGHTING), nullptr);  // the dashboard offers no page that cannot open
 }

@@ -1,6 +1,7 @@
 #include "gui/pages/spd/spd_page.h"
 
 #include <cstring>
+#include <string>
 
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/files/file_browser.h"
@@ -58,7 +59,7 @@ class SpdSetup : public EasySetup {
 
 TEST(SpdPage, AChosenReferenceIsWrittenRankedKeptInAFileAndRestored) {
   SpdSetup setup;
-  setup.Drive().Put(u"spd.bin", "an older file");
+  setup.Drive().Put(u"spd.bin", std::string(1000, '#'));  // longer than what replaces it
   setup.Open();
   // "Clear", then the references: 4800 C40, 5600 C46, 6000 C30.
   setup.Choose(kProfile1, 3);
