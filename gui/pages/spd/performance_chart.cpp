@@ -34,6 +34,7 @@ constexpr int32_t kTextSize = 20;
 constexpr int32_t kNameTextSize = 17;
 constexpr int32_t kSwatchX = 84;
 constexpr int32_t kLabelPadding = 3;
+constexpr int32_t kNameGap = 4;  // between a name and its bar's top
 
 constexpr GUI_COLOUR kClassicRankColours[] = {0xFFFFD800, 0xFFFFDC64, 0xFFFFE696};
 constexpr THEME_IMAGE kRankBars[] = {THEME_IMAGE_RANK_BAR_FIRST, THEME_IMAGE_RANK_BAR_SECOND,
@@ -127,35 +128,55 @@ class PerformanceChart : public Window {
     return style;
   }
 
-  // Where a name stands over its bar: turned to read from the bottom up, with a margin along it for the tab.
-  GUI_RECT NamePlace(const char16_t* name, const GUI_RECT& bar) const {
+  // Where a name stands over its bar: turned to read from the bottom up, with a margin along it for the tab. A bar that
+  // leaves it no room under the title carries its name on a tab from its own top down.
+  struct NamePlace {
+    GUI_RECT Rect;
+    bool Inside;
+  };
+  NamePlace PlaceName(const char16_t* name, const GUI_RECT& bar) const {
     const GUI_TEXT_STYLE style = NameStyle(GUI_COLOUR_WHITE);
     const GUI_SIZE size = TextSize(name, &style);
     if (size.Width <= 0 || size.Height <= 0) return {};
     const int32_t length = size.Width + 2 * (gTheme.Modern ? X(kLabelPadding) : 0);
     const int32_t x = (bar.Left + bar.Right) / 2 - size.Height / 2;
-    const int32_t y = std::max(bar.Top - Y(4) - length, Y(layout_.AxisTop));
-    return GUI_RECT::At(x, y, size.Height, length);
+    const int32_t above = bar.Top - Y(kNameGap) - length;
+    const bool inside = above < CeilingOver(x, x + size.Height) + Y(kNameGap);
+    return {GUI_RECT::At(x, inside ? bar.Top : above, size.Height, length), inside};
+  }
+
+  // How high a name may reach between these columns: up to the chart's top beside the title, and else to the title's
+  // bottom (or its rule).
+  int32_t CeilingOver(int32_t left, int32_t right) const {
+    const int32_t width = painter_.Measure(STR_PERFORMANCE_INDEX).Width;
+    if (!layout_.TitleRule && (right < (Width() - width) / 2 || left > (Width() + width) / 2)) return 0;
+    const int32_t text = Y(kTitleTop) + painter_.Measure(u"P").Height;
+    return layout_.TitleRule ? std::max(text, Y(kTitleRuleY)) : text;
+  }
+
+  GUI_COLOUR Background() const {
+    const GUI_COLOUR colour = LookOf(window_.Styles[GUI_STATE_NORMAL]).Background.Colour;
+    return WithAlpha(colour != 0 ? colour : GUI_COLOUR_BLACK, 0xFF);
   }
 
   // The small tab that a name stands on in the themes with a title plate.
   void PaintNameTab(const char16_t* name, const GUI_RECT& bar) {
-    const GUI_RECT place = NamePlace(name, bar);
-    if (place.Width() <= 0) return;
-    const GUI_COLOUR tab = LookOf(window_.Styles[GUI_STATE_NORMAL]).Background.Colour;
-    painter_.Fill(place, WithAlpha(tab != 0 ? tab : GUI_COLOUR_BLACK, 0xFF));
+    const NamePlace place = PlaceName(name, bar);
+    if (place.Rect.Width() > 0) painter_.Fill(place.Rect, Background());
   }
 
   void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
-    const GUI_RECT place = NamePlace(name, bar);
-    if (place.Width() <= 0) return;
+    const NamePlace place = PlaceName(name, bar);
+    if (place.Rect.Width() <= 0) return;
+    // On the bar itself it stands on a tab in any theme.
+    if (place.Inside && !gTheme.Modern) painter_.Fill(place.Rect, Background());
     const GUI_TEXT_STYLE style = NameStyle(colour);
     ScopedBitmap text;
-    if (IsError(GfxBitmapInit(&text, place.Height(), place.Width()))) return;
+    if (IsError(GfxBitmapInit(&text, place.Rect.Height(), place.Rect.Width()))) return;
     GfxDrawText(&text, gTheme.Modern ? X(kLabelPadding) : 0, 0, name, &style, nullptr);
     ScopedBitmap upright;
     if (IsError(GfxBitmapRotateLeft(&upright, &text))) return;
-    WndDrawBitmap(painter_.Context(), &upright, place.Left, place.Top, GUI_BLIT_BLEND);
+    WndDrawBitmap(painter_.Context(), &upright, place.Rect.Left, place.Rect.Top, GUI_BLIT_BLEND);
   }
 
   void PaintRank(size_t rank) {
