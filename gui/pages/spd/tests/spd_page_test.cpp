@@ -244,6 +244,44 @@ TEST(SpdPage, ATenthProfileBringsTheScrollBarThatMovesTheColumns) {
   }
 }
 
+// The board's profiles in the opposite order.
+constinit ENGINE_SPD_SERVICE gReversedService = {};
+constinit uint64_t gProfileCount = 0;
+
+TEST(SpdPage, AFileFindsItsProfilesByNameWhereverTheirColumnsAre) {
+  SpdSetup setup;
+  setup.Open();
+  setup.Choose(kProfile2, 4);  // 6000 C36
+  setup.Drive().Put(u"order.bin", "");
+  setup.UseFile(GUI_WND_SPD_SAVE_PROFILE, u"order.bin");
+  setup.Click(u"Ok");
+  setup.WaitFor(u"SPD Profile Saved");
+  setup.Press(Key::Enter);
+  setup.Press(Key::Escape);
+  setup.Settle();
+
+  gBoardService = gReversedService = BoardService();
+  gReversedService.GetCounts = [](uint64_t* profiles, uint64_t* fields) {
+    const EFI_STATUS status = gBoardService.GetCounts(profiles, fields);
+    gProfileCount = *profiles;
+    return status;
+  };
+  gReversedService.GetProfile = [](uint64_t profile, const SPD_PROFILE_RECORD** record) {
+    return gBoardService.GetProfile(gProfileCount - 1 - profile, record);
+  };
+  setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, reinterpret_cast<uintptr_t>(&gReversedService));
+  setup.Open();
+  const uint32_t moved = static_cast<uint32_t>(gProfileCount) - 1 - kProfile2;
+  ASSERT_NE(setup.Find(SpdCellId(moved, kFrequency)), nullptr);
+  EXPECT_EQ(setup.Cell(moved, kFrequency), 0);
+  setup.UseFile(GUI_WND_SPD_LOAD_PROFILE, u"order.bin");
+  setup.WaitFor(u"SPD Profile Loaded");
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Cell(moved, kFrequency), 6000);
+  EXPECT_EQ(setup.Cell(moved, kCas), 36);
+  EXPECT_EQ(setup.Cell(moved + 1, kFrequency), 5600);  // the first profile keeps its own values
+}
+
 TEST(SpdPage, ThePerformanceIndexFollowsTheFormulaAndNeverFallsBelowZero) {
   const struct {
     std::array<uint64_t, 4> Values;
