@@ -204,6 +204,26 @@ TEST(SpdPage, AFailedWriteSaysWhy) {
   }
 }
 
+constinit ENGINE_SPD_SERVICE gCountlessService = {};
+
+TEST(SpdPage, OpensOnceAndOnlyWithAServiceThatCounts) {
+  SpdSetup setup;
+  setup.Open();
+  EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_SPD_SETUP), EFI_ALREADY_STARTED);
+  setup.Press(Key::Escape);
+  setup.Settle();
+  ASSERT_EQ(setup.Find(GUI_WND_SPD_SETUP_PAGE), nullptr);
+
+  gCountlessService = BoardService();
+  gCountlessService.GetCounts = [](uint64_t*, uint64_t*) { return EFI_DEVICE_ERROR; };
+  for (const auto& [service, status] : {std::pair{uintptr_t{0}, EFI_UNSUPPORTED},
+                                        {reinterpret_cast<uintptr_t>(&gCountlessService), EFI_DEVICE_ERROR}}) {
+    setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, service);
+    EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_SPD_SETUP), status);
+    EXPECT_EQ(setup.Find(GUI_WND_SPD_SETUP_PAGE), nullptr);
+  }
+}
+
 // The board's profiles and one more reference, which is one more than the grid has room for.
 constinit SPD_PROFILE_RECORD gExtraProfile = {.Name = u"8400 C40", .Values = {8400, 40, 52, 52}};
 constinit ENGINE_SPD_SERVICE gLongerService = {};
