@@ -27,6 +27,8 @@ void CreateAdvMenuTabs(GUI_WINDOW* screen, std::span<const uint16_t> titles, uin
     tab->SubId = GUI_SUB_ID_MENU_TAB;
     CtlApplyButtonSkin(tab);
     SetTabKeyGlyph(tab, TabKeyImage(titles[i]));
+    // Longer translations take two lines on small screens.
+    WndSendMessage(tab, GUI_MSG_IMAGE_BUTTON_SET_WRAP, true);
     if (i == current) WndSendMessage(tab, GUI_MSG_BUTTON_SET_CHECKED, true);
   }
 }

@@ -47,6 +47,8 @@ void CreateButtons(GUI_WINDOW& row) {
       button->SubId = GUI_SUB_ID_EASY_TOP_ROW_BUTTON;
       CtlApplyButtonSkin(button);
       SetButtonKeyGlyph(button, entry.KeyImage);
+      // Longer translations take two lines on small screens.
+      WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, true);
     }
     x += size.Width + gap;
   }
