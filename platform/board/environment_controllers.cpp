@@ -97,6 +97,7 @@ constexpr int kNibbleBits = 4;
 constexpr size_t kVoltageFractions = 0x22D;
 constexpr size_t kCpuTemperatureOffset = 0x59;
 constexpr size_t kOffsetLock = 0x5C;
+constexpr uint8_t kOffsetsWritable = 0x80;
 
 // ---- And the secondary ----
 
@@ -134,7 +135,7 @@ uint8_t PrimaryEc::ReadByte(const Access& access) {
 
 void PrimaryEc::WriteByte(const Access& access, uint8_t value) {
   NoteAccess();
-  const bool locked = access.Offset == kCpuTemperatureOffset && (Registers[kOffsetLock] & 0x80) == 0;
+  const bool locked = access.Offset == kCpuTemperatureOffset && (Registers[kOffsetLock] & kOffsetsWritable) == 0;
   if (!locked) Registers[access.Offset % Registers.size()] = value;
 }
 
