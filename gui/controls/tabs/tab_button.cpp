@@ -38,7 +38,7 @@ class TabButtonPainter : public Window {
 
     const bool underIconOnly = StateOf<IMAGE_BUTTON_DATA>(window_).BackgroundMode != GUI_IMAGE_MODE_DEFAULT;
     const int32_t bottom = Height() - kRuleGap;
-    const GUI_RECT bar = {underIconOnly ? icon.Left : 0, bottom - ScaledImageSize(look_.Background.Image).Height,
+    const GUI_RECT bar = {underIconOnly ? icon.Left : 0, bottom - ScaledSkinSize(look_.Background.Image).Height,
                           underIconOnly ? icon.Right : Width(), bottom};
     if (look_.Background.Image == GfxGetImage(HighlightImage())) GfxDrawSkin(&context_, &look_.Background, &bar);
 
