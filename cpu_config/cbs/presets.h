@@ -36,6 +36,17 @@ struct [[gnu::packed]] CBS_PRESET_MATCH {
 };
 static_assert(sizeof(CBS_PRESET_MATCH) == 24);
 
+// The voltage columns that both row layouts end with, in millivolts.
+struct [[gnu::packed]] CbsPresetVoltages {
+  uint16_t InterfaceVoltage = kPresetNone16;
+  uint16_t MemoryInterfaceVoltage = kPresetNone16;
+  uint16_t SocVoltage = kPresetNone16;
+  uint16_t DramVdd = kPresetNone16;
+  uint16_t DramVddq = kPresetNone16;
+  uint16_t MemoryIoVoltage = kPresetNone16;
+};
+static_assert(sizeof(CbsPresetVoltages) == 12);
+
 struct [[gnu::packed]] CBS_PRESET_ROW {
   CBS_PRESET_MATCH Match;
   uint8_t CsDrive = kPresetNone8;
@@ -56,12 +67,7 @@ struct [[gnu::packed]] CBS_PRESET_ROW {
   uint8_t Reserved39 = 0xFF;
   uint16_t TerminationA = kPresetNone16;
   uint16_t TerminationB = kPresetNone16;
-  uint16_t InterfaceVoltage = kPresetNone16;
-  uint16_t MemoryInterfaceVoltage = kPresetNone16;
-  uint16_t SocVoltage = kPresetNone16;
-  uint16_t DramVdd = kPresetNone16;
-  uint16_t DramVddq = kPresetNone16;
-  uint16_t MemoryIoVoltage = kPresetNone16;
+  CbsPresetVoltages Voltages;
 };
 static_assert(sizeof(CBS_PRESET_ROW) == 56 && offsetof(CBS_PRESET_ROW, TerminationA) == 40);
 
@@ -83,14 +89,9 @@ struct [[gnu::packed]] CBS_PRESET_ROW_PHX {
   uint8_t DqsOdt = kPresetNone8;
   uint8_t DramDqDrive = kPresetNone8;
   uint8_t Reserved39[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  uint16_t InterfaceVoltage = kPresetNone16;
-  uint16_t MemoryInterfaceVoltage = kPresetNone16;
-  uint16_t SocVoltage = kPresetNone16;
-  uint16_t DramVdd = kPresetNone16;
-  uint16_t DramVddq = kPresetNone16;
-  uint16_t MemoryIoVoltage = kPresetNone16;
+  CbsPresetVoltages Voltages;
 };
-static_assert(sizeof(CBS_PRESET_ROW_PHX) == 56 && offsetof(CBS_PRESET_ROW_PHX, InterfaceVoltage) == 44);
+static_assert(sizeof(CBS_PRESET_ROW_PHX) == 56 && offsetof(CBS_PRESET_ROW_PHX, Voltages) == 44);
 
 enum class IcMatch : uint8_t { AnyWidth, VendorOnly };
 
@@ -106,21 +107,6 @@ struct CbsPresetByte {
 // Fills each field that the row gives a value for and the user left automatic.
 void CbsFillPresetBytes(Mapper& m, std::span<const CbsPresetByte> bytes);
 
-// The voltage columns that both row layouts end with, in millivolts.
-struct CbsPresetVoltages {
-  uint16_t InterfaceVoltage;
-  uint16_t MemoryInterfaceVoltage;
-  uint16_t SocVoltage;
-  uint16_t DramVdd;
-  uint16_t DramVddq;
-  uint16_t MemoryIoVoltage;
-
-  template <typename Row>
-  static constexpr CbsPresetVoltages Of(const Row& row) {
-    return {row.InterfaceVoltage, row.MemoryInterfaceVoltage, row.SocVoltage, row.DramVdd,
-            row.DramVddq,         row.MemoryIoVoltage};
-  }
-};
 // Sets the voltage overrides that the row gives: the two interface voltages unless the user set them, the SoC voltage
 // while it is open, and the DRAM voltages when they are given explicitly.
 void CbsApplyPresetVoltages(Mapper& m, const CbsPresetVoltages& row);

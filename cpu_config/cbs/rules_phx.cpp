@@ -11,32 +11,33 @@ constexpr uint8_t kVariantZero = 0;
 constexpr CBS_PRESET_ROW_PHX kPresets[] = {
     {.Match = {.DimmSize = GB(16), .LowestSpeed = 9200}, .RttNomWr = 6, .RttNomRd = 6, .RttWr = 5, .RttPark = 7,
      .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 0, .CsOdt = 0, .DqOdt = 30, .DqsOdt = 30, .DramDqDrive = 0,
-     .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
-    {.Match = {.DimmSize = GB(24), .LowestSpeed = 9600}, .MemoryInterfaceVoltage = 925, .SocVoltage = 1105},
+     .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
+    {.Match = {.DimmSize = GB(24), .LowestSpeed = 9600},
+     .Voltages = {.MemoryInterfaceVoltage = 925, .SocVoltage = 1105}},
     {.Match = {.DimmSize = GB(24), .LowestSpeed = 9200}, .RttNomWr = 6, .RttNomRd = 6, .RttWr = 5, .RttPark = 7,
      .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 0, .CsOdt = 0, .DqOdt = 30, .DqsOdt = 30, .DramDqDrive = 2,
-     .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
+     .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(16), .LowestSpeed = 8400}, .RttNomWr = 5, .RttNomRd = 0,
      .RttWr = 5, .RttPark = 6, .DqsRttPark = 6, .CaOdt = 40, .CkOdt = 40, .CsOdt = 30, .DqOdt = 30, .DqsOdt = 30,
-     .DramDqDrive = 1, .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
+     .DramDqDrive = 1, .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .HighestSpeed = 8300, .LowestSpeed = 8200},
      .RttNomWr = 5, .RttNomRd = 5, .RttWr = 6, .RttPark = 5, .DqsRttPark = 6, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40,
-     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .MemoryInterfaceVoltage = 850, .SocVoltage = 1200},
+     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 850, .SocVoltage = 1200}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .HighestSpeed = 8500, .LowestSpeed = 8400},
      .RttNomWr = 4, .RttNomRd = 4, .RttWr = 6, .RttPark = 6, .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40,
-     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .MemoryInterfaceVoltage = 850, .SocVoltage = 1300},
+     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 850, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .HighestSpeed = 8700, .LowestSpeed = 8600},
      .RttNomWr = 4, .RttNomRd = 4, .RttWr = 6, .RttPark = 6, .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40,
-     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
+     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .HighestSpeed = 9000, .LowestSpeed = 9000},
      .RttNomWr = 1, .RttNomRd = 0, .RttWr = 6, .RttPark = 7, .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40,
-     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .MemoryInterfaceVoltage = 920, .SocVoltage = 1300},
+     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 920, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .LowestSpeed = 9000}, .RttNomWr = 6, .RttNomRd = 6,
      .RttWr = 6, .RttPark = 6, .DqsRttPark = 6, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40, .DramDqDrive = 1,
-     .MemoryInterfaceVoltage = 850},
+     .Voltages = {.MemoryInterfaceVoltage = 850}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .LowestSpeed = 8800}, .RttNomWr = 2, .RttNomRd = 4,
      .RttWr = 6, .RttPark = 6, .DqsRttPark = 7, .CaOdt = 120, .CkOdt = 120, .CsOdt = 40, .DqOdt = 40, .DqsOdt = 40,
-     .DramDqDrive = 2, .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
+     .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
     {.Match = {.Ranks = 1, .LowestSpeed = 6600}, .RttPark = 5},
     {.Match = {.DimmsPerChannel = k1Dpc, .Ranks = 1, .LowestSpeed = 6600}, .CsOdt = 30},
     {.Match = {.DimmsPerChannel = k1Dpc, .Ranks = 1, .LowestSpeed = 3200}, .DqOdt = 30, .DqsOdt = 30},
@@ -44,10 +45,11 @@ constexpr CBS_PRESET_ROW_PHX kPresets[] = {
      .DqsOdt = 30},
     {.Match = {.DimmSize = GB(64), .HighestSpeed = 6400, .LowestSpeed = 6400}, .RttNomWr = 4, .RttNomRd = 4,
      .RttWr = 4, .RttPark = 4, .DqsRttPark = 4, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40, .DqOdt = 40, .DqsOdt = 40,
-     .DramDqDrive = 1, .MemoryInterfaceVoltage = 900, .DramVdd = 1150, .DramVddq = 1150, .MemoryIoVoltage = 1150},
-    {.Match = {.LowestSpeed = 6000}, .InterfaceVoltage = 1100},
-    {.Match = {.LowestSpeed = 7800}, .MemoryInterfaceVoltage = 850},
-    {.Match = {.LowestSpeed = 6200}, .SocVoltage = 1200},
+     .DramDqDrive = 1,
+     .Voltages = {.MemoryInterfaceVoltage = 900, .DramVdd = 1150, .DramVddq = 1150, .MemoryIoVoltage = 1150}},
+    {.Match = {.LowestSpeed = 6000}, .Voltages = {.InterfaceVoltage = 1100}},
+    {.Match = {.LowestSpeed = 7800}, .Voltages = {.MemoryInterfaceVoltage = 850}},
+    {.Match = {.LowestSpeed = 6200}, .Voltages = {.SocVoltage = 1200}},
 };
 // clang-format on
 
@@ -69,7 +71,7 @@ void ApplyPreset(Mapper& m, const CBS_PRESET_ROW_PHX& row) {
                                  {row.DqsOdt, CbsField::ProcessorDqsOdt},
                                  {row.DramDqDrive, CbsField::DramDqDrive}};
   CbsFillPresetBytes(m, bytes);
-  CbsApplyPresetVoltages(m, CbsPresetVoltages::Of(row));
+  CbsApplyPresetVoltages(m, row.Voltages);
 }
 
 void ForceTfawIfOpen(Mapper& m, uint32_t clocks) {
