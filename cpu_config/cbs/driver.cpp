@@ -2,6 +2,7 @@
 // "Setup" into them, and hands both to their SMM handlers for the next boot's memory and processor initialisation.
 #include "cpu_config/cbs/driver.h"
 
+#include "cpu_config/register_field.h"
 #include "lib/hardware.h"
 #include "lib/module.h"
 #include "lib/print.h"
@@ -30,28 +31,21 @@ struct CpuIdentity {
   uint8_t Lpddr5;
 };
 
-// A field of a CPUID register: its lowest bit and its width.
-struct CpuidField {
-  unsigned Low;
-  unsigned Width;
-
-  constexpr uint8_t Of(uint32_t value) const { return static_cast<uint8_t>(value >> Low & ((1U << Width) - 1)); }
-};
 // In EAX: the signature, whose family is the sum of its base and extended parts. In EBX: the package type.
-constexpr CpuidField kStepping{0, 4};
-constexpr CpuidField kBaseModel{4, 4};
-constexpr CpuidField kBaseFamily{8, 4};
-constexpr CpuidField kExtendedModel{16, 4};
-constexpr CpuidField kExtendedFamily{20, 8};
-constexpr CpuidField kPackageType{28, 4};
+constexpr RegisterField kStepping{0, 4};
+constexpr RegisterField kBaseModel{4, 4};
+constexpr RegisterField kBaseFamily{8, 4};
+constexpr RegisterField kExtendedModel{16, 4};
+constexpr RegisterField kExtendedFamily{20, 8};
+constexpr RegisterField kPackageType{28, 4};
 
 CpuIdentity Identify() {
   const CpuidResult id = Cpuid(kExtendedFeatures);
   return {.Family = static_cast<uint16_t>(kExtendedFamily.Of(id.Eax) + kBaseFamily.Of(id.Eax)),
-          .ExtendedModel = kExtendedModel.Of(id.Eax),
-          .BaseModel = kBaseModel.Of(id.Eax),
-          .Stepping = kStepping.Of(id.Eax),
-          .PackageType = kPackageType.Of(id.Ebx),
+          .ExtendedModel = static_cast<uint8_t>(kExtendedModel.Of(id.Eax)),
+          .BaseModel = static_cast<uint8_t>(kBaseModel.Of(id.Eax)),
+          .Stepping = static_cast<uint8_t>(kStepping.Of(id.Eax)),
+          .PackageType = static_cast<uint8_t>(kPackageType.Of(id.Ebx)),
           .Lpddr5 = static_cast<uint8_t>(Build().ReadsMemoryType != nullptr && Build().ReadsMemoryType())};
 }
 

@@ -1,6 +1,6 @@
 #include "cpu_config/cpu_setup/caches.h"
 
-#include "cpu_config/cpu_setup/register_field.h"
+#include "cpu_config/register_field.h"
 
 #include "lib/hardware.h"
 #include "lib/protocols.h"

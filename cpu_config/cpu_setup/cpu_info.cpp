@@ -2,7 +2,7 @@
 
 #include "cpu_config/cpu_setup/caches.h"
 #include "cpu_config/cpu_setup/msr.h"
-#include "cpu_config/cpu_setup/register_field.h"
+#include "cpu_config/register_field.h"
 #include "lib/protocols.h"
 #include "record/cpu_records.h"
 

@@ -1,4 +1,4 @@
-// A field of a processor register: its lowest bit and its width.
+// A field of a processor register: its lowest bit and its width, for both drivers of this folder.
 #pragma once
 
 #include <cstdint>
