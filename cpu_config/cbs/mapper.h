@@ -55,7 +55,7 @@ class Mapper {
   uint32_t IcGroup() const { return IcCode() >> 12 & 0xF; }  // bits 15-12
   bool TwoDpc() const;
   bool OneDpc() const;
-  // B: the processor's die is one that keeps some voltages down.
+  // The processor's die is one that keeps some voltages down.
   bool HasLimitedDie() const { return HasVoltageLimitedDie(Data->Cpu); }
   // A profile voltage in millivolts; 0 when the profile gives none.
   uint32_t ProfileVdd() const;
@@ -66,7 +66,7 @@ class Mapper {
   bool HasManualTiming(SETUP_TIMING timing) const { return Data->Manual.Timings[timing][0].Value != 0; }
 
   // ---- Writes with the rules' conventions ----
-  // F = v!: whatever the field holds; a timing also becomes manual.
+  // Writes whatever the field holds; a timing also becomes manual.
   void Force(CbsField field, uint32_t value) { Cbs.Set(field, value); }
   void Force(SETUP_TIMING timing, uint32_t value) { Cbs.SetTiming(timing, value); }
   // Forces Tref to four times the profile's, which the faster refresh modes want, held at a ceiling that still fits.
