@@ -4,6 +4,7 @@
 #include "cpu_config/cpu_setup/msr.h"
 #include "cpu_config/cpu_setup/mtrr.h"
 #include "cpu_config/cpu_setup/s3_save.h"
+#include "cpu_config/register_field.h"
 #include "lib/hob.h"
 #include "lib/status_code.h"
 #include "lib/variables.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr uint32_t kCpuInitProgress = 0x00018000;
 constexpr uint32_t kNorthbridgeCapabilities = PciAddress(0, 0x18, 3, 0xE8);
+constexpr RegisterField kSmtCapable{0, 1};  // of the northbridge capabilities
+constexpr RegisterField kPStateLimit{4, 3};
 
 size_t gProcessorCount;
 CPU_S3_RESUME_PAGE* gS3Page;
@@ -34,34 +37,49 @@ Result<StoredSetup> ReadSetup() {
 }
 
 EFI_STATUS RecordPStateLimit(StoredSetup& setup) {
-  setup.Data.PStateLimit = ReadMsr(MSR_PSTATE_LIMIT) >> 4 & 0x7;
+  setup.Data.PStateLimit = kPStateLimit.Of(ReadMsr(MSR_PSTATE_LIMIT));
   return WriteVariable(kSetupVariableName, gSetupVariableGuid, setup.Attributes, BytesOf(setup.Data).first(setup.Size));
 }
 
 // Only option 3 goes anywhere. The defaults hold without "Setup".
 struct CPU_SETUP_OPTIONS {
+  uint8_t Reserved = 0;
   uint8_t Option1 = 1;
   uint8_t PStateLimit = 0;
   uint8_t Option3 = 0;
   uint8_t Option4 = 1;
 };
 
-void CpuSetupHookBoardOptions(CPU_SETUP_OPTIONS& options, const SETUP_DATA& setup) {
-  options.Option1 = setup.BoardCpuOption1;
-  options.Option3 = setup.BoardCpuOption3;
+// The board's own choices override the processor options.
+void CpuSetupHookBoardOptions(CPU_SETUP_OPTIONS& options, const SETUP_DATA* setup) {
+  if (setup == nullptr) return;
+  options.Option1 = setup->BoardCpuOption1;
+  options.Option3 = setup->BoardCpuOption3;
+}
+
+using CpuSetupHook = void (*)(CPU_SETUP_OPTIONS& options, const SETUP_DATA* setup);
+constexpr CpuSetupHook kCpuSetupHooks[] = {CpuSetupHookBoardOptions};
+
+void CpuSetupRunHooks(CPU_SETUP_OPTIONS& options, const SETUP_DATA* setup) {
+  for (const CpuSetupHook hook : kCpuSetupHooks) hook(options, setup);
 }
 
 CPU_SETUP_OPTIONS CpuSetupReadOptions(const Result<StoredSetup>& stored) {
-  if (!stored) return {};
-  const SETUP_DATA& setup = stored->Data;
-  CPU_SETUP_OPTIONS options{setup.CpuOption1, setup.PStateLimit, setup.CpuOption3, setup.CpuOption4};
-  CpuSetupHookBoardOptions(options, setup);
+  CPU_SETUP_OPTIONS options{};
+  const SETUP_DATA* setup = stored ? &stored->Data : nullptr;
+  if (setup != nullptr) {
+    options.Option1 = setup->CpuOption1;
+    options.PStateLimit = setup->PStateLimit;
+    options.Option3 = setup->CpuOption3;
+    options.Option4 = setup->CpuOption4;
+  }
+  CpuSetupRunHooks(options, setup);
   return options;
 }
 
 EFI_STATUS WriteCpuFeatures(ByteView hob) {
   const uint8_t threads = TRY(hob.Load<uint8_t>(offsetof(CPU_DATA_HOB, ThreadCount)));
-  const uint8_t hasSmt = PciRead32(kNorthbridgeCapabilities) & 1;
+  const uint8_t hasSmt = kSmtCapable.Of(PciRead32(kNorthbridgeCapabilities));
   const SETUP_CPU_FEATURES features{
       .ThreadCount = threads, .HasSmt = hasSmt, .CoreCount = static_cast<uint8_t>(threads >> hasSmt)};
   return WriteVariable(kSetupCpuFeaturesName, gSetupVariableGuid, VARIABLE_NV_BS, BytesOf(features));
@@ -122,7 +140,8 @@ EFI_STATUS CpuSetupDriverEntry(Events& events) {
 
   gS3Page = TRY(TRY(AllocatePages(EFI_PAGE_SIZE, EfiACPIMemoryNVS, kBelow4GiB)).As<CPU_S3_RESUME_PAGE>());
   RETURN_IF_ERROR(CreateEvents(events));
-  RETURN_IF_ERROR(InstallProtocol(gCpuInfoProtocolGuid, &kCpuInfoProtocol));
+  EFI_HANDLE handle = nullptr;
+  RETURN_IF_ERROR(gBS->InstallMultipleProtocolInterfaces(&handle, &gCpuInfoProtocolGuid, &kCpuInfoProtocol, nullptr));
   if (setup && setup->Data.LegacyRegion == SETUP_LEGACY_REGION_PROTECTED) CpuWriteProtectLegacyRegions();
   return EFI_SUCCESS;
 }

@@ -52,6 +52,7 @@ struct MemoryKit {
   uint32_t ProfileSpeed = 6000;
   uint32_t VddMillivolts = 1350;
   uint32_t VddqMillivolts = 1350;
+  uint32_t VoltageScale = 100;  // of the profile's voltage records
   uint32_t IcCode = 0;
   uint32_t Tref = 0;        // of the profile's first half; 0 leaves the kit's
   bool Adjustable = false;  // the profile's speed follows the memory option of "Setup"
@@ -77,8 +78,8 @@ void Fit(const MemoryKit& kit) {
   for (TUNE_OC_MEMORY_BLOCK* memory : {&state.Memory, &state.MemoryCurrent}) {
     memory->ProfileStatus[1] = 1;
     memory->ProfileSpeed[1].Value = kit.ProfileSpeed;
-    memory->ProfileVdd[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, 100, kit.VddMillivolts / 10};
-    memory->ProfileVddq[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, 100, kit.VddqMillivolts / 10};
+    memory->ProfileVdd[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, kit.VoltageScale, kit.VddMillivolts / 10};
+    memory->ProfileVddq[1] = {TUNE_OC_FLAG_VOLTS, 80, 207, 1, kit.VoltageScale, kit.VddqMillivolts / 10};
     memory->VddPresent[1] = memory->VddqPresent[1] = 1;
     memory->VppPresent[1] = 0;
     memory->IcCode = kit.IcCode;
@@ -424,6 +425,25 @@ TEST(CbsSetup, AVoltageChoiceWithoutAValueLeavesTheDefaults) {
   EXPECT_EQ(+aod.DramVdd, 1100);
 }
 
+// A profile voltage without a scale is no voltage at all, and leaves the DRAM voltages where they were.
+TEST(CbsSetup, AProfileVoltageWithoutAScaleIsNotGiven) {
+  for (const ProcessorModel model : {ProcessorModel::Family19h, ProcessorModel::Family1Ah, ProcessorModel::Phx}) {
+    Machine machine(Options({.Model = model,
+                             .Kit = MemoryKit{.VddMillivolts = 1450, .VddqMillivolts = 1400, .VoltageScale = 0},
+                             .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
+    const auto expect = [model](const auto& aod) {
+      EXPECT_NE(aod.DramVoltageMode, AOD_DRAM_VOLTAGE_EXPLICIT) << static_cast<int>(model);
+      EXPECT_NE(+aod.DramVdd, 1450);
+      EXPECT_NE(+aod.DramVddq, 1400);
+    };
+    if (model == ProcessorModel::Phx) {
+      expect(AodRecordPhx());
+    } else {
+      expect(AodRecord());
+    }
+  }
+}
+
 // At 8400 MT/s an adjusted profile's refresh interval doubles, up to the largest that the field holds.
 TEST(CbsSetup, ADoubledRefreshIntervalStopsAtTheTop) {
   for (const auto& [tref, expected] : {std::pair{16000U, 32000}, std::pair{32767U, 65534}, std::pair{32768U, 0xFFFF}}) {
@@ -565,21 +585,31 @@ TEST(CbsSetup, ThePhxCombinationFollowsTheMemoryType) {
 
 // However short or long the variables that the driver reads, it keeps to their bytes.
 TEST(CbsSetup, OddVariablesStayInTheirBytes) {
-  for (const size_t size : {size_t{1}, size_t{3}, size_t{600}}) {
-    Machine machine(Options({.Model = ProcessorModel::Family1Ah, .BeforeDrivers = [size] {
-                               const std::vector<uint8_t> bytes(size, 0xFF);
-                               const ByteView view(bytes.data(), bytes.size());
-                               for (const char16_t* name : {kX3dModeVariable, kX3dModeChoiceVariable})
-                                 WriteVariable(name, gX3dModeVariableGuid, VARIABLE_NV_BS_RT, view);
-                               WriteVariable(kAodCoreInfoVariable, gAodVariableGuid, VARIABLE_NV_BS_RT, view);
-                               WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, view);
-                               std::vector<uint8_t> aod(size, 0xFF);
-                               if (size >= 2) std::memcpy(aod.data(), &size, 2);
-                               WriteVariable(kAodVariableRpl, gAodVariableGuid, VARIABLE_NV_BS_RT,
-                                             ByteView(aod.data(), aod.size()));
-                             }}));
-    EXPECT_EQ(Variable(kCbsVariableRpl, gCbsVariableGuid).size(), CBS_RECORD_SIZE_RPL) << size;
-    EXPECT_EQ(Recording().AodMessages, size == 600 ? 1U : 0U) << size;
+  const struct {
+    ProcessorModel Model;
+    const char16_t* Cbs;
+    const char16_t* Aod;
+    size_t RecordSize;
+  } builds[] = {{ProcessorModel::Family1Ah, kCbsVariableRpl, kAodVariableRpl, CBS_RECORD_SIZE_RPL},
+                {ProcessorModel::Phx, kCbsVariablePhx, kAodVariablePhx, CBS_RECORD_SIZE_PHX}};
+  for (const auto& build : builds) {
+    for (const size_t size : {size_t{1}, size_t{3}, size_t{600}}) {
+      Machine machine(Options({.Model = build.Model, .BeforeDrivers = [size, build] {
+                                 const std::vector<uint8_t> bytes(size, 0xFF);
+                                 const ByteView view(bytes.data(), bytes.size());
+                                 for (const char16_t* name : {kX3dModeVariable, kX3dModeChoiceVariable})
+                                   WriteVariable(name, gX3dModeVariableGuid, VARIABLE_NV_BS_RT, view);
+                                 WriteVariable(kAodCoreInfoVariable, gAodVariableGuid, VARIABLE_NV_BS_RT, view);
+                                 WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, view);
+                                 WriteVariable(build.Cbs, gCbsVariableGuid, VARIABLE_NV_BS_RT, view);
+                                 std::vector<uint8_t> aod(size, 0xFF);
+                                 if (size >= 2) std::memcpy(aod.data(), &size, 2);
+                                 WriteVariable(build.Aod, gAodVariableGuid, VARIABLE_NV_BS_RT,
+                                               ByteView(aod.data(), aod.size()));
+                               }}));
+      EXPECT_EQ(Variable(build.Cbs, gCbsVariableGuid).size(), build.RecordSize) << size;
+      EXPECT_EQ(Recording().AodMessages, size == 600 ? 1U : 0U) << size;
+    }
   }
 }
 

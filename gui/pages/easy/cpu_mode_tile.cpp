@@ -223,13 +223,13 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
     const int32_t margin = GfxScaleX(EasyTileFrameLines());
     const bool stacked = state_.X3d != 0 && GfxFindImage(THEME_IMAGE_CPU_MODE_STACKED_CACHE) != nullptr;
     const THEME_IMAGE art = stacked ? THEME_IMAGE_CPU_MODE_STACKED_CACHE : THEME_IMAGE_CPU_MODE_HEADING;
-    const GUI_SIZE size = ScaledImageSize(art);
+    const GUI_SIZE size = ScaledSkinSize(art);
     const int32_t width = std::min(size.Width, Width() - 2 * margin);
     const int32_t x = margin + (size.Width < Width() - 2 * margin ? (Width() - width) / 2 : 0);
 
     if (state_.BoostB == 0) painter.Image(art, GUI_RECT::At(x, open ? 0 : margin, width, size.Height));
     painter.Image(THEME_IMAGE_CPU_MODE_UNDERLINE,
-                  GUI_RECT::At(x, size.Height, width, ScaledImageSize(THEME_IMAGE_CPU_MODE_UNDERLINE).Height));
+                  GUI_RECT::At(x, size.Height, width, ScaledSkinSize(THEME_IMAGE_CPU_MODE_UNDERLINE).Height));
     const GUI_COLOUR frame = GuiGetThemeColor(THEME_COLOR_SEPARATOR);
     open ? EasyDrawTileFrameOpen(&painter, ClientRect(), frame) : EasyDrawTileFrame(&painter, ClientRect(), frame);
   }

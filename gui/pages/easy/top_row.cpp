@@ -37,7 +37,7 @@ void ShowLanguageName(GUI_WINDOW& row) {
 void CreateButtons(GUI_WINDOW& row) {
   int32_t count = 0;
   for (const TopRowButton& entry : EASY_TOP_ROW_TABLE) count += entry.IsShown() ? 1 : 0;
-  const GUI_SIZE size = ScaledImageSize(THEME_IMAGE_SKIN);
+  const GUI_SIZE size = ScaledSkinSize(THEME_IMAGE_SKIN);
   const int32_t gap = (row.Width() - count * size.Width) / (count - 1);
 
   int32_t x = 0;

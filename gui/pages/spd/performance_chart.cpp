@@ -15,18 +15,6 @@
 
 namespace {
 
-// Design pixels. The themes with a title plate have a rule under the title and the chart lower down.
-struct ChartLayout {
-  int32_t AxisTop;
-  int32_t Baseline;  // of the bars, and the frequency axis
-  int32_t AxisBottom;
-  int32_t FrequencyLabels;
-  int32_t FirstRank;
-  bool TitleRule;
-};
-constexpr ChartLayout kClassicChart = {40, 480, 520, 484, 524, false};
-constexpr ChartLayout kPlateChart = {84, 524, 564, 528, 568, true};
-
 constexpr int32_t kAxisX = 60;
 constexpr int32_t kAxisRight = 552;
 constexpr int32_t kAxisWidth = 5;
@@ -46,12 +34,11 @@ constexpr int32_t kTextSize = 20;
 constexpr int32_t kNameTextSize = 17;
 constexpr int32_t kSwatchX = 84;
 constexpr int32_t kLabelPadding = 3;
+constexpr int32_t kNameGap = 4;  // between a name and its bar's top
 
 constexpr GUI_COLOUR kClassicRankColours[] = {0xFFFFD800, 0xFFFFDC64, 0xFFFFE696};
 constexpr THEME_IMAGE kRankBars[] = {THEME_IMAGE_RANK_BAR_FIRST, THEME_IMAGE_RANK_BAR_SECOND,
                                      THEME_IMAGE_RANK_BAR_THIRD};
-
-const ChartLayout& Layout() { return gTheme.Modern ? kPlateChart : kClassicChart; }
 
 THEME_IMAGE RankBar(size_t rank) { return rank < std::size(kRankBars) ? kRankBars[rank] : THEME_IMAGE_RANK_BAR_OTHER; }
 
@@ -72,8 +59,11 @@ class PerformanceChart : public Window {
     painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
     PaintTitle();
     PaintAxes();
-    for (size_t bin = 0; bin < kSpdChartBins; ++bin) {
-      if (state_.Bins[bin] != kSpdNoProfile) PaintBar(bin, state_.Bins[bin]);
+    // The names after all the bars and tabs, so that a neighbour's tab never covers one.
+    for (const bool names : {false, true}) {
+      for (size_t bin = 0; bin < kSpdChartBins; ++bin) {
+        if (state_.Bins[bin] != kSpdNoProfile) PaintBar(bin, state_.Bins[bin], names);
+      }
     }
     for (size_t rank = 0; rank < static_cast<size_t>(state_.ChartedCount); ++rank) PaintRank(rank);
   }
@@ -113,7 +103,7 @@ class PerformanceChart : public Window {
     return 0;
   }
 
-  void PaintBar(size_t bin, int32_t profile) {
+  void PaintBar(size_t bin, int32_t profile, bool name) {
     const int64_t range = state_.IndexMaximum - state_.IndexMinimum;
     const auto index = static_cast<int64_t>(ComputePerformanceIndex(state_.Profiles[profile]));
     const int64_t height = range > 0 ? (index - state_.IndexMinimum) * kBarSpan / range : 0;
@@ -121,35 +111,72 @@ class PerformanceChart : public Window {
     const int32_t top = Y(layout_.Baseline - static_cast<int32_t>(std::clamp<int64_t>(height, 0, kBarSpan)));
     const GUI_RECT bar = {left, top, left + X(kBarWidth) - 1, Y(layout_.Baseline) - Y(kAxisWidth) / 2};
     const size_t rank = RankOf(profile);
+    if (name) return PaintUprightName(state_.Profiles[profile].Name, bar, RankColour(rank));
     if (gTheme.Modern) {
       if (const GUI_BITMAP* image = GfxFindImage(RankBar(rank)))
         WndStretchBitmap(painter_.Context(), image, bar.Left, bar.Top, bar.Width(), bar.Height(), GUI_BLIT_BLEND);
+      PaintNameTab(state_.Profiles[profile].Name, bar);
     } else {
       painter_.Fill(bar, RankColour(rank));
     }
-    PaintUprightName(state_.Profiles[profile].Name, bar, RankColour(rank));
   }
 
-  // Turned to read from the bottom up, standing on the bar; on a small tab in the themes with a title plate.
-  void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
+  GUI_TEXT_STYLE NameStyle(GUI_COLOUR colour) const {
     GUI_TEXT_STYLE style = painter_.Context()->TextStyle;
     style.Size = static_cast<uint32_t>(Y(kNameTextSize));
     style.Colour = colour;
+    return style;
+  }
+
+  // Where a name stands over its bar: turned to read from the bottom up, with a margin along it for the tab. A bar that
+  // leaves it no room under the title carries its name on a tab from its own top down.
+  struct NamePlace {
+    GUI_RECT Rect;
+    bool Inside;
+  };
+  NamePlace PlaceName(const char16_t* name, const GUI_RECT& bar) const {
+    const GUI_TEXT_STYLE style = NameStyle(GUI_COLOUR_WHITE);
     const GUI_SIZE size = TextSize(name, &style);
-    if (size.Width <= 0 || size.Height <= 0) return;
-    const int32_t padding = gTheme.Modern ? X(kLabelPadding) : 0;
+    if (size.Width <= 0 || size.Height <= 0) return {};
+    const int32_t length = size.Width + 2 * (gTheme.Modern ? X(kLabelPadding) : 0);
+    const int32_t x = (bar.Left + bar.Right) / 2 - size.Height / 2;
+    const int32_t above = bar.Top - Y(kNameGap) - length;
+    const bool inside = above < CeilingOver(x, x + size.Height) + Y(kNameGap);
+    return {GUI_RECT::At(x, inside ? bar.Top : above, size.Height, length), inside};
+  }
+
+  // How high a name may reach between these columns: up to the chart's top beside the title, and else to the title's
+  // bottom (or its rule).
+  int32_t CeilingOver(int32_t left, int32_t right) const {
+    const int32_t width = painter_.Measure(STR_PERFORMANCE_INDEX).Width;
+    if (!layout_.TitleRule && (right < (Width() - width) / 2 || left > (Width() + width) / 2)) return 0;
+    const int32_t text = Y(kTitleTop) + painter_.Measure(u"P").Height;
+    return layout_.TitleRule ? std::max(text, Y(kTitleRuleY)) : text;
+  }
+
+  GUI_COLOUR Background() const {
+    const GUI_COLOUR colour = LookOf(window_.Styles[GUI_STATE_NORMAL]).Background.Colour;
+    return WithAlpha(colour != 0 ? colour : GUI_COLOUR_BLACK, 0xFF);
+  }
+
+  // The small tab that a name stands on in the themes with a title plate.
+  void PaintNameTab(const char16_t* name, const GUI_RECT& bar) {
+    const NamePlace place = PlaceName(name, bar);
+    if (place.Rect.Width() > 0) painter_.Fill(place.Rect, Background());
+  }
+
+  void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
+    const NamePlace place = PlaceName(name, bar);
+    if (place.Rect.Width() <= 0) return;
+    // On the bar itself it stands on a tab in any theme.
+    if (place.Inside && !gTheme.Modern) painter_.Fill(place.Rect, Background());
+    const GUI_TEXT_STYLE style = NameStyle(colour);
     ScopedBitmap text;
-    if (IsError(GfxBitmapInit(&text, size.Width + 2 * padding, size.Height))) return;
-    if (gTheme.Modern) {
-      const GUI_COLOUR tab = LookOf(window_.Styles[GUI_STATE_NORMAL]).Background.Colour;
-      for (GUI_COLOUR& pixel : PixelsOf(&text)) pixel = WithAlpha(tab != 0 ? tab : GUI_COLOUR_BLACK, 0xFF);
-    }
-    GfxDrawText(&text, padding, 0, name, &style, nullptr);
+    if (IsError(GfxBitmapInit(&text, place.Rect.Height(), place.Rect.Width()))) return;
+    GfxDrawText(&text, gTheme.Modern ? X(kLabelPadding) : 0, 0, name, &style, nullptr);
     ScopedBitmap upright;
     if (IsError(GfxBitmapRotateLeft(&upright, &text))) return;
-    const int32_t x = (bar.Left + bar.Right) / 2 - upright.Width / 2;
-    const int32_t y = bar.Top - Y(4) - upright.Height;
-    WndDrawBitmap(painter_.Context(), &upright, x, std::max(y, Y(layout_.AxisTop)), GUI_BLIT_BLEND);
+    WndDrawBitmap(painter_.Context(), &upright, place.Rect.Left, place.Rect.Top, GUI_BLIT_BLEND);
   }
 
   void PaintRank(size_t rank) {
@@ -178,7 +205,7 @@ class PerformanceChart : public Window {
 
   const SPD_PAGE_STATE& state_;
   PagePainter& painter_;
-  const ChartLayout& layout_ = Layout();
+  const SPD_PAGE_LAYOUT& layout_ = SpdPageLayout();
 };
 
 GUI_RESULT PerformanceIndexChartProc(GUI_MESSAGE& message) {

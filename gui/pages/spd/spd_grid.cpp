@@ -126,7 +126,8 @@ void PaintSpdColumnTitles(const GUI_WINDOW& grid, PagePainter& painter, const SP
   const auto title = [&](int32_t left, int32_t right, TextRef text) {
     if (right <= left) return;
     painter.WriteIn({left, 0, right, titleBottom}, text, GUI_ALIGN_CENTER);
-    if (gTheme.Modern) painter.Rule(left + GfxScaleX(4), right - GfxScaleX(4), titleBottom, THEME_COLOR_ACCENT);
+    if (SpdPageLayout().TitleRule)
+      painter.Rule(left + GfxScaleX(4), right - GfxScaleX(4), titleBottom, THEME_COLOR_ACCENT);
   };
   title(-state.HorizontalOffset, split, STR_SPD_HUB);
   title(split, std::max(grid.Width(), split), STR_REFERENCE_SPD);

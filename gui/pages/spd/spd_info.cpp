@@ -129,6 +129,9 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
 
     const GUI_RECT fitted = DialogContentRect(window_);
     const int32_t left = fitted.Left + GfxScaleX(kSideMargin);
+    // A dialog wider than the table spreads the columns, so that the values end where the rows do.
+    const int32_t spare = fitted.Width() - 2 * GfxScaleX(kSideMargin) - tableWidth;
+    if (spare > 0) state_.ColumnWidth += spare / static_cast<int32_t>(state_.ColumnCount);
     if (group != nullptr) WndSetPosition(group, left + captionWidth, fitted.Top + GfxScaleY(kGroupTop));
     GUI_WINDOW* ok =
         CtlCreatePushButton(GUI_WND_SPD_INFO_OK, &window_, fitted.Centre().X - okSize.Width / 2,

@@ -28,43 +28,21 @@
 
 namespace {
 
-// Design pixels. The grids and the chart move down where the theme has no title plate.
-struct Layout {
-  int32_t TitlesTop, GridTop, GridHeight, ScrollTop, SelectorsTop, BottomInset, ChartTop, ChartHeight;
-  int32_t VisibleRows;
-};
-
-constexpr Layout kPlateLayout = {100, 184, 660, 848, 904, 0, 100, 848, 22};
-constexpr Layout kClassicLayout = {164, 248, 600, 852, 908, 4, 164, 784, 20};
-
-// The file buttons: one table for each kind of theme.
-struct ButtonPlace {
-  uint32_t Id;
-  GUI_BOX Box;
-  TextRef Caption;
-  bool Scaled;  // else in screen pixels, as the classic themes place their caption buttons
-};
-
 constexpr int32_t kCaptionButtonExtra = 30;
+constexpr int32_t kFileButtonHeight = kCaptionButtonHeight + kCaptionButtonExtra;  // for two lines of caption
 
-constexpr ButtonPlace kCurrentButtons[] = {
-    {GUI_WND_SPD_LOAD_PROFILE, {1384, 952, 240, 50}, STR_LOAD_SPD_PROFILE, true},
-    {GUI_WND_SPD_SAVE_PROFILE, {1640, 952, 240, 50}, STR_SAVE_SPD_PROFILE, true},
+// Themes numbered 31 and above, 21 to 30, and the older ones, which draw caption image buttons at screen pixels.
+// clang-format off
+constexpr SPD_PAGE_LAYOUT kLayouts[] = {
+    {100, 184, 660, 848, 904, 0, 100, 848, 22,    84, 524, 564, 528, 568, true,
+     {1384, 952, 240, 50}, {1640, 952, 240, 50}, STR_LOAD_SPD_PROFILE, STR_SAVE_SPD_PROFILE, true},
+    {100, 184, 660, 848, 904, 0, 100, 848, 22,    84, 524, 564, 528, 568, true,
+     {1370, 952, 156, 50}, {1550, 952, 156, 50}, STR_LOAD_SPD_PROFILE_LINES, STR_SAVE_SPD_PROFILE_LINES, true},
+    {164, 248, 600, 852, 908, 4, 164, 784, 20,    40, 480, 520, 484, 524, false,
+     {36, 868, 150, kFileButtonHeight}, {36, 932, 150, kFileButtonHeight},
+     STR_LOAD_SPD_PROFILE_LINES, STR_SAVE_SPD_PROFILE_LINES, false},
 };
-constexpr ButtonPlace kFlatButtons[] = {
-    {GUI_WND_SPD_LOAD_PROFILE, {1370, 952, 156, 50}, STR_LOAD_SPD_PROFILE_LINES, true},
-    {GUI_WND_SPD_SAVE_PROFILE, {1550, 952, 156, 50}, STR_SAVE_SPD_PROFILE_LINES, true},
-};
-constexpr ButtonPlace kClassicButtons[] = {
-    {GUI_WND_SPD_LOAD_PROFILE,
-     {36, 868, 150, kCaptionButtonHeight + kCaptionButtonExtra},
-     STR_LOAD_SPD_PROFILE_LINES,
-     false},
-    {GUI_WND_SPD_SAVE_PROFILE,
-     {36, 932, 150, kCaptionButtonHeight + kCaptionButtonExtra},
-     STR_SAVE_SPD_PROFILE_LINES,
-     false},
-};
+// clang-format on
 
 constexpr int32_t kNamesLeft = 36;
 constexpr int32_t kNamesWidth = 150;
@@ -83,13 +61,6 @@ constexpr int32_t kSetHeight = 30;
 constexpr int32_t kVisibleColumns = 9;
 constexpr int32_t kChartedAtStart = 5;
 constexpr int32_t kColumnTextSize = 17;
-
-const Layout& PageLayout() { return gTheme.Modern ? kPlateLayout : kClassicLayout; }
-
-std::span<const ButtonPlace> FileButtons() {
-  if (gTheme.CompactHeader) return kCurrentButtons;
-  return gTheme.Modern ? std::span<const ButtonPlace>(kFlatButtons) : kClassicButtons;
-}
 
 // The progress dialog of the write under way, for the service's progress callback.
 constinit GUI_WINDOW* gWriteProgress = nullptr;
@@ -308,15 +279,15 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
   }
 
   void CreateFileButtons() {
-    for (const ButtonPlace& place : FileButtons()) {
-      const GUI_RECT rect = place.Scaled ? ScaledRect(place.Box.X, place.Box.Y, place.Box.Width, place.Box.Height)
-                                         : GUI_RECT::At(place.Box.X, place.Box.Y, place.Box.Width, place.Box.Height);
-      GUI_WINDOW* button = gTheme.Modern ? CtlCreatePushButton(place.Id, &window_, rect.Left, rect.Top, rect.Width(),
-                                                               rect.Height(), place.Caption)
-                                         : CreateCaptionImageButton(place.Id, &window_, rect.Left, rect.Top,
-                                                                    rect.Width(), rect.Height(), place.Caption);
-      if (place.Id == GUI_WND_SPD_LOAD_PROFILE) StateOf<PAGE_DATA>(window_).DefaultFocus = button;
-    }
+    const auto create = [&](uint32_t id, const GUI_BOX& box, TextRef caption) {
+      const GUI_RECT rect = layout_.ScaledButtons ? ScaledRect(box.X, box.Y, box.Width, box.Height)
+                                                  : GUI_RECT::At(box.X, box.Y, box.Width, box.Height);
+      return gTheme.Modern
+                 ? CtlCreatePushButton(id, &window_, rect.Left, rect.Top, rect.Width(), rect.Height(), caption)
+                 : CreateCaptionImageButton(id, &window_, rect.Left, rect.Top, rect.Width(), rect.Height(), caption);
+    };
+    StateOf<PAGE_DATA>(window_).DefaultFocus = create(GUI_WND_SPD_LOAD_PROFILE, layout_.Load, layout_.LoadCaption);
+    create(GUI_WND_SPD_SAVE_PROFILE, layout_.Save, layout_.SaveCaption);
   }
 
   // The entry of the reference that was last set into the profile, or "Clear".
@@ -380,7 +351,7 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     for (GUI_WINDOW& child : ChildrenOf(&window_)) WndPostMessage(&child, GUI_MSG_SPD_SCROLL, across, down);
   }
 
-  const Layout& layout_ = PageLayout();
+  const SPD_PAGE_LAYOUT& layout_ = SpdPageLayout();
 };
 
 GUI_RESULT SpdSetupPageProc(GUI_MESSAGE& message) {
@@ -398,6 +369,11 @@ GUI_RESULT SpdSetupPageProc(GUI_MESSAGE& message) {
 }
 
 }  // namespace
+
+const SPD_PAGE_LAYOUT& SpdPageLayout() {
+  if (gTheme.CompactHeader) return kLayouts[0];
+  return gTheme.Modern ? kLayouts[1] : kLayouts[2];
+}
 
 extern constexpr WindowClass kSpdSetupPageClass = DefineClass<SPD_PAGE_STATE, GUI_CLASS_PAGE>(SpdSetupPageProc);
 

@@ -43,6 +43,23 @@ inline constexpr int32_t kSpdColumnWidth = 120;
 inline constexpr int32_t kSpdRowHeight = 30;
 inline constexpr size_t kSpdChartBins = 28;
 
+// Where the page's parts lie, in design pixels: one row for each kind of theme.
+struct SPD_PAGE_LAYOUT {
+  // The grids, their scroll bars and the chart window. The grids and the chart move down where the theme has no
+  // title plate.
+  int32_t TitlesTop, GridTop, GridHeight, ScrollTop, SelectorsTop, BottomInset, ChartTop, ChartHeight;
+  int32_t VisibleRows;
+  // Inside the chart: the index axis, the bars' baseline (the frequency axis), the labels under it and the ranks.
+  int32_t AxisTop, Baseline, AxisBottom, FrequencyLabels, FirstRank;
+  bool TitleRule;  // under the chart's title and each column title
+  // "Load SPD Profile" and "Save SPD Profile"; in screen pixels where the theme draws caption buttons.
+  GUI_BOX Load, Save;
+  TextRef LoadCaption, SaveCaption;
+  bool ScaledButtons;
+};
+
+const SPD_PAGE_LAYOUT& SpdPageLayout();
+
 // A profile on the chart: the profile's index, or none.
 inline constexpr int32_t kSpdNoProfile = -1;
 

@@ -1,9 +1,12 @@
+#include "gui/controls/questions/question_control.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/tests/running_setup.h"
+#include "platform/engine/forms/board_forms.h"
 
 namespace {
 
 constexpr uint32_t kOrderButton = 0xDC010000;
+constexpr uint32_t kCpuModeQuestion = 0x20241016;
 
 std::vector<int> VisibleBootOrder() {
   const std::vector<uint8_t> order = EasySetup::Store(ENGINE_STORE_BOOT_ORDER);
@@ -146,6 +149,25 @@ TEST(BootSequence, AHiddenOptionKeepsItsPlace) {
   setup.Click(u"Boot Sequence");
   setup.Press(Key::PageDown);
   EXPECT_EQ(VisibleBootOrder(), (std::vector{3, 2, 1}));
+}
+
+// With one question the tile shows it as a button that carries the prompt, with two as a button beside each prompt.
+TEST(Dashboard, ACheckBoxNamedForTheCoreModeChangesFromItsButton) {
+  uint64_t leds = 0;
+  uint64_t sata = 0;
+  {
+    EasySetup setup;
+    leds = uint64_t{forms::kFormMiscellaneous} << 16 | setup.Engine().Context->StringId(u"LEDs in Sleep");
+    sata = uint64_t{forms::kFormSata} << 16 | setup.Engine().Context->StringId(u"Chipset SATA Ports");
+  }
+  for (const uint64_t keys : {leds, sata << 32 | leds}) {
+    EasySetup setup({.Answers = {{ENGINE_QUERY_CPU_MODE_QUESTION, keys}}});
+    GUI_WINDOW* editor = setup->WndFindChild(setup.Find(kCpuModeQuestion), GUI_WND_QUESTION_EDITOR);
+    ASSERT_NE(editor, nullptr);
+    setup.Click(setup.CentreOf(editor));
+    setup.Click(u"Enabled");
+    EXPECT_EQ(EasySetup::Settings().LedInSleep, SETUP_ON) << keys;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gui/pages/spd/spd_page.h"
 
 #include <cstring>
+#include <string>
 
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/files/file_browser.h"
@@ -58,7 +59,7 @@ class SpdSetup : public EasySetup {
 
 TEST(SpdPage, AChosenReferenceIsWrittenRankedKeptInAFileAndRestored) {
   SpdSetup setup;
-  setup.Drive().Put(u"spd.bin", "an older file");
+  setup.Drive().Put(u"spd.bin", std::string(1000, '#'));  // longer than what replaces it
   setup.Open();
   // "Clear", then the references: 4800 C40, 5600 C46, 6000 C30.
   setup.Choose(kProfile1, 3);
@@ -169,6 +170,9 @@ TEST(SpdPage, CellsKeepToTheirStepsAndListEntries) {
   };
   // CAS latencies are even; the speeds are 4800, 5200, 5600, 6000 and on.
   EXPECT_EQ(type(kCas, u"31"), 30);
+  setup.Press(u'+');  // a step of the field
+  setup.Settle();
+  EXPECT_EQ(setup.Cell(kProfile1, kCas), 32);
   EXPECT_EQ(type(kFrequency, u"5400"), 5200);  // halfway goes down
   EXPECT_EQ(type(kFrequency, u"5500"), 5600);
   EXPECT_EQ(type(kFrequency, u"1000"), 4800);
@@ -197,6 +201,26 @@ TEST(SpdPage, AFailedWriteSaysWhy) {
     setup.WaitFor(text);
     EXPECT_TRUE(Shows(setup, u"Write SPD Error"));
     setup.Press(Key::Enter);
+  }
+}
+
+constinit ENGINE_SPD_SERVICE gCountlessService = {};
+
+TEST(SpdPage, OpensOnceAndOnlyWithAServiceThatCounts) {
+  SpdSetup setup;
+  setup.Open();
+  EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_SPD_SETUP), EFI_ALREADY_STARTED);
+  setup.Press(Key::Escape);
+  setup.Settle();
+  ASSERT_EQ(setup.Find(GUI_WND_SPD_SETUP_PAGE), nullptr);
+
+  gCountlessService = BoardService();
+  gCountlessService.GetCounts = [](uint64_t*, uint64_t*) { return EFI_DEVICE_ERROR; };
+  for (const auto& [service, status] : {std::pair{uintptr_t{0}, EFI_UNSUPPORTED},
+                                        {reinterpret_cast<uintptr_t>(&gCountlessService), EFI_DEVICE_ERROR}}) {
+    setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, service);
+    EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_SPD_SETUP), status);
+    EXPECT_EQ(setup.Find(GUI_WND_SPD_SETUP_PAGE), nullptr);
   }
 }
 
@@ -238,6 +262,44 @@ TEST(SpdPage, ATenthProfileBringsTheScrollBarThatMovesTheColumns) {
     setup.Press(Key::Escape);
     setup.Settle();
   }
+}
+
+// The board's profiles in the opposite order.
+constinit ENGINE_SPD_SERVICE gReversedService = {};
+constinit uint64_t gProfileCount = 0;
+
+TEST(SpdPage, AFileFindsItsProfilesByNameWhereverTheirColumnsAre) {
+  SpdSetup setup;
+  setup.Open();
+  setup.Choose(kProfile2, 4);  // 6000 C36
+  setup.Drive().Put(u"order.bin", "");
+  setup.UseFile(GUI_WND_SPD_SAVE_PROFILE, u"order.bin");
+  setup.Click(u"Ok");
+  setup.WaitFor(u"SPD Profile Saved");
+  setup.Press(Key::Enter);
+  setup.Press(Key::Escape);
+  setup.Settle();
+
+  gBoardService = gReversedService = BoardService();
+  gReversedService.GetCounts = [](uint64_t* profiles, uint64_t* fields) {
+    const EFI_STATUS status = gBoardService.GetCounts(profiles, fields);
+    gProfileCount = *profiles;
+    return status;
+  };
+  gReversedService.GetProfile = [](uint64_t profile, const SPD_PROFILE_RECORD** record) {
+    return gBoardService.GetProfile(gProfileCount - 1 - profile, record);
+  };
+  setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, reinterpret_cast<uintptr_t>(&gReversedService));
+  setup.Open();
+  const uint32_t moved = static_cast<uint32_t>(gProfileCount) - 1 - kProfile2;
+  ASSERT_NE(setup.Find(SpdCellId(moved, kFrequency)), nullptr);
+  EXPECT_EQ(setup.Cell(moved, kFrequency), 0);
+  setup.UseFile(GUI_WND_SPD_LOAD_PROFILE, u"order.bin");
+  setup.WaitFor(u"SPD Profile Loaded");
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Cell(moved, kFrequency), 6000);
+  EXPECT_EQ(setup.Cell(moved, kCas), 36);
+  EXPECT_EQ(setup.Cell(moved + 1, kFrequency), 5600);  // the first profile keeps its own values
 }
 
 TEST(SpdPage, ThePerformanceIndexFollowsTheFormulaAndNeverFallsBelowZero) {
