@@ -254,11 +254,15 @@ class Walk {
     if (boot != firstBoot_ || visits_ == 0) {
       firstBoot_ = boot;
       firstPool_ = pool;
+      lastPool_ = pool;
       firstWindows_ = windows;
       maxWindows_ = windows;
     }
     ++visits_;
     maxWindows_ = std::max(maxWindows_, windows);
+    // Checked against the last visit too, so that a failure tells the events in which the pool grew.
+    EXPECT_LE(pool.Bytes, lastPool_.Bytes + kCacheBytes / 2) << "pool grew during the last few hundred events";
+    lastPool_ = pool;
     EXPECT_LE(pool.Bytes, firstPool_.Bytes + kCacheBytes) << "pool grows from one stay in the setup to the next";
     EXPECT_LE(pool.Blocks, firstPool_.Blocks + kCacheBlocks) << "pool blocks grow from one stay to the next";
     // The screen that the setup opens on holds as many windows each time.
@@ -273,6 +277,7 @@ class Walk {
   int firstBoot_ = 0;
   int visits_ = 0;
   host::PoolUsage firstPool_{};
+  host::PoolUsage lastPool_{};
   size_t firstWindows_ = 0;
   size_t maxWindows_ = 0;
   std::vector<std::string> recent_;
