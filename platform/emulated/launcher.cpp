@@ -38,6 +38,20 @@ void Say(std::u16string_view format, const Arguments&... arguments) {
   stick::Say(line);
 }
 
+constexpr uint64_t kInterruptFlag = 1 << 9;
+
+uint64_t ProcessorFlags() {
+  uint64_t flags = 0;
+  asm volatile("pushfq; popq %0" : "=r"(flags));
+  return flags;
+}
+
+// Once the SMM base protocol appears, the firmware leaves the processor's interrupts masked after a module starts, and
+// its timer stops with them. The console says after which module that happened.
+void ReportMaskedInterrupts(bool wereEnabled, std::u16string_view name) {
+  if (wereEnabled && (ProcessorFlags() & kInterruptFlag) == 0) Say(u"Launcher: interrupts are masked after %s", name);
+}
+
 bool IsLeftOut(std::string_view name) {
   for (const std::string_view left : kLeftOut) {
     if (left == name) return true;
@@ -84,7 +98,9 @@ void StartModules(EFI_HANDLE device) {
     if (!IsOnStick(name)) {
       Say(u"Launcher: %s is not on the stick", name);
     } else {
+      const bool interrupts = (ProcessorFlags() & kInterruptFlag) != 0;
       Say(u"Launcher: %s %r", name, StartModule(device, name));
+      ReportMaskedInterrupts(interrupts, name);
     }
   }
 }
