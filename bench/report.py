@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Runs every benchmark and prints one table of figures beside their targets: report.py BUILD_DIR [NAME ...].
 
-A benchmark states its target as its label ("target: at most 4 ms"), and gives ratios and sizes as counters.
+A benchmark states its target as its label ("target: at most 4 ms"), and gives ratios and sizes as counters. A target
+that ends in "times NAME" or "than NAME" measures against another benchmark: the ratio of the two follows the figure.
 """
 
 import json
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -42,6 +44,26 @@ def measure(program: pathlib.Path) -> list[tuple[str, str, str]]:
     return rows
 
 
+def with_ratios(rows: list[tuple[str, str, str]]) -> list[tuple[str, str, str]]:
+    """Adds "  times NAME" under each figure whose target names another benchmark."""
+    seconds = {name: to_nanoseconds(figure) for name, figure, _ in rows if not name.startswith(" ")}
+    result = []
+    for name, figure, target in rows:
+        result.append((name, figure, target))
+        match = re.search(r"(?:times|than) (\S+?)(?:,|$)", target)
+        if match and seconds.get(match[1]) and seconds.get(name) is not None:
+            result.append((f"  times {match[1]}", f"{seconds[name] / seconds[match[1]]:.3g}", ""))
+    return result
+
+
+def to_nanoseconds(figure: str) -> float | None:
+    value, _, unit = figure.partition(" ")
+    try:
+        return float(value) * NANOSECONDS[unit]
+    except (ValueError, KeyError):
+        return None
+
+
 def main() -> None:
     build, wanted = pathlib.Path(sys.argv[1]), sys.argv[2:]
     rows = [("figure", "measured", "target")]
@@ -49,6 +71,7 @@ def main() -> None:
         if not wanted or program.name in wanted:
             print(f"Running {program.name}", file=sys.stderr)
             rows += measure(program)
+    rows = with_ratios(rows)
     rows += [(image.name, f"{image.stat().st_size / 1024:,.0f} KiB", "") for image in sorted((build / "efi").glob("*.efi"))]
 
     width = max(len(row[0]) for row in rows)

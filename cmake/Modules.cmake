@@ -131,7 +131,8 @@ function(add_flash_image)
   get_property(files GLOBAL PROPERTY FIRMWARE_FILES)
   get_property(inputs GLOBAL PROPERTY FIRMWARE_FILE_INPUTS)
   set(tool ${PROJECT_SOURCE_DIR}/tools/flash_image.py)
-  set(headers ${PROJECT_SOURCE_DIR}/platform/board/flash_layout.h ${PROJECT_SOURCE_DIR}/include/record/fw_image.h)
+  set(headers ${PROJECT_SOURCE_DIR}/platform/board/flash_layout.h ${PROJECT_SOURCE_DIR}/include/record/fw_image.h
+    ${PROJECT_SOURCE_DIR}/nvram/store/store_frame.h)
   set(build Python3::Interpreter ${tool} --headers ${headers} ${files})
   add_custom_command(OUTPUT ${FLASH_IMAGE} DEPENDS ${tool} ${headers} ${inputs}
     COMMAND ${build} --release 4 --date 2026-02-06 --output ${FLASH_IMAGE})

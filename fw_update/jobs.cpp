@@ -25,6 +25,23 @@ uint32_t FwUpdateCountImageChunks(FW_UPDATE_CONTEXT& context) {
   return std::min<uint64_t>(context.ImageSize, UINT32_MAX) / kChunkSize;
 }
 
+uint32_t FwUpdateClearNewImageRefs(FW_UPDATE_CONTEXT&) {
+  gUpdate.NewImage.reset();
+  return 1;
+}
+
+uint32_t FwUpdateClearFlashRefs(FW_UPDATE_CONTEXT&) {
+  gUpdate.Running.reset();
+  return 1;
+}
+
+uint32_t FwUpdateResetByteSum(FW_UPDATE_CONTEXT&) {
+  gUpdate.ByteSum = 0;
+  return 1;
+}
+
+uint32_t FwUpdateCountRebootWait(FW_UPDATE_CONTEXT&) { return kRebootWaitUnits; }
+
 // The work of a step that needs both scans behind it.
 template <auto Step>
 EFI_STATUS OnImages(const WorkUnit& unit) {
@@ -49,8 +66,8 @@ EFI_STATUS AcceptImage(const ImagePair& images) {
 
 constexpr FW_UPDATE_STEP kVerifySteps[] = {
     {.Work = FwUpdateReadOptions},
-    {.Work = FwUpdateScanNewImage},
-    {.Work = FwUpdateScanCurrentFlash},
+    {.Work = FwUpdateScanNewImage, .Count = FwUpdateClearNewImageRefs},
+    {.Work = FwUpdateScanCurrentFlash, .Count = FwUpdateClearFlashRefs},
     {.Work = OnImages<FwUpdateCheckBiosId>, .FailStringId = STR_WRONG_BOARD},
     {.Work = OnImages<FwUpdateCheckToolVersion>, .FailStringId = STR_TOOL_OUTDATED},
     {.Work = OnImages<FwUpdateCheckImageVersion>, .FailStringId = STR_IMAGE_OUTDATED},
@@ -60,14 +77,14 @@ constexpr FW_UPDATE_STEP kVerifySteps[] = {
     {.Work = OnImages<FwUpdateSignedLoadChunk>, .Count = FwUpdateCountImageChunks},
     {.Work = OnImages<FwUpdateSignedSetUpdateType>},
     {.Work = OnImages<FwUpdateSignedFinish>},
-    {.Work = OnImages<FwUpdateAddByteSum>},
+    {.Work = OnImages<FwUpdateAddByteSum>, .Count = FwUpdateResetByteSum},
     {.Work = OnImages<FwUpdatePreserveFiles>, .FailStringId = STR_TOOL_OUTDATED},
     {.Work = OnImages<FwUpdateCheckOemId>, .FailStringId = STR_WRONG_OEM},
-    {.Work = OnImages<FwUpdateCopyIdentityArea>, .FailStringId = STR_TOOL_OUTDATED},
-    {.Work = OnImages<FwUpdateCopyCarriedRegion>, .FailStringId = STR_TOOL_OUTDATED},
+    {.Work = OnImages<FwUpdateCopyRegionType7>, .FailStringId = STR_TOOL_OUTDATED},
+    {.Work = OnImages<FwUpdateCopyRegionType10>, .FailStringId = STR_TOOL_OUTDATED},
     {.FailStringId = STR_WRONG_SIZE},
     {.Work = OnImages<FwUpdateValidateImage>},
-    {.Work = OnImages<FwUpdatePlanAllBlocks>},
+    {.Work = OnImages<FwUpdateBuildBlockLists>},
     {.Work = OnImages<FwUpdateSkipLockedRegion>},
     {.Work = OnImages<FwUpdateApplyNoWritePolicy>},
     {.Work = OnImages<DescribeImage>},
@@ -90,20 +107,28 @@ uint32_t FwUpdateCountSetImageSize(FW_UPDATE_CONTEXT& context) {
   return 1;
 }
 
-EFI_STATUS CheckSaveBuffer(const WorkUnit& unit) {
+// Where each chunk of the running firmware is read from.
+constinit FW_UPDATE_BLOCK gReadList[kChunksPerImage] = {};
+
+// Without a buffer there is nowhere to read into.
+EFI_STATUS FwUpdateBuildReadList(const WorkUnit& unit) {
+  for (uint32_t n = 0; n < kChunksPerImage; ++n) {
+    gReadList[n] = {.Action = FW_BLOCK_ACTION::Write, .Address = FW_IMAGE_WINDOW + uint64_t{n} * kChunkSize};
+  }
   return unit.Context.ImageBuffer != nullptr ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
 }
 
 EFI_STATUS FwUpdateReadChunk(const WorkUnit& unit) {
-  const uint32_t offset = unit.Index * kChunkSize;
+  const FW_UPDATE_BLOCK& block = gReadList[unit.Index];
+  if (block.Action != FW_BLOCK_ACTION::Write) return EFI_NOT_READY;
   return TRY(LocateProtocol<FLASH_ACCESS_PROTOCOL>(gFlashAccessProtocolGuid))
-      ->Read(FW_IMAGE_WINDOW + offset, kChunkSize, static_cast<uint8_t*>(unit.Context.ImageBuffer) + offset);
+      ->Read(block.Address, kChunkSize, static_cast<uint8_t*>(unit.Context.ImageBuffer) + unit.Index * kChunkSize);
 }
 
 constexpr FW_UPDATE_STEP kSaveSteps[] = {
-    {.Work = FwUpdateScanCurrentFlash},
+    {.Work = FwUpdateScanCurrentFlash, .Count = FwUpdateClearFlashRefs},
     {.Count = FwUpdateCountSetImageSize},
-    {.Work = CheckSaveBuffer},
+    {.Work = FwUpdateBuildReadList},
     {.Work = FwUpdateReadChunk, .Count = FwUpdateCountImageChunks},
 };
 
@@ -113,7 +138,7 @@ EFI_STATUS Reset(const WorkUnit&) {
 }
 
 constexpr FW_UPDATE_STEP kRebootSteps[] = {
-    {.Count = [](FW_UPDATE_CONTEXT&) { return kRebootWaitUnits; }},
+    {.Count = FwUpdateCountRebootWait},
     {.Work = Reset},
 };
 

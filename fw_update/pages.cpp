@@ -3,6 +3,7 @@
 #include "fw_update/spi/part.h"
 #include "fw_update/strings.h"
 #include "fw_update/update_state.h"
+#include "fw_update/write/smm_flash.h"
 #include "lib/print.h"
 #include "lib/protocols.h"
 #include "lib/strings.h"
@@ -98,6 +99,7 @@ EFI_STATUS FwUpdateGetMainPage(FW_UPDATE_PAGE* page) {
                                                   {FW_UPDATE_ACTION::Save, 0, FW_STR_SAVE_BUTTON},
                                                   {FW_UPDATE_ACTION::Exit, 0, FW_STR_EXIT_BUTTON}};
   if (!IsProtocolInstalled(gFlashAccessProtocolGuid)) return EFI_UNSUPPORTED;
+  FwUpdateRenewSmmMessage();
   if (const auto* engine = FindProtocol<ENGINE_DATA_PROTOCOL>(gEngineDataProtocolGuid)) {
     gEngineStrings = engine->EngineHandle;
   }

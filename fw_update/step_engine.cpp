@@ -50,7 +50,12 @@ EFI_STATUS StepEngine::Step(FW_UPDATE_CONTEXT* context) const {
   return FwUpdatePublishProgress(*context, status, OkStringId);
 }
 
-// No step has anything to clean up.
 EFI_STATUS StepEngine::Finish(FW_UPDATE_CONTEXT* context) const {
-  return context != nullptr ? FwUpdatePublishProgress(*context, EFI_SUCCESS, OkStringId) : EFI_INVALID_PARAMETER;
+  if (context == nullptr) return EFI_INVALID_PARAMETER;
+  for (const FW_UPDATE_STEP& step : Steps) {
+    if (const EFI_STATUS status = step.Finish(*context); IsError(status)) {
+      return FwUpdatePublishProgress(*context, status, step.FailStringId != 0 ? step.FailStringId : FailStringId);
+    }
+  }
+  return FwUpdatePublishProgress(*context, EFI_SUCCESS, OkStringId);
 }

@@ -4,10 +4,13 @@
 #include "fw_update/update_state.h"
 
 inline uint32_t FwUpdateCountOne(FW_UPDATE_CONTEXT&) { return 1; }
+// No step has anything to clean up yet.
+inline EFI_STATUS FwUpdateStepNop(FW_UPDATE_CONTEXT&) { return EFI_SUCCESS; }
 
 struct FW_UPDATE_STEP {
   EFI_STATUS (*Work)(const WorkUnit& unit) = nullptr;  // null: the units only pass
   uint32_t (*Count)(FW_UPDATE_CONTEXT& context) = FwUpdateCountOne;
+  EFI_STATUS (*Finish)(FW_UPDATE_CONTEXT& context) = FwUpdateStepNop;
   uint16_t FailStringId = 0;  // in place of the job's
 };
 

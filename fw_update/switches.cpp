@@ -47,8 +47,14 @@ bool FwUpdateCallBoardHook() {
 
 void FwUpdateColdReset() { gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr); }
 
+namespace {
+
 // Drivers arm their wake sources when they hear that the boot is about to go on.
-void FwUpdatePowerOff() {
+void FwUpdateShutdown() {
   SignalEventGroup(gEfiEventReadyToBootGuid);
   gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr);
 }
+
+}  // namespace
+
+void FwUpdatePowerOff() { FwUpdateShutdown(); }

@@ -9,6 +9,15 @@
 inline constexpr uint32_t kChunkSize = 64 * KiB;
 inline constexpr uint32_t kChunksPerImage = FW_IMAGE_SIZE / kChunkSize;
 
+enum class FW_BLOCK_ACTION : uint32_t { None = 0, Write = 1, Skip = 2 };
+
+// One entry of a list of places to read or write.
+struct [[gnu::packed]] FW_UPDATE_BLOCK {
+  FW_BLOCK_ACTION Action;
+  uint64_t Address;
+};
+static_assert(sizeof(FW_UPDATE_BLOCK) == 12);
+
 struct WorkUnit {
   uint32_t Index;  // within its step
   FW_UPDATE_CONTEXT& Context;

@@ -110,6 +110,11 @@
   X(kReadoutClass) \
   X(kSensorReadoutClass) \
   X(kFlowReadoutClass) \
+  X(kSpdSetupPageClass) \
+  X(kSpdGridClass) \
+  X(kSpdCellClass) \
+  X(kPerformanceIndexChartClass) \
+  X(kSpdInfoClass) \
   X(kRgbPageClass) \
   X(kColorKnobClass) \
   X(kColorFieldClass) \

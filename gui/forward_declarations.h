@@ -8,4 +8,3 @@
 // Controls.
 
 // Pages.
-EFI_STATUS OpenSpdSetupPage();

@@ -8,6 +8,7 @@
 #include "gui/pages/lighting/rgb_page.h"
 #include "gui/pages/page_view/page_list.h"
 #include "gui/pages/settings/profile_menu.h"
+#include "gui/pages/spd/spd_page.h"
 #include "gui/pages/update/update_page.h"
 
 constinit const WindowHooks gWindowHooks = {

@@ -18,6 +18,7 @@ import zipfile
 FILE_SYSTEM_GUID = uuid.UUID("8C8CE578-8A3D-4F1C-9935-896185C32DD3")
 VOLUME_ATTRIBUTES = 0x0004FEFF
 BLOCK_SIZE = 0x1000
+FILE_TYPE_RAW = 0x01
 FILE_TYPE_FREEFORM = 0x02
 FILE_ATTRIBUTE_CHECKSUM = 0x40
 FILE_FIXED_CHECKSUM = 0xAA
@@ -25,6 +26,9 @@ FILE_STATE_VALID = 0xF8
 SECTION_GUID_SUBTYPE = 0x18
 SECTION_RAW = 0x19
 BLANK = b"\xff"
+
+STORE_VOLUME_HEADER_SIZE = 72
+STORE_COMPLETE = 0x07  # header under construction, header valid, data valid; the states are stored inverted
 
 MODEL = b"BRONTELLA PRIME"
 BOARD_ID = b"8BRNPR01"
@@ -120,9 +124,23 @@ def region_sum(data: bytes, index: int, key: int) -> int:
     return ((total << turn | total >> (32 - turn)) & 0xFFFFFFFF) ^ key
 
 
+def put_variable_store(known: Definitions, image: bytearray) -> None:
+    """An empty store, complete but not yet in use: the firmware takes it into use at the first boot, and fills it from
+    the defaults file. Like the firmware's own, its volume header carries only what the store needs; its backup stays
+    blank."""
+    start, size = known.numbers["FLASH_NVRAM_OFFSET"], known.numbers["FLASH_NVRAM_SIZE"]
+    volume = bytearray(BLANK * STORE_VOLUME_HEADER_SIZE)
+    struct.pack_into("<Q4s", volume, 32, size, b"_FVH")
+    struct.pack_into("<H", volume, 48, STORE_VOLUME_HEADER_SIZE)
+    struct.pack_into("<H", volume, 52, 0)  # no extended header
+    file = known.guids["gNvramStoreFileGuid"].bytes_le + BLANK * 2 + bytes([FILE_TYPE_RAW]) + BLANK
+    file += (size - STORE_VOLUME_HEADER_SIZE).to_bytes(3, "little") + bytes([~STORE_COMPLETE & 0xFF])
+    image[start:start + len(volume) + len(file)] = volume + file
+
+
 def build(known: Definitions, release: int, date: datetime.date, files: list[bytes]) -> bytearray:
-    """The variable store stays blank: the firmware formats it at the first boot, from the defaults file."""
     image = bytearray(BLANK) * known.numbers["FLASH_SIZE"]
+    put_variable_store(known, image)
     put_volume(image, known.area("FLASH_FILE_VOLUME"), files)
 
     def put_identity(sums: list[int]) -> None:

@@ -29,8 +29,10 @@ struct Frame {
   GUI_BITMAP Bitmap = {kWidth, kHeight, Pixels.data()};
 };
 
+// The label names the yardstick, whose figure the report sets beside this one.
 template <typename Operation>
-void Measure(benchmark::State& state, Operation operation) {
+void Measure(benchmark::State& state, const char* label, Operation operation) {
+  state.SetLabel(label);
   Frame target(1);
   Frame source(2);
   for ([[maybe_unused]] auto iteration : state) {
@@ -41,12 +43,14 @@ void Measure(benchmark::State& state, Operation operation) {
 }
 
 void Blit(benchmark::State& state, GUI_BLIT_MODE mode) {
-  Measure(state,
+  const char* label =
+      mode == GUI_BLIT_BLEND ? "target: at most 1.5 times PixmanOver" : "target: at most 1.5 times Memcpy";
+  Measure(state, label,
           [mode](Frame& to, Frame& from) { GfxBlit(&to.Bitmap, &from.Bitmap, 0, 0, 0, 0, 0, 0, mode, nullptr); });
 }
 
 void PixmanOver(benchmark::State& state) {
-  Measure(state, [](Frame& to, Frame& from) {
+  Measure(state, "", [](Frame& to, Frame& from) {
     pixman_image_t* target = to.ForPixman();
     pixman_image_t* source = from.ForPixman();
     pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
@@ -56,11 +60,12 @@ void PixmanOver(benchmark::State& state) {
 }
 
 void OpaqueFill(benchmark::State& state) {
-  Measure(state, [](Frame& to, Frame&) { GfxFillRect(&to.Bitmap, nullptr, 0xFF123456); });
+  Measure(state, "target: at most 1.5 times Memcpy",
+          [](Frame& to, Frame&) { GfxFillRect(&to.Bitmap, nullptr, 0xFF123456); });
 }
 
 void Memcpy(benchmark::State& state) {
-  Measure(state, [](Frame& to, Frame& from) {
+  Measure(state, "", [](Frame& to, Frame& from) {
     std::memcpy(to.Pixels.data(), from.Pixels.data(), to.Pixels.size() * sizeof(GUI_COLOUR));
   });
 }

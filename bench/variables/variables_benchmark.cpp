@@ -30,6 +30,9 @@ void GetVariable(benchmark::State& state, bool indexed) {
   BareCore core;
   const std::vector<std::u16string> names = Populate(core, state.range());
   if (!indexed) NvramIndexDrop();
+  if (indexed && state.range() == 1000) {
+    state.SetLabel("target: several times faster than GetVariable/AfterExitBootServices/1000");
+  }
   size_t next = 0;
   for (auto _ : state) {
     uint8_t value[32];
@@ -54,6 +57,7 @@ void EnumerateAll(benchmark::State& state) {
     }
     if (listed != state.range()) state.SkipWithError("a variable is missing");
   }
+  if (state.range() == 1000) state.SetLabel("target: about 10 times EnumerateAll/100, growing linearly");
 }
 BENCHMARK(EnumerateAll)->Arg(100)->Arg(1000);
 
@@ -74,6 +78,7 @@ void UpdateVariable(benchmark::State& state) {
   };
   state.counters["programmed"] = perUpdate(core.BytesProgrammed);
   state.counters["erased"] = perUpdate(core.BytesErased);
+  state.SetLabel("target: none named; the flash bytes per update are the figure");
 }
 BENCHMARK(UpdateVariable)->Arg(4)->Arg(549)->Arg(4096);
 

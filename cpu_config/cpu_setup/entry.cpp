@@ -40,22 +40,37 @@ EFI_STATUS RecordPStateLimit(StoredSetup& setup) {
 
 // Only option 3 goes anywhere. The defaults hold without "Setup".
 struct CPU_SETUP_OPTIONS {
+  uint8_t Reserved = 0;
   uint8_t Option1 = 1;
   uint8_t PStateLimit = 0;
   uint8_t Option3 = 0;
   uint8_t Option4 = 1;
 };
 
-void CpuSetupHookBoardOptions(CPU_SETUP_OPTIONS& options, const SETUP_DATA& setup) {
-  options.Option1 = setup.BoardCpuOption1;
-  options.Option3 = setup.BoardCpuOption3;
+// The board's own choices override the processor options.
+void CpuSetupHookBoardOptions(CPU_SETUP_OPTIONS& options, const SETUP_DATA* setup) {
+  if (setup == nullptr) return;
+  options.Option1 = setup->BoardCpuOption1;
+  options.Option3 = setup->BoardCpuOption3;
+}
+
+using CpuSetupHook = void (*)(CPU_SETUP_OPTIONS& options, const SETUP_DATA* setup);
+constexpr CpuSetupHook kCpuSetupHooks[] = {CpuSetupHookBoardOptions};
+
+void CpuSetupRunHooks(CPU_SETUP_OPTIONS& options, const SETUP_DATA* setup) {
+  for (const CpuSetupHook hook : kCpuSetupHooks) hook(options, setup);
 }
 
 CPU_SETUP_OPTIONS CpuSetupReadOptions(const Result<StoredSetup>& stored) {
-  if (!stored) return {};
-  const SETUP_DATA& setup = stored->Data;
-  CPU_SETUP_OPTIONS options{setup.CpuOption1, setup.PStateLimit, setup.CpuOption3, setup.CpuOption4};
-  CpuSetupHookBoardOptions(options, setup);
+  CPU_SETUP_OPTIONS options{};
+  const SETUP_DATA* setup = stored ? &stored->Data : nullptr;
+  if (setup != nullptr) {
+    options.Option1 = setup->CpuOption1;
+    options.PStateLimit = setup->PStateLimit;
+    options.Option3 = setup->CpuOption3;
+    options.Option4 = setup->CpuOption4;
+  }
+  CpuSetupRunHooks(options, setup);
   return options;
 }
 
@@ -122,7 +137,8 @@ EFI_STATUS CpuSetupDriverEntry(Events& events) {
 
   gS3Page = TRY(TRY(AllocatePages(EFI_PAGE_SIZE, EfiACPIMemoryNVS, kBelow4GiB)).As<CPU_S3_RESUME_PAGE>());
   RETURN_IF_ERROR(CreateEvents(events));
-  RETURN_IF_ERROR(InstallProtocol(gCpuInfoProtocolGuid, &kCpuInfoProtocol));
+  EFI_HANDLE handle = nullptr;
+  RETURN_IF_ERROR(gBS->InstallMultipleProtocolInterfaces(&handle, &gCpuInfoProtocolGuid, &kCpuInfoProtocol, nullptr));
   if (setup && setup->Data.LegacyRegion == SETUP_LEGACY_REGION_PROTECTED) CpuWriteProtectLegacyRegions();
   return EFI_SUCCESS;
 }

@@ -138,9 +138,12 @@ constinit Self gProtocol = {
 }  // namespace
 
 EFI_STATUS Legacy8259Install() {
+  constexpr uint16_t kAllMasked = 0xFFFF;
+  constexpr uint16_t kAllEdgeTriggered = 0;
   Legacy8259SetVectorBase(&gProtocol, kMasterVectors, kSlaveVectors);
-  ProgramLines();
-  return InstallProtocol(gImageHandle, gEfiLegacy8259ProtocolGuid, &gProtocol);
+  Legacy8259SetMode(&gProtocol, Efi8259ProtectedMode, &kAllMasked, &kAllEdgeTriggered);
+  EFI_HANDLE handle = gImageHandle;
+  return gBS->InstallMultipleProtocolInterfaces(&handle, &gEfiLegacy8259ProtocolGuid, &gProtocol, nullptr);
 }
 
 void Legacy8259Uninstall() { gBS->UninstallProtocolInterface(gImageHandle, &gEfiLegacy8259ProtocolGuid, &gProtocol); }

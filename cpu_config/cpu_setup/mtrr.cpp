@@ -26,9 +26,14 @@ constexpr std::array kSyncedMsrs = MsrList<33>({kVariableMtrrs,
                                                 {MSR_MMIO_CONFIG_BASE},
                                                 {MSR_HWCR}});
 
+// What the boot processor hands to the others: the registers, and its values of them.
 struct SyncRecord {
+  std::array<uint32_t, kSyncedMsrs.size()> Msrs;
   uint64_t Values[kSyncedMsrs.size()];
+  uint16_t Count;
   bool Valid;
+
+  std::span<const uint32_t> Registers() const { return std::span(Msrs).first(Count); }
 };
 
 // MTRRs may change only while interrupts, caches and the MTRRs themselves are off.
@@ -45,10 +50,10 @@ void ChangeMtrrs(Change change) {
 
 void HideFixedDramBits() { WriteMsr(MSR_SYSCFG, ReadMsr(MSR_SYSCFG) & ~SYSCFG_FIX_DRAM_MODIFY); }
 
-void CpuWriteMsrListCacheSafe(std::span<const uint32_t> msrs, std::span<const uint64_t> values) {
+void CpuWriteMsrListCacheSafe(const uint32_t* msrs, const uint64_t* values, uint16_t count) {
   ChangeMtrrs([&] {
     ExposeFixedDramBits();
-    for (size_t i = 0; i < msrs.size(); ++i) WriteMsr(msrs[i], values[i]);
+    for (size_t i = 0; i < count; ++i) WriteMsr(msrs[i], values[i]);
     HideFixedDramBits();
   });
 }
@@ -57,13 +62,13 @@ void CpuWriteMsrListCacheSafe(std::span<const uint32_t> msrs, std::span<const ui
 EFI_STATUS CpuSyncMsrListProc(SyncRecord& record) {
   if (IsBootProcessor()) {
     ExposeFixedDramBits();
-    for (size_t i = 0; i < kSyncedMsrs.size(); ++i) record.Values[i] = ReadMsr(kSyncedMsrs[i]);
+    for (size_t i = 0; const uint32_t msr : record.Registers()) record.Values[i++] = ReadMsr(msr);
     HideFixedDramBits();
     record.Valid = true;
     return EFI_SUCCESS;
   }
   if (!record.Valid) return EFI_NOT_STARTED;
-  CpuWriteMsrListCacheSafe(kSyncedMsrs, record.Values);
+  CpuWriteMsrListCacheSafe(record.Msrs.data(), record.Values, record.Count);
   return EFI_SUCCESS;
 }
 
@@ -92,7 +97,7 @@ void SetDramBits(uint32_t first, uint32_t end, uint8_t bits) {
 
 void CpuSyncMtrrsOnAllCores() {
   auto* processors = FindProtocol<EFI_MP_SERVICES_PROTOCOL>(gEfiMpServiceProtocolGuid);
-  SyncRecord record{};
+  SyncRecord record{.Msrs = kSyncedMsrs, .Count = kSyncedMsrs.size()};
   if (processors == nullptr || IsError(CpuSyncMsrListProc(record))) return;
   const auto follow = [](void* shared) { CpuSyncMsrListProc(*static_cast<SyncRecord*>(shared)); };
   processors->StartupAllAPs(processors, follow, false, nullptr, 0, &record, nullptr);

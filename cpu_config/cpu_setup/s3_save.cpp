@@ -18,9 +18,13 @@ constexpr std::array kSavedMsrs = MsrList<std::extent_v<decltype(CPU_S3_RESUME_P
                                                                                               {MSR_MMIO_CONFIG_BASE},
                                                                                               {MSR_SMI_TRIGGER}});
 
-void CpuReadSmmBaseOnAp(void* slot) {
-  if (!IsBootProcessor()) StoreUnaligned(slot, ReadMsr(MSR_SMM_BASE));
+EFI_STATUS CpuReadSmmBaseOnAp(Unaligned<uint64_t>* slot) {
+  if (slot == nullptr) return EFI_INVALID_PARAMETER;
+  if (!IsBootProcessor()) *slot = ReadMsr(MSR_SMM_BASE);
+  return EFI_SUCCESS;
 }
+
+void ReadSmmBase(void* slot) { CpuReadSmmBaseOnAp(static_cast<Unaligned<uint64_t>*>(slot)); }
 
 }  // namespace
 
@@ -29,7 +33,7 @@ EFI_STATUS CpuSaveS3State(CPU_S3_RESUME_PAGE& page, size_t processorCount) {
   auto* processors = TRY(LocateProtocol<EFI_MP_SERVICES_PROTOCOL>(gEfiMpServiceProtocolGuid));
   for (size_t number = 1; number < processorCount; ++number) {
     RETURN_IF_ERROR(
-        processors->StartupThisAP(processors, CpuReadSmmBaseOnAp, number, nullptr, 0, &page.SmmBases[number], nullptr));
+        processors->StartupThisAP(processors, ReadSmmBase, number, nullptr, 0, &page.SmmBases[number], nullptr));
   }
   page.SmmBases[0] = ReadMsr(MSR_SMM_BASE);
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-Result<const SPI_FLASH_PART*> Part() {
-  const SPI_FLASH_PART* part = SpiIdentifyPart();
+Result<SPI_FLASH_PART*> Part() {
+  SPI_FLASH_PART* part = SpiIdentifyPart();
   if (part == nullptr) return Fail(EFI_NOT_FOUND);
   return part;
 }
@@ -17,11 +17,25 @@ bool SpiIsEraseAligned(const SPI_FLASH_PART& part, SpiAddress address) {
 
 }  // namespace
 
+EFI_STATUS SpiBeginWrite() {
+  TRY(Part())->WriteEnable();
+  return EFI_SUCCESS;
+}
+
+void SpiEndWrite() {
+  if (SPI_FLASH_PART* part = SpiIdentifyPart()) part->WriteDisable();
+}
+
 EFI_STATUS SpiReadBlock(SpiAddress address, MutableByteView block) { return TRY(Part())->Read(address, block); }
 
 EFI_STATUS SpiUnprotectBlock(SpiAddress address) {
   const SPI_FLASH_PART* part = TRY(Part());
   return SpiIsEraseAligned(*part, address) ? part->ClearProtection() : EFI_INVALID_PARAMETER;
+}
+
+EFI_STATUS SpiProtectBlock(SpiAddress address) {
+  const SPI_FLASH_PART* part = TRY(Part());
+  return SpiIsEraseAligned(*part, address) ? part->Protect() : EFI_INVALID_PARAMETER;
 }
 
 EFI_STATUS SpiEraseBlock(SpiAddress address) { return TRY(Part())->Erase(address, FW_BLOCK_SIZE); }

@@ -4,10 +4,13 @@
 #include "fw_update/spi/rom_windows.h"
 #include "lib/bytes.h"
 
-// The parts have no write gate but their own write-enable latch and protection bits, and are never protected again, so
-// a block needs nothing before or after these steps.
+// A run of writes goes between these two.
+EFI_STATUS SpiBeginWrite();
+void SpiEndWrite();
+
 EFI_STATUS SpiReadBlock(SpiAddress address, MutableByteView block);
-// These two need the block to begin a sector.
+// These three need the block to begin a sector.
 EFI_STATUS SpiUnprotectBlock(SpiAddress address);
+EFI_STATUS SpiProtectBlock(SpiAddress address);
 EFI_STATUS SpiEraseBlock(SpiAddress address);
 EFI_STATUS SpiWriteBlock(SpiAddress address, ByteView block);

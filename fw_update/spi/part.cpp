@@ -1,6 +1,7 @@
 #include "fw_update/spi/part.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "fw_update/spi/controller.h"
 #include "lib/hardware.h"
@@ -129,15 +130,46 @@ EFI_STATUS SpiEnter4ByteMode(const SpiPartModel& model) {
   return model.Size > kThreeByteLimit ? SpiControllerCommand({.Opcode = kEnter4ByteMode}) : EFI_SUCCESS;
 }
 
-std::optional<SPI_FLASH_PART> Identify(const SpiPartFamily& family) {
+Result<JedecId> ReadIdWith(uint8_t opcode) {
   JedecId id = {};
-  if (IsError(SpiControllerCommand({.Opcode = family.ReadIdOpcode, .Receive = MutableBytesOf(id).first(3)}))) return {};
-  const std::optional<SpiPartModel> model = family.Recognise(id);
+  RETURN_IF_ERROR(SpiControllerCommand({.Opcode = opcode, .Receive = MutableBytesOf(id).first(3)}));
+  return id;
+}
+
+EFI_STATUS SpiEraseSector(SpiAddress address) { return SpiPartErase(address, kSmallErase); }
+EFI_STATUS SpiProtect() { return EFI_SUCCESS; }
+bool SpiWriteEnable() { return std::exchange(gPart->WriteEnabled, true); }
+void SpiWriteDisable() { gPart->WriteEnabled = false; }
+
+// The parts erase one size only.
+size_t SpiGetEraseSizes(std::span<uint32_t> sizes) {
+  if (sizes.empty()) return 0;
+  sizes.front() = gPart->Model.Opcodes.SectorSize;
+  return 1;
+}
+
+EFI_STATUS SpiCallWithRegisters(EFI_STATUS (*routine)(uint64_t controllerBase, void* context), void* context) {
+  return routine(kSpiControllerBase, context);
+}
+
+Result<JedecId> SpiReadId() { return ReadIdWith(Opcodes().ReadId); }
+
+std::optional<SPI_FLASH_PART> Identify(const SpiPartFamily& family) {
+  const Result<JedecId> id = ReadIdWith(family.ReadIdOpcode);
+  if (!id) return {};
+  const std::optional<SpiPartModel> model = family.Recognise(*id);
   if (!model || (family.SetsAddressMode && IsError(SpiEnter4ByteMode(*model)))) return {};
   return SPI_FLASH_PART{.Read = SpiPartRead,
+                        .EraseSector = SpiEraseSector,
                         .Erase = SpiPartErase,
                         .Program = SpiPartProgram,
                         .ClearProtection = SpiClearProtection,
+                        .Protect = SpiProtect,
+                        .WriteEnable = SpiWriteEnable,
+                        .WriteDisable = SpiWriteDisable,
+                        .GetEraseSizes = SpiGetEraseSizes,
+                        .CallWithRegisters = SpiCallWithRegisters,
+                        .ReadId = SpiReadId,
                         .Model = *model,
                         .CanErase64K = model->Opcodes.Erase64K != kSpiNoErase64K};
 }
@@ -149,9 +181,16 @@ constexpr SPI_FLASH_PART kUnknownPart = {
       MmioReadBlock(address.Value, buffer.data(), buffer.size());
       return EFI_SUCCESS;
     },
+    .EraseSector = [](SpiAddress) -> EFI_STATUS { return EFI_UNSUPPORTED; },
     .Erase = [](SpiAddress, size_t) -> EFI_STATUS { return EFI_UNSUPPORTED; },
     .Program = [](SpiAddress, ByteView) -> Result<size_t> { return Fail(EFI_UNSUPPORTED); },
-    .ClearProtection = []() -> EFI_STATUS { return EFI_SUCCESS; },
+    .ClearProtection = SpiProtect,
+    .Protect = SpiProtect,
+    .WriteEnable = SpiWriteEnable,
+    .WriteDisable = SpiWriteDisable,
+    .GetEraseSizes = SpiGetEraseSizes,
+    .CallWithRegisters = SpiCallWithRegisters,
+    .ReadId = []() -> Result<JedecId> { return Fail(EFI_UNSUPPORTED); },
     .Model = {.Name = "Unknown Flash Device", .Id = {Signature("UNK\0")}, .Size = kSpiDefaultPartSize, .Opcodes = {}},
 };
 

@@ -32,7 +32,7 @@ constexpr Capacity kIntelCapacities[] = {
 // --- Opcodes ---
 
 constexpr SPI_OPCODE_BLOCK kJedec = {};
-constexpr SPI_OPCODE_BLOCK kSst25Vf = {.EnableWriteStatus = 0x50, .ProgramGranularity = 1};
+constexpr SPI_OPCODE_BLOCK kSst25Vf = {.ReadId = 0x9F, .EnableWriteStatus = 0x50, .ProgramGranularity = 1};
 constexpr SPI_OPCODE_BLOCK kSst25Lf = {.ReadId = 0x90, .EnableWriteStatus = 0x50, .ProgramGranularity = 1};
 constexpr SPI_OPCODE_BLOCK kSectors64K = {.Erase4K = 0xD8, .SectorSize = 64 * KiB};
 constexpr SPI_OPCODE_BLOCK kAtmel = {.EnableWriteStatus = 0x39};
@@ -53,10 +53,10 @@ struct PartRow {
 // clang-format off
 constexpr PartRow kSst25VfAndEsmtParts[] = {
     {.Name = "SST 25VF Series", .Keys = {0x25BF}, .Capacities = kSstCapacities,
-     .Opcodes = {.EnableWriteStatus = 0x50}, .FromSize = 8 * MiB},
+     .Opcodes = {.ReadId = 0x9F, .EnableWriteStatus = 0x50}, .FromSize = 8 * MiB},
     {.Name = "SST 25VF Series", .Keys = {0x25BF}, .Capacities = kSstCapacities, .Opcodes = kSst25Vf},
     {.Name = "ESMT 25L T Series", .Keys = {0x208C}, .Opcodes = kSst25Vf},
-    {.Name = "ESMT 25L B Series", .Keys = {0x218C}, .Opcodes = {.ProgramGranularity = 1}},
+    {.Name = "ESMT 25L B Series", .Keys = {0x218C}, .Opcodes = {.ReadId = 0x9F, .ProgramGranularity = 1}},
 };
 
 constexpr PartRow kSst25LfParts[] = {

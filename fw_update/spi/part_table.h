@@ -1,6 +1,7 @@
 // The flash parts that the driver knows, by their JEDEC ids.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -9,20 +10,39 @@
 inline constexpr uint8_t kSpiNoErase64K = 0xFF;
 inline constexpr uint32_t kSpiDefaultPartSize = 64 * MiB;
 
+// How the chipset classes an opcode. The controller's own command path does not need it.
+enum SPI_OPCODE_TYPE : uint8_t {
+  SPI_READ_WITHOUT_ADDRESS = 0,
+  SPI_WRITE_WITHOUT_ADDRESS = 1,
+  SPI_READ_WITH_ADDRESS = 2,
+  SPI_WRITE_WITH_ADDRESS = 3,
+};
+
+// An opcode with its class, which is that of its place unless a template says otherwise.
+template <SPI_OPCODE_TYPE kUsualType>
+struct SpiOpcode {
+  uint8_t Opcode;
+  SPI_OPCODE_TYPE Type = kUsualType;
+
+  constexpr SpiOpcode(uint8_t opcode, SPI_OPCODE_TYPE type = kUsualType) : Opcode(opcode), Type(type) {}
+  constexpr operator uint8_t() const { return Opcode; }
+};
+
 // The defaults are those of a JEDEC part.
 struct SPI_OPCODE_BLOCK {
-  uint8_t Program = 0x02;
-  uint8_t Read = 0x03;
-  uint8_t Erase4K = 0x20;
-  uint8_t Erase64K = 0xD8;
-  uint8_t ReadStatus = 0x05;
-  uint8_t ReadId = 0x9F;
-  uint8_t WriteStatus = 0x01;
-  uint8_t EnableWriteStatus = 0;  // 0 where the part has none
-  uint8_t WriteEnable = 0x06;
+  SpiOpcode<SPI_WRITE_WITH_ADDRESS> Program = 0x02;
+  SpiOpcode<SPI_READ_WITH_ADDRESS> Read = 0x03;
+  SpiOpcode<SPI_WRITE_WITH_ADDRESS> Erase4K = 0x20;
+  SpiOpcode<SPI_WRITE_WITH_ADDRESS> Erase64K = 0xD8;
+  SpiOpcode<SPI_READ_WITHOUT_ADDRESS> ReadStatus = 0x05;
+  SpiOpcode<SPI_READ_WITH_ADDRESS> ReadId = {0x9F, SPI_READ_WITHOUT_ADDRESS};
+  SpiOpcode<SPI_WRITE_WITHOUT_ADDRESS> WriteStatus = 0x01;
+  SpiOpcode<SPI_WRITE_WITHOUT_ADDRESS> EnableWriteStatus = 0;  // 0 where the part has none
+  SpiOpcode<SPI_WRITE_WITHOUT_ADDRESS> WriteEnable = 0x06;
   uint32_t ProgramGranularity = 256;  // a page, or 1
   uint32_t SectorSize = 4 * KiB;
 };
+static_assert(offsetof(SPI_OPCODE_BLOCK, ProgramGranularity) == 20);
 
 // The three bytes as they are received, the first one lowest.
 struct JedecId {

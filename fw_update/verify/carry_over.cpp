@@ -67,7 +67,7 @@ EFI_STATUS FwUpdateCheckOemId(const ImagePair& images) {
   return SameBytes(BytesOf(offered), BytesOf(board)) ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
-EFI_STATUS FwUpdateCopyIdentityArea(const ImagePair& images) {
+EFI_STATUS FwUpdateCopyRegionType7(const ImagePair& images) {
   const uint32_t length = TRY(images.New.IdBlock()).IdentityLength;
   if (length == 0) return EFI_SUCCESS;
   const Extent from = TRY(IdentityOf(images.Running));
@@ -79,7 +79,7 @@ EFI_STATUS FwUpdateCopyIdentityArea(const ImagePair& images) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS FwUpdateCopyCarriedRegion(const ImagePair& images) {
+EFI_STATUS FwUpdateCopyRegionType10(const ImagePair& images) {
   const Extent from = TRY(images.Running.LastRegion(FW_REGION_TYPE::CarriedOver));
   const Extent to = TRY(images.New.LastRegion(FW_REGION_TYPE::CarriedOver));
   return from && from.Size == to.Size ? Carry(images, from, to, from.Size) : EFI_SUCCESS;

@@ -82,7 +82,7 @@ EFI_STATUS FwUpdateValidateImage(const ImagePair& images) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS FwUpdatePlanAllBlocks(const ImagePair&) {
+EFI_STATUS FwUpdateBuildBlockLists(const ImagePair&) {
   gUpdate.Unwritten = {};
   return EFI_SUCCESS;
 }

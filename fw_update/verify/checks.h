@@ -14,7 +14,8 @@ EFI_STATUS FwUpdateAddByteSum(const ImagePair& images);
 // The checksums of every file of every volume.
 EFI_STATUS FwUpdateValidateImage(const ImagePair& images);
 
-EFI_STATUS FwUpdatePlanAllBlocks(const ImagePair& images);
+// Every block is written where it differs; the next step may set a range aside.
+EFI_STATUS FwUpdateBuildBlockLists(const ImagePair& images);
 // Only when both images agree on where it is.
 EFI_STATUS FwUpdateSkipLockedRegion(const ImagePair& images);
 EFI_STATUS FwUpdateApplyNoWritePolicy(const ImagePair& images);

@@ -28,7 +28,8 @@ constexpr WritePath kThroughSpi = {
       const SpiAddress address = SpiAddressOf(offset);
       RETURN_IF_ERROR(SpiUnprotectBlock(address));
       RETURN_IF_ERROR(SpiEraseBlock(address));
-      return SpiWriteBlock(address, block);
+      RETURN_IF_ERROR(SpiWriteBlock(address, block));
+      return SpiProtectBlock(address);
     },
 };
 
@@ -73,5 +74,9 @@ EFI_STATUS FwUpdateWriteUnitSmm(const WorkUnit& unit) {
 }
 
 EFI_STATUS FwUpdateWriteUnitSpi(const WorkUnit& unit) {
-  return WriteChunk(kThroughSpi, TRY(VerifiedImage(unit.Context)), unit.Index);
+  const ImageBytes image = TRY(VerifiedImage(unit.Context));
+  EFI_STATUS status = SpiBeginWrite();
+  if (!IsError(status)) status = WriteChunk(kThroughSpi, image, unit.Index);
+  SpiEndWrite();
+  return status;
 }

@@ -1,16 +1,19 @@
 #include "fw_update/write/smm_flash.h"
 
+#include <utility>
+
 #include "lib/protocols.h"
 #include "record/fw_update_smm.h"
 
 namespace {
 
-// One for the whole boot, in memory that SMM accepts messages from.
+// In memory that SMM accepts messages from.
+constinit FW_UPDATE_SMM_FLASH_MESSAGE* gMessage = nullptr;
+
+// A write that comes before any page or launch call still has one.
 Result<FW_UPDATE_SMM_FLASH_MESSAGE*> Message() {
-  static FW_UPDATE_SMM_FLASH_MESSAGE* message;
-  if (message == nullptr)
-    message = TRY(PoolPtr<FW_UPDATE_SMM_FLASH_MESSAGE>::Allocate(EfiRuntimeServicesData)).Release();
-  return message;
+  if (gMessage == nullptr) RETURN_IF_ERROR(FwUpdateRenewSmmMessage());
+  return gMessage;
 }
 
 // The protocol is looked for only once.
@@ -24,22 +27,31 @@ Result<const EFI_SMM_COMMUNICATION_PROTOCOL*> Communication() {
   return protocol;
 }
 
-EFI_STATUS FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND command, uint32_t offset = 0, size_t count = 0) {
+// The request is filled in already; the header and the preset status are added here.
+EFI_STATUS FwUpdateSmmCommunicate(FW_UPDATE_SMM_FLASH_MESSAGE& message) {
   const EFI_SMM_COMMUNICATION_PROTOCOL* communication = TRY(Communication());
-  FW_UPDATE_SMM_FLASH_MESSAGE& message = *TRY(Message());
   message.Header = {.HeaderGuid = gFwUpdateSmmFlashGuid, .MessageLength = sizeof message.Request};
-  message.Request = {.Function = FW_UPDATE_SMM_FLASH_FUNCTION,
-                     .Status = EFI_NOT_AVAILABLE_YET,
-                     .Offset = offset,
-                     .Count = count,
-                     .DataAddress = AddressOf(message.Data),
-                     .Command = command};
+  message.Request.Function = FW_UPDATE_SMM_FLASH_FUNCTION;
+  message.Request.Status = EFI_NOT_AVAILABLE_YET;
   size_t size = sizeof message;
   RETURN_IF_ERROR(communication->Communicate(communication, &message, &size));
   return message.Request.Status;
 }
 
+EFI_STATUS FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND command, uint32_t offset = 0, size_t count = 0) {
+  FW_UPDATE_SMM_FLASH_MESSAGE& message = *TRY(Message());
+  message.Request = {.Offset = offset, .Count = count, .DataAddress = AddressOf(message.Data), .Command = command};
+  return FwUpdateSmmCommunicate(message);
+}
+
 }  // namespace
+
+EFI_STATUS FwUpdateRenewSmmMessage() {
+  FW_UPDATE_SMM_FLASH_MESSAGE* renewed =
+      TRY(PoolPtr<FW_UPDATE_SMM_FLASH_MESSAGE>::Allocate(EfiRuntimeServicesData)).Release();
+  FreePool(std::exchange(gMessage, renewed));
+  return EFI_SUCCESS;
+}
 
 EFI_STATUS FwUpdateSmmBegin() { return FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND::Begin); }
 EFI_STATUS FwUpdateSmmEnd() { return FwUpdateSmmFlashCommand(FW_UPDATE_FLASH_COMMAND::End); }

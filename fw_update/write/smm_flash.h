@@ -3,6 +3,9 @@
 
 #include "lib/bytes.h"
 
+// Each page or launch call starts with a fresh message, in place of the last one.
+EFI_STATUS FwUpdateRenewSmmMessage();
+
 EFI_STATUS FwUpdateSmmBegin();
 EFI_STATUS FwUpdateSmmEnd();
 // At most 64 KiB each. A write erases first.

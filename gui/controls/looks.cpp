@@ -53,6 +53,16 @@ GUI_SIZE ImageSize(ImageRef image) {
 
 GUI_SIZE ScaledImageSize(ImageRef image) {
   const GUI_SIZE size = ImageSize(image);
+  const int64_t wide = GfxScaleX(kDesignWidth);
+  const int64_t high = GfxScaleY(kDesignHeight);
+  if (wide * kDesignHeight <= high * kDesignWidth) {
+    return {GfxScaleX(size.Width), static_cast<int32_t>(size.Height * wide / kDesignWidth)};
+  }
+  return {static_cast<int32_t>(size.Width * high / kDesignHeight), GfxScaleY(size.Height)};
+}
+
+GUI_SIZE ScaledSkinSize(ImageRef image) {
+  const GUI_SIZE size = ImageSize(image);
   return {GfxScaleX(size.Width), GfxScaleY(size.Height)};
 }
 

@@ -60,8 +60,11 @@ Look CurrentLook(GUI_WINDOW& window);
 
 // Zero for a missing image.
 GUI_SIZE ImageSize(ImageRef image);
-// Taking the image's pixels as design pixels.
+// Taking the image's pixels as design pixels, with one factor for both sides (the screen's smaller one), so that a
+// picture keeps its shape on a screen of another aspect.
 GUI_SIZE ScaledImageSize(ImageRef image);
+// Each side by its own factor, for skins that are stretched to fill a layout's box.
+GUI_SIZE ScaledSkinSize(ImageRef image);
 
 // Unlike GfxDrawSkinBorder this draws nothing for a thickness of 0.
 void DrawBorderFrames(GUI_PAINT_CONTEXT* context, const Look& look, const GUI_RECT& rect);

@@ -50,6 +50,18 @@ TEST(Console, AFramedTextBecomesAPopupThatFeedsTheReader) {
   EXPECT_EQ(gui.Find(GUI_WND_CONSOLE_BOX_POPUP), nullptr);
 }
 
+TEST(Console, TheBoxPopupLooksLikeItsReferences) {
+  for (const host::Resolution screen : {host::Resolution{1920, 1080}, host::Resolution{1024, 768}}) {
+    GuiDesktop gui({.Screen = screen});
+    WriteAt(
+        gui, 30, 8,
+        {u"╔══════════════════════════════╗", u"║  Load Optimized Defaults?    ║", u"║                              ║",
+         u"║  [Yes]              [No]     ║", u"╚══════════════════════════════╝"});
+    ASSERT_NE(gui.Find(GUI_WND_CONSOLE_BOX_POPUP), nullptr);
+    EXPECT_TRUE(gui.LooksLike("console_box_" + std::to_string(screen.Width)));
+  }
+}
+
 TEST(Console, OutputStaysOnTheTextScreen) {
   GuiDesktop gui({.Screen = {1024, 768}});
   const auto cursorAfter = [](size_t column, size_t row) {

@@ -5,6 +5,7 @@
 
 #include "lib/pcd.h"
 #include "lib/protocols.h"
+#include "lib/variables.h"
 #include "record/pcd_tokens.h"
 
 namespace {
@@ -63,6 +64,13 @@ void GuiMachine::OpenEngine() {
   if (gui_.Forms != nullptr) Engine().UseForms(gui_.Forms);
   Engine().SetAnswer(ENGINE_QUERY_THEME_NUMBER, gui_.Theme);
   for (const auto& [number, answer] : gui_.Answers) Engine().SetAnswer(number, answer);
+  if (const std::string_view code = gui_.Language != nullptr ? gui_.Language : ""; !code.empty()) {
+    EXPECT_EQ(Call([&] {
+                return WriteVariable(u"PlatformLang", gEfiGlobalVariableGuid, VARIABLE_NV_BS_RT,
+                                     ByteView::At(code.data(), code.size() + 1));
+              }),
+              EFI_SUCCESS);
+  }
   EXPECT_EQ(Call([] { return Engine().Open(); }), EFI_SUCCESS);
 }
 

@@ -29,6 +29,8 @@ struct GuiOptions {
   const forms::FormSet* Forms = nullptr;
   // What the engine answers for these numbers, whatever the forms say.
   std::vector<std::pair<ENGINE_NUMBER, uint64_t>> Answers{};
+  // The platform language that the engine finds, such as "de-DE"; null leaves it as it is.
+  const char* Language = nullptr;
   MachineOptions Machine{};
 };
 

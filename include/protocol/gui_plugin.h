@@ -66,7 +66,15 @@ struct GUI_PLUGIN_PROTOCOL {
   void (*GetLayoutRect)(uint64_t selector, GUI_RECT* rect);
 };
 static_assert(offsetof(GUI_PLUGIN_PROTOCOL, Number) == 64);
+static_assert(offsetof(GUI_PLUGIN_PROTOCOL, Signature) == 68);
 static_assert(offsetof(GUI_PLUGIN_PROTOCOL, ImageCount) == 72);
 static_assert(offsetof(GUI_PLUGIN_PROTOCOL, Toolkit) == 104);
+static_assert(offsetof(GUI_PLUGIN_PROTOCOL, Helper) == 112);
+static_assert(offsetof(GUI_PLUGIN_PROTOCOL, Services) == 120);
 static_assert(offsetof(GUI_PLUGIN_PROTOCOL, OnEvent) == 128);
+static_assert(offsetof(GUI_PLUGIN_PROTOCOL, GetColor) == 136);
+static_assert(offsetof(GUI_PLUGIN_PROTOCOL, GetImageIndex) == 144);
+static_assert(offsetof(GUI_PLUGIN_PROTOCOL, StyleWindow) == 152);
+static_assert(offsetof(GUI_PLUGIN_PROTOCOL, GetMetric) == 160);
+static_assert(offsetof(GUI_PLUGIN_PROTOCOL, GetLayoutRect) == 168);
 static_assert(sizeof(GUI_PLUGIN_PROTOCOL) == 176);

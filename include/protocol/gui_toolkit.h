@@ -20,8 +20,9 @@ struct SCROLL_BAR_DATA;
 inline constexpr EFI_GUID gGuiToolkitProtocolGuid = Guid("3B87CD35-0D65-415E-8B35-0DDADA13F30E");
 
 // Any start mode but the normal one runs the stand-alone update tool, without an easy-mode screen.
-inline constexpr uint32_t GUI_START_NORMAL = 0;
-inline constexpr uint32_t GUI_START_UPDATE_TOOL = 1;
+using GUI_START_MODE = uint32_t;
+inline constexpr GUI_START_MODE GUI_START_NORMAL = 0;
+inline constexpr GUI_START_MODE GUI_START_UPDATE_TOOL = 1;
 
 // A place among a window's siblings: 0 to keep it, -1 the top, 1 the bottom, or the sibling to lie above.
 using GUI_Z_ORDER = GUI_WORD;
@@ -29,9 +30,9 @@ using GUI_STOP_PREDICATE = bool (*)(GUI_MESSAGE* message);
 
 struct GUI_TOOLKIT_PROTOCOL {
   // Life cycle and screen
-  EFI_STATUS (*GuiInitialize)(ENGINE_HOST_CALLBACK hostCallback, uint32_t startMode);
+  EFI_STATUS (*GuiInitialize)(ENGINE_HOST_CALLBACK hostCallback, GUI_START_MODE startMode);
   EFI_STATUS (*GuiShutdown)();
-  EFI_STATUS (*GuiGetStartMode)(uint32_t* startMode);
+  EFI_STATUS (*GuiGetStartMode)(GUI_START_MODE* startMode);
   EFI_STATUS (*GuiGetScreenResolution)(uint32_t* width, uint32_t* height);
   EFI_STATUS (*GuiSetScreenResolution)(uint32_t width, uint32_t height);
 

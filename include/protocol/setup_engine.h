@@ -110,6 +110,8 @@ struct ENGINE_MESSAGE_BOX {
   uint16_t TitleId;
   uint16_t TextId;
 };
+static_assert(offsetof(ENGINE_MESSAGE_BOX, TitleId) == 8);
+static_assert(offsetof(ENGINE_MESSAGE_BOX, TextId) == 10);
 
 enum ENGINE_MENU_MODE : uint8_t {
   ENGINE_MENU_PASSWORD = 0,
@@ -124,6 +126,8 @@ struct ENGINE_MENU_ENTRY {
   ENGINE_MENU_MODE Mode;
   char16_t* Text;
 };
+static_assert(offsetof(ENGINE_MENU_ENTRY, Mode) == 3);
+static_assert(offsetof(ENGINE_MENU_ENTRY, Text) == 8);
 static_assert(sizeof(ENGINE_MENU_ENTRY) == 16);
 
 // The routines of the graphical setup that the engine calls from its own processing.

@@ -84,6 +84,11 @@ struct GUI_MESSAGE {
     return GUI_RESULT_PASS_TO_BASE;
   }
 };
+static_assert(offsetof(GUI_MESSAGE, Id) == 8);
+static_assert(offsetof(GUI_MESSAGE, P1) == 16);
+static_assert(offsetof(GUI_MESSAGE, P4) == 40);
+static_assert(offsetof(GUI_MESSAGE, Out) == 48);
+static_assert(offsetof(GUI_MESSAGE, Result) == 56);
 static_assert(sizeof(GUI_MESSAGE) == 64);
 
 using GUI_WINDOW_PROC = GUI_RESULT (*)(GUI_MESSAGE& message);

@@ -30,3 +30,11 @@ inline constexpr PcdToken<const PMIC_PASSWORD*> PCD_PMIC_PASSWORDS{0x430};
 
 // The stand-in platform
 inline constexpr PcdToken<uint32_t> PCD_THEME_NUMBER{0x1000};  // 0 chooses the shipped theme
+
+// The processor option record: three platform values that its forms test, and the buffer for its SMM message (a
+// physical address, CBS_SMM_BUFFER_SIZE bytes). The last one adds an attribute when the defaults are loaded.
+inline constexpr PcdToken<uint16_t> PCD_CBS_PLATFORM_VALUE_A{217};
+inline constexpr PcdToken<uint8_t> PCD_CBS_PLATFORM_VALUE_B{218};
+inline constexpr PcdToken<uint8_t> PCD_CBS_PLATFORM_VALUE_C{219};
+inline constexpr PcdToken<uint64_t> PCD_CBS_SMM_BUFFER{0x60F};
+inline constexpr PcdToken<bool> PCD_CBS_MPM_ATTRIBUTE{1796};

@@ -41,6 +41,13 @@ struct UI_SETTINGS_RECORD {
   SPD_VALUE SpdValues[2];
   uint32_t QuickAccessOrder[QUICK_ACCESS_SLOTS];  // question keys, ended by 0 when there are fewer
 };
+static_assert(offsetof(UI_SETTINGS_RECORD, Flags) == 4);
+static_assert(offsetof(UI_SETTINGS_RECORD, FanSwitches) == 12);
+static_assert(offsetof(UI_SETTINGS_RECORD, Favorites) == 16);
 static_assert(offsetof(UI_SETTINGS_RECORD, DriveLetters) == 272);
+static_assert(offsetof(UI_SETTINGS_RECORD, SearchHistory) == 376);
 static_assert(offsetof(UI_SETTINGS_RECORD, ScreenWidth) == 536);
+static_assert(offsetof(UI_SETTINGS_RECORD, ScreenHeight) == 540);
+static_assert(offsetof(UI_SETTINGS_RECORD, SpdValues) == 544);
+static_assert(offsetof(UI_SETTINGS_RECORD, QuickAccessOrder) == 560);
 static_assert(sizeof(UI_SETTINGS_RECORD) == 620);

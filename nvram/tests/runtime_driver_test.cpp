@@ -8,12 +8,25 @@
 #include "platform/core/hob_builder.h"
 #include "protocol/flash_access.h"
 #include "record/pcd_tokens.h"
+#include "record/setup_data.h"
 #include "uefi/status_code.h"
 #include "uefi/variable_protocols.h"
 
 namespace {
 
 using RuntimeDriver = VariableTest;
+
+std::vector<uint32_t> gCodes;
+
+void RecordStatusCodes(NVRAM_LOCATION_HOB&) {
+  FindProtocol<EFI_RSC_HANDLER_PROTOCOL>(gEfiRscHandlerProtocolGuid)
+      ->Register(
+          [](uint32_t, uint32_t value, uint32_t, const EFI_GUID*, const EFI_STATUS_CODE_DATA*) {
+            gCodes.push_back(value);
+            return EFI_SUCCESS;
+          },
+          TPL_HIGH_LEVEL);
+}
 
 TEST_F(RuntimeDriver, OnlyRuntimeVariablesAreLeftForTheOperatingSystem) {
   Boot();
@@ -87,21 +100,25 @@ TEST_F(RuntimeDriver, AFailedStartInstallsNothing) {
 }
 
 TEST_F(RuntimeDriver, ReportsItsStartResetsAndFlashFailures) {
-  static std::vector<uint32_t> codes;
-  codes.clear();
-  beforeDriver_ = [](NVRAM_LOCATION_HOB&) {
-    FindProtocol<EFI_RSC_HANDLER_PROTOCOL>(gEfiRscHandlerProtocolGuid)
-        ->Register(
-            [](uint32_t, uint32_t value, uint32_t, const EFI_GUID*, const EFI_STATUS_CODE_DATA*) {
-              codes.push_back(value);
-              return EFI_SUCCESS;
-            },
-            TPL_HIGH_LEVEL);
-  };
+  gCodes.clear();
+  // A store that was never made, so that the first start makes one.
+  SetMem(Area(kMain).data(), Area(kMain).size(), 0xFF);
+  beforeDriver_ = RecordStatusCodes;
   Boot();
   machine_.Board().Get<NorFlash>().Inject({.What = NorFlash::Fault::Kind::Failure});
   EXPECT_EQ(Set(u"Test", {1}), EFI_DEVICE_ERROR);
-  EXPECT_THAT(codes, ElementsAre(0x03108000, 0x03108001, 0x03108002, 0x03108001, 0x00051008));
+  EXPECT_THAT(gCodes, ElementsAre(0x03108000, 0x03108001, 0x03108002, 0x03108001, 0x00051008));
+}
+
+// The board's first flash comes with an empty store, which the first start takes over rather than makes anew; it then
+// fills it from the defaults file, in a store of its own.
+TEST_F(RuntimeDriver, TheBuiltStoreIsTakenOverAndFilledWithTheDefaults) {
+  gCodes.clear();
+  ASSERT_EQ(StoredState(kMain), kNeverUsed);
+  beforeDriver_ = RecordStatusCodes;
+  Boot();
+  EXPECT_THAT(gCodes, ElementsAre(0x03108000, 0x03108002, 0x03108001));
+  EXPECT_NE(Get(u"Setup", gSetupVariableGuid), std::nullopt);
 }
 
 TEST_F(RuntimeDriver, AStoredImpostorDoesNotBlockTheMailbox) {

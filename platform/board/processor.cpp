@@ -1,6 +1,7 @@
 #include "platform/board/processor.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -41,6 +42,7 @@ enum Leaf : uint32_t {
 
 constexpr uint32_t kNorthbridgeCapabilities = PciAddress(0, 0x18, 3, 0xE8);
 constexpr uint32_t kTwoThreadsPerCore = 1;
+constexpr uint32_t kSeveralThreads = 1 << 28;
 
 constexpr uint64_t kTscReadNanoseconds = 10;
 
@@ -59,13 +61,10 @@ Processor::Processor(Board& board)
       clock_(board.Clock()),
       model_(board.Config().Processor),
       count_(std::clamp<size_t>(board.Config().Threads, 1, kMaxThreads)) {
+  std::ranges::copy(std::string_view(Describe(model_).Brand), Brand.begin());
   board.Bus().Claim(AddressSpace::Msr, 0, uint64_t{1} << 32, *this);
   board.Bus().Claim(AddressSpace::PciConfig, kNorthbridgeCapabilities, sizeof(uint32_t), *this);
   board.Bus().Claim(AddressSpace::Memory, kThreadRegister, sizeof(uint32_t), *this);
-}
-
-CpuidResult Processor::BrandString(size_t offset) const {
-  return LoadUnaligned<CpuidResult>(Describe(model_).Brand + offset);
 }
 
 CpuidResult Processor::Identify(uint32_t leaf) const {
@@ -76,11 +75,14 @@ CpuidResult Processor::Identify(uint32_t leaf) const {
     case kExtendedVendor:
       return {leaf | (leaf == kVendor ? kCpuidFrequencies : 0x28), ::Signature("Auth"), ::Signature("cAMD"),
               ::Signature("enti")};
-    case kFeatures: return {Signature, apicId << 24 | threads << 16 | 0x0800, 0x7ED8320B, 0x178BFBFF};
+    case kFeatures: {
+      const uint32_t perPackage = (FeatureFlags & kSeveralThreads) != 0 ? threads << 16 : 0;  // else reserved
+      return {Signature, apicId << 24 | perPackage | 0x0800, 0x7ED8320B, FeatureFlags};
+    }
     case kExtendedFeatures: return {Signature, PackageType << 28, 0x75C237FF, 0x2FD3FBFF};
     case kBrand:
     case kBrandMiddle:
-    case kBrandEnd: return BrandString((leaf - kBrand) * sizeof(CpuidResult));
+    case kBrandEnd: return LoadUnaligned<CpuidResult>(Brand.data() + (leaf - kBrand) * sizeof(CpuidResult));
     case kLevel1Caches: return {0xFF48FF40, 0xFF48FF40, 0x20080140, 0x20080140};  // 32 KB, 8 ways, each
     case kOuterCaches: return {0x5C002200, 0x6C004200, 0x04006140, 0x9140};       // for level 3, ask the topology
     case kLevel3Topology:

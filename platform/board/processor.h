@@ -43,11 +43,11 @@ class Processor final : public Chip {
   uint32_t Signature;  // family, model and stepping, as CPUID gives them
   uint32_t PackageType = 0;
   uint32_t BaseMegahertz;
-  bool Simulated = false;  // as on the vendor's simulator, which firmware may tell by CPUID
+  uint32_t FeatureFlags = 0x178BFBFF;  // CPUID 1 EDX, with the bit for several threads a package
+  std::array<char, 48> Brand{};        // padded with zeros
+  bool Simulated = false;              // as on the vendor's simulator, which firmware may tell by CPUID
 
  private:
-  CpuidResult BrandString(size_t offset) const;
-
   VirtualClock& clock_;
   ProcessorModel model_;
   Thread threads_[kMaxThreads];

@@ -42,6 +42,9 @@ constexpr std::string_view kModules[] = {
     // Processor and memory
     "ProcessorServices",
     "CpuSetupDriver",
+    "ProcessorOptions",
+    "CbsSetupDriverRpl",
+    "CbsSetupDriverPhx",
 
     // PCI
     "AcpiTables",

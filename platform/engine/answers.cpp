@@ -13,6 +13,7 @@
 #include "platform/engine/profiles.h"
 #include "platform/engine/questions.h"
 #include "platform/engine/services.h"
+#include "platform/engine/spd_service.h"
 #include "platform/engine/stores.h"
 #include "record/gui_message_ids.h"
 #include "record/gui_question.h"
@@ -43,6 +44,7 @@ constexpr Answer kDefaultAnswers[] = {
     {.Number = ENGINE_QUERY_QUICK_ACCESS_DEFAULTS, .Pointer = kEmptyKeyList},
     {.Number = ENGINE_ITEM_PROFILE_SERVICE, .Pointer = &kProfileService},
     {.Number = ENGINE_ITEM_FLASH_SERVICE, .Pointer = &kFlashService},
+    {.Number = ENGINE_ITEM_SPD_SERVICE, .Pointer = &kSpdService},
     {.Number = ENGINE_QUERY_KEEP_DMI_DEFAULT, .Compute = KeepsDmi},
     {.Number = ENGINE_CHECK_FILE_SIZE, .Compute = CheckUpdateFileSize},
     {ENGINE_QUERY_SCREEN_ROWS, kScreenRows},

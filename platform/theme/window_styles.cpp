@@ -113,6 +113,7 @@ constexpr Rule kRules[] = {
     {.Class = GUI_CLASS_HINT_POPUP, .Looks = kAlwaysOutlined},
     {.Class = GUI_CLASS_BOOT_LIST, .Looks = kRuled},
     {.Class = GUI_CLASS_SPD_GRID, .Looks = kRuled},
+    {.Class = GUI_CLASS_PERFORMANCE_INDEX_CHART, .Looks = kCardGroups},
     {.Class = GUI_CLASS_TAB_BODY, .Looks = kRuled},
     {.Class = GUI_CLASS_FAN_CURVE_CHART, .Looks = kPlot},
 };

@@ -73,6 +73,17 @@ void ApplySkinPresetDefault(GUI_WINDOW* button) {
   ApplyLooks(button, looks);
 }
 
+void ApplySkinPresetTheme14(GUI_WINDOW* button) {
+  ApplyLooks(button, kFlatClassic);
+  StretchBackground(button);
+}
+
+void ApplySkinPresetTheme15(GUI_WINDOW* button) { ApplyLooks(button, kOutlinedClassic); }
+
+void ApplySkinPresetClassic(GUI_WINDOW* button) { ApplyLooks(button, kClassic); }
+
+void SetSkinImageTheme15(GUI_WINDOW* button) { ApplyLooks(button, kOutlinedClassicOverImage); }
+
 }  // namespace
 
 void CtlApplyButtonSkin(GUI_WINDOW* button) {
@@ -80,12 +91,11 @@ void CtlApplyButtonSkin(GUI_WINDOW* button) {
   if (gTheme.Modern) {
     ApplySkinPresetDefault(button);
   } else if (gTheme.Number == kFlatClassicTheme) {
-    ApplyLooks(button, kFlatClassic);
-    StretchBackground(button);
+    ApplySkinPresetTheme14(button);
   } else if (gTheme.Number == kOutlinedClassicTheme) {
-    ApplyLooks(button, kOutlinedClassic);
+    ApplySkinPresetTheme15(button);
   } else {
-    ApplyLooks(button, kClassic);
+    ApplySkinPresetClassic(button);
   }
 }
 
@@ -94,5 +104,5 @@ void CtlSetButtonSkinImage(GUI_WINDOW* button, uint32_t imageId) {
   WndSetStateImage(button, GUI_STATE_ALL, imageId);
   StretchBackground(button);
   if (gTheme.Number == kFlatClassicTheme) ApplyLooks(button, kFlatClassicOverImage);
-  if (gTheme.Number == kOutlinedClassicTheme) ApplyLooks(button, kOutlinedClassicOverImage);
+  if (gTheme.Number == kOutlinedClassicTheme) SetSkinImageTheme15(button);
 }

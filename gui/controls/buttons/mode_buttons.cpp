@@ -28,7 +28,7 @@ int32_t SecondHalfOffset() { return Metric(THEME_METRIC_MODE_BUTTON_SECOND_HALF,
 bool HasEasyMode() { return EngineQuery(ENGINE_QUERY_ADVANCED_ONLY) == 0; }
 
 void PaintHalf(GUI_PAINT_CONTEXT& context, uint32_t image, int32_t x) {
-  const GUI_SIZE size = ScaledImageSize(image);
+  const GUI_SIZE size = ScaledSkinSize(image);
   WndStretchBitmap(&context, GfxGetImage(image), x, 0, size.Width, size.Height, GUI_BLIT_BLEND);
 }
 
@@ -66,7 +66,7 @@ GUI_RESULT SplitButtonProc(GUI_MESSAGE& message) {
 }
 
 void CreateModeButton(GUI_WINDOW* parent, uint32_t id, int32_t x, int32_t y, uint32_t image, uint32_t hoverImage) {
-  const GUI_SIZE size = ScaledImageSize(image);
+  const GUI_SIZE size = ScaledSkinSize(image);
   GUI_WINDOW* button = CtlCreateImageButton(id, parent, x, y, size.Width, size.Height);
   if (button == nullptr) return;
   button->SetFlags(GUI_FLAG_FOCUSABLE, false);
@@ -84,7 +84,7 @@ GUI_WINDOW* CtlCreateModeSplitButton(GUI_WINDOW* parent, uint32_t id) {
   if (!HasEasyMode()) return nullptr;
   GUI_WINDOW* button =
       CtlCreateImageButton(id, parent, GfxScaleX(ButtonX()), GfxScaleY(ButtonY()), GfxScaleX(SplitButtonWidth()),
-                           ScaledImageSize(THEME_IMAGE_MODE_EASY_HOVER).Height);
+                           ScaledSkinSize(THEME_IMAGE_MODE_EASY_HOVER).Height);
   if (button == nullptr) return nullptr;
   button->SetFlags(GUI_FLAG_FOCUSABLE, false);
   WndChangeClass(button, GUI_CLASS_MODE_SPLIT_BUTTON);

@@ -79,7 +79,7 @@ class RadioGroup : public WindowWith<RADIO_GROUP_DATA> {
     MarkDirty();
   }
 
-  void Layout() const {
+  void RadioGroupLayout() const {
     ItemMetrics metrics;
     for (int32_t i = 0; i < Count(); ++i) {
       if (GUI_WINDOW* item = Item(i)) metrics.Add(*item);
@@ -112,7 +112,7 @@ GUI_RESULT RadioGroupProc(GUI_MESSAGE& message) {
       break;
     case GUI_MSG_LIST_SET_SELECTION: group.Select(message.P1.Int()); break;
     case GUI_MSG_RADIO_SET_ITEM_ICON: group.SetItemIcon(message); break;
-    case GUI_MSG_RADIO_LAYOUT: group.Layout(); break;
+    case GUI_MSG_RADIO_LAYOUT: group.RadioGroupLayout(); break;
     case GUI_MSG_RADIO_SET_FOCUS_SELECTS: group.SetFocusSelects(message.P1.Bool()); break;
     case GUI_MSG_SET_STYLE_WORD0:
     case GUI_MSG_SET_STYLE_WORD1:

@@ -15,7 +15,7 @@ bool IsFiller(const char16_t* cell) { return cell[0] == 0 || cell[0] == u' '; }
 
 }  // namespace
 
-void MESSAGE_BOX_COLUMN_TABLE::Build(char16_t* text, const GUI_TEXT_STYLE& font) {
+void MESSAGE_BOX_COLUMN_TABLE::BuildColumnTextPanel(char16_t* text, const GUI_TEXT_STYLE& font) {
   char16_t* lines[kMaxRows];
   int32_t widths[kMaxColumns] = {};
   rowCount_ = UtilStrSplit(text, u'\n', lines, kMaxRows);

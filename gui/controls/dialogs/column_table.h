@@ -8,7 +8,7 @@
 class MESSAGE_BOX_COLUMN_TABLE {
  public:
   // For a zeroed table. Cuts the text up in place and goes on pointing into it.
-  void Build(char16_t* text, const GUI_TEXT_STYLE& font);
+  void BuildColumnTextPanel(char16_t* text, const GUI_TEXT_STYLE& font);
 
   GUI_SIZE Size() const { return {columnX_[kMaxColumns], static_cast<int32_t>(rowCount_) * rowHeight_}; }
   void Paint(GUI_PAINT_CONTEXT& context, GUI_POINT origin) const;

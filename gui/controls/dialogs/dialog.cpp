@@ -158,7 +158,8 @@ GUI_SIZE DialogFittedContentSize(GUI_WINDOW& dialog, GUI_SIZE content) {
 // Themes may set the title a little larger than the text.
 int32_t DialogTitleWidth(const GUI_WINDOW& dialog) {
   const int32_t width = TextSize(dialog.Text, nullptr).Width;
-  return width + std::max(2 * GfxScaleX(kTitlePadding), width / 6);
+  const int32_t padded = width + std::max(2 * GfxScaleX(kTitlePadding), width / 6);
+  return gTheme.Classic ? std::max(padded, DialogFrameTitleWidth(dialog)) : padded;
 }
 
 GUI_SIZE DialogLargestContentSize(GUI_WINDOW& dialog) {

@@ -20,6 +20,7 @@ constexpr int32_t kTitleY = 80;
 constexpr int32_t kCloseButtonFromRight = 184;
 constexpr int32_t kCloseButtonY = 70;
 constexpr int32_t kCloseButtonSize = 40;
+constexpr int32_t kTitleGap = 16;
 
 void Stretch(GUI_PAINT_CONTEXT& context, THEME_IMAGE image, const GUI_RECT& rect) {
   if (!rect.HasArea()) return;
@@ -34,13 +35,17 @@ void RepeatDown(GUI_PAINT_CONTEXT& context, THEME_IMAGE image, const GUI_RECT& r
   for (int32_t y = rect.Top; y < rect.Bottom; ++y) Stretch(context, image, {rect.Left, y, rect.Right, y + 1});
 }
 
+void SelectTitleFont(GUI_TEXT_STYLE* style) {
+  GfxSelectFont(0, GfxScaleY(kDefaultTextSize), GuiGetThemeColor(THEME_COLOR_DIALOG_TITLE), style);
+}
+
 void DrawTitle(GUI_PAINT_CONTEXT& context, const GUI_RECT& inner) {
   const TextRef title = context.Window->Text;
   if (!title) return;
-  GfxSetTextStyle(&context, 0, GfxScaleY(kDefaultTextSize), GuiGetThemeColor(THEME_COLOR_DIALOG_TITLE));
+  SelectTitleFont(&context.TextStyle);
   const int32_t width = TextSize(title, &context.TextStyle).Width;
   const int32_t centred = inner.Left + (inner.Width() - GfxScaleX(kCloseButtonSize) - width) / 2;
-  const int32_t beforeButton = DialogFrameCloseButton(context.Window->ClientRect()).Left - width;
+  const int32_t beforeButton = DialogFrameCloseButton(context.Window->ClientRect()).Left - GfxScaleX(kTitleGap) - width;
   WndDrawTextById(&context, std::min(centred, beforeButton), GfxScaleY(kTitleY), title);
 }
 
@@ -54,6 +59,13 @@ GUI_RECT DialogFrameInterior(const GUI_RECT& client) {
 GUI_RECT DialogFrameCloseButton(const GUI_RECT& client) {
   return GUI_RECT::At(client.Right - GfxScaleX(kCloseButtonFromRight), client.Top + GfxScaleY(kCloseButtonY),
                       GfxScaleX(kCloseButtonSize), GfxScaleY(kCloseButtonSize));
+}
+
+int32_t DialogFrameTitleWidth(const GUI_WINDOW& dialog) {
+  if (!dialog.Text) return 0;
+  GUI_TEXT_STYLE style = {};
+  SelectTitleFont(&style);
+  return TextSize(dialog.Text, &style).Width + GfxScaleX(kCloseButtonFromRight - kMargins.Right + kTitleGap);
 }
 
 void DialogDrawFrame(const GUI_MESSAGE& paint) {

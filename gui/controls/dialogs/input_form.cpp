@@ -45,7 +45,7 @@ class InputForm : public WindowWith<INPUT_FORM_DATA> {
  public:
   using WindowWith::WindowWith;
 
-  void Create() const {
+  void InputFormLayout() const {
     window_.Data = GUI_DIALOG_CANCELLED;
     const int32_t padding = GfxScaleX(kPadding);
     const int32_t labelWidth = LabelWidth();
@@ -114,7 +114,7 @@ class InputForm : public WindowWith<INPUT_FORM_DATA> {
 GUI_RESULT InputFormProc(GUI_MESSAGE& message) {
   const InputForm form(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_CREATE: form.Create(); break;
+    case GUI_MSG_CREATE: form.InputFormLayout(); break;
     case GUI_MSG_NOTIFY_CLICKED: form.Clicked(message.P1.U32()); break;
     case GUI_MSG_NOTIFY_ENTER: form.Enter(); break;
     case GUI_MSG_NOTIFY_ESCAPE:

@@ -44,7 +44,7 @@ class ListPopup : public WindowWith<LIST_POPUP_DATA> {
  public:
   using WindowWith::WindowWith;
 
-  void Create() const {
+  void ListPopupLayout() const {
     window_.Value = kNoChoice;
     const GUI_SIZE padding = {GfxScaleX(kPadding), GfxScaleY(kPadding)};
     const GUI_SIZE largest = DialogLargestContentSize(window_);
@@ -119,7 +119,7 @@ class ListPopup : public WindowWith<LIST_POPUP_DATA> {
 GUI_RESULT ListPopupProc(GUI_MESSAGE& message) {
   const ListPopup popup(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_CREATE: popup.Create(); break;
+    case GUI_MSG_CREATE: popup.ListPopupLayout(); break;
     case GUI_MSG_ACTIVATE: popup.Activate(); break;
     case GUI_MSG_LIST_NOTIFY_SELECTED:
       if (message.P1 == kListId && message.P3.Bool()) popup.Choose(message.P2);

@@ -43,7 +43,7 @@ class MessageBox : public WindowWith<MESSAGE_BOX_DATA> {
     if (--state_.Seconds == 0) Send(GUI_MSG_DIALOG_CLOSE);
   }
 
-  GUI_RESULT Paint(GUI_MESSAGE& message) const {
+  GUI_RESULT PaintMessageBox(GUI_MESSAGE& message) const {
     CallBase(message);
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return GUI_RESULT_HANDLED;
@@ -82,7 +82,7 @@ class MessageBox : public WindowWith<MESSAGE_BOX_DATA> {
   }
 
   // False for a key that means nothing here.
-  bool KeyToButton(uint32_t key) const {
+  bool MessageBoxKeyToButton(uint32_t key) const {
     const size_t letter = GuiKeyScanCode(key) == 0 ? kButtonLetters.find(ToUpper(GuiKeyCharacter(key))) : SIZE_MAX;
     if (key != GUI_KEY_ENTER && letter >= kButtonLetters.size()) return false;
     const uint32_t id = key == GUI_KEY_ENTER ? state_.DefaultButtonId : GUI_WND_DIALOG_FIRST_BUTTON + letter;
@@ -121,14 +121,14 @@ GUI_RESULT MessageBoxProc(GUI_MESSAGE& message) {
     case GUI_MSG_CREATE: box.Create(); break;
     case GUI_MSG_DESTROY: box.Destroy(); break;
     case GUI_MSG_TIMER: box.Tick(message.P1.U32()); break;
-    case GUI_MSG_PAINT: return box.Paint(message);
+    case GUI_MSG_PAINT: return box.PaintMessageBox(message);
     case GUI_MSG_RESIZED: WndPostId(message.Target, GUI_MSG_ACTIVATE); break;
     case GUI_MSG_ACTIVATE:
     case GUI_MSG_DIALOG_BUILD_CLOSE_BUTTON: return box.HideUnwantedCloseButton(message);
     case GUI_MSG_QUERY_FOCUS: return box.QueryFocus(message);
     case GUI_MSG_NOTIFY_CLICKED: box.Clicked(message.P1.U32()); break;
     case GUI_MSG_NOTIFY_KEY:
-      if (box.KeyToButton(message.P2.U32())) return message.Answer();
+      if (box.MessageBoxKeyToButton(message.P2.U32())) return message.Answer();
       break;
     default: break;
   }

@@ -133,7 +133,7 @@ class Layout : public WindowWith<MESSAGE_BOX_DATA> {
     if (Content() == MESSAGE_BOX_COLUMNS) {
       if (auto table = PoolPtr<MESSAGE_BOX_COLUMN_TABLE>::Allocate()) {
         state_.Table = table->Release();
-        state_.Table->Build(state_.Text, window_.TextStyle);
+        state_.Table->BuildColumnTextPanel(state_.Text, window_.TextStyle);
         return state_.Table->Size();
       }
     }

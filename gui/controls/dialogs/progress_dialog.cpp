@@ -48,7 +48,7 @@ struct Paragraph {
 
   std::span<Line> Shown() const { return {Lines, Lines != nullptr ? static_cast<size_t>(Count) : 0}; }
 
-  void SetText(TextRef text) {
+  void SplitTextLines(TextRef text) {
     const auto copy = PoolArray<char16_t>::Allocate(kParagraphSize);
     if (!text || !copy || Lines == nullptr) return;
     GuiCopyString(text, copy->data(), kParagraphSize);
@@ -90,7 +90,7 @@ class ProgressDialog : public WindowWith<PROGRESS_DIALOG_DATA> {
  public:
   using WindowWith::WindowWith;
 
-  void Create() const {
+  void ProgressDialogLayout() const {
     window_.Data = PROGRESS_RUNNING;
     state_.Upper.Lines = AllocateLines(kMaxLines);
     state_.Lower.Lines = AllocateLines(kMaxLines);
@@ -196,8 +196,8 @@ class ProgressDialog : public WindowWith<PROGRESS_DIALOG_DATA> {
   }
 
   void SetTexts(TextRef upper, TextRef lower) const {
-    state_.Upper.SetText(upper);
-    state_.Lower.SetText(lower);
+    state_.Upper.SplitTextLines(upper);
+    state_.Lower.SplitTextLines(lower);
     MarkDirty();
   }
 
@@ -307,7 +307,7 @@ GUI_RESULT ProgressDialogProc(GUI_MESSAGE& message) {
   const ProgressDialog dialog(*message.Target);
   if (dialog.IsBusy() && IsInput(message.Id)) return message.Answer();
   switch (message.Id) {
-    case GUI_MSG_CREATE: dialog.Create(); break;
+    case GUI_MSG_CREATE: dialog.ProgressDialogLayout(); break;
     case GUI_MSG_DESTROY: return dialog.Destroy();
     case GUI_MSG_PAINT: return dialog.Paint(message);
     case GUI_MSG_COMMIT_DIRTY: dialog.CallWorker(); break;

@@ -39,7 +39,7 @@ class TextInput : public WindowWith<TEXT_INPUT_DATA> {
  public:
   using WindowWith::WindowWith;
 
-  void Create() const {
+  void TextInputLayout() const {
     window_.Data = GUI_DIALOG_CANCELLED;
     const int32_t padding = GfxScaleX(kPadding);
     const int32_t title = DialogTitleWidth(window_);
@@ -107,7 +107,7 @@ class TextInput : public WindowWith<TEXT_INPUT_DATA> {
 GUI_RESULT TextInputProc(GUI_MESSAGE& message) {
   const TextInput input(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_CREATE: input.Create(); break;
+    case GUI_MSG_CREATE: input.TextInputLayout(); break;
     case GUI_MSG_NOTIFY_CLICKED: input.Clicked(message.P1.U32()); break;
     case GUI_MSG_NOTIFY_ENTER: WndPostMessage(message.Target, GUI_MSG_NOTIFY_CLICKED, GUI_WND_DIALOG_OK); break;
     case GUI_MSG_NOTIFY_ESCAPE:

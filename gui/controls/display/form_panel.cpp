@@ -86,7 +86,7 @@ class FormPanel : public WindowWith<FORM_PANEL_DATA> {
 
   void SetCaptionFont(int32_t size, GUI_COLOUR colour) { GfxSelectFont(0, size, colour, &state_.CaptionStyle); }
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void FormPanelPaint(const GUI_MESSAGE& message) const {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     if (state_.FirstColour != state_.SecondColour) {
@@ -137,7 +137,7 @@ GUI_RESULT FormPanelProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: panel.Create(); break;
     case GUI_MSG_DESTROY: panel.Destroy(); break;
-    case GUI_MSG_PAINT: panel.Paint(message); break;
+    case GUI_MSG_PAINT: panel.FormPanelPaint(message); break;
     case GUI_MSG_RESIZED: panel.StretchStackedRows(); break;
     case GUI_MSG_FORM_ADD_ROW: panel.AddRow(message.P1.As<TextRef>(), message.P2.As<GUI_WINDOW*>()); break;
     case GUI_MSG_FORM_SET_COLORS: panel.SetColours(message.P1.U32(), message.P2.U32()); break;

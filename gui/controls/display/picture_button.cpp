@@ -14,7 +14,7 @@ class PictureButton : public WindowWith<PICTURE_BUTTON_DATA> {
  public:
   using WindowWith::WindowWith;
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void PictureButtonPaint(const GUI_MESSAGE& message) const {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     const Look look = CurrentLook(window_);
@@ -70,7 +70,7 @@ GUI_RESULT PictureButtonProc(GUI_MESSAGE& message) {
   PictureButton button(*message.Target);
   switch (message.Id) {
     case GUI_MSG_DESTROY: button.EndDrag(); break;
-    case GUI_MSG_PAINT: button.Paint(message); break;
+    case GUI_MSG_PAINT: button.PictureButtonPaint(message); break;
     case GUI_MSG_FOCUS_CHANGED:
     case GUI_MSG_HOVER_CHANGED: WndMarkDirty(message.Target); break;
     case GUI_MSG_POINTER_ENTER: WndSetPointerShape(GUI_POINTER_HAND); break;

@@ -50,7 +50,7 @@ class ProgressBar : public WindowWith<PROGRESS_BAR_DATA> {
     MarkDirty();
   }
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void ProgressBarPaint(const GUI_MESSAGE& message) const {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     const GUI_RECT whole = ClientRect();
@@ -99,7 +99,7 @@ GUI_RESULT ProgressBarProc(GUI_MESSAGE& message) {
   ProgressBar bar(*message.Target);
   switch (message.Id) {
     case GUI_MSG_CREATE: bar.Create(); break;
-    case GUI_MSG_PAINT: bar.Paint(message); break;
+    case GUI_MSG_PAINT: bar.ProgressBarPaint(message); break;
     case GUI_MSG_VALUE_CHANGED: bar.ValueChanged(message.P1.Int()); break;
     case GUI_MSG_PROGRESS_STEP: bar.Step(); break;
     case GUI_MSG_PROGRESS_SET_STEP: bar.SetStep(message.P1.Int()); break;

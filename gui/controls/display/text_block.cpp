@@ -34,7 +34,7 @@ class TextBlock : public WindowWith<TEXT_BLOCK_DATA> {
 
   void SetBorderStyle(uint32_t style) { state_.BorderStyle = style; }
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void TextBlockPaint(const GUI_MESSAGE& message) const {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     const Look look = CurrentLook(window_);
@@ -86,7 +86,7 @@ GUI_RESULT TextBlockProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: ApplyLook(message.Target, {.State = GUI_STATE_ALL, .Text = THEME_COLOR_TEXT}); break;
     case GUI_MSG_DESTROY: block.Destroy(); break;
-    case GUI_MSG_PAINT: block.Paint(message); break;
+    case GUI_MSG_PAINT: block.TextBlockPaint(message); break;
     case GUI_MSG_SET_TEXT: block.SetText(message.P1.As<TextRef>()); break;
     case GUI_MSG_SET_ALIGN: block.Align(message); break;
     case GUI_MSG_SET_STATE_BORDER: block.SetBorderStyle(message.P4.U32()); break;

@@ -40,7 +40,7 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
  public:
   explicit DropDown(GUI_WINDOW& window) : WindowWith(window), list_(StateOf<LIST_BOX_DATA>(window)) {}
 
-  void Create(GUI_MESSAGE& message) const {
+  void DropDownBuildChildren(GUI_MESSAGE& message) const {
     Tag(&window_);
     state_.Text = static_cast<char16_t*>(AllocateZeroPool(kTextSize * sizeof(char16_t)));
     if (list_.Count > 0 && list_.Selection >= 0) Post(GUI_MSG_LIST_SET_SELECTION, list_.Selection);
@@ -67,7 +67,7 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
     WndSetBounds(Arrow(), FieldWidth(), 0, Width() - FieldWidth(), Height());
   }
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void DropDownPaint(const GUI_MESSAGE& message) const {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     GUI_STATE state = GUI_STATE_NORMAL;
@@ -83,7 +83,7 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
   void ArrowChanged(bool open) const {
     if (!open) {
       WndDestroy(Popup());
-    } else if (Popup() == nullptr && !OpenPopup()) {
+    } else if (Popup() == nullptr && !DropDownOpenList()) {
       SetOpen(false);
     }
     NotifyParent(GUI_MSG_NOTIFY_DROPDOWN, open);
@@ -106,7 +106,7 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
 
   void SetSelection(GUI_MESSAGE& message) const {
     CallBase(message);
-    if (message.Result == EFI_SUCCESS) ShowItemText(list_.Selection);
+    if (message.Result == EFI_SUCCESS) DropDownShowItemText(list_.Selection);
   }
 
   void SetColours(const GUI_MESSAGE& message) const {
@@ -114,7 +114,7 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
   }
 
   void PreviewItem(int32_t index) const {
-    if (state_.Editable) ShowItemText(index);
+    if (state_.Editable) DropDownShowItemText(index);
   }
 
   void FindTypedText() const {
@@ -124,12 +124,12 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
   }
 
   // False for a key that is not the list's.
-  bool Key(GUI_MESSAGE& message) const {
+  bool DropDownKey(GUI_MESSAGE& message) const {
     switch (message.P1) {
       case GUI_KEY_ENTER:
       case GUI_KEY_SPACE: Post(GUI_MSG_NOTIFY_CLICKED, GUI_WND_DROP_DOWN_FIELD); return true;
-      case GUI_KEY_PAGE_UP: StepSelection(-1); return true;
-      case GUI_KEY_PAGE_DOWN: StepSelection(1); return true;
+      case GUI_KEY_PAGE_UP: DropDownStepSelection(-1); return true;
+      case GUI_KEY_PAGE_DOWN: DropDownStepSelection(1); return true;
       case GUI_KEY_UP:
       case GUI_KEY_DOWN:
       case GUI_KEY_ESCAPE:
@@ -202,7 +202,7 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
   }
 
   // An editable field keeps the focus, so that typing goes on.
-  bool OpenPopup() const {
+  bool DropDownOpenList() const {
     if (list_.Count <= 0) return false;
     GUI_WINDOW* popup = CtlCreateDropDownPopup(GUI_WND_DROP_DOWN_POPUP, &window_, 0, Height(), Width(),
                                                kPopupRows * Height(), reinterpret_cast<const TextRef*>(list_.Values),
@@ -217,13 +217,13 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
     return true;
   }
 
-  void StepSelection(int32_t step) const {
+  void DropDownStepSelection(int32_t step) const {
     if (list_.Count <= 0) return;
     const int32_t next = list_.Selection + step;
     Send(GUI_MSG_LIST_SET_SELECTION, next < 0 ? list_.Count - 1 : next % list_.Count);
   }
 
-  void ShowItemText(int32_t index) const {
+  void DropDownShowItemText(int32_t index) const {
     if (!list_.HasItem(index)) return;
     char16_t text[kTextSize] = {};
     if (list_.OwnerText) {
@@ -282,13 +282,13 @@ void HandleNotification(const DropDown& dropDown, const GUI_MESSAGE& message) {
 GUI_RESULT DropDownProc(GUI_MESSAGE& message) {
   const DropDown dropDown(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_CREATE: dropDown.Create(message); return GUI_RESULT_HANDLED;
+    case GUI_MSG_CREATE: dropDown.DropDownBuildChildren(message); return GUI_RESULT_HANDLED;
     case GUI_MSG_DESTROY: dropDown.Destroy(); break;
     case GUI_MSG_RESIZED: dropDown.Resize(); break;
-    case GUI_MSG_PAINT: dropDown.Paint(message); break;
+    case GUI_MSG_PAINT: dropDown.DropDownPaint(message); break;
     case GUI_MSG_POINTER_ENTER: WndSetPointerShape(GUI_POINTER_ARROW); break;
     case GUI_MSG_KEY:
-      if (dropDown.Key(message)) return message.Answer();
+      if (dropDown.DropDownKey(message)) return message.Answer();
       break;
     case GUI_MSG_QUERY_FOCUS: return dropDown.QueryFocus(message);
     case GUI_MSG_FOCUS_CHANGED: return dropDown.FocusChanged(message);

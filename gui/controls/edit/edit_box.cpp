@@ -72,7 +72,7 @@ class EditBox : public WindowWith<EDIT_DATA> {
     } else if (text.Pointer() != state_.Text) {
       UtilStrCpyS(state_.Text, text.Pointer(), state_.MaxLength);
     }
-    SetCaretIndex(Length());
+    EditSetCaretIndex(Length());
     TextChanged();
   }
 
@@ -87,11 +87,11 @@ class EditBox : public WindowWith<EDIT_DATA> {
       case GUI_KEY_BACKSPACE: Delete(caret - 1); return 0;
       case GUI_KEY_DELETE: Delete(caret); return 0;
       case GUI_KEY_ENTER: NotifyParent(GUI_MSG_NOTIFY_ENTER); return 0;
-      case GUI_KEY_RIGHT: return SetCaretIndex(caret + 1) ? 0 : GUI_RESULT_NOT_ANSWERED;
-      case GUI_KEY_LEFT: return SetCaretIndex(caret - 1) ? 0 : GUI_RESULT_NOT_ANSWERED;
-      case GUI_KEY_HOME: SetCaretIndex(0); return 0;
-      case GUI_KEY_END: SetCaretIndex(Length()); return 0;
-      case GUI_KEY_INSERT: SetOverwrite(!state_.Overwrite); return 0;
+      case GUI_KEY_RIGHT: return EditSetCaretIndex(caret + 1) ? 0 : GUI_RESULT_NOT_ANSWERED;
+      case GUI_KEY_LEFT: return EditSetCaretIndex(caret - 1) ? 0 : GUI_RESULT_NOT_ANSWERED;
+      case GUI_KEY_HOME: EditSetCaretIndex(0); return 0;
+      case GUI_KEY_END: EditSetCaretIndex(Length()); return 0;
+      case GUI_KEY_INSERT: EditToggleOverwrite(); return 0;
       default: break;
     }
     const bool accepted =
@@ -108,12 +108,12 @@ class EditBox : public WindowWith<EDIT_DATA> {
     char16_t* text = state_.Text;
     if (!state_.Overwrite || caret == length) std::copy_backward(text + caret, text + length + 1, text + length + 2);
     text[caret] = character;
-    SetCaretIndex(caret + 1);
+    EditSetCaretIndex(caret + 1);
     TextChanged();
   }
 
   // False for an index outside the text.
-  bool SetCaretIndex(int32_t index) {
+  bool EditSetCaretIndex(int32_t index) {
     if (index < 0 || index > Length()) return false;
     Send(GUI_MSG_CARET_REDRAW);
     Send(GUI_MSG_SET_CARET_POS, DisplayWidth(index), 0);
@@ -122,8 +122,9 @@ class EditBox : public WindowWith<EDIT_DATA> {
     return true;
   }
 
-  void SetOverwrite(bool overwrite) {
-    if (std::exchange(state_.Overwrite, overwrite) != overwrite) FitCaret();
+  void EditToggleOverwrite() {
+    state_.Overwrite = !state_.Overwrite;
+    FitCaret();
   }
 
   void InvalidateCaret() const {
@@ -131,7 +132,7 @@ class EditBox : public WindowWith<EDIT_DATA> {
     if (!state_.ReadOnly) WndInvalidate(&window_, &caret);
   }
 
-  GUI_RESULT CaretMessage(GUI_MESSAGE& message) {
+  GUI_RESULT EditCaretMessage(GUI_MESSAGE& message) {
     const auto answer = [&message](GUI_WORD first, GUI_WORD second) {
       message.P1 = first;
       message.P2 = second;
@@ -164,7 +165,7 @@ class EditBox : public WindowWith<EDIT_DATA> {
     MarkDirty();
   }
 
-  void Paint(const GUI_MESSAGE& message) {
+  void EditPaint(const GUI_MESSAGE& message) {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     const Look look = CurrentLook(window_);
@@ -181,7 +182,7 @@ class EditBox : public WindowWith<EDIT_DATA> {
     context.TextStyle.Colour = look.Text;
     WndDrawText(&context, state_.TextX, TextY(), DisplayText(Length()));
     if (!state_.ReadOnly && Has(GUI_FLAG_CARET_PHASE | GUI_FLAG_VISIBLE | GUI_FLAG_CARET | GUI_FLAG_FOCUS))
-      DrawCaret(context);
+      EditDrawCaret(context);
   }
 
  private:
@@ -226,7 +227,7 @@ class EditBox : public WindowWith<EDIT_DATA> {
     if (index < 0 || index >= length) return;
     std::copy(state_.Text + index + 1, state_.Text + length, state_.Text + index);
     state_.Text[length - 1] = 0;
-    SetCaretIndex(index);
+    EditSetCaretIndex(index);
     TextChanged();
   }
 
@@ -235,7 +236,7 @@ class EditBox : public WindowWith<EDIT_DATA> {
     NotifyParent(GUI_MSG_NOTIFY_TEXT_CHANGED);
   }
 
-  void DrawCaret(const GUI_PAINT_CONTEXT& context) const {
+  void EditDrawCaret(const GUI_PAINT_CONTEXT& context) const {
     const GUI_RECT caret = CaretRect();
     const Canvas canvas = Canvas(context.Target, &context.Clip).Within(PaintRect(context, &caret));
     for (int32_t y = canvas.Area().Top; y < canvas.Area().Bottom; ++y) {
@@ -254,7 +255,7 @@ GUI_RESULT EditBoxProc(GUI_MESSAGE& message) {
     case GUI_MSG_CREATE: edit.Create(); break;
     case GUI_MSG_DESTROY: edit.Destroy(); break;
     case GUI_MSG_APPLY_THEME: return edit.ApplyTheme(message);
-    case GUI_MSG_PAINT: edit.Paint(message); break;
+    case GUI_MSG_PAINT: edit.EditPaint(message); break;
     case GUI_MSG_SET_TEXT: edit.SetText(message.P1.As<TextRef>()); return message.Answer();
     case GUI_MSG_GET_TEXT: edit.GetText(message.P1.As<char16_t*>(), message.P2.Int()); return message.Answer();
     case GUI_MSG_KEY:
@@ -271,10 +272,12 @@ GUI_RESULT EditBoxProc(GUI_MESSAGE& message) {
     case GUI_MSG_SET_CARET_COLORS:
     case GUI_MSG_GET_CARET_POS:
     case GUI_MSG_GET_CARET_SIZE:
-    case GUI_MSG_GET_CARET_COLORS: return edit.CaretMessage(message);
-    case GUI_MSG_EDIT_SET_CARET_INDEX: edit.SetCaretIndex(message.P1.Int()); break;
+    case GUI_MSG_GET_CARET_COLORS: return edit.EditCaretMessage(message);
+    case GUI_MSG_EDIT_SET_CARET_INDEX: edit.EditSetCaretIndex(message.P1.Int()); break;
     case GUI_MSG_EDIT_GET_CARET_INDEX: return message.Answer(state.CaretIndex);
-    case GUI_MSG_EDIT_SET_OVERWRITE: edit.SetOverwrite(message.P1.Bool()); break;
+    case GUI_MSG_EDIT_SET_OVERWRITE:
+      if (message.P1.Bool() != state.Overwrite) edit.EditToggleOverwrite();
+      break;
 
     case GUI_MSG_POINTER_ENTER:
       if (!state.ReadOnly && WndIsEnabled(window)) WndSetPointerShape(GUI_POINTER_TEXT);

@@ -72,7 +72,7 @@ class NumericEdit : public WindowWith<NUMERIC_EDIT_DATA> {
         state_.Editing = true;
         return 0;
       case GUI_KEY_ENTER:
-        if (state_.Editing) Commit(ParseFixedPoint(edit_.Text, state_.Decimals));
+        if (state_.Editing) NumericEditCommit(ParseFixedPoint(edit_.Text, state_.Decimals));
         return 0;
       case u'-':
         if (edit_.SignAllowed && edit_.CaretIndex == 0 && edit_.Text[0] != u'-') Type(u'-');
@@ -103,10 +103,10 @@ class NumericEdit : public WindowWith<NUMERIC_EDIT_DATA> {
   void StepBy(int64_t step) {
     int64_t value = 0;
     if (__builtin_add_overflow(Value(), step, &value)) value = step > 0 ? state_.Maximum : state_.Minimum;
-    Commit(value);
+    NumericEditCommit(value);
   }
 
-  void Commit(int64_t value) {
+  void NumericEditCommit(int64_t value) {
     value = value < state_.Minimum ? state_.Minimum : std::min(value, state_.Maximum);
     // Without a change there is no message to replace what was typed.
     if (WndSetValue(&window_, value).As<int64_t>() == value) ShowValue();

@@ -60,7 +60,7 @@ EFI_STATUS BrowserView::Create(GUI_POINT origin) const {
   StrCopy(data_.Text->Name, proposed.substr(proposed.rfind(u'/') + 1));
   SelectBrowserFont(window_);
   CreateControls(origin);
-  return FillDrives();
+  return FileBrowserFillDrives();
 }
 
 void BrowserView::CreateControls(GUI_POINT origin) const {
@@ -90,7 +90,7 @@ void BrowserView::AdoptList(GUI_WINDOW* list) {
   WndSendMessage4(list, GUI_MSG_LIST_SET_COLORS, 0, 0, background, background);
 }
 
-EFI_STATUS BrowserView::FillDrives() const {
+EFI_STATUS BrowserView::FileBrowserFillDrives() const {
   data_.Volumes = TRY(VolumeList::OfVolumes());
   for (VOLUME_LOCATION& volume : data_.Volumes) {
     if (volume.Handle == nullptr) continue;
@@ -110,7 +110,7 @@ void BrowserView::Destroy() const {
   FreePool(std::exchange(data_.Text, nullptr));
 }
 
-GUI_RESULT BrowserView::Handle(GUI_MESSAGE& message) const {
+GUI_RESULT BrowserView::FileBrowserHandleMessage(GUI_MESSAGE& message) const {
   switch (message.Id) {
     case GUI_MSG_DESTROY: Destroy(); break;
     case GUI_MSG_POINTER_ENTER: WndSetPointerShape(GUI_POINTER_ARROW); break;
@@ -119,7 +119,7 @@ GUI_RESULT BrowserView::Handle(GUI_MESSAGE& message) const {
       break;
     case GUI_MSG_LIST_NOTIFY_SELECTED: Selected(message.P1.U32(), message.P2.Int()); break;
     case GUI_MSG_FILEBROWSER_QUERY: return message.Answer();
-    case GUI_MSG_FILEBROWSER_GO_TO: GoToPath(message.P1.As<const char16_t*>()); return message.Answer();
+    case GUI_MSG_FILEBROWSER_GO_TO: FileBrowserGoToPath(message.P1.As<const char16_t*>()); return message.Answer();
     case GUI_MSG_FILEBROWSER_TAKE_NAME:
       if (data_.Text != nullptr) StrCopy(data_.CallerPath, data_.Text->Name.data());
       [[fallthrough]];
@@ -156,10 +156,10 @@ void BrowserView::SelectDrive(int32_t index) const {
   if (volume == nullptr) return;
   data_.CurrentVolume = volume;
   Tell(GUI_WND_BROWSER_DRIVES, GUI_MSG_LIST_SET_SELECTION, index);
-  if (!Enter(*volume)) Show({}, kRoot);
+  if (!FileBrowserListDirectory(*volume)) Show({}, kRoot);
 }
 
-bool BrowserView::Enter(VOLUME_LOCATION& directory) const {
+bool BrowserView::FileBrowserListDirectory(VOLUME_LOCATION& directory) const {
   ResolveParentEntry(directory);
   const Result<VolumeList> listing = VolumeList::OfDirectory(directory);
   if (listing) Show(*listing, directory.Path != nullptr ? directory.Path : kRoot);
@@ -199,14 +199,14 @@ void BrowserView::Selected(uint32_t listId, int32_t index) const {
   VOLUME_LOCATION* entry = EntryAt(listId, index);
   if (entry == nullptr) return;
   if (listId == GUI_WND_BROWSER_DIRECTORIES) {
-    Enter(*entry);
+    FileBrowserListDirectory(*entry);
   } else if (GUI_WINDOW* name = Find(GUI_WND_BROWSER_NAME)) {
     WndSetText(name, entry->FileName);
     WndSetFocus(name);
   }
 }
 
-void BrowserView::GoToPath(const char16_t* path) const {
+void BrowserView::FileBrowserGoToPath(const char16_t* path) const {
   // It may be the caller's buffer.
   const PoolPtr<char16_t> copy = StrDuplicate(TextView(path));
   std::u16string_view rest = TextView(copy.Get());
@@ -220,7 +220,7 @@ void BrowserView::GoToPath(const char16_t* path) const {
   for (size_t end = 0; (end = rest.find(u'\\')) != kNowhere; rest.remove_prefix(end + 1)) {
     if (end == 0) continue;
     const int32_t index = IndexOf(GUI_WND_BROWSER_DIRECTORIES, rest.substr(0, end));
-    if (index < 0 || !Enter(*EntryAt(GUI_WND_BROWSER_DIRECTORIES, index))) return;
+    if (index < 0 || !FileBrowserListDirectory(*EntryAt(GUI_WND_BROWSER_DIRECTORIES, index))) return;
   }
   if (const int32_t index = IndexOf(GUI_WND_BROWSER_FILES, rest); index >= 0) {
     Tell(GUI_WND_BROWSER_FILES, GUI_MSG_LIST_SET_SELECTION, index);
@@ -228,11 +228,11 @@ void BrowserView::GoToPath(const char16_t* path) const {
   }
 }
 
-void BrowserView::ComposePath() const {
-  if (data_.Text != nullptr) ComposePath(data_.Text->Name.data(), data_.CallerPath);
+void BrowserView::FileBrowserComposePath() const {
+  if (data_.Text != nullptr) FileBrowserComposePath(data_.Text->Name.data(), data_.CallerPath);
 }
 
-void BrowserView::ComposePath(std::u16string_view name, std::span<char16_t> path) const {
+void BrowserView::FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const {
   const char16_t letter = data_.CurrentVolume != nullptr ? GetDriveLetter(*data_.CurrentVolume) : 0;
   if (letter == 0) {
     StrCopy(path, u"");

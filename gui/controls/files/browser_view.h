@@ -47,11 +47,11 @@ class BrowserView : public Window {
   // Creates the controls from `origin` on and lists the first drive. EFI_NOT_FOUND without a drive.
   EFI_STATUS Create(GUI_POINT origin) const;
   // The messages that both forms of the browser treat alike.
-  GUI_RESULT Handle(GUI_MESSAGE& message) const;
+  GUI_RESULT FileBrowserHandleMessage(GUI_MESSAGE& message) const;
 
   // Drive, directory and name, into the caller's buffer.
-  void ComposePath() const;
-  void ComposePath(std::u16string_view name, std::span<char16_t> path) const;
+  void FileBrowserComposePath() const;
+  void FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const;
   void PaintPath(const GUI_MESSAGE& paint, GUI_POINT origin) const;
 
   int32_t CountOf(uint32_t listId) const;
@@ -60,7 +60,7 @@ class BrowserView : public Window {
   // Lists its root.
   void SelectDrive(int32_t index) const;
   // When the directory cannot be listed, the present one stays.
-  bool Enter(VOLUME_LOCATION& directory) const;
+  bool FileBrowserListDirectory(VOLUME_LOCATION& directory) const;
 
   // Gives a control the browser's font and sub id and, if it is a list, its colours.
   static void Adopt(GUI_WINDOW* control);
@@ -71,7 +71,7 @@ class BrowserView : public Window {
 
  private:
   void CreateControls(GUI_POINT origin) const;
-  EFI_STATUS FillDrives() const;
+  EFI_STATUS FileBrowserFillDrives() const;
   void Destroy() const;
 
   GUI_RESULT Tell(uint32_t childId, uint32_t id, GUI_WORD p1 = 0, GUI_WORD p2 = 0, GUI_WORD p3 = 0) const;
@@ -81,5 +81,5 @@ class BrowserView : public Window {
   bool Accepts(const VOLUME_LOCATION& file) const;
   void Show(VolumeList listing, std::u16string_view path) const;
   void Selected(uint32_t listId, int32_t index) const;
-  void GoToPath(const char16_t* path) const;
+  void FileBrowserGoToPath(const char16_t* path) const;
 };

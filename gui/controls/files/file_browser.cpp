@@ -20,7 +20,7 @@ class FileBrowser : public BrowserView {
   }
 
   void Report(uint32_t notification) const {
-    ComposePath();
+    FileBrowserComposePath();
     NotifyParent(notification);
   }
 };
@@ -38,7 +38,7 @@ GUI_RESULT FileBrowserProc(GUI_MESSAGE& message) {
     case GUI_MSG_NOTIFY_TEXT_CHANGED:
       if (message.P1 == GUI_WND_BROWSER_NAME) browser.Report(GUI_MSG_NOTIFY_TEXT_CHANGED);
       break;
-    default: return browser.Handle(message);
+    default: return browser.FileBrowserHandleMessage(message);
   }
   return GUI_RESULT_PASS_TO_BASE;
 }

@@ -44,7 +44,7 @@ class FileDialog : public BrowserView {
 
   void Clicked(uint32_t id) const {
     if (id == GUI_WND_BROWSER_OK) {
-      ComposePath();
+      FileBrowserComposePath();
       window_.Value = GUI_DIALOG_ACCEPTED;
     }
     WndDestroy(&window_);
@@ -72,7 +72,7 @@ GUI_RESULT FileDialogProc(GUI_MESSAGE& message) {
       if (message.P1 == GUI_WND_BROWSER_DIRECTORIES) break;
       WndPostMessage(message.Target, GUI_MSG_NOTIFY_CLICKED, GUI_WND_BROWSER_OK);
       break;
-    default: return dialog.Handle(message);
+    default: return dialog.FileBrowserHandleMessage(message);
   }
   return GUI_RESULT_PASS_TO_BASE;
 }

@@ -39,7 +39,7 @@ class FileManager : public BrowserView {
       : BrowserView(window, StateOf<EMBEDDED_BROWSER_DATA>(window).Browser),
         scan_(StateOf<FILE_MANAGER_DATA>(window)) {}
 
-  void SetUp() const {
+  void FileManagerSetUp() const {
     const GUI_WINDOW* directories = Find(GUI_WND_BROWSER_DIRECTORIES);
     if (directories == nullptr || Results() != nullptr) return;
     scan_.NextPump = GetMilliseconds() + kPumpInterval;
@@ -56,26 +56,26 @@ class FileManager : public BrowserView {
 
   void Start() const {
     scan_.Drive = kScanOver;  // an earlier scan's step may be waiting
-    ClearResults();
+    FileManagerClearResults();
     if (!PumpUntilIdle() || Results() == nullptr) return;
-    ClearResults();  // another request may have run meanwhile
+    FileManagerClearResults();  // another request may have run meanwhile
     scan_.Drive = CountOf(GUI_WND_BROWSER_DRIVES);
-    NextDrive();
+    FileManagerNextDrive();
     Continue();
   }
 
-  void Step() const {
+  void FileManagerStep() const {
     if (scan_.Drive >= 0 && GetMilliseconds() >= scan_.NextPump) {
       if (!PumpUntilIdle()) return;
       scan_.NextPump = GetMilliseconds() + kPumpInterval;
     }
     if (scan_.Drive < 0) return;
     CollectFiles();
-    if (!NextDirectory()) NextDrive();
+    if (!NextDirectory()) FileManagerNextDrive();
     Continue();
   }
 
-  void ClearResults() const {
+  void FileManagerClearResults() const {
     if (Results() != nullptr) WndSendId(Results(), GUI_MSG_LIST_CLEAR);
     FreeResults();
   }
@@ -139,14 +139,14 @@ class FileManager : public BrowserView {
     Result<PoolPtr<FoundFile>> file = PoolPtr<FoundFile>::Allocate();
     if (!file) return;
     const char16_t* path = (*file)->Path;
-    ComposePath(name, (*file)->Path);
+    FileBrowserComposePath(name, (*file)->Path);
     if (path[0] == 0) return;
     WndSendMessage3(Results(), GUI_MSG_LIST_ADD_ITEM, path + TextView(path).rfind(u'\\') + 1, 0, path);
     (*file)->Earlier = scan_.Found;
     scan_.Found = file->Release();
   }
 
-  void NextDrive() const {
+  void FileManagerNextDrive() const {
     if (--scan_.Drive < 0) return;
     SelectDrive(scan_.Drive);
     scan_.Depth = 0;
@@ -155,16 +155,16 @@ class FileManager : public BrowserView {
 
   // False when the drive has no more.
   bool NextDirectory() const {
-    while (!Descend()) {
+    while (!FileManagerDescend()) {
       if (!Ascend()) return false;
     }
     return true;
   }
 
-  bool Descend() const {
+  bool FileManagerDescend() const {
     while (scan_.Depth + 1 < kMaxLevels && scan_.Unvisited[scan_.Depth] > 0) {
       VOLUME_LOCATION* directory = EntryAt(GUI_WND_BROWSER_DIRECTORIES, --scan_.Unvisited[scan_.Depth]);
-      if (directory == nullptr || IsParentEntry(*directory) || !Enter(*directory)) continue;
+      if (directory == nullptr || IsParentEntry(*directory) || !FileBrowserListDirectory(*directory)) continue;
       scan_.Unvisited[++scan_.Depth] = CountOf(GUI_WND_BROWSER_DIRECTORIES);
       return true;
     }
@@ -173,7 +173,8 @@ class FileManager : public BrowserView {
 
   bool Ascend() const {
     VOLUME_LOCATION* parent = EntryAt(GUI_WND_BROWSER_DIRECTORIES, 0);
-    if (scan_.Depth == 0 || parent == nullptr || !IsParentEntry(*parent) || !Enter(*parent)) return false;
+    if (scan_.Depth == 0 || parent == nullptr || !IsParentEntry(*parent) || !FileBrowserListDirectory(*parent))
+      return false;
     --scan_.Depth;
     return true;
   }
@@ -184,11 +185,11 @@ class FileManager : public BrowserView {
 GUI_RESULT FileManagerProc(GUI_MESSAGE& message) {
   const FileManager manager(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_FILEMANAGER_SET_UP: manager.SetUp(); break;
+    case GUI_MSG_FILEMANAGER_SET_UP: manager.FileManagerSetUp(); break;
     case GUI_MSG_FILEMANAGER_SCAN: WndPostId(message.Target, GUI_MSG_FILEMANAGER_START); return message.Answer();
     case GUI_MSG_FILEMANAGER_MANUAL: return message.Answer();
     case GUI_MSG_FILEMANAGER_START: manager.Start(); return GUI_RESULT_HANDLED;
-    case GUI_MSG_FILEMANAGER_STEP: manager.Step(); return GUI_RESULT_HANDLED;
+    case GUI_MSG_FILEMANAGER_STEP: manager.FileManagerStep(); return GUI_RESULT_HANDLED;
     case GUI_MSG_DESTROY: manager.FreeResults(); break;
     case GUI_MSG_PAINT: manager.Paint(message); return WndDefaultProc(message);
     case GUI_MSG_LIST_NOTIFY_SELECTED:

@@ -104,7 +104,7 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
     Invalidate();
   }
 
-  void SelectItem(int32_t index, bool byUser) {
+  void ListSelectItem(int32_t index, bool byUser) {
     if (index < 0) MarkDirty();
     if (state_.NoSelection || !state_.HasItem(index) || state_.IsDisabled(index)) return;
     changed_ = true;
@@ -127,24 +127,24 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
     TellOwner(GUI_MSG_LIST_NOTIFY_FLAGS, index, state_.FlagWords[index]);
   }
 
-  void SetHot(int32_t index) {
+  void ListSetHot(int32_t index) {
     TellOwner(GUI_MSG_LIST_NOTIFY_HOT, index);
     if (index < 0 || index != state_.Hot) MarkDirty();
     if (std::exchange(state_.Hot, index) != index && state_.Marquee.On) RestartMarquee();
   }
 
-  GUI_RESULT HandleKey(uint64_t key) {
+  GUI_RESULT ListHandleKey(uint64_t key) {
     switch (key) {
       case GUI_KEY_ENTER:
-        SelectItem(state_.Hot, true);
+        ListSelectItem(state_.Hot, true);
         ClosePopup();
         return 0;
-      case GUI_KEY_UP: return MoveHot(state_.Hot - 1, -1);
-      case GUI_KEY_DOWN: return MoveHot(state_.Hot + 1, 1);
-      case GUI_KEY_PAGE_UP: return MoveHot(state_.Hot - VisibleRows(), -1);
-      case GUI_KEY_PAGE_DOWN: return MoveHot(state_.Hot + VisibleRows(), 1);
-      case GUI_KEY_HOME: return MoveHot(0, 0);
-      case GUI_KEY_END: return MoveHot(state_.Count - 1, 0);
+      case GUI_KEY_UP: return ListMoveHot(state_.Hot - 1, -1);
+      case GUI_KEY_DOWN: return ListMoveHot(state_.Hot + 1, 1);
+      case GUI_KEY_PAGE_UP: return ListMoveHot(state_.Hot - VisibleRows(), -1);
+      case GUI_KEY_PAGE_DOWN: return ListMoveHot(state_.Hot + VisibleRows(), 1);
+      case GUI_KEY_HOME: return ListMoveHot(0, 0);
+      case GUI_KEY_END: return ListMoveHot(state_.Count - 1, 0);
       case GUI_KEY_F12: return GUI_RESULT_NOT_ANSWERED;
       case GUI_KEY_ESCAPE: ClosePopup(); return IsPopup() ? 0 : GUI_RESULT_NOT_ANSWERED;
       default: return state_.KeyRange != LIST_KEYS_LEAVE ? 0 : GUI_RESULT_NOT_ANSWERED;
@@ -152,7 +152,7 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
   }
 
   // Disabled items are stepped over in the direction of `skip`, or taken if that is 0.
-  GUI_RESULT MoveHot(int32_t target, int32_t skip) {
+  GUI_RESULT ListMoveHot(int32_t target, int32_t skip) {
     if (target == state_.Hot) return EFI_ABORTED;
     for (int32_t tries = 0; tries <= state_.Count; ++tries) {
       if (!state_.HasItem(target)) {
@@ -163,7 +163,7 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
       }
       if (skip == 0 || !state_.IsDisabled(target)) {
         ScrollIntoView(target);
-        SetHot(target);
+        ListSetHot(target);
         return 0;
       }
       target += skip;
@@ -196,7 +196,7 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
     if (std::exchange(state_.Tracking, false)) state_.Grab.Release(window_);
     if (std::exchange(state_.DragScrolled, false)) return;
     if (PointerIsInside()) {
-      SelectItem(RowUnderPointer(), true);
+      ListSelectItem(RowUnderPointer(), true);
     } else {
       ClosePopup();
     }
@@ -258,7 +258,7 @@ bool ListBox::OnWindow() {
     case GUI_MSG_DIALOG_CLOSE: ClosePopup(); return true;
     case GUI_MSG_PAINT: ListBoxPaint(message_); return true;
     case GUI_MSG_TIMER: MarqueeTick(); return true;
-    case GUI_MSG_KEY: return Answer(HandleKey(message_.P1));
+    case GUI_MSG_KEY: return Answer(ListHandleKey(message_.P1));
     case GUI_MSG_SET_FONT:
       state_.RowHeight = GfxScaleY(message_.P1.Int()) + kRowPadding;
       changed_ = true;
@@ -284,14 +284,14 @@ bool ListBox::OnPointer() {
       if (state_.Tracking) {
         DragScroll();
       } else if (PointerIsInside()) {
-        SetHot(RowUnderPointer());
+        ListSetHot(RowUnderPointer());
       }
       return true;
     case GUI_MSG_POINTER_ENTER: WndSetPointerShape(GUI_POINTER_ARROW); [[fallthrough]];
-    case GUI_MSG_POINTER_LEAVE: SetHot(-1); return true;
+    case GUI_MSG_POINTER_LEAVE: ListSetHot(-1); return true;
     case GUI_MSG_POINTER_WHEEL:
       if (state_.Tracking || !PointerIsInside() || message_.P4.Int() == 0) return true;
-      HandleKey(message_.P4.Int() > 0 ? GUI_KEY_DOWN : GUI_KEY_UP);
+      ListHandleKey(message_.P4.Int() > 0 ? GUI_KEY_DOWN : GUI_KEY_UP);
       state_.DragScrolled = false;
       return true;
     case GUI_MSG_BUTTON0_DOWN:
@@ -320,8 +320,8 @@ bool ListBox::OnItems() {
     case GUI_MSG_LIST_DELETE_ITEM: Answer(ListDeleteItem(state_, Index())); break;
     case GUI_MSG_LIST_SET_FLAGS: WithItem([&] { state_.FlagWords[Index()] = m.P2; }); break;
     case GUI_MSG_LIST_SET_DATA: WithItem([&] { state_.DataWords[Index()] = m.P2; }); break;
-    case GUI_MSG_LIST_SET_SELECTION: WithItem([&] { SelectItem(Index(), false); }); break;
-    case GUI_MSG_LIST_SET_HOT: WithItem([&] { SetHot(Index()); }); break;
+    case GUI_MSG_LIST_SET_SELECTION: WithItem([&] { ListSelectItem(Index(), false); }); break;
+    case GUI_MSG_LIST_SET_HOT: WithItem([&] { ListSetHot(Index()); }); break;
     case GUI_MSG_LIST_SET_TOP: WithItem([&] { state_.Hot = state_.Top = Index(); }); break;
     case GUI_MSG_LIST_CLEAR:
       state_.Count = 0;

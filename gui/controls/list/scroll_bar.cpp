@@ -50,7 +50,7 @@ class ScrollBar : public WindowWith<SCROLL_BAR_DATA> {
  public:
   explicit ScrollBar(GUI_WINDOW& window) : WindowWith(window), axis_{state_.Vertical} {}
 
-  void CreateParts() {
+  void ScrollBarCreateParts() {
     const SCROLL_BAR_DATA::Art& art = state_.Images;
     WndSetStateImage(&window_, GUI_STATE_NORMAL, art.Track);
     CreateArrow(GUI_WND_SCROLL_FAR_ARROW, FarArrowPosition(), art.FarArrow, art.FarArrowActive);
@@ -64,18 +64,18 @@ class ScrollBar : public WindowWith<SCROLL_BAR_DATA> {
 
   void PlaceThumb() {
     state_.Track = axis_.Shortened(ClientRect(), ArrowLength() + ThumbLength() / 2);
-    MoveThumb();
+    ScrollBarMoveThumb();
     window_.Value = state_.Value;
   }
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void ScrollBarPaint(const GUI_MESSAGE& message) const {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     const GUI_RECT track = axis_.Shortened(ClientRect(), ArrowLength());
     GfxDrawSkin(&context, GuiGetStyleEntry(window_.Styles[GUI_STATE_NORMAL].Background), &track);
   }
 
-  void FitSize() {
+  void ScrollBarFitSize() {
     GUI_WINDOW* arrow = Find(GUI_WND_SCROLL_FAR_ARROW);
     if (arrow == nullptr) return;
     const int32_t thickness = axis_.Thickness(arrow->Rect.Size());
@@ -115,7 +115,7 @@ class ScrollBar : public WindowWith<SCROLL_BAR_DATA> {
   void SetQuietly(int32_t value) {
     if (value == state_.Value) return;
     window_.Value = state_.Value = value;
-    MoveThumb();
+    ScrollBarMoveThumb();
   }
 
   // The far end belongs to the line, or a drag could not reach the maximum.
@@ -127,7 +127,7 @@ class ScrollBar : public WindowWith<SCROLL_BAR_DATA> {
     WndSetPointerClip(&line);
   }
 
-  void ValueFromThumb() {
+  void ScrollBarValueFromThumb() {
     const GUI_WINDOW* thumb = Find(GUI_WND_SCROLL_THUMB);
     if (thumb == nullptr || TrackLength() <= 0) return;
     const int64_t travel = axis_.Along(thumb->Rect.Centre()) - TrackStart();
@@ -167,7 +167,7 @@ class ScrollBar : public WindowWith<SCROLL_BAR_DATA> {
   }
 
   // A thumb that is being dragged stays with the pointer.
-  void MoveThumb() const {
+  void ScrollBarMoveThumb() const {
     GUI_WINDOW* thumb = Find(GUI_WND_SCROLL_THUMB);
     if (thumb == nullptr || CtlIsDragging(thumb)) return;
     const GUI_POINT position = axis_.Point(TrackStart() + Travel() - ThumbLength() / 2);
@@ -177,7 +177,7 @@ class ScrollBar : public WindowWith<SCROLL_BAR_DATA> {
   void ScrollBy(int64_t change) {
     if (change == 0) return;
     state_.Value = Clamp(state_.Value + change);
-    MoveThumb();
+    ScrollBarMoveThumb();
   }
 
   const Axis axis_;
@@ -186,17 +186,17 @@ class ScrollBar : public WindowWith<SCROLL_BAR_DATA> {
 GUI_RESULT ScrollBarProc(GUI_MESSAGE& message) {
   ScrollBar bar(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_CREATE: bar.CreateParts(); return message.AnswerAndPass();
-    case GUI_MSG_PAINT: bar.Paint(message); break;
-    case GUI_MSG_RESIZED: bar.FitSize(); break;
+    case GUI_MSG_CREATE: bar.ScrollBarCreateParts(); return message.AnswerAndPass();
+    case GUI_MSG_PAINT: bar.ScrollBarPaint(message); break;
+    case GUI_MSG_RESIZED: bar.ScrollBarFitSize(); break;
     case GUI_MSG_COMMIT_DIRTY: bar.ReportChange(); break;
     case GUI_MSG_BUTTON1_DOWN: bar.PressTrack(MessagePoint(message)); break;
     case GUI_MSG_NOTIFY_CLICKED: bar.PartClicked(message.P1.U32()); break;
     case GUI_MSG_NOTIFY_SELECTION: bar.SetQuietly(message.P2.Int()); break;
     case GUI_MSG_NOTIFY_DRAG_BEGIN: bar.ConfinePointerToTrack(); break;
-    case GUI_MSG_NOTIFY_DRAG_MOVE: bar.ValueFromThumb(); break;
+    case GUI_MSG_NOTIFY_DRAG_MOVE: bar.ScrollBarValueFromThumb(); break;
     case GUI_MSG_NOTIFY_DRAG_END:
-      bar.ValueFromThumb();
+      bar.ScrollBarValueFromThumb();
       WndSetPointerClip(nullptr);
       break;
     default: break;

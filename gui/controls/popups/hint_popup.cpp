@@ -101,7 +101,7 @@ class HintPopup : public WindowWith<HINT_POPUP_DATA> {
     return GUI_RESULT_PASS_TO_BASE;
   }
 
-  GUI_RESULT Paint(const GUI_MESSAGE& message) const {
+  GUI_RESULT HintPopupPaint(const GUI_MESSAGE& message) const {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return GUI_RESULT_HANDLED;
     const GUI_STYLE_SLOT& look = CurrentStyle();
@@ -135,7 +135,7 @@ GUI_RESULT HintPopupProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: return popup.Create();
     case GUI_MSG_DESTROY: return popup.Destroy();
-    case GUI_MSG_PAINT: return popup.Paint(message);
+    case GUI_MSG_PAINT: return popup.HintPopupPaint(message);
     case GUI_MSG_HIT_TEST:
     case GUI_MSG_HIT_TEST_ALT: return popup.HitTest(message);
     case GUI_MSG_BUTTON0_DOWN:

@@ -77,7 +77,7 @@ class OptionListPopup : public WindowWith<OPTION_LIST_POPUP_DATA> {
 
   GUI_RESULT Create() const;
   GUI_RESULT Destroy(GUI_MESSAGE& message) const;
-  GUI_RESULT Paint(GUI_MESSAGE& message) const;
+  GUI_RESULT OptionListPopupPaint(GUI_MESSAGE& message) const;
 
   GUI_RESULT LayOut(GUI_MESSAGE& message) const;
   GUI_RESULT SetTexts(GUI_MESSAGE& message) const;
@@ -112,7 +112,7 @@ class OptionListPopup : public WindowWith<OPTION_LIST_POPUP_DATA> {
 
   void HideAdvancedScreen() const;
   void RestoreAdvancedScreen() const;
-  void ChooseLooks() const;
+  void OptionListPopupColors() const;
   void ComposeFooter(std::span<char16_t> footer) const;
 
   void DrawCentred(GUI_PAINT_CONTEXT& context, const GUI_RECT& span, int32_t y, const char16_t* text,
@@ -170,7 +170,7 @@ GUI_RESULT OptionListPopup::Destroy(GUI_MESSAGE& message) const {
 
 // --- The engine's commands ---
 
-void OptionListPopup::ChooseLooks() const {
+void OptionListPopup::OptionListPopupColors() const {
   for (GUI_STYLE_SLOT& slot : window_.Styles) slot.Background = slot.Border = 0;
   ApplyLooks(&window_, kLooks);
   if (state_.Tall) ApplyLooks(&window_, kTallRowLooks);
@@ -188,7 +188,7 @@ void OptionListPopup::ComposeFooter(std::span<char16_t> footer) const {
 GUI_RESULT OptionListPopup::LayOut(GUI_MESSAGE& message) const {
   state_.TotalRows = message.P3.Int();
   state_.Tall = gTheme.Modern && message.P4.Bool();
-  ChooseLooks();
+  OptionListPopupColors();
 
   char16_t footer[kFooterSize];
   ComposeFooter(footer);
@@ -372,7 +372,7 @@ void OptionListPopup::DrawFooter(GUI_PAINT_CONTEXT& context, const GUI_RECT& con
   DrawCentred(context, content, state_.List.Bottom + LineHeight(), footer, kPopupExtrasState);
 }
 
-GUI_RESULT OptionListPopup::Paint(GUI_MESSAGE& message) const {
+GUI_RESULT OptionListPopup::OptionListPopupPaint(GUI_MESSAGE& message) const {
   CallBase(message);
   GUI_PAINT_CONTEXT context;
   if (!WndBeginPaint(&message, &context)) return GUI_RESULT_HANDLED;
@@ -396,7 +396,7 @@ GUI_RESULT OptionListPopupProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: return popup.Create();
     case GUI_MSG_DESTROY: return popup.Destroy(message);
-    case GUI_MSG_PAINT: return popup.Paint(message);
+    case GUI_MSG_PAINT: return popup.OptionListPopupPaint(message);
     case GUI_CMD_POPUP_LIST_LAYOUT: return popup.LayOut(message);
     case GUI_CMD_POPUP_LIST_SET_TEXTS: return popup.SetTexts(message);
     case GUI_CMD_POPUP_LIST_SET_ROW: return popup.SetRow(message);

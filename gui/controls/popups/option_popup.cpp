@@ -57,6 +57,8 @@ struct OPTION_POPUP_DATA {
 
 int32_t RowHeight() { return GfxScaleY(kPopupLineHeight + 2); }
 
+void OptionPopupButtonLook(GUI_WINDOW* button) { ApplyLooks(button, kButtonLooks); }
+
 void OptionPopupDrawRow(GUI_PAINT_CONTEXT* context, const GUI_RECT* row, GUI_WORD item, int32_t index) {
   const auto* text = item.As<const char16_t*>();
   if (text[0] == 0) WndSendMessage(context->Window->Parent, GUI_MSG_OPTION_POPUP_ROW_TEXT, item, index);
@@ -112,7 +114,7 @@ class OptionPopup : public WindowWith<OPTION_POPUP_DATA> {
     const int32_t index = message.P2.Int();
     if (!HasRow(index) || state_.Rows[index].Marked) return message.Answer(GUI_STATUS_REFUSED);
     state_.Chosen = index;
-    const EFI_STATUS status = Apply();
+    const EFI_STATUS status = OptionPopupApply();
     window_.Value = status;
     window_.Data = kChosen;
     WndDestroy(&window_);
@@ -128,7 +130,7 @@ class OptionPopup : public WindowWith<OPTION_POPUP_DATA> {
   bool HasRow(int32_t index) const { return index >= 0 && index < state_.RowCount; }
   std::span<OPTION_POPUP_ROW> Rows() const { return {state_.Rows, static_cast<size_t>(state_.RowCount)}; }
 
-  EFI_STATUS Apply() const {
+  EFI_STATUS OptionPopupApply() const {
     const ENGINE_CONTROL_RECORD& record = state_.Control->Record;
     uint64_t stored = 0;
     RETURN_IF_ERROR(FormReadStoredValue(record, &stored));
@@ -182,7 +184,7 @@ class OptionPopup : public WindowWith<OPTION_POPUP_DATA> {
                              area.Width(), 2 * RowHeight(), row.Text, 0);
       if (button == nullptr) continue;
       button->SubId = GUI_SUB_ID_OPTION_POPUP;
-      ApplyLooks(button, kButtonLooks);
+      OptionPopupButtonLook(button);
       WndBringToTop(button);  // the tab order follows the stacking order
       if (i == state_.Chosen) WndSendMessage(button, GUI_MSG_BUTTON_SET_CHECKED, true);
       if (row.Marked) {

@@ -69,9 +69,9 @@ class QuestionControl : public WindowWith<QUESTION_CONTROL_DATA> {
 
   GUI_RESULT Create();
   GUI_RESULT Destroy() const;
-  GUI_RESULT Paint(const GUI_MESSAGE& message);
+  GUI_RESULT QuestionControlPaint(const GUI_MESSAGE& message);
   GUI_RESULT Timer(const GUI_MESSAGE& message) const;
-  GUI_RESULT Refresh();
+  GUI_RESULT QuestionControlRefresh();
   GUI_RESULT FillEditor();
   GUI_RESULT SetCallback(const GUI_MESSAGE& message);
 
@@ -102,8 +102,8 @@ class QuestionControl : public WindowWith<QUESTION_CONTROL_DATA> {
   GUI_WINDOW* CreateEditor(const ScopedQuestionValue& value);
 
   bool CopyPrompt(std::span<char16_t> buffer) const;
-  void ShowCaption() const;
-  void ShowValueText(uint64_t number) const;
+  void QuestionControlSetCaption() const;
+  void QuestionControlShowValueText(uint64_t number) const;
   void UpdateButton(const ScopedQuestionValue& value) const;
   void UpdateEditor(const ScopedQuestionValue& value) const;
 
@@ -240,14 +240,14 @@ bool QuestionControl::CopyPrompt(std::span<char16_t> buffer) const {
 }
 
 // A caption that does not fit can be read as the hint.
-void QuestionControl::ShowCaption() const {
+void QuestionControl::QuestionControlSetCaption() const {
   GUI_WINDOW* editor = state_.Editor;
   WndSetText(editor, state_.Text);
   const bool cut = TextSize(state_.Text, &editor->TextStyle).Width > editor->Width();
   WndSendMessage(editor, GUI_MSG_SET_HINT, cut ? state_.Text : nullptr);
 }
 
-void QuestionControl::ShowValueText(uint64_t number) const {
+void QuestionControl::QuestionControlShowValueText(uint64_t number) const {
   ENGINE_CONTROL_OBJECT* control = FormGetPageControl(state_.Key);
   if (control == nullptr) return;
   char16_t text[kEngineValueTextSize];
@@ -258,11 +258,11 @@ void QuestionControl::ShowValueText(uint64_t number) const {
 
 void QuestionControl::UpdateButton(const ScopedQuestionValue& value) const {
   if (state_.EditorCaptionIsPrompt) {
-    if (CopyPrompt(state_.Text)) ShowCaption();
+    if (CopyPrompt(state_.Text)) QuestionControlSetCaption();
   } else if (Kind() == QUESTION_KIND_NUMERIC) {
-    ShowValueText(value.Current);
+    QuestionControlShowValueText(value.Current);
   } else if (HasOptions() && value.CopyOptionText(value.Current, state_.Text)) {
-    ShowCaption();
+    QuestionControlSetCaption();
   }
 }
 
@@ -277,7 +277,7 @@ void QuestionControl::UpdateEditor(const ScopedQuestionValue& value) const {
   }
 }
 
-GUI_RESULT QuestionControl::Refresh() {
+GUI_RESULT QuestionControl::QuestionControlRefresh() {
   QUESTION_INFO info;
   if (IsError(FormGetQuestionInfo(state_.Key, &info))) return GUI_RESULT_PASS_TO_BASE;
   state_.Info = info;
@@ -318,7 +318,7 @@ void QuestionControl::DrawPrompt(GUI_PAINT_CONTEXT& context, const char16_t* pro
     WndDrawText(&context, state_.PromptColumn, y, value.Text);
 }
 
-GUI_RESULT QuestionControl::Paint(const GUI_MESSAGE& message) {
+GUI_RESULT QuestionControl::QuestionControlPaint(const GUI_MESSAGE& message) {
   GUI_PAINT_CONTEXT context;
   if (state_.PromptInEditor || !WndBeginPaint(&message, &context)) return GUI_RESULT_PASS_TO_BASE;
 
@@ -464,9 +464,9 @@ GUI_RESULT QuestionControlProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: return control.Create();
     case GUI_MSG_DESTROY: return control.Destroy();
-    case GUI_MSG_PAINT: return control.Paint(message);
+    case GUI_MSG_PAINT: return control.QuestionControlPaint(message);
     case GUI_MSG_TIMER: return control.Timer(message);
-    case GUI_MSG_REFRESH: return control.Refresh();
+    case GUI_MSG_REFRESH: return control.QuestionControlRefresh();
     case GUI_MSG_FOCUS_CHANGED: return control.FocusChanged(message.P1.Bool());
     case GUI_MSG_HOVER_CHANGED: WndInvalidate(&window); return GUI_RESULT_PASS_TO_BASE;
     case GUI_MSG_QUERY_FOCUS: return control.QueryFocus(message);

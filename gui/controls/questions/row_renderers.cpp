@@ -26,6 +26,8 @@ constexpr uint64_t kUnknownProfileTextId = 2;
 constexpr uint32_t kWideTable[] = {3, 15, 27, 39, 51, 63, 75, 87, 99, 116, kRowEdgeStop};
 constexpr uint32_t kNarrowTable[] = {3, 23, 43, 63, 83, 103, 116, kRowEdgeStop};
 
+constexpr size_t kMaxParts = 40;  // of a split prompt or memo
+
 // Date and time rows: the prompt, "[", three fields with a divider between them, "]", and for a date the weekday.
 constexpr int32_t kFirstFieldCell = 2;
 constexpr int32_t kClosingCell = 7;
@@ -74,7 +76,7 @@ class Parts {
   const char16_t* operator[](int32_t index) const { return index >= 0 && index < Count() ? parts_[index] : u""; }
 
  private:
-  char16_t* parts_[40] = {};
+  char16_t* parts_[kMaxParts] = {};
   size_t count_;
 };
 

@@ -29,7 +29,7 @@ class TabButtonPainter : public Window {
   explicit TabButtonPainter(GUI_PAINT_CONTEXT& context)
       : Window(*context.Window), context_(context), look_(CurrentLook(window_)) {}
 
-  void PaintUnderlined() {
+  void TabButtonPaintUnderline() {
     GfxSetTextStyle(&context_, 0, GfxScaleY(kDefaultTextSize), look_.Text);
     const GUI_RECT icon = PaintIcon(IconFittedToWidth());
     const char16_t* caption = ButtonCaption(window_);
@@ -38,7 +38,7 @@ class TabButtonPainter : public Window {
 
     const bool underIconOnly = StateOf<IMAGE_BUTTON_DATA>(window_).BackgroundMode != GUI_IMAGE_MODE_DEFAULT;
     const int32_t bottom = Height() - kRuleGap;
-    const GUI_RECT bar = {underIconOnly ? icon.Left : 0, bottom - ScaledImageSize(look_.Background.Image).Height,
+    const GUI_RECT bar = {underIconOnly ? icon.Left : 0, bottom - ScaledSkinSize(look_.Background.Image).Height,
                           underIconOnly ? icon.Right : Width(), bottom};
     if (look_.Background.Image == GfxGetImage(HighlightImage())) GfxDrawSkin(&context_, &look_.Background, &bar);
 
@@ -48,7 +48,7 @@ class TabButtonPainter : public Window {
     PaintRule(bar.Top - kRuleGap);
   }
 
-  void PaintCentred() {
+  void TabButtonPaintCentered() {
     GfxSetTextStyle(&context_, 0, GfxScaleY(kLargeTextSize), look_.Text);
     if (look_.Background.Colour != GUI_COLOUR_TRANSPARENT) WndFillRect(&context_, nullptr, look_.Background.Colour);
     GUI_SIZE size = IconFittedToWidth();
@@ -89,9 +89,9 @@ GUI_RESULT TabButtonProc(GUI_MESSAGE& message) {
   if (!WndBeginPaint(&message, &context)) return message.Answer();
   TabButtonPainter painter(context);
   if (message.Target->SubId == GUI_SUB_ID_UNDERLINED_TAB) {
-    painter.PaintUnderlined();
+    painter.TabButtonPaintUnderline();
   } else {
-    painter.PaintCentred();
+    painter.TabButtonPaintCentered();
   }
   return message.Answer();
 }

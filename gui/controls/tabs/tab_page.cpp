@@ -39,9 +39,7 @@ class TabPage : public WindowWith<TAB_PAGE_DATA> {
   using WindowWith::WindowWith;
 
   void Create() const {
-    CreateSideWindows();
-    CreateTabs();
-    CreateArrows();
+    TabPageLayout();
     Post(GUI_MSG_TAB_SELECT, state_.Current);
   }
 
@@ -78,6 +76,12 @@ class TabPage : public WindowWith<TAB_PAGE_DATA> {
 
  private:
   bool HasTab(int32_t tab) const { return tab >= 0 && tab < state_.TabCount; }
+
+  void TabPageLayout() const {
+    CreateSideWindows();
+    CreateTabs();
+    CreateArrows();
+  }
 
   void CreateSideWindows() const {
     const uint16_t classId = Send(GUI_MSG_TAB_BODY_CLASS).U16();

@@ -65,6 +65,58 @@ TEST(ImageButton, TakesTheSkinOfItsTheme) {
   }
 }
 
+TEST(ImageButton, ReportsItsHoverValueAndOffersItsKeysToItsParent) {
+  ControlBench gui;
+  GUI_WINDOW* button = gui->CtlCreateImageButton(kId, gui.Parent(), 100, 300, 300, 60);
+  GUI_WINDOW* below = gui->CtlCreateImageButton(kId + 1, gui.Parent(), 100, 400, 300, 60);
+  const auto reports = [&](uint32_t id, auto field) {
+    std::vector<uint64_t> values;
+    for (const GUI_MESSAGE& message : gui.Received(id)) values.push_back((message.*field).Raw);
+    return values;
+  };
+  gui.Send(button, GUI_MSG_IMAGE_BUTTON_SET_HOVER_VALUE, 77);
+  gui.Move(gui.CentreOf(button));
+  gui.Move({900, 900});
+  gui.Focus(button);
+  gui.Focus(below);
+  // The last from the button below, which has no hover value and gains the focus.
+  EXPECT_EQ(reports(GUI_MSG_NOTIFY_HOVER_VALUE, &GUI_MESSAGE::P1), (std::vector<uint64_t>{77, 0, 77, 0, 0}));
+
+  // Unless the parent takes a key, it goes on as usual.
+  gui.Send(button, GUI_MSG_IMAGE_BUTTON_SET_NAV_REPORT, true);
+  gui.Focus(button);
+  gui.Press(Key::Down);
+  EXPECT_EQ(gui->WndGetFocus(), below);
+
+  // Arrow navigation never lands on it, and the parent hears of the attempt.
+  gui.Press(Key::Up);
+  EXPECT_EQ(gui->WndGetFocus(), below);
+  EXPECT_EQ(gui.Received(GUI_MSG_NOTIFY_NAV_UP_DOWN).size(), 1);
+
+  // A key that the parent takes goes no further; Tab reaches it as Right.
+  gui.OnMessage([](GUI_MESSAGE& message) {
+    return message.Id == GUI_MSG_NOTIFY_NAV_KEY ? message.Answer(0) : GUI_RESULT(GUI_RESULT_PASS_TO_BASE);
+  });
+  gui.Focus(button);
+  gui.Press(Key::Down);
+  gui.Press(Key::Tab);
+  EXPECT_EQ(gui->WndGetFocus(), button);
+  EXPECT_EQ(reports(GUI_MSG_NOTIFY_NAV_KEY, &GUI_MESSAGE::P2),
+            (std::vector<uint64_t>{GUI_KEY_DOWN, GUI_KEY_DOWN, GUI_KEY_RIGHT}));
+}
+
+TEST(CheckButton, ItsCrossReportsAClickOfItsOwn) {
+  ControlBench gui;
+  GUI_WINDOW* button = gui.Create(GUI_CLASS_CHECK_BUTTON, {100, 300, 300, 32}, u"Profile");
+  gui.Send(button, GUI_MSG_BUTTON_SET_ALT_CLICK, true);
+  gui.Settle();
+  gui.Click({100 + 16, 300 + 16});
+  const auto clicks = gui.Received(GUI_MSG_NOTIFY_CLICKED);
+  ASSERT_EQ(clicks.size(), 1);
+  EXPECT_EQ(clicks[0].P1, kId);
+  EXPECT_EQ(clicks[0].P2, GUI_CLICKED_CHECK_GLYPH);
+}
+
 TEST(RadioGroup, KeepsExactlyOneItemOn) {
   ControlBench gui;
   const TextRef items[] = {u"Slow", u"Medium", u"Fast"};
@@ -75,9 +127,17 @@ TEST(RadioGroup, KeepsExactlyOneItemOn) {
     EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), Values{2});
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(gui.Find(GUI_WND_RADIO_ITEM_BASE + i)->Value, i == 2) << i;
   }
+  // By keys: focusing an item alone changes nothing, Space turns it on, and a second Space leaves it on.
+  gui.Focus(gui.Find(GUI_WND_RADIO_ITEM_BASE));
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), Values{2});
+  gui.Press(Key::Space);
+  gui.Press(Key::Space);
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), (Values{2, 0}));
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(gui.Find(GUI_WND_RADIO_ITEM_BASE + i)->Value, i == 0) << i;
+
   gui.Send(group, GUI_MSG_RADIO_SET_FOCUS_SELECTS, true);
   gui.Focus(gui.Find(GUI_WND_RADIO_ITEM_BASE + 1));
-  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), (Values{2, 1}));
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), (Values{2, 0, 1}));
 }
 
 TEST(CheckBox, TogglesByClickAndByPlainKeys) {

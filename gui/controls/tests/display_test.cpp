@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "gui/controls/tests/control_bench.h"
@@ -32,6 +33,30 @@ TEST(PictureButton, IsDraggedUntilItIsLocked) {
   gui.Send(picture, GUI_MSG_PICTURE_SET_LOCKED, true);
   gui.Drag({410, 510}, {420, 520});
   EXPECT_EQ(picture->Rect.Origin(), (GUI_POINT{400, 500}));
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_CLICKED).size(), 1);
+}
+
+// A window that goes in the middle of a press or a drag must not keep the pointer.
+TEST(PictureButton, NoPressOrDragOutlivesItsWindow) {
+  ControlBench gui;
+  const std::function<GUI_WINDOW*()> kMakers[] = {
+      [&] { return gui->CtlCreatePictureButton(1, gui.Parent(), 100, 300, 80, 80, THEME_IMAGE_DEVICE_DISK, nullptr); },
+      [&] { return gui->CtlCreatePushButton(1, gui.Parent(), 100, 300, 80, 80, u"Press"); },
+      [&] {
+        const TextRef items[] = {u"One", u"Two", u"Three", u"Four"};
+        return gui->CtlCreateListBox(1, gui.Parent(), 100, 300, 80, 80, items, 4);
+      },
+  };
+  for (const auto& make : kMakers) {
+    GUI_WINDOW* window = make();
+    gui.Settle();
+    gui.Move({110, 310});
+    gui.ButtonDown();
+    gui.Move({130, 340});
+    gui->WndDestroy(window);
+    gui.ButtonUp();
+  }
+  gui.Click(gui.CentreOf(gui->CtlCreateImageButton(kId, gui.Parent(), 900, 800, 100, 40)));
   EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_CLICKED).size(), 1);
 }
 

@@ -42,6 +42,24 @@ TEST(EditBox, UsesAllOfItsBufferAndNoMore) {
   EXPECT_EQ(std::u16string(text), u"ab4567");
 }
 
+TEST(EditBox, ADoubleClickEntersAndAReadOnlyOneReportsClicks) {
+  ControlBench gui;
+  char16_t text[8] = u"abc";
+  GUI_WINDOW* edit = gui->CtlCreateEditBox(kId, gui.Parent(), 100, 300, 300, 40, text, 8);
+  gui.Settle();
+  gui.Click(gui.CentreOf(edit));
+  EXPECT_EQ(gui->WndGetFocus(), edit);
+  EXPECT_TRUE(gui.Reported(GUI_MSG_NOTIFY_CLICKED).empty());
+  gui.DoubleClick(gui.CentreOf(edit));
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_ENTER).size(), 1);
+
+  gui.Send(edit, GUI_MSG_EDIT_SET_READ_ONLY, true);
+  gui.Click(gui.CentreOf(edit));
+  gui.Type(u"x");
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_CLICKED).size(), 1);
+  EXPECT_EQ(std::u16string(text), u"abc");
+}
+
 TEST(NumericEdit, CommitsWithinItsRange) {
   ControlBench gui;
   auto* text = static_cast<char16_t*>(AllocateZeroPool(8 * sizeof(char16_t)));

@@ -79,6 +79,8 @@ class Gallery : public ControlBench {
         t.CtlCreateFormPanel(1, Parent(), X(1380), Y(560), X(460), 0, X(180), u"Form panel", FORM_LAYOUT_LABELS_LEFT);
     Send(panel, GUI_MSG_FORM_ADD_ROW, u"Number", t.CtlCreateEditBox(1, panel, 0, 0, X(260), Y(40), text_, 8));
     Send(panel, GUI_MSG_FORM_ADD_ROW, u"Action", t.CtlCreatePushButton(1, panel, 0, 0, X(260), Y(48), u"Apply"));
+    const TextRef choices[] = {u"Auto", u"Manual", u"Disabled"};
+    t.CtlCreateDropDown(1, Parent(), X(1380), Y(880), X(300), 0, choices, 3, 1, false);
     Create(GUI_CLASS_LABEL_BUTTON_ROW, {X(1380), Y(820), X(460), Y(30)}, nullptr,
            LABEL_BUTTON_ROW_DATA{.Separator = u"/", .Gap = 10, .Count = 3, .Captions = {u"One", u"Two", u"Three"}});
   }
@@ -88,12 +90,16 @@ class Gallery : public ControlBench {
 };
 
 TEST(Gallery, LooksAsItShould) {
-  for (const uint32_t theme : {35, 20}) {
-    Gallery gallery({.Theme = theme});
-    EXPECT_TRUE(gallery.LooksLike("controls_theme_" + std::to_string(theme), {0, 160, 1920, 960}));
+  // A current and a flat theme, and the classic ones with their own button skins.
+  for (const uint32_t theme : {35, 25, 20, 15, 14}) {
+    const std::string suffix = std::to_string(theme);
+    {
+      Gallery gallery({.Theme = theme});
+      EXPECT_TRUE(gallery.LooksLike("controls_theme_" + suffix, {0, 160, 1920, 960}));
+    }
+    const Gallery small({.Theme = theme, .Screen = {1024, 768}});
+    EXPECT_TRUE(small.LooksLike("controls_small_" + suffix, {0, 110, 1024, 690}));
   }
-  Gallery small({.Screen = {1024, 768}});
-  EXPECT_TRUE(small.LooksLike("controls_small_screen", {0, 110, 1024, 690}));
 }
 
 }  // namespace

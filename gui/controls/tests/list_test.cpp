@@ -129,6 +129,24 @@ TEST(CheckList, AClickTogglesItsItem) {
   EXPECT_EQ(gui.Send(list, GUI_MSG_LIST_GET_FLAGS, 1), LIST_ITEM_CHECKED);
 }
 
+// Too short for a track between its arrows, or with a tab page without tabs: nothing divides by the empty length.
+TEST(ScrollBar, WithoutRoomForATrackStaysAtItsValue) {
+  ControlBench gui;
+  SCROLL_BAR_DATA settings = {.Value = 3, .Maximum = 10, .Vertical = true};
+  GUI_WINDOW* bar = gui->CtlCreateScrollBar(1, gui.Parent(), 100, 300, 1, &settings);
+  gui.Settle();
+  const auto& state = gui.StateOf<SCROLL_BAR_DATA>(bar);
+  gui.Drag(gui.CentreOf(gui.Find(GUI_WND_SCROLL_THUMB)), {101, 900});
+  gui.Click(gui.CentreOf(bar));
+  EXPECT_GE(state.Value, 0);
+  EXPECT_LE(state.Value, 10);
+
+  GUI_WINDOW* page =
+      gui.Create(GUI_CLASS_TAB_PAGE, {0, 0, 1920, 1080}, u"Tabs", TAB_PAGE_DATA{.SideCount = 1, .TabCount = 0});
+  gui.Click(gui.CentreOf(gui.Find(GUI_WND_TAB_NEXT)));
+  EXPECT_EQ(gui.Send(page, GUI_MSG_TAB_GET_CURRENT), 0);
+}
+
 TEST(ScrollBar, FreesThePointerWhenItIsDestroyedInADrag) {
   ControlBench gui;
   GUI_WINDOW* bar = gui->CtlCreateScrollBar(1, gui.Parent(), 100, 300, 300, nullptr);

@@ -43,6 +43,7 @@ void EngineFetchStaticItems() {
   Fetch(ENGINE_ITEM_CURRENT_LANGUAGE, gEngine.CurrentLanguage);
   Fetch(ENGINE_ITEM_VARSTORE_TABLE, gEngine.VarStores);
   Fetch(ENGINE_ITEM_CALLBACK_METHODS, gEngine.CallbackMethods);
+  Fetch(ENGINE_ITEM_79, gEngine.Item79);
 
   gEngine.Variant = static_cast<uint8_t>(EngineQuery(ENGINE_QUERY_VARIANT_FLAG)) != 0;
   const bool favorites = EngineQuery(ENGINE_QUERY_FAVORITES_ENABLED) != 0;
@@ -90,6 +91,8 @@ EFI_STATUS EngineFetchItems() {
   Fetch(ENGINE_ITEM_PAGE_METHODS, gEngine.PageMethods);
   Fetch(ENGINE_ITEM_CONTROL_DATA, gEngine.ControlData);
   Fetch(ENGINE_ITEM_FRAME_METHODS, gEngine.FrameMethods);
+  Fetch(ENGINE_ITEM_METHODS_13, gEngine.Methods13);
+  Fetch(ENGINE_ITEM_METHODS_15, gEngine.Methods15);
   for (uint64_t i = 0; i < kEngineControlClassCount; ++i) {
     Fetch(static_cast<ENGINE_NUMBER>(ENGINE_ITEM_CONTROL_METHODS + i), gEngine.ControlMethods[i]);
   }

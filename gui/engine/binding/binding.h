@@ -39,6 +39,7 @@ struct ENGINE_BINDING {
   std::span<const ENGINE_LANGUAGE_RECORD> Languages;
   char* CurrentLanguage;  // ASCII, kEngineLanguageCodeSize bytes
   ENGINE_OFFSET_TABLE* VarStores;
+  void* Item79;  // taken along with the others, though nothing here looks into it
 
   // Read again by every EngineFetchItems, since composing pages moves them.
   ENGINE_APP_STATE* App;
@@ -47,6 +48,8 @@ struct ENGINE_BINDING {
   uint8_t* ControlData;
   ENGINE_PAGE_METHODS* PageMethods;
   ENGINE_FRAME_METHODS* FrameMethods;
+  void* Methods13;  // likewise
+  void* Methods15;
   ENGINE_CONTROL_METHODS* ControlMethods[kEngineControlClassCount];
   const uint16_t* WeekdayNames;
   char16_t* DateEditText;

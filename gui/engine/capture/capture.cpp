@@ -29,7 +29,7 @@ class CaptureFile {
   CaptureFile& operator=(const CaptureFile&) = delete;
   ~CaptureFile() { Close(); }
 
-  EFI_STATUS Open() {
+  EFI_STATUS CaptureOpenFile() {
     StrCopy(notice_, TextView(GetOwnString(STR_NO_USB_KEY)));
     volume_ = TRY(CaptureFindUsbVolume());
 
@@ -95,7 +95,7 @@ class CaptureFile {
 };
 
 EFI_STATUS SaveScreen(CaptureFile& file, const GUI_BITMAP& screen) {
-  RETURN_IF_ERROR(file.Open());
+  RETURN_IF_ERROR(file.CaptureOpenFile());
   void* png = nullptr;
   size_t size = 0;
   RETURN_IF_ERROR(GfxEncodeScreenPng(screen.Pixels, screen.Width, screen.Height, &png, &size));
@@ -126,6 +126,6 @@ EFI_STATUS ScreenCapture() {
 void CaptureSaveBuffer(const void* buffer, uint32_t size) {
   if (buffer == nullptr || size == 0) return;
   CaptureFile file;
-  const bool saved = !IsError(file.Open()) && !IsError(file.Write(buffer, size));
+  const bool saved = !IsError(file.CaptureOpenFile()) && !IsError(file.Write(buffer, size));
   file.Report(saved ? kBufferSavedSeconds : 0);
 }

@@ -28,12 +28,12 @@ class EntropyReader {
 
   bool Failed() const { return failed_; }
 
-  uint8_t Symbol(const JpegHuffmanTable& table) {
+  uint8_t JpegDecodeHuffman(const JpegHuffmanTable& table) {
     uint32_t code = 0;
     uint32_t firstCode = 0;
     size_t firstSymbol = 0;
     for (const uint8_t count : table.CodesOfLength) {
-      code = code << 1 | Bit();
+      code = code << 1 | JpegReadBit();
       if (code - firstCode < count) return failed_ ? 0 : table.Symbols[firstSymbol + code - firstCode];
       firstSymbol += count;
       firstCode = (firstCode + count) << 1;
@@ -47,7 +47,7 @@ class EntropyReader {
     const int32_t size = symbol & 0x0F;
     if (size == 0) return 0;
     int32_t value = 0;
-    for (int32_t i = 0; i < size; ++i) value = value << 1 | Bit();
+    for (int32_t i = 0; i < size; ++i) value = value << 1 | JpegReadBit();
     return value >> (size - 1) != 0 ? value : value - (1 << size) + 1;
   }
 
@@ -61,7 +61,7 @@ class EntropyReader {
   }
 
  private:
-  uint8_t Bit() {
+  uint8_t JpegReadBit() {
     if (bitsLeft_ == 0) {
       byte_ = RawByte();
       // A zero after the prefix makes it plain data. Anything else is a stray marker, which is passed over.
@@ -138,10 +138,10 @@ struct Component {
 Block JpegDecodeBlock(EntropyReader& reader, Component& component) {
   const JpegTables& tables = component.Tables;
   Block block = {};
-  component.Predictor = static_cast<int16_t>(component.Predictor + reader.Value(reader.Symbol(tables.Dc)));
+  component.Predictor = static_cast<int16_t>(component.Predictor + reader.Value(reader.JpegDecodeHuffman(tables.Dc)));
   block[0] = static_cast<int16_t>(component.Predictor * tables.Quantiser[0]);
   for (size_t position = 1; position < kJpegBlockSize; ++position) {
-    const uint8_t symbol = reader.Symbol(tables.Ac);
+    const uint8_t symbol = reader.JpegDecodeHuffman(tables.Ac);
     const int32_t value = reader.Value(symbol);
     position += symbol >> 4;
     if (symbol == 0 || position >= kJpegBlockSize) break;
@@ -172,11 +172,11 @@ class ScanDecoder {
            2 * blocks <= 8 * static_cast<int64_t>(header_.Entropy.size());
   }
 
-  bool Decode(const GUI_BITMAP& image) {
+  bool JpegDecodeScan(const GUI_BITMAP& image) {
     uint32_t decoded = 0;
     for (int32_t top = 0; top < image.Height; top += mcuSide_) {
       for (int32_t left = 0; left < image.Width; left += mcuSide_) {
-        DecodeMcu(image, left, top);
+        JpegDecodeMcu(image, left, top);
         if (reader_.Failed()) return false;
         if (header_.RestartInterval != 0 && ++decoded % header_.RestartInterval == 0 && reader_.TakeRestart()) {
           luminance_.Predictor = blue_.Predictor = red_.Predictor = 0;
@@ -187,7 +187,7 @@ class ScanDecoder {
   }
 
  private:
-  void DecodeMcu(const GUI_BITMAP& image, int32_t left, int32_t top) {
+  void JpegDecodeMcu(const GUI_BITMAP& image, int32_t left, int32_t top) {
     std::array<Block, 4> luminance;
     for (int32_t i = 0; i < blocksAcross_ * blocksAcross_; ++i) luminance[i] = JpegDecodeBlock(reader_, luminance_);
     const Block blue = JpegDecodeBlock(reader_, blue_);
@@ -222,7 +222,7 @@ Result<JpegImage> JpegDecode(ByteView data) {
   if (!scan.FrameFitsData()) return Fail(EFI_UNSUPPORTED);
 
   auto pixels = TRY(PoolArray<GUI_COLOUR>::Allocate(static_cast<size_t>(header->Width) * header->Height));
-  if (!scan.Decode({.Width = header->Width, .Height = header->Height, .Pixels = pixels.data()})) {
+  if (!scan.JpegDecodeScan({.Width = header->Width, .Height = header->Height, .Pixels = pixels.data()})) {
     return Fail(EFI_UNSUPPORTED);
   }
   return JpegImage{std::move(pixels), header->Width, header->Height};

@@ -73,8 +73,7 @@ class HeaderParser {
     while (!IsMarkerAt(data, offset, JPEG_SOS)) offset = TRY(TakeSegment(data, offset));
     header_.Entropy = TRY(data.From(offset + kMarkerSize + kScanHeaderSize));
 
-    RETURN_IF_ERROR(quantisers_.ForEachTable([this](ByteView table) { return LoadQuantiser(table); }));
-    RETURN_IF_ERROR(huffmanTables_.ForEachTable([this](ByteView table) { return LoadHuffmanTable(table); }));
+    RETURN_IF_ERROR(JpegLoadTables());
     if (header_.Width == 0 || !IsComplete(header_.Luminance) || !IsComplete(header_.Chrominance)) {
       return Fail(EFI_UNSUPPORTED);
     }
@@ -131,13 +130,19 @@ class HeaderParser {
     return number == 1 ? &header_.Chrominance : nullptr;
   }
 
+  EFI_STATUS JpegLoadTables() {
+    RETURN_IF_ERROR(quantisers_.ForEachTable([this](ByteView table) { return LoadQuantiser(table); }));
+    return huffmanTables_.ForEachTable([this](ByteView table) { return JpegBuildHuffmanTable(table); });
+  }
+
   Result<size_t> LoadQuantiser(ByteView table) {
     const ByteView values = TRY(table.Slice(1, kJpegBlockSize));
     if (JpegTables* tables = TablesNumbered(table[0])) tables->Quantiser = values;
     return 1 + values.size();
   }
 
-  Result<size_t> LoadHuffmanTable(ByteView table) {
+  // Keeps the counts and symbols, from which the decoder assigns the canonical codes as it reads.
+  Result<size_t> JpegBuildHuffmanTable(ByteView table) {
     const ByteView counts = TRY(table.Slice(1, kJpegMaxCodeLength));
     size_t codes = 0;
     for (const uint8_t count : counts) codes += count;

@@ -48,7 +48,7 @@ const ENGINE_EXEC_ACTION* FindAction(uint16_t id) {
 }
 
 // The page menus name the tabs, which the page links have just replaced.
-void RefreshPageMenus() {
+void ComposerRefreshControls() {
   EngineCheck(ENGINE_QUERY_TAB_BAR, 0);
   for (const ENGINE_PAGE_OBJECT* page : gEngine.App->AllPages()) {
     const ENGINE_ITEM_LIST* list = PageFirstItemList(page);
@@ -75,10 +75,10 @@ class Composer {
   void SelectPage(uint16_t formId, uint16_t titleId, bool makeCurrent);
   void AddPageLink(uint16_t formId);
   void AppendToTarget(const PAGE_DESCRIPTOR& step);
-  void AddAction(uint16_t id, uint16_t prompt, uint16_t help);
+  void ComposerAddAction(uint16_t id, uint16_t prompt, uint16_t help);
   void CopyQuestion(uint16_t formId, uint16_t indexOrKey, uint16_t count);
   void CopyByKey(uint16_t formId, uint16_t key, bool excludeSources);
-  void CopyRange(PAGE_DESCRIPTOR_KIND kind, uint16_t formId, uint16_t startKey, uint16_t endKey);
+  void ComposerCopyRange(PAGE_DESCRIPTOR_KIND kind, uint16_t formId, uint16_t startKey, uint16_t endKey);
   void CopyPositions(const ENGINE_ITEM_LIST& source, uint32_t first, uint32_t end);
 
   NewPages pages_;
@@ -108,11 +108,11 @@ void Composer::AppendToTarget(const PAGE_DESCRIPTOR& step) {
       pages_.AppendStatement(target_, ENGINE_CONTROL_ONE_OF, EmitDynamicOneOf(step.W2, step.W3, step.W1));
       break;
     case PAGE_DESC_REF: pages_.AppendRef(target_, EmitRef(step.W2, step.W3, step.W1)); break;
-    case PAGE_DESC_ACTION: AddAction(step.W1, step.W2, step.W3); break;
+    case PAGE_DESC_ACTION: ComposerAddAction(step.W1, step.W2, step.W3); break;
     case PAGE_DESC_COPY_QUESTION: CopyQuestion(step.W1, step.W2, step.W3); break;
     case PAGE_DESC_COPY_BEFORE_END:
     case PAGE_DESC_COPY_AFTER_START:
-    case PAGE_DESC_COPY_INCLUSIVE: CopyRange(step.Kind, step.W1, step.W2, step.W3); break;
+    case PAGE_DESC_COPY_INCLUSIVE: ComposerCopyRange(step.Kind, step.W1, step.W2, step.W3); break;
     default: break;
   }
 }
@@ -121,7 +121,7 @@ void Composer::SelectPage(uint16_t formId, uint16_t titleId, bool makeCurrent) {
   if (target_ != nullptr && formId == targetForm_) return;
   targetForm_ = formId;
   target_ = titleId == 0 ? GetPageById(formId) : nullptr;
-  if (target_ == nullptr) target_ = pages_.CreatePage(formId, titleId);
+  if (target_ == nullptr) target_ = pages_.ComposerCreatePage(formId, titleId);
   if (target_ == nullptr) return;
   if (makeCurrent) gEngine.App->CurrentPage = target_->PageIndex;
   selected_[selectedCount_++] = target_->PageIndex;
@@ -151,7 +151,7 @@ void Composer::AddPageLink(uint16_t formId) {
   EngineCheck(ENGINE_QUERY_PAGE_LINK_COUNT, count + 1);
 }
 
-void Composer::AddAction(uint16_t id, uint16_t prompt, uint16_t help) {
+void Composer::ComposerAddAction(uint16_t id, uint16_t prompt, uint16_t help) {
   const ENGINE_EXEC_ACTION* action = FindAction(id);
   if (action == nullptr) return;
   if (IsError(pages_.AppendStatement(target_, ENGINE_CONTROL_SUBMENU, EmitActionRef(prompt, help, *action)))) return;
@@ -189,7 +189,7 @@ void Composer::CopyByKey(uint16_t formId, uint16_t key, bool excludeSources) {
   if (excludeSources) Exclude(source.All().subspan(first, found.size()));
 }
 
-void Composer::CopyRange(PAGE_DESCRIPTOR_KIND kind, uint16_t formId, uint16_t startKey, uint16_t endKey) {
+void Composer::ComposerCopyRange(PAGE_DESCRIPTOR_KIND kind, uint16_t formId, uint16_t startKey, uint16_t endKey) {
   const ENGINE_ITEM_LIST* source = GetPageById(formId);
   if (source == nullptr) return;
   uint32_t first = Seek(*source, 0, startKey, /*matching=*/true);
@@ -200,10 +200,10 @@ void Composer::CopyRange(PAGE_DESCRIPTOR_KIND kind, uint16_t formId, uint16_t st
 }
 
 void Composer::Commit() {
-  pages_.RebuildPageBlob();
+  pages_.ComposerRebuildPageBlob();
   EngineFetchItems();
-  for (const uint32_t page : std::span(selected_.data(), selectedCount_)) FixPageRefs(page);
-  if (links_ != nullptr) RefreshPageMenus();
+  for (const uint32_t page : std::span(selected_.data(), selectedCount_)) ComposerFixPageRefs(page);
+  if (links_ != nullptr) ComposerRefreshControls();
 }
 
 // Null when the engine has none.

@@ -58,7 +58,7 @@ EFI_STATUS AppendIfrData(ENGINE_ITEM_LIST* target, const EFI_IFR_OP_HEADER* opco
   return gEngine.FrameMethods->AddControl(target, &record);
 }
 
-void FixPageRefs(uint32_t pageIndex) {
+void ComposerFixPageRefs(uint32_t pageIndex) {
   if (const ENGINE_ITEM_LIST* list = PageFirstItemList(FormPageObject(pageIndex))) {
     for (ENGINE_CONTROL_OBJECT* control : list->All()) FixTarget(control->Record);
   }
@@ -84,7 +84,7 @@ bool NewPages::IsFull(const ENGINE_ITEM_LIST& target) const {
   return page != nullptr && page->Page.ControlCount == ENGINE_COMPOSED_PAGE_RECORD::kMaxControls;
 }
 
-ENGINE_ITEM_LIST* NewPages::CreatePage(uint16_t formId, uint16_t titleId) {
+ENGINE_ITEM_LIST* NewPages::ComposerCreatePage(uint16_t formId, uint16_t titleId) {
   if (count_ == records_.size()) return nullptr;
   ENGINE_PAGE_RECORD& page = records_[count_].Page;
   page = {};
@@ -130,11 +130,12 @@ EFI_STATUS NewPages::AppendClone(ENGINE_ITEM_LIST* target, const ENGINE_ITEM_LIS
   const uint32_t countBefore = target->ControlCount;
   RETURN_IF_ERROR(CloneControlIntoPage(target, source.Controls[position], ENGINE_USER_COMPOSED));
   const bool skipped = target->ControlCount == countBefore;
-  return skipped ? EFI_SUCCESS : AddControlRef(*target, source, position);
+  return skipped ? EFI_SUCCESS : ComposerAddControlRef(*target, source, position);
 }
 
 // The clone shares its source's record, unless the source is an object without one.
-EFI_STATUS NewPages::AddControlRef(const ENGINE_ITEM_LIST& target, const ENGINE_ITEM_LIST& source, uint32_t position) {
+EFI_STATUS NewPages::ComposerAddControlRef(const ENGINE_ITEM_LIST& target, const ENGINE_ITEM_LIST& source,
+                                           uint32_t position) {
   ENGINE_COMPOSED_PAGE_RECORD* page = Find(target.PageIndex);
   if (page == nullptr) return EFI_SUCCESS;
   const ENGINE_PAGE_RECORD* sourcePage = RecordOf(source.PageIndex);
@@ -144,7 +145,7 @@ EFI_STATUS NewPages::AddControlRef(const ENGINE_ITEM_LIST& target, const ENGINE_
   return EFI_SUCCESS;
 }
 
-EFI_STATUS NewPages::RebuildPageBlob() const {
+EFI_STATUS NewPages::ComposerRebuildPageBlob() const {
   const size_t tableSize = EngineQuery(ENGINE_QUERY_PAGE_TABLE_SIZE);
   const size_t tableCapacity = EngineQuery(ENGINE_QUERY_PAGE_TABLE_CAPACITY);
   const size_t recordsSize = EngineQuery(ENGINE_QUERY_PAGE_RECORDS_SIZE);

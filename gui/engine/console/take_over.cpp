@@ -31,6 +31,13 @@ struct Hooked {
   }
 };
 
+// Keys that our own windows pass on to a text-mode reader. One entry always stays free.
+struct CONSOLE_KEY_RING {
+  EFI_KEY_DATA Keys[kKeyRingSize];
+  size_t Write;
+  size_t Read;
+};
+
 struct TakeOver {
   bool Active;
   bool HooksInstalled;
@@ -45,9 +52,7 @@ struct TakeOver {
   EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE ClientMode;
   EFI_GRAPHICS_OUTPUT_MODE_INFORMATION ClientInformation;
 
-  EFI_KEY_DATA Keys[kKeyRingSize];
-  size_t KeyWrite;
-  size_t KeyRead;
+  CONSOLE_KEY_RING KeyRing;
 };
 
 constinit TakeOver gTakeOver{};
@@ -67,9 +72,10 @@ EFI_STATUS PopKeyEvent(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL*, EFI_KEY_DATA* key) {
   if (key == nullptr) return EFI_INVALID_PARAMETER;
   // The keys come from our own windows, which get to run only if the reader lets them.
   WndPumpUntilIdle();
-  if (gTakeOver.KeyRead == gTakeOver.KeyWrite) return EFI_NOT_READY;
-  *key = gTakeOver.Keys[gTakeOver.KeyRead];
-  gTakeOver.KeyRead = (gTakeOver.KeyRead + 1) % kKeyRingSize;
+  CONSOLE_KEY_RING& ring = gTakeOver.KeyRing;
+  if (ring.Read == ring.Write) return EFI_NOT_READY;
+  *key = ring.Keys[ring.Read];
+  ring.Read = (ring.Read + 1) % kKeyRingSize;
   return EFI_SUCCESS;
 }
 
@@ -211,10 +217,11 @@ EFI_STATUS ConsoleReadCursorPosition(int32_t* x, int32_t* y, int32_t* wheel) {
 }
 
 EFI_STATUS PushKeyEvent(const EFI_KEY_DATA& key) {
-  const size_t next = (gTakeOver.KeyWrite + 1) % kKeyRingSize;
-  if (next == gTakeOver.KeyRead) return EFI_VOLUME_FULL;
-  gTakeOver.Keys[gTakeOver.KeyWrite] = key;
-  gTakeOver.KeyWrite = next;
+  CONSOLE_KEY_RING& ring = gTakeOver.KeyRing;
+  const size_t next = (ring.Write + 1) % kKeyRingSize;
+  if (next == ring.Read) return EFI_VOLUME_FULL;
+  ring.Keys[ring.Write] = key;
+  ring.Write = next;
   gBS->SignalEvent(gST->ConIn->WaitForKey);
   return EFI_SUCCESS;
 }

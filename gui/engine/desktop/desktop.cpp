@@ -77,7 +77,7 @@ class Desktop : public WindowWith<DesktopState> {
       return GUI_RESULT_HANDLED;
     }
     switch (message.Id) {
-      case GUI_MSG_CREATE: return Create(message);
+      case GUI_MSG_CREATE: return DesktopOnCreate(message);
       case GUI_MSG_DESTROY: Destroy(); break;
       case GUI_MSG_PAINT: DesktopPaintHeader(message, state_.Header); break;
       case GUI_MSG_SCREEN_RESIZED: Resize(message.P1.Int(), message.P2.Int()); break;
@@ -87,7 +87,7 @@ class Desktop : public WindowWith<DesktopState> {
       case GUI_MSG_QUERY_FOCUS: return QueryFocus(message);
       case GUI_MSG_UPDATE_TAB_ORDER: EngineFetchItems(); break;
       case GUI_MSG_POINTER_ENTER: WndCloseHint(); break;
-      case GUI_MSG_NOTIFY_CLICKED: Command(message.P1.U32()); break;
+      case GUI_MSG_NOTIFY_CLICKED: DesktopCommand(message.P1.U32()); break;
       case GUI_MSG_PAGE_CHANGED: PageChanged(); break;
       case GUI_MSG_GLOBAL_HELP: Post(GUI_MSG_NOTIFY_CLICKED, GUI_CMD_GENERAL_HELP); return message.Answer();
       case GUI_MSG_LANGUAGE_CHANGED: return LanguageChanged(message);
@@ -124,7 +124,7 @@ class Desktop : public WindowWith<DesktopState> {
     return GUI_RESULT_PASS_TO_BASE;
   }
 
-  GUI_RESULT Create(GUI_MESSAGE& message) {
+  GUI_RESULT DesktopOnCreate(GUI_MESSAGE& message) {
     // The header's buttons are created before WndCreate returns, and already need to find their desktop.
     if (gWindows.Desktop == nullptr) gWindows.Desktop = &window_;
     state_.SaveTimer = WndSetTimer(&window_, 0);
@@ -187,7 +187,7 @@ class Desktop : public WindowWith<DesktopState> {
     return message.Answer();
   }
 
-  void Command(uint32_t command) {
+  void DesktopCommand(uint32_t command) {
     switch (command) {
       case GUI_CMD_SAVE_AND_EXIT: ConfirmExit(/*save=*/true); break;
       case GUI_CMD_DISCARD_AND_EXIT: ConfirmExit(/*save=*/false); break;

@@ -37,6 +37,14 @@ void DrawSpacedTitle(GUI_PAINT_CONTEXT* context, const char16_t* text);
 // A message box that closes by itself after a second. Does nothing outside a run.
 void GuiShowNoticeList(std::u16string_view format, std::span<const PrintArgument> arguments);
 
+// Formats a line for a debug port, as 7-bit text; without a port it goes nowhere.
+void GuiDebugPrintList(std::u16string_view format, std::span<const PrintArgument> arguments);
+
+template <typename... Arguments>
+void GuiDebugPrint(std::u16string_view format, const Arguments&... arguments) {
+  GuiDebugPrintList(format, std::array<PrintArgument, sizeof...(Arguments)>{PrintArgument(arguments)...});
+}
+
 template <typename... Arguments>
 void GuiShowNotice(std::u16string_view format, const Arguments&... arguments) {
   GuiShowNoticeList(format, std::array<PrintArgument, sizeof...(Arguments)>{PrintArgument(arguments)...});

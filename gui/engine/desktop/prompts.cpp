@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kModeListLength = 512;
 constexpr size_t kNoticeLength = 384;
+constexpr size_t kDebugLength = 256;
 constexpr int32_t kNoticeSeconds = 1;
 
 using SizeLabel = std::array<char16_t, 16>;
@@ -80,4 +81,16 @@ void GuiShowNoticeList(std::u16string_view format, std::span<const PrintArgument
   char16_t text[kNoticeLength];
   PrintList(text, format, arguments);
   gGuiToolkit.CtlMessageBoxTimeout(text, u"Notice", MESSAGE_BOX_OK, kNoticeSeconds);
+}
+
+void GuiDebugPrintList(std::u16string_view format, std::span<const PrintArgument> arguments) {
+  char16_t text[kDebugLength];
+  PrintList(text, format, arguments);
+  // Where a board has a debug port, this is the line to send there; this one has none.
+  char line[kDebugLength];
+  size_t length = 0;
+  for (; length + 1 < kDebugLength && text[length] != 0; ++length) {
+    line[length] = text[length] < 0x80 ? static_cast<char>(text[length]) : '?';
+  }
+  line[length] = 0;
 }

@@ -14,6 +14,9 @@ namespace {
 // Set only while JournalPointerChange runs.
 constinit const void* gPendingOldValue = nullptr;
 
+// Of the same width and the same bytes; a wider value is compared by its bytes, not by its buffer's address.
+bool JournalValueEquals(const JournalValue& value, ByteView data) { return SameBytes(value.Bytes(), data); }
+
 void JournalFreeEntry(CHANGE_JOURNAL_ENTRY& entry) {
   entry.Old.Free();
   entry.New.Free();
@@ -82,9 +85,9 @@ bool JournalPrepareChange(uint32_t store, uint32_t offset, ByteView data) {
   if (!MoveToNewest(store, offset)) return true;
 
   CHANGE_JOURNAL_ENTRY& entry = gJournal.Newest();
-  if (SameBytes(entry.Old.Bytes(), data)) {
+  if (JournalValueEquals(entry.Old, data)) {
     JournalDropNewest();
-  } else if (!SameBytes(entry.New.Bytes(), data)) {
+  } else if (!JournalValueEquals(entry.New, data)) {
     entry.New.Assign(data);
   }
   return false;

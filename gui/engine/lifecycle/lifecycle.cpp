@@ -79,7 +79,7 @@ EFI_STATUS CreateRootWindows() {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS Start(ENGINE_HOST_CALLBACK hostCallback, uint32_t startMode) {
+EFI_STATUS Start(ENGINE_HOST_CALLBACK hostCallback, GUI_START_MODE startMode) {
   gRunState = {.StartMode = startMode};
   gEngine.OptionHelper = TRY(LocateProtocol<SETUP_OPTION_HELPER_PROTOCOL>(gSetupOptionHelperProtocolGuid));
   RETURN_IF_ERROR(EngineExchangeTables(hostCallback));
@@ -97,7 +97,7 @@ EFI_STATUS Start(ENGINE_HOST_CALLBACK hostCallback, uint32_t startMode) {
 
 }  // namespace
 
-EFI_STATUS GuiInitialize(ENGINE_HOST_CALLBACK hostCallback, uint32_t startMode) {
+EFI_STATUS GuiInitialize(ENGINE_HOST_CALLBACK hostCallback, GUI_START_MODE startMode) {
   gRunState.ModeSwitched = false;
   if (gWindows.Desktop != nullptr) return EFI_SUCCESS;
   const EFI_STATUS status = Start(hostCallback, startMode);
@@ -126,7 +126,7 @@ EFI_STATUS GuiShutdown() {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS GuiGetStartMode(uint32_t* startMode) {
+EFI_STATUS GuiGetStartMode(GUI_START_MODE* startMode) {
   if (gWindows.Desktop == nullptr) return EFI_NOT_STARTED;
   if (startMode == nullptr) return EFI_INVALID_PARAMETER;
   *startMode = gRunState.StartMode;

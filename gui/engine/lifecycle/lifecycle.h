@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
+#include "protocol/gui_toolkit.h"
 #include "protocol/setup_engine.h"
 #include "uefi/base.h"
 
-EFI_STATUS GuiInitialize(ENGINE_HOST_CALLBACK hostCallback, uint32_t startMode);
+EFI_STATUS GuiInitialize(ENGINE_HOST_CALLBACK hostCallback, GUI_START_MODE startMode);
 // Undoes whatever GuiInitialize got done, so it also cleans up after a failed start.
 EFI_STATUS GuiShutdown();
-EFI_STATUS GuiGetStartMode(uint32_t* startMode);
+EFI_STATUS GuiGetStartMode(GUI_START_MODE* startMode);
 uint32_t GuiGetVersion();
 
 // Picks up the engine's current pages and tabs and shows the root screen.

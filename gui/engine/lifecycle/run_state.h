@@ -8,7 +8,7 @@
 #include "record/gui_message_ids.h"
 
 struct GUI_RUN_STATE {
-  uint32_t StartMode;  // GUI_START_NORMAL, or anything else for the stand-alone update tool
+  GUI_START_MODE StartMode;  // GUI_START_NORMAL, or anything else for the stand-alone update tool
 
   // Raised by the desktop; the message loop reports each to the engine and clears it.
   GUI_EXIT_CODE ExitCode;

@@ -22,27 +22,30 @@ GUI_RECT Spanning(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   return {Saturate(left), Saturate(top), Saturate(right + 1), Saturate(bottom + 1)};
 }
 
+// One pixel of an anti-aliased line, with `coverage` of its colour's alpha. For a steep line x and y are exchanged.
+void GfxPlotAaPixel(const Canvas& canvas, bool steep, int32_t major, int64_t minor, int64_t coverage,
+                    GUI_COLOUR colour) {
+  const GUI_COLOUR share = WithAlpha(colour, static_cast<uint32_t>(AlphaOf(colour) * coverage / kWholePixel));
+  if (steep) {
+    canvas.PaintPixel(Saturate(minor), major, share);
+  } else {
+    canvas.PaintPixel(major, Saturate(minor), share);
+  }
+}
+
 // Steps along the longer axis and shares each step's colour between the two pixels that the line passes between.
 // For a steep line the caller has exchanged x and y.
 void PaintSlantedLine(const Canvas& canvas, GUI_POINT start, GUI_POINT end, bool steep, GUI_COLOUR colour) {
   if (start.X > end.X) std::swap(start, end);
   const int64_t slope = (int64_t{end.Y} - start.Y) * kWholePixel / (int64_t{end.X} - start.X);
-  const auto plot = [&](int32_t major, int64_t minor, int64_t coverage) {
-    const GUI_COLOUR share = WithAlpha(colour, static_cast<uint32_t>(AlphaOf(colour) * coverage / kWholePixel));
-    if (steep) {
-      canvas.PaintPixel(Saturate(minor), major, share);
-    } else {
-      canvas.PaintPixel(major, Saturate(minor), share);
-    }
-  };
 
   const GUI_RECT& area = canvas.Area();
   const int32_t last = std::min(end.X, (steep ? area.Bottom : area.Right) - 1);
   for (int32_t major = std::max(start.X, steep ? area.Top : area.Left); major <= last; ++major) {
     const int64_t position = start.Y * kWholePixel + slope * (int64_t{major} - start.X);
     const int64_t fraction = position & (kWholePixel - 1);
-    plot(major, position >> kFractionBits, kWholePixel - fraction);
-    plot(major, (position >> kFractionBits) + 1, fraction);
+    GfxPlotAaPixel(canvas, steep, major, position >> kFractionBits, kWholePixel - fraction, colour);
+    GfxPlotAaPixel(canvas, steep, major, (position >> kFractionBits) + 1, fraction, colour);
   }
 }
 
@@ -53,9 +56,9 @@ struct RowSpan {
 };
 
 // The midpoint algorithm over one quadrant, a row at a time from the top of the ellipse down to its middle.
-class EllipseTracer {
+class GfxMidpointEllipse {
  public:
-  EllipseTracer(int64_t radiusX, int64_t radiusY)
+  GfxMidpointEllipse(int64_t radiusX, int64_t radiusY)
       : squareX_(radiusX * radiusX),
         squareY_(radiusY * radiusY),
         y_(radiusY),
@@ -94,8 +97,8 @@ class EllipseTracer {
 // whole rows touches every pixel once, which keeps translucent colours even.
 template <typename Visit>
 void ForEachRingRow(int32_t radiusX, int32_t radiusY, int32_t thickness, Visit visit) {
-  EllipseTracer rim(radiusX, radiusY);
-  EllipseTracer hole(radiusX - thickness, radiusY - thickness);
+  GfxMidpointEllipse rim(radiusX, radiusY);
+  GfxMidpointEllipse hole(radiusX - thickness, radiusY - thickness);
   for (int32_t row = radiusY; row >= 0; --row) {
     const bool crossesHole = thickness > 0 && row <= radiusY - thickness;
     visit(row, RowSpan{crossesHole ? hole.NextRow().Outer + 1 : 0, rim.NextRow().Outer});
@@ -190,7 +193,7 @@ EFI_STATUS GfxDrawEllipse(GUI_BITMAP* bitmap, int32_t radiusX, int32_t radiusY, 
   const Canvas canvas(bitmap, clip);
   const GUI_POINT centre = {centreX, centreY};
   if (thickness == 1) {
-    EllipseTracer outline(radiusX, radiusY);
+    GfxMidpointEllipse outline(radiusX, radiusY);
     for (int32_t row = radiusY; row >= 0; --row) {
       ForEachReflection(centre, row, outline.NextRow(), [&](const GUI_RECT& run) { canvas.Within(run).Fill(colour); });
     }

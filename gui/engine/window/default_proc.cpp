@@ -10,6 +10,19 @@ namespace {
 
 constexpr uint32_t kProtectedFlags = GUI_FLAG_IN_USE | GUI_FLAG_CARET_PHASE | GUI_FLAG_CARET;
 
+// Claims the point when it lies in the part of the window that its parent leaves visible.
+void WndDefaultHitTest(GUI_MESSAGE& message) {
+  const GUI_WINDOW& window = *message.Target;
+  GUI_RECT area = window.Rect;
+  if (window.Parent != nullptr) area = area.Intersection(window.Parent->ClientRect());
+  const GUI_POINT point = WndScreenToClientPoint(window.Parent, MessagePoint(message));
+  message.Result = GUI_STATUS_FAILED;
+  if (window.Has(GUI_FLAG_VISIBLE) && area.Contains(point.X, point.Y)) {
+    message.Out = message.Target;
+    message.Result = GUI_RESULT_HIT;
+  }
+}
+
 // Each On... function takes one family of messages, and returns false for those of the others.
 class DefaultWindow : public Window {
  public:
@@ -75,14 +88,6 @@ class DefaultWindow : public Window {
     if (Has(GUI_FLAG_HOVER) == hover) return;
     window_.SetFlags(GUI_FLAG_HOVER, hover);
     Send(GUI_MSG_HOVER_CHANGED);
-  }
-
-  void HitTest() {
-    GUI_RECT area = window_.Rect;
-    if (window_.Parent != nullptr) area = area.Intersection(window_.Parent->ClientRect());
-    const GUI_POINT point = WndScreenToClientPoint(window_.Parent, MessagePoint(message_));
-    message_.Result = GUI_STATUS_FAILED;
-    if (Has(GUI_FLAG_VISIBLE) && area.Contains(point.X, point.Y)) AnswerWithSelf(GUI_RESULT_HIT);
   }
 
   GUI_RESULT SpecialWindow() const {
@@ -231,7 +236,7 @@ bool DefaultWindow::OnFocus() {
 bool DefaultWindow::OnPointer() {
   switch (message_.Id) {
     case GUI_MSG_HIT_TEST:
-    case GUI_MSG_HIT_TEST_ALT: HitTest(); return true;
+    case GUI_MSG_HIT_TEST_ALT: WndDefaultHitTest(message_); return true;
     case GUI_MSG_POINTER_ENTER: SetHover(true); return true;
     case GUI_MSG_POINTER_LEAVE:
       WndSetPointerShape(GUI_POINTER_ARROW);

@@ -5,10 +5,14 @@
 namespace {
 
 constexpr uint32_t kFree = 0;
-constinit uint32_t gHeldKeys[8] = {};
+
+struct GUI_KEY_GUARD_TABLE {
+  uint32_t Keys[8];  // kFree marks an entry that holds none
+};
+constinit GUI_KEY_GUARD_TABLE gGuards = {};
 
 uint32_t* FindEntry(uint32_t key) {
-  for (uint32_t& entry : gHeldKeys) {
+  for (uint32_t& entry : gGuards.Keys) {
     if (entry == key) return &entry;
   }
   return nullptr;
@@ -16,9 +20,7 @@ uint32_t* FindEntry(uint32_t key) {
 
 }  // namespace
 
-void ResetGuards() {
-  for (uint32_t& entry : gHeldKeys) entry = kFree;
-}
+void ResetGuards() { gGuards = {}; }
 
 bool GuiGuardEnter(uint32_t key) {
   uint32_t* entry = FindEntry(key) == nullptr ? FindEntry(kFree) : nullptr;

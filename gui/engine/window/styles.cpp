@@ -27,16 +27,19 @@ EFI_STATUS Grow() {
 }
 
 // What a GUI_MSG_SET_STATE_ message makes of a style word: the parts that it does not name are kept.
-uint16_t ChangedLook(uint16_t current, const GUI_MESSAGE& message) {
-  if (message.P2 == 0 || message.P2.HighInt() != 0) return static_cast<uint16_t>(message.P2.HighInt());
-  GUI_STYLE_ENTRY look = *GuiGetStyleEntry(current);
+void WndSetStateStyleWord(uint16_t& word, const GUI_MESSAGE& message) {
+  if (message.P2 == 0 || message.P2.HighInt() != 0) {
+    word = static_cast<uint16_t>(message.P2.HighInt());
+    return;
+  }
+  GUI_STYLE_ENTRY look = *GuiGetStyleEntry(word);
   if (message.Id == GUI_MSG_SET_STATE_TEXT_COLOR) {
     look.Colour = message.P2.U32();
   } else {
     look.Image = GfxGetImage(message.P2.U32());
   }
   if (message.P3.U32() != 0) look.Variant = message.P3.U32();
-  return GfxInternStyle(look.Image, look.Colour, look.Variant);
+  word = GfxInternStyle(look.Image, look.Colour, look.Variant);
 }
 
 void ApplyToSlot(GUI_STYLE_SLOT& slot, const GUI_MESSAGE& message) {
@@ -45,9 +48,9 @@ void ApplyToSlot(GUI_STYLE_SLOT& slot, const GUI_MESSAGE& message) {
     case GUI_MSG_SET_STYLE_WORD1: slot.Background = message.P2.U16(); break;
     case GUI_MSG_SET_STYLE_WORD2: slot.Icon = message.P2.U16(); break;
     case GUI_MSG_SET_STYLE_WORD3: slot.Border = message.P2.U16(); break;
-    case GUI_MSG_SET_STATE_TEXT_COLOR: slot.Text = ChangedLook(slot.Text, message); break;
-    case GUI_MSG_SET_STATE_IMAGE: slot.Background = ChangedLook(slot.Background, message); break;
-    case GUI_MSG_SET_STATE_ICON: slot.Icon = ChangedLook(slot.Icon, message); break;
+    case GUI_MSG_SET_STATE_TEXT_COLOR: WndSetStateStyleWord(slot.Text, message); break;
+    case GUI_MSG_SET_STATE_IMAGE: WndSetStateStyleWord(slot.Background, message); break;
+    case GUI_MSG_SET_STATE_ICON: WndSetStateStyleWord(slot.Icon, message); break;
     case GUI_MSG_SET_STATE_BORDER:
       slot.Border = message.P2 != 0 ? GfxInternStyle(nullptr, message.P3.U32(), message.P2.As<uint8_t>()) : 0;
       break;

@@ -21,12 +21,12 @@ struct CreateDataBlock {
   alignas(8) uint8_t Area[GUI_PRIVATE_AREA_SIZE];
 };
 
-struct WindowPool {
+struct GUI_WINDOW_POOL {
   GUI_WINDOW Records[kPoolSize];
   bool Reserved[kPoolSize];
   CreateDataBlock* Blocks;  // handed out and not yet used
 };
-constinit WindowPool* gPool = nullptr;
+constinit GUI_WINDOW_POOL* gPool = nullptr;
 
 GUI_WINDOW* FindFreeRecord() {
   for (size_t i = 0; i < kPoolSize; ++i) {
@@ -66,7 +66,7 @@ GUI_WINDOW* NewRecord(uint16_t classId, const void* createData) {
 
 }  // namespace
 
-EFI_STATUS StartWindowPool() { return UtilAllocZeroed(&gPool, sizeof(WindowPool)); }
+EFI_STATUS StartWindowPool() { return UtilAllocZeroed(&gPool, sizeof(GUI_WINDOW_POOL)); }
 
 void StopWindowPool() {
   while (gPool != nullptr && gPool->Blocks != nullptr) {

@@ -16,7 +16,7 @@ void CreateAdvMenuTabs(GUI_WINDOW* screen, std::span<const uint16_t> titles, uin
   for (uint32_t i = 0; i < ENGINE_TAB_LIST::kMaxTabs; ++i) WndDestroy(WndFindChild(screen, GUI_WND_MENU_TAB + i));
 
   const auto count = static_cast<int32_t>(titles.size());
-  const GUI_SIZE size = ScaledImageSize(THEME_IMAGE_SKIN);
+  const GUI_SIZE size = ScaledSkinSize(THEME_IMAGE_SKIN);
   const int32_t gap = count > 1 ? (GfxScaleX(kMenuRowRect.Width()) - count * size.Width) / (count - 1) : 0;
   const int32_t y = GfxScaleY(static_cast<int32_t>(GuiGetThemeMetric(THEME_METRIC_MENU_TABS_Y, kMenuRowRect.Top)));
   int32_t x = GfxScaleX(kMenuRowRect.Left);
@@ -27,6 +27,8 @@ void CreateAdvMenuTabs(GUI_WINDOW* screen, std::span<const uint16_t> titles, uin
     tab->SubId = GUI_SUB_ID_MENU_TAB;
     CtlApplyButtonSkin(tab);
     SetTabKeyGlyph(tab, TabKeyImage(titles[i]));
+    // Longer translations take two lines on small screens.
+    WndSendMessage(tab, GUI_MSG_IMAGE_BUTTON_SET_WRAP, true);
     if (i == current) WndSendMessage(tab, GUI_MSG_BUTTON_SET_CHECKED, true);
   }
 }

@@ -35,7 +35,8 @@ class BootDeviceTile : public WindowWith<BootDeviceTileState> {
 
   void Paint(const GUI_MESSAGE& message) const {
     if (Painter painter(message); painter)
-      gTheme.CompactHeader ? PaintThemed(painter, CurrentLook(window_)) : PaintClassic(painter, CurrentLook(window_));
+      gTheme.CompactHeader ? PaintBootTileThemed(painter, CurrentLook(window_))
+                           : PaintBootTileClassic(painter, CurrentLook(window_));
   }
 
   void Press(const GUI_MESSAGE& message) const {
@@ -66,14 +67,14 @@ class BootDeviceTile : public WindowWith<BootDeviceTileState> {
     if (image != nullptr) WndDrawBitmap(&painter, image, x, (Height() - image->Height) / 2, GUI_BLIT_BLEND);
   }
 
-  void PaintThemed(Painter& painter, const Look& look) const {
+  void PaintBootTileThemed(Painter& painter, const Look& look) const {
     GfxDrawSkin(&painter, &look.Background, nullptr);
     DrawCentred(painter, look.Icon.Image, 72);
     painter.Text(144, (Height() - painter.LineHeight()) / 2, window_.Text, look.Text);
     if (const GUI_BITMAP* grip = look.Border.Image) DrawCentred(painter, grip, Width() - 16 - grip->Width);
   }
 
-  void PaintClassic(Painter& painter, const Look& look) const {
+  void PaintBootTileClassic(Painter& painter, const Look& look) const {
     const GUI_BITMAP* icon = look.Icon.Image;
     const int32_t iconWidth = icon != nullptr ? icon->Width : 0;
     if (icon != nullptr) WndDrawBitmap(&painter, icon, 0, 16, GUI_BLIT_BLEND);

@@ -45,7 +45,7 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
  public:
   using WindowWith::WindowWith;
 
-  EFI_STATUS Fill() {
+  EFI_STATUS FillBootList() {
     state_.Devices = TRY(PoolPtr<BootDeviceList>::Allocate()).Release();
     RETURN_IF_ERROR((state_.BootNow ? BuildBootNowList : BuildBootOrderList)(state_.Devices));
     for (size_t record = 0; record < state_.Devices->Count; ++record) {
@@ -53,7 +53,7 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
       state_.Order[state_.Count++] = static_cast<uint8_t>(record);
     }
     if (state_.Count != 0) state_.Current = 0;
-    LayOut();
+    LayoutBootList();
     return EFI_SUCCESS;
   }
 
@@ -63,7 +63,7 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
     state_.Count = 0;
   }
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void PaintBootList(const GUI_MESSAGE& message) const {
     Painter painter(message);
     if (!painter) return;
     if (state_.Count == 0 && state_.Dragged == nullptr)
@@ -137,7 +137,7 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
     TakeOut(position);
     WndSetParent(state_.Dragged, gWindows.Desktop);
     WndBringToTop(state_.Dragged);
-    LayOut();
+    LayoutBootList();
     FollowDrag(message);
   }
 
@@ -202,12 +202,12 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
     if (position < 0 || position >= state_.Count) return false;
     state_.Current = position;
     state_.FirstVisible = std::clamp(state_.FirstVisible, position - VisibleRows() + 1, position);
-    LayOut();
+    LayoutBootList();
     WndSetFocus(&window_);
     return true;
   }
 
-  void LayOut() const {
+  void LayoutBootList() const {
     for (int32_t position = 0; position < state_.Count; ++position) {
       GUI_WINDOW* tile = TileAt(position);
       if (tile == nullptr) continue;
@@ -224,9 +224,9 @@ class BootList : public WindowWith<BOOT_LIST_RECORD> {
 GUI_RESULT BootListProc(GUI_MESSAGE& message) {
   BootList list(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_CREATE: return message.AnswerAndPass(list.Fill());
+    case GUI_MSG_CREATE: return message.AnswerAndPass(list.FillBootList());
     case GUI_MSG_DESTROY: list.Destroy(); break;
-    case GUI_MSG_PAINT: list.Paint(message); return message.Answer();
+    case GUI_MSG_PAINT: list.PaintBootList(message); return message.Answer();
     case GUI_MSG_QUERY_FOCUS: return list.QueryFocus(message);
     case GUI_MSG_KEY: return list.Key(message);
     case GUI_MSG_GLOBAL_HELP: return list.Help(message);

@@ -30,12 +30,12 @@ class BootTile : public EasyTileWith<BootTileState> {
 
   void Destroy() { FreePool(std::exchange(state_.Devices, nullptr)); }
 
-  GUI_RESULT Paint(GUI_MESSAGE& message) const {
+  GUI_RESULT PaintBootTile(GUI_MESSAGE& message) const {
     CallBase(message);
     Painter painter(message);
     if (!painter) return message.Answer();
     const GUI_RECT area = {GfxScaleX(16), GfxScaleY(72), Width() - GfxScaleX(16), Height() - GfxScaleY(16)};
-    const size_t count = Load();
+    const size_t count = LoadBootTileList();
     if (count == 0) painter.CentredText(area, STR_NO_BOOTABLE_DEVICE, THEME_COLOR_VALUE);
 
     const GUI_SIZE icon = ScaledImageSize(THEME_IMAGE_BOOT_TILE_DEVICE);
@@ -50,15 +50,15 @@ class BootTile : public EasyTileWith<BootTileState> {
     return message.Answer();
   }
 
-  GUI_RESULT Open(GUI_MESSAGE& message) const {
-    if (!EasyTileIsActivatable(window_) || Load() == 0) return GUI_RESULT_PASS_TO_BASE;
+  GUI_RESULT OpenBootSequencePageFromTile(GUI_MESSAGE& message) const {
+    if (!EasyTileIsActivatable(window_) || LoadBootTileList() == 0) return GUI_RESULT_PASS_TO_BASE;
     OpenBootSequencePage();
     return message.Answer();
   }
 
  private:
   // Every time, since the page, the Boot menu, a profile and the defaults all change the order.
-  size_t Load() const { return IsError(BuildBootOrderList(state_.Devices)) ? 0 : state_.Devices->Count; }
+  size_t LoadBootTileList() const { return IsError(BuildBootOrderList(state_.Devices)) ? 0 : state_.Devices->Count; }
 };
 
 GUI_RESULT EasyBootSequenceTileProc(GUI_MESSAGE& message) {
@@ -66,10 +66,10 @@ GUI_RESULT EasyBootSequenceTileProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: tile.Create(); break;
     case GUI_MSG_DESTROY: tile.Destroy(); break;
-    case GUI_MSG_PAINT: return tile.Paint(message);
-    case GUI_MSG_BUTTON1_UP: return tile.Open(message);
+    case GUI_MSG_PAINT: return tile.PaintBootTile(message);
+    case GUI_MSG_BUTTON1_UP: return tile.OpenBootSequencePageFromTile(message);
     case GUI_MSG_KEY:
-      if (message.P1 == GUI_KEY_ENTER || message.P1 == GUI_KEY_SPACE) return tile.Open(message);
+      if (message.P1 == GUI_KEY_ENTER || message.P1 == GUI_KEY_SPACE) return tile.OpenBootSequencePageFromTile(message);
       break;
     default: break;
   }

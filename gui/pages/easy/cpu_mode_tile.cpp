@@ -74,10 +74,10 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
   using EasyTileWith::EasyTileWith;
 
   void Create() {
-    FindX3dQuestions();
+    CpuModeFindX3dQuestion();
     if (!IsSupported()) return;
     state_.Mode = FormFindQuestionKey(EngineQuery(ENGINE_QUERY_CPU_MODE_STATE));
-    FindBoostQuestions();
+    CpuModeFindBoostQuestions();
     LayOut();
   }
 
@@ -97,11 +97,11 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
 
   void Clicked(uint32_t id) const {
     if (id == GUI_WND_CPU_MODE_NOTICE) return ShowCpuModeNotice(state_.X3d);
-    SelectOption(id - GUI_WND_CPU_MODE_OPTION);
-    SyncButtons();
+    SelectCpuModeOption(id - GUI_WND_CPU_MODE_OPTION);
+    SyncCpuModeButtons();
   }
 
-  void SyncButtons() const {
+  void SyncCpuModeButtons() const {
     if (state_.X3d != 0 || state_.Mode == 0) return;
     const ScopedQuestionValue value(state_.Mode);
     const bool usable = QuestionIsFreeOf(state_.Mode, kQuestionUnusable);
@@ -124,7 +124,7 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
   bool IsSupported() const { return state_.X3d != 0 || EngineQuery(ENGINE_QUERY_CPU_MODE_SUPPORTED) != 0; }
 
   // Either value holds a form key, and perhaps a second one in its upper half.
-  void FindX3dQuestions() {
+  void CpuModeFindX3dQuestion() {
     for (const ENGINE_NUMBER number : {ENGINE_QUERY_CPU_MODE_QUESTION, ENGINE_QUERY_CPU_MODE_FLAG}) {
       const int64_t keys = SignedQuery(number);
       const QUESTION_KEY key = keys < 0 ? 0 : FormFindQuestionKey(static_cast<uint32_t>(keys));
@@ -135,7 +135,7 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
     }
   }
 
-  void FindBoostQuestions() {
+  void CpuModeFindBoostQuestions() {
     const auto find = [](ENGINE_NUMBER number) {
       return SignedQuery(number) > 0 ? FormFindQuestionKey(EngineQuery(number)) : 0;
     };
@@ -146,11 +146,11 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
   }
 
   void LayOut() const {
-    if (state_.BoostA != 0) return LayOutQuestions();
-    state_.X3d != 0 ? LayOutX3d() : LayOutButtons();
+    if (state_.BoostA != 0) return LayoutCpuModeQuestions();
+    state_.X3d != 0 ? LayoutCpuModeX3d() : LayoutCpuModeButtons();
   }
 
-  void LayOutX3d() const {
+  void LayoutCpuModeX3d() const {
     const int32_t width = RowWidth();
     const int32_t height = 2 * GfxScaleY(32);
     const int32_t rows = state_.SecondX3d != 0 ? 2 : 1;
@@ -171,7 +171,7 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
     WndSetStateBorder(notice, GUI_STATE_ALL, 0, 0);
   }
 
-  void LayOutQuestions() const {
+  void LayoutCpuModeQuestions() const {
     const QUESTION_KEY all[] = {state_.BoostB, state_.Mode, state_.BoostA};
     const std::span keys = std::span(all).subspan(state_.BoostB != 0 ? 0 : 1);
     const auto rows = static_cast<int32_t>(keys.size());
@@ -190,7 +190,7 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
     }
   }
 
-  void LayOutButtons() const {
+  void LayoutCpuModeButtons() const {
     const ScopedQuestionValue value(state_.Mode);
     const auto count = static_cast<int32_t>(OptionCount(value));
     const int32_t height = GfxScaleY(28);
@@ -200,10 +200,10 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
                 LayoutTop() + gap + i * (height + gap), RowWidth(), height, value.Options.StringIds[i],
                 GUI_FLAG_CONTROL, GUI_CLASS_CPU_MODE_OPTION_BUTTON);
     }
-    SyncButtons();
+    SyncCpuModeButtons();
   }
 
-  void SelectOption(uint32_t optionValue) const {
+  void SelectCpuModeOption(uint32_t optionValue) const {
     ENGINE_CONTROL_OBJECT* control = state_.Mode != 0 ? FormGetPageControl(state_.Mode) : nullptr;
     if (control == nullptr || control->Record.Type != ENGINE_CONTROL_ONE_OF) return;
     if (IsError(LoadOptionList(control, /*markCurrent=*/true))) return;
@@ -223,13 +223,13 @@ class CpuModeTile : public EasyTileWith<CpuModeState> {
     const int32_t margin = GfxScaleX(EasyTileFrameLines());
     const bool stacked = state_.X3d != 0 && GfxFindImage(THEME_IMAGE_CPU_MODE_STACKED_CACHE) != nullptr;
     const THEME_IMAGE art = stacked ? THEME_IMAGE_CPU_MODE_STACKED_CACHE : THEME_IMAGE_CPU_MODE_HEADING;
-    const GUI_SIZE size = ScaledImageSize(art);
+    const GUI_SIZE size = ScaledSkinSize(art);
     const int32_t width = std::min(size.Width, Width() - 2 * margin);
     const int32_t x = margin + (size.Width < Width() - 2 * margin ? (Width() - width) / 2 : 0);
 
     if (state_.BoostB == 0) painter.Image(art, GUI_RECT::At(x, open ? 0 : margin, width, size.Height));
     painter.Image(THEME_IMAGE_CPU_MODE_UNDERLINE,
-                  GUI_RECT::At(x, size.Height, width, ScaledImageSize(THEME_IMAGE_CPU_MODE_UNDERLINE).Height));
+                  GUI_RECT::At(x, size.Height, width, ScaledSkinSize(THEME_IMAGE_CPU_MODE_UNDERLINE).Height));
     const GUI_COLOUR frame = GuiGetThemeColor(THEME_COLOR_SEPARATOR);
     open ? EasyDrawTileFrameOpen(&painter, ClientRect(), frame) : EasyDrawTileFrame(&painter, ClientRect(), frame);
   }
@@ -242,7 +242,7 @@ GUI_RESULT EasyCpuModeTileProc(GUI_MESSAGE& message) {
     case GUI_MSG_PAINT: return tile.Paint(message);
     case GUI_MSG_SCREEN_RESIZED: return tile.Resize(message);
     case GUI_MSG_NOTIFY_CLICKED: tile.Clicked(message.P1.U32()); break;
-    case GUI_MSG_REFRESH: tile.SyncButtons(); break;
+    case GUI_MSG_REFRESH: tile.SyncCpuModeButtons(); break;
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

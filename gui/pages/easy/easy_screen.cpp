@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "gui/controls/buttons/hotkey_button.h"
 #include "gui/controls/buttons/mode_buttons.h"
 #include "gui/engine/binding/binding.h"
 #include "gui/engine/desktop/desktop.h"
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/settings/ui_settings.h"
 #include "gui/engine/strings/string_table.h"
+#include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window_system.h"
 #include "gui/pages/advanced/top_bar.h"
 #include "gui/pages/easy/easy_tile.h"
@@ -16,6 +18,8 @@
 #include "gui/pages/shared/key_glyphs.h"
 #include "gui/pages/shared/menu_selector.h"
 #include "gui/pages/shared/painter.h"
+#include "lib/protocols.h"
+#include "protocol/rgb_led.h"
 #include "protocol/setup_services.h"
 
 namespace {
@@ -37,6 +41,15 @@ constexpr Shortcut kShortcuts[] = {
     {GUI_WND_EASY_UPDATE, GUI_CMD_OPEN_BIOS_UPDATE},        {GUI_CMD_EASY_UPDATE, GUI_CMD_OPEN_BIOS_UPDATE},
     {GUI_WND_EASY_SPD_SETUP, GUI_CMD_OPEN_SPD_SETUP},       {GUI_WND_EASY_SPD_INFO, GUI_CMD_OPEN_SPD_INFO},
 };
+
+// Under the tiles' bottom right corner, in design pixels; only on a board whose LEDs can be set.
+constexpr GUI_BOX kLightingButton = {1640, 1014, 240, 48};
+
+void CreateLightingButton(GUI_WINDOW& screen) {
+  if (!IsProtocolInstalled(gRgbLedProtocolGuid)) return;
+  CreateHotkeyButton(GUI_WND_EASY_LIGHTING, &screen, GfxScaleX(kLightingButton.X), GfxScaleY(kLightingButton.Y),
+                     GfxScaleX(kLightingButton.Width), GfxScaleY(kLightingButton.Height), STR_GLIMMORA, 0);
+}
 
 void SwitchToAdvancedMode() {
   const ReentryGuard guard{GUI_WND_EASY_MODE_SWITCH};
@@ -81,6 +94,7 @@ EFI_STATUS CreateEasyTiles(GUI_WINDOW& screen) {
   }
   WndPostId(&screen, GUI_MSG_REFRESH);
   CtlCreateModeSplitButton(&screen, GUI_WND_EASY_MODE_SWITCH);
+  CreateLightingButton(screen);
   return status;
 }
 

@@ -80,7 +80,7 @@ class FanTile : public EasyTileWith<FanTileState> {
     WndInvalidate(&window_, &half);
   }
 
-  GUI_RESULT Paint(GUI_MESSAGE& message) const {
+  GUI_RESULT PaintFanTile(GUI_MESSAGE& message) const {
     CallBase(message);
     Painter painter(message);
     const GUI_RECT area = Readings();
@@ -107,7 +107,7 @@ GUI_RESULT EasyFanTileProc(GUI_MESSAGE& message) {
     case GUI_MSG_CREATE: tile.Create(); break;
     case GUI_MSG_DESTROY: tile.Destroy(); break;
     case GUI_MSG_TIMER: tile.Timer(message.P1.U32()); break;
-    case GUI_MSG_PAINT: return tile.Paint(message);
+    case GUI_MSG_PAINT: return tile.PaintFanTile(message);
     case GUI_MSG_QUERY_FOCUS: return tile.QueryFocus(message);
     case GUI_MSG_NOTIFY_CLICKED: WndPostMessageTo(message.Target->Parent, &message); break;
     case GUI_MSG_SCREEN_RESIZED:

@@ -79,8 +79,8 @@ class MemoryTile : public EasyTileWith<MemoryTileState> {
   void Create() {
     state_.Timer = WndSetTimer(&window_, kRefreshInterval);
     state_.Rows = static_cast<MemoryRows*>(AllocateZeroPool(sizeof(MemoryRows)));
-    BuildRows();
-    CreateQuestions();
+    MemoryPanelBuildRows();
+    LayoutMemoryInfoPanel();
   }
 
   void Destroy() {
@@ -95,13 +95,13 @@ class MemoryTile : public EasyTileWith<MemoryTileState> {
 
   GUI_RESULT Resize(GUI_MESSAGE& message) {
     CallBase(message);
-    BuildRows();
+    MemoryPanelBuildRows();
     DestroyTileChildren(window_);
-    CreateQuestions();
+    LayoutMemoryInfoPanel();
     return GUI_RESULT_HANDLED;
   }
 
-  void BuildRows() {
+  void MemoryPanelBuildRows() {
     if (state_.Rows == nullptr) return;
     MemoryRows& rows = *state_.Rows;
     const PromptParts labels(tile_.Question(kLabels));
@@ -128,7 +128,7 @@ class MemoryTile : public EasyTileWith<MemoryTileState> {
     FitRows(rows, twoColumns);
   }
 
-  GUI_RESULT Paint(GUI_MESSAGE& message) const {
+  GUI_RESULT MemoryPanelPaintRows(GUI_MESSAGE& message) const {
     CallBase(message);
     Painter painter(message);
     if (!painter || state_.Rows == nullptr) return message.Answer();
@@ -160,7 +160,7 @@ class MemoryTile : public EasyTileWith<MemoryTileState> {
     rows.ValueX = fitsColumn ? GfxScaleX(kTileValueX) : GfxScaleX(kTileLabelX) + labelWidth * room / widest;
   }
 
-  void CreateQuestions() const {
+  void LayoutMemoryInfoPanel() const {
     const int32_t margin = GfxScaleX(8);
     const int32_t rowHeight = GfxScaleY(36);
     const GUI_RECT area = ClientRect().Inflated(-margin, -margin);
@@ -184,9 +184,9 @@ GUI_RESULT MemoryInfoPanelProc(GUI_MESSAGE& message) {
     case GUI_MSG_CREATE: tile.Create(); break;
     case GUI_MSG_DESTROY: tile.Destroy(); break;
     case GUI_MSG_TIMER: tile.Timer(message.P1.U32()); break;
-    case GUI_MSG_REFRESH: tile.BuildRows(); break;
+    case GUI_MSG_REFRESH: tile.MemoryPanelBuildRows(); break;
     case GUI_MSG_SCREEN_RESIZED: return tile.Resize(message);
-    case GUI_MSG_PAINT: return tile.Paint(message);
+    case GUI_MSG_PAINT: return tile.MemoryPanelPaintRows(message);
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

@@ -98,12 +98,12 @@ class PeripheralsTile : public EasyTileWith<PeripheralsState> {
     WndSendMessage(list, GUI_MSG_LIST_SET_MARQUEE, true);
     WndSendMessage4(list, GUI_MSG_LIST_SET_COLORS, 0, 0, background, background);
     WndSendMessage(list, GUI_MSG_LIST_SET_NO_SELECTION, true);
-    Fill();
+    FillPeripheralsList();
   }
 
   void Destroy() { FreePool(std::exchange(state_.Texts, nullptr)); }
 
-  void Fill() {
+  void FillPeripheralsList() {
     GUI_WINDOW* list = Find(GUI_WND_PERIPHERALS_LIST);
     if (list == nullptr) return;
     WndSendId(list, GUI_MSG_LIST_CLEAR);
@@ -129,7 +129,7 @@ GUI_RESULT EasyPeripheralsTileProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: tile.Create(); break;
     case GUI_MSG_DESTROY: tile.Destroy(); break;
-    case GUI_MSG_REFRESH: tile.Fill(); break;
+    case GUI_MSG_REFRESH: tile.FillPeripheralsList(); break;
     case GUI_MSG_SCREEN_RESIZED: return tile.Resize(message);
     default: break;
   }

@@ -39,7 +39,7 @@ class QuestionTile : public WindowWith<QuestionTileState> {
  public:
   using WindowWith::WindowWith;
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void PaintQuestionTile(const GUI_MESSAGE& message) const {
     Painter painter(message);
     if (!painter) return;
     char16_t text[128];
@@ -89,7 +89,7 @@ class QuestionTile : public WindowWith<QuestionTileState> {
 GUI_RESULT QuestionTileProc(GUI_MESSAGE& message) {
   const QuestionTile tile(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_PAINT: tile.Paint(message); return message.Answer();
+    case GUI_MSG_PAINT: tile.PaintQuestionTile(message); return message.Answer();
     case GUI_MSG_COMMIT_DIRTY: tile.Idle(); break;
     default: break;
   }
@@ -106,14 +106,14 @@ class TilesPanel : public EasyTileWith<TilesPanelState> {
  public:
   using EasyTileWith::EasyTileWith;
 
-  void Create() {
+  void BuildQuestionTiles() {
     for (uint32_t i = 0; i < tile_.ControlCount && i < kMaxTiles; ++i) {
       if (!QuestionIsFreeOf(tile_.Question(i), kQuestionUnusable)) continue;
       if (GUI_WINDOW* tile = WndCreate(GUI_WND_QUESTION_TILE + i, &window_, 0, 0, 0, 0, nullptr, GUI_FLAG_CONTROL,
                                        GUI_CLASS_QUESTION_TILE, CreateData(QuestionTileState{tile_.Question(i)})))
         tile->Data = GfxScaleX(kTileWidth);
     }
-    LayOut();
+    LayoutQuestionTiles();
     Post(GUI_MSG_UPDATE_TAB_ORDER);
     state_.Timer = WndSetTimer(&window_, kRefreshInterval);
   }
@@ -139,7 +139,7 @@ class TilesPanel : public EasyTileWith<TilesPanelState> {
     Post(GUI_MSG_TILES_RELAYOUT);
   }
 
-  void LayOut() const {
+  void LayoutQuestionTiles() const {
     GUI_WINDOW* tiles[kMaxTiles];
     int32_t columnWidths[kMaxTiles / 2] = {};
     size_t count = 0;
@@ -173,7 +173,7 @@ class TilesPanel : public EasyTileWith<TilesPanelState> {
     WndDestroy(WndFindChild(screen, GUI_WND_STATUS_TILE));
     WndCreate(GUI_WND_STATUS_TILE, screen, right->Rect.Left, window_.Rect.Top, right->Width(), Height(), nullptr,
               GUI_FLAG_VISIBLE, GUI_CLASS_STATUS_TILE);
-    LayOut();
+    LayoutQuestionTiles();
   }
 
  private:
@@ -190,13 +190,13 @@ class TilesPanel : public EasyTileWith<TilesPanelState> {
 GUI_RESULT QuestionTilesPanelProc(GUI_MESSAGE& message) {
   TilesPanel panel(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_CREATE: panel.Create(); break;
+    case GUI_MSG_CREATE: panel.BuildQuestionTiles(); break;
     case GUI_MSG_DESTROY: panel.Destroy(); break;
     case GUI_MSG_TIMER: panel.Timer(message.P1.U32()); break;
     case GUI_MSG_NOTIFY_CLICKED: panel.Clicked(message.P1.U32()); break;
     case GUI_MSG_SCREEN_RESIZED: panel.Resized(); break;
     case GUI_MSG_UPDATE_TAB_ORDER: panel.PlaceStatusTile(); break;
-    case GUI_MSG_TILES_RELAYOUT: panel.LayOut(); return message.Answer();
+    case GUI_MSG_TILES_RELAYOUT: panel.LayoutQuestionTiles(); return message.Answer();
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

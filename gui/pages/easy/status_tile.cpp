@@ -43,7 +43,7 @@ class StatusTile : public WindowWith<StatusTileState> {
     WndInvalidate(&window_, &area);
   }
 
-  void Paint(const GUI_MESSAGE& message) const {
+  void PaintStatusTile(const GUI_MESSAGE& message) const {
     Painter painter(message);
     if (!painter) return;
     const GUI_RECT rows = RowsArea();
@@ -94,7 +94,7 @@ GUI_RESULT StatusTileProc(GUI_MESSAGE& message) {
     case GUI_MSG_CREATE: tile.Create(); break;
     case GUI_MSG_DESTROY: tile.Destroy(); break;
     case GUI_MSG_TIMER: tile.Timer(message.P1.U32()); break;
-    case GUI_MSG_PAINT: tile.Paint(message); return message.Answer();
+    case GUI_MSG_PAINT: tile.PaintStatusTile(message); return message.Answer();
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

@@ -37,7 +37,7 @@ void ShowLanguageName(GUI_WINDOW& row) {
 void CreateButtons(GUI_WINDOW& row) {
   int32_t count = 0;
   for (const TopRowButton& entry : EASY_TOP_ROW_TABLE) count += entry.IsShown() ? 1 : 0;
-  const GUI_SIZE size = ScaledImageSize(THEME_IMAGE_SKIN);
+  const GUI_SIZE size = ScaledSkinSize(THEME_IMAGE_SKIN);
   const int32_t gap = (row.Width() - count * size.Width) / (count - 1);
 
   int32_t x = 0;
@@ -47,6 +47,8 @@ void CreateButtons(GUI_WINDOW& row) {
       button->SubId = GUI_SUB_ID_EASY_TOP_ROW_BUTTON;
       CtlApplyButtonSkin(button);
       SetButtonKeyGlyph(button, entry.KeyImage);
+      // Longer translations take two lines on small screens.
+      WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, true);
     }
     x += size.Width + gap;
   }

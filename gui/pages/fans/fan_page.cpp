@@ -58,6 +58,7 @@ constexpr int32_t kWarningIndent = 48;
 constexpr int32_t kLargeReadoutHeight = 48;
 constexpr int32_t kSensorPitch = 48;
 constexpr int32_t kSensorHeight = 31;
+constexpr int32_t kSensorInset = 36;  // of each half of the column
 
 const Layout& PageLayout() {
   if (gTheme.CompactHeader) return kCurrentLayout;
@@ -235,7 +236,7 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
     for (int32_t i = 0; i < form.QuestionCount; ++i) {
       const GUI_RECT rect =
           ScaledRect(layout_.PanelsLeft + kMargin / 2 + i % 2 * half,
-                     layout_.SensorsTop + kMargin + i / 2 * kSensorPitch, half - kMargin, kSensorHeight);
+                     layout_.SensorsTop + kMargin + i / 2 * kSensorPitch, half - kSensorInset, kSensorHeight);
       CreateReadout(GUI_CLASS_SENSOR_READOUT, GUI_WND_FAN_READOUT + i, &window_, rect, form.Key(i),
                     THEME_IMAGE_READOUT_SENSOR);
     }

@@ -158,6 +158,9 @@ GUI_RESULT PointHandleProc(GUI_MESSAGE& message) {
     case GUI_MSG_KEY: return handle.Key(message);
     case GUI_MSG_FOCUS_CHANGED: handle.FocusChanged(message.P1); break;
     case GUI_MSG_POINTER_ENTER: WndSetPointerShape(GUI_POINTER_HAND); break;
+    case GUI_MSG_POINTER_LEAVE:
+      if (!WndIsAlive(WndGetCapture())) WndSetPointerShape(GUI_POINTER_ARROW);
+      break;
     case GUI_MSG_BUTTON1_DOWN: handle.BeginDrag(); return message.Answer();
     case GUI_MSG_POINTER_MOVE: handle.PointerMoved(); break;
     case GUI_MSG_BUTTON1_UP: handle.EndDrag(); break;

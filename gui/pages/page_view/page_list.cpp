@@ -26,7 +26,7 @@ void ClearEngineDrawBuffer() {
 
 }  // namespace
 
-void PageList::Create() {
+void PageList::CreatePageList() {
   window_.SubId = GUI_SUB_ID_PAGE_LIST;
   state_ = {.ShownPage = PAGE_LIST_STATE::kNone, .Rebuild = true};
   UtilAllocZeroed(&state_.Table, sizeof *state_.Table);
@@ -131,7 +131,7 @@ void PageList::SaveKey(int32_t page, FOCUS_KEY key) const {
   if (state_.Table != nullptr && page >= 0 && page < PAGE_LIST_STATE::kMaxPages) state_.Table->SavedKeys[page] = key;
 }
 
-bool PageList::Key(uint32_t key, uint32_t modifiers) {
+bool PageList::PageListKey(uint32_t key, uint32_t modifiers) {
   if ((modifiers & GUI_MOD_SHIFT) != 0 && (key == GUI_KEY_PAGE_UP || key == GUI_KEY_PAGE_DOWN)) {
     JumpPage(key == GUI_KEY_PAGE_UP ? Direction::Backwards : Direction::Forwards);
     return true;
@@ -162,16 +162,16 @@ GUI_RESULT PageListProc(GUI_MESSAGE& message) {
   using enum PageList::Direction;
   PageList list(*message.Target);
   switch (message.Id) {
-    case GUI_MSG_CREATE: list.Create(); break;
+    case GUI_MSG_CREATE: list.CreatePageList(); break;
     case GUI_MSG_DESTROY: list.Destroy(); break;
-    case GUI_MSG_PAINT: list.Paint(message); break;
+    case GUI_MSG_PAINT: list.PaintPageList(message); break;
     case GUI_MSG_COMMIT_DIRTY: list.Idle(); break;
     // The crumbs, and how many lines a memo has, depend on the language.
     case GUI_MSG_REFRESH: list.StartAfresh(); break;
     case GUI_MSG_TIMER: list.Animate(); break;
     case GUI_MSG_QUERY_FOCUS: return list.QueryFocus(message);
     case GUI_MSG_ASSIGN_TAB_ORDER: return message.Answer();
-    case GUI_MSG_KEY: return AnswerIf(list.Key(message.P1.U32(), message.P2.U32()), message);
+    case GUI_MSG_KEY: return AnswerIf(list.PageListKey(message.P1.U32(), message.P2.U32()), message);
     case GUI_MSG_POINTER_WHEEL:
       return AnswerIf(list.StepSelection(message.P4.Int() < 0 ? Backwards : Forwards), message);
     case GUI_MSG_BUTTON0_UP: return AnswerIf(list.PageHistoryBack(), message);

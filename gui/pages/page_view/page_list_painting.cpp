@@ -17,7 +17,7 @@ void DrawSeparatorLine(GUI_PAINT_CONTEXT& context, int32_t width, int32_t y, con
 
 }  // namespace
 
-void PageList::Paint(const GUI_MESSAGE& message) const {
+void PageList::PaintPageList(const GUI_MESSAGE& message) const {
   GUI_PAINT_CONTEXT context;
   if (!WndBeginPaint(&message, &context)) return;
   const int32_t width = Width() - state_.ScrollBarWidth;

@@ -47,13 +47,13 @@ class PageList : public WindowWith<PAGE_LIST_STATE> {
   using WindowWith::WindowWith;
 
   // page_list.cpp: following the engine.
-  void Create();
+  void CreatePageList();
   void Destroy();
   void LayOut();
   void Idle();
   void StartAfresh();
   void RebuildNow(const ENGINE_PAGE_OBJECT* page);
-  bool Key(uint32_t key, uint32_t modifiers);
+  bool PageListKey(uint32_t key, uint32_t modifiers);
 
   // page_rows.cpp
   void BuildPageRows(FOCUS_KEY wanted);
@@ -74,7 +74,7 @@ class PageList : public WindowWith<PAGE_LIST_STATE> {
   void GoToSearchPath(std::span<const uint16_t> path, FOCUS_KEY key);
 
   // page_list_painting.cpp
-  void Paint(const GUI_MESSAGE& message) const;
+  void PaintPageList(const GUI_MESSAGE& message) const;
 
  private:
   bool IsSearchResults() const { return window_.Id == GUI_WND_SEARCH_RESULTS; }

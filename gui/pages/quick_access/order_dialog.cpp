@@ -99,7 +99,7 @@ class OrderDialog : public WindowWith<OrderState> {
     WndPostId(state_.Panel, GUI_MSG_QUICK_ACCESS_REBUILD);
   }
 
-  GUI_RESULT Paint(GUI_MESSAGE& message) const {
+  GUI_RESULT PaintQuickAccessOrder(GUI_MESSAGE& message) const {
     CallBase(message);
     Painter painter(message);
     for (int32_t cell = 0; painter && cell < state_.Count; ++cell) {
@@ -191,7 +191,7 @@ GUI_RESULT QuickAccessOrderDialogProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: dialog.Create(); break;
     case GUI_MSG_DESTROY: dialog.Destroy(); break;
-    case GUI_MSG_PAINT: return dialog.Paint(message);
+    case GUI_MSG_PAINT: return dialog.PaintQuickAccessOrder(message);
     case GUI_MSG_POINTER_MOVE: dialog.Hover(MessagePoint(message)); break;
     case GUI_MSG_BUTTON1_DOWN: return dialog.Press(message);
     case GUI_MSG_BUTTON1_UP: return dialog.Release(message);

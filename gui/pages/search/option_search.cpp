@@ -253,6 +253,8 @@ class OptionSearch : public WindowWith<OptionSearchState> {
         CtlCreateEditBox(GUI_WND_SEARCH_EDIT, &window_, GfxScaleX(kEdit.X), GfxScaleY(kEdit.Y), GfxScaleX(kEdit.Width),
                          GfxScaleY(kEdit.Height), state_.Data->Typed, kSearchTextSize);
     WndSetStateIcon(edit, GUI_STATE_ALL, THEME_IMAGE_HEADER_SEARCH);
+    // Not the Back button, which some themes can focus.
+    StateOf<PAGE_DATA>(window_).DefaultFocus = edit;
     WndBringToTop(edit);
     WndBringToTop(Child(GUI_WND_SEARCH_HIT_COUNT));
   }

@@ -24,6 +24,9 @@ constexpr int32_t kRise = 64;  // above the centre, which leaves room for the op
 
 enum Field : uint8_t { kYear, kMonth, kDay, kHour, kMinute, kSecond, kFieldCount };
 constexpr int32_t kFieldsPerRow = 3;
+// Design widths of the first list of a row and of the others.
+constexpr int32_t kWideColumn = 84;
+constexpr int32_t kNarrowColumn = 72;
 
 struct FieldList {
   uint32_t Id;
@@ -66,19 +69,22 @@ class DateTimeEditor : public WindowWith<EditorState> {
   void Create() {
     const int32_t gap = GfxScaleY(8);
     const int32_t height = GfxScaleY(28);
-    CtlFitAndCenterDialog(&window_, {GfxScaleX(3 * 72) + 4 * gap, 4 * height + 5 * gap});
+    CtlFitAndCenterDialog(&window_, {GfxScaleX(kFieldsPerRow * kNarrowColumn) + 4 * gap, 4 * height + 5 * gap});
     WndSetPosition(&window_, window_.Rect.Left, window_.Rect.Top - kRise);
 
-    // The lists share whatever width the theme's smallest dialog has.
+    // The lists share whatever width the theme's smallest dialog has, the year and the hour a wider part of it.
     const GUI_RECT area = DialogContentRect(window_).Inflated(-gap, 0);
-    const int32_t width = (area.Width() - 2 * gap) / kFieldsPerRow;
+    const int32_t columns = area.Width() - (kFieldsPerRow - 1) * gap;
+    const int32_t wide = columns * kWideColumn / (kWideColumn + (kFieldsPerRow - 1) * kNarrowColumn);
+    const int32_t narrow = (columns - wide) / (kFieldsPerRow - 1);
     const auto rowTop = [&](int32_t row) { return area.Top + row * (height + gap); };
     CtlCreateTextBlock(GUI_WND_DATE_CAPTION, &window_, area.Left, rowTop(0), area.Width(), height, STR_SYSTEM_DATE);
     CtlCreateTextBlock(GUI_WND_TIME_CAPTION, &window_, area.Left, rowTop(2), area.Width(), height, STR_SYSTEM_TIME);
     for (int32_t i = 0; i < kFieldCount; ++i) {
-      if (GUI_WINDOW* list =
-              CtlCreateDropDown(kFields[i].Id, &window_, area.Left + i % kFieldsPerRow * (width + gap),
-                                rowTop(i / kFieldsPerRow * 2 + 1), width, height, nullptr, 0, -1, /*editable=*/false))
+      const int32_t column = i % kFieldsPerRow;
+      const int32_t left = area.Left + (column == 0 ? 0 : wide + gap + (column - 1) * (narrow + gap));
+      if (GUI_WINDOW* list = CtlCreateDropDown(kFields[i].Id, &window_, left, rowTop(i / kFieldsPerRow * 2 + 1),
+                                               column == 0 ? wide : narrow, height, nullptr, 0, -1, /*editable=*/false))
         FillNumberList(list, kFields[i].First, kFields[i].Last);
     }
     DialogSetDefaultFocus(window_, Find(kFields[kYear].Id));

@@ -65,7 +65,7 @@ class MenuSelector : public WindowWith<SelectorState> {
     if (std::exchange(state_.LayoutPending, false)) Post(GUI_MSG_SELECTOR_LAYOUT);
   }
 
-  void LayOut() {
+  void LayoutSelectorItems() {
     int32_t x = 0;
     for (const uint32_t id : std::span(state_.ItemIds, state_.Count)) {
       GUI_WINDOW* item = Find(id);
@@ -101,7 +101,7 @@ GUI_RESULT ModeSelectorTileProc(GUI_MESSAGE& message) {
     // Keeps the base class from building its own row of buttons.
     case GUI_MSG_CREATE: return message.Answer();
     case GUI_MSG_SELECTOR_ADD_ITEM: return selector.AddItem(message);
-    case GUI_MSG_SELECTOR_LAYOUT: selector.LayOut(); return message.Answer();
+    case GUI_MSG_SELECTOR_LAYOUT: selector.LayoutSelectorItems(); return message.Answer();
     case GUI_MSG_SELECT_TAB: selector.MarkTab(message.P1.U32()); return message.Answer();
     case GUI_MSG_SCREEN_RESIZED:
     case GUI_MSG_REFRESH: selector.RequestLayout(); break;

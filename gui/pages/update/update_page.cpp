@@ -58,11 +58,11 @@ GUI_RESULT BiosUpdatePageProc(GUI_MESSAGE& message) {
       page.PaintInfoPanel(message.P1.U32(), *message.P2.As<GUI_PAINT_CONTEXT*>());
       return message.Answer();
     case GUI_MSG_PAINT: return page.Paint(message);
-    case GUI_MSG_NOTIFY_CLICKED: return page.Clicked(message);
+    case GUI_MSG_NOTIFY_CLICKED: return page.BiosUpdateCommand(message);
     case GUI_MSG_NOTIFY_SELECTION:
       if (message.P1.U32() == GUI_WND_UPDATE_SCAN_TOGGLE) page.ScanToggled(message.P2.Bool());
       break;
-    case GUI_MSG_NOTIFY_TEXT_CHANGED: page.FileChanged(message.P1.U32()); return message.Answer();
+    case GUI_MSG_NOTIFY_TEXT_CHANGED: page.BiosUpdateFileChanged(message.P1.U32()); return message.Answer();
     case GUI_MSG_NOTIFY_ENTER: page.FileChosen(message.P1.U32()); return message.Answer();
     case GUI_MSG_NOTIFY_ESCAPE: return page.Escape(message);
     case GUI_MSG_GLOBAL_HELP: return message.Answer(GUI_STATUS_DONE);
@@ -212,7 +212,7 @@ void BiosUpdatePage::EnterDone() const {
   ShowAndFocus(IsUpdate() ? GUI_WND_UPDATE_REBOOT : GUI_WND_UPDATE_PROGRESS);
 }
 
-GUI_RESULT BiosUpdatePage::Clicked(GUI_MESSAGE& message) {
+GUI_RESULT BiosUpdatePage::BiosUpdateCommand(GUI_MESSAGE& message) {
   if (state_.Busy) return message.Answer(GUI_STATUS_REFUSED);
   const uint32_t id = message.P1.U32();
   switch (id) {
@@ -263,7 +263,7 @@ void BiosUpdatePage::ScanToggled(bool scanning) const {
   Show(GUI_WND_UPDATE_OPEN_BROWSER, !scanning);
 }
 
-void BiosUpdatePage::FileChanged(uint32_t senderId) const {
+void BiosUpdatePage::BiosUpdateFileChanged(uint32_t senderId) const {
   GUI_WINDOW* sender = WndFindChild(&window_, senderId);
   if (Tab() != kFileTab || sender == nullptr || !sender->Has(GUI_FLAG_VISIBLE)) return;
   if (senderId == GUI_WND_UPDATE_SAVE_BROWSER) {

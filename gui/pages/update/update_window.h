@@ -69,10 +69,10 @@ class BiosUpdatePage : public WindowWith<BIOS_UPDATE_PAGE_RECORD> {
   void Destroy();
   void AutoStart();
   GUI_RESULT SelectTab(GUI_MESSAGE& message);
-  GUI_RESULT Clicked(GUI_MESSAGE& message);
+  GUI_RESULT BiosUpdateCommand(GUI_MESSAGE& message);
   GUI_RESULT Escape(GUI_MESSAGE& message) const;
   void ScanToggled(bool scanning) const;
-  void FileChanged(uint32_t senderId) const;
+  void BiosUpdateFileChanged(uint32_t senderId) const;
   void FileChosen(uint32_t senderId) const;
   bool IsUnattended() const { return state_.Source != UpdateSource::Browser; }
 

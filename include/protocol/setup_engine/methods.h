@@ -44,6 +44,7 @@ struct ENGINE_CONTROL_METHODS {
   EFI_STATUS (*CloseList)(ENGINE_LIST* list, uint64_t first, uint64_t second, uint64_t third);
 };
 static_assert(offsetof(ENGINE_CONTROL_METHODS, Draw) == 3 * sizeof(void*));
+static_assert(offsetof(ENGINE_CONTROL_METHODS, Action) == 4 * sizeof(void*));
 static_assert(offsetof(ENGINE_CONTROL_METHODS, SetFocus) == 6 * sizeof(void*));
 
 struct ENGINE_PAGE_METHODS {
@@ -51,6 +52,7 @@ struct ENGINE_PAGE_METHODS {
   // Appends an empty page object made from the record to the application state, whose page array may move.
   EFI_STATUS (*AddPage)(ENGINE_APP_STATE* state, const ENGINE_PAGE_RECORD* record);
 };
+static_assert(offsetof(ENGINE_PAGE_METHODS, AddPage) == 6 * sizeof(void*));
 
 struct ENGINE_FRAME_METHODS {
   // Appends a new control object made from a copy of the record; the list's control array may move.
@@ -72,6 +74,8 @@ struct ENGINE_CALLBACK_METHODS {
   void* Reserved10;
   EFI_STATUS (*RunCallback)(EFI_HII_HANDLE handle, uint32_t action, uint64_t reserved, uint16_t questionId);
 };
+static_assert(offsetof(ENGINE_CALLBACK_METHODS, Context) == 3 * sizeof(void*));
+static_assert(offsetof(ENGINE_CALLBACK_METHODS, LanguageChanged) == 9 * sizeof(void*));
 static_assert(offsetof(ENGINE_CALLBACK_METHODS, RunCallback) == 11 * sizeof(void*));
 
 enum ENGINE_INSPECTION : uint32_t {
@@ -204,11 +208,19 @@ struct ENGINE_CONTROL_UTILITIES {
   uint32_t (*GetInstalledPasswords)();
   uint32_t (*MatchPassword)(const char16_t* text);
 };
+static_assert(offsetof(ENGINE_CONTROL_UTILITIES, WriteVariable) == 6 * sizeof(void*));
 static_assert(offsetof(ENGINE_CONTROL_UTILITIES, FormatField) == 10 * sizeof(void*));
+static_assert(offsetof(ENGINE_CONTROL_UTILITIES, GetValueWidth) == 13 * sizeof(void*));
+static_assert(offsetof(ENGINE_CONTROL_UTILITIES, GetPromptId) == 17 * sizeof(void*));
 static_assert(offsetof(ENGINE_CONTROL_UTILITIES, GetStep) == 20 * sizeof(void*));
+static_assert(offsetof(ENGINE_CONTROL_UTILITIES, GetOptions) == 27 * sizeof(void*));
 static_assert(offsetof(ENGINE_CONTROL_UTILITIES, GetValueOffset) == 30 * sizeof(void*));
+static_assert(offsetof(ENGINE_CONTROL_UTILITIES, FormatValue) == 34 * sizeof(void*));
 static_assert(offsetof(ENGINE_CONTROL_UTILITIES, ConvertValue) == 40 * sizeof(void*));
+static_assert(offsetof(ENGINE_CONTROL_UTILITIES, NotifyChanged) == 42 * sizeof(void*));
+static_assert(offsetof(ENGINE_CONTROL_UTILITIES, GetDateOrder) == 49 * sizeof(void*));
 static_assert(offsetof(ENGINE_CONTROL_UTILITIES, IsWeekdayShown) == 50 * sizeof(void*));
 static_assert(offsetof(ENGINE_CONTROL_UTILITIES, MoveListRow) == 56 * sizeof(void*));
+static_assert(offsetof(ENGINE_CONTROL_UTILITIES, GetLookupMode) == 58 * sizeof(void*));
 static_assert(offsetof(ENGINE_CONTROL_UTILITIES, PrepareSave) == 62 * sizeof(void*));
 static_assert(sizeof(ENGINE_CONTROL_UTILITIES) == 70 * sizeof(void*));

@@ -79,6 +79,7 @@ struct ENGINE_PAGE_RECORD {
 };
 #pragma pack(pop)
 static_assert(offsetof(ENGINE_PAGE_RECORD, FormId) == 10);
+static_assert(offsetof(ENGINE_PAGE_RECORD, Handle) == 0);
 static_assert(offsetof(ENGINE_PAGE_RECORD, TitleId) == 14);
 static_assert(offsetof(ENGINE_PAGE_RECORD, ControlCount) == 28);
 static_assert(sizeof(ENGINE_PAGE_RECORD) == 32);
@@ -145,7 +146,12 @@ struct ENGINE_CONTROL_RECORD {
   uint32_t Reserved60;
 };
 static_assert(offsetof(ENGINE_CONTROL_RECORD, Type) == 20);
+static_assert(offsetof(ENGINE_CONTROL_RECORD, StoreIndex) == 8);
+static_assert(offsetof(ENGINE_CONTROL_RECORD, QuestionId) == 12);
+static_assert(offsetof(ENGINE_CONTROL_RECORD, PageIndex) == 22);
+static_assert(offsetof(ENGINE_CONTROL_RECORD, TargetPageIndex) == 24);
 static_assert(offsetof(ENGINE_CONTROL_RECORD, Flags) == 28);
+static_assert(offsetof(ENGINE_CONTROL_RECORD, RefreshInterval) == 29);
 static_assert(offsetof(ENGINE_CONTROL_RECORD, HelpId) == 32);
 static_assert(offsetof(ENGINE_CONTROL_RECORD, Opcode) == 40);
 static_assert(offsetof(ENGINE_CONTROL_RECORD, ValueWidth) == 58);
@@ -172,6 +178,7 @@ struct ENGINE_OPTION_ENTRY {
   uint64_t Value;
 };
 static_assert(sizeof(ENGINE_OPTION_ENTRY) == 16);
+static_assert(offsetof(ENGINE_OPTION_ENTRY, Value) == 8);
 
 struct ENGINE_OPTION_RECORD {
   static constexpr uint16_t kNoString = 0xFFFF;  // the engine formats the value itself
@@ -182,6 +189,7 @@ struct ENGINE_OPTION_RECORD {
   uint8_t Marked;  // a marked option cannot be chosen
 };
 static_assert(offsetof(ENGINE_OPTION_RECORD, Marked) == 32);
+static_assert(offsetof(ENGINE_OPTION_RECORD, Value) == 8);
 static_assert(sizeof(ENGINE_OPTION_RECORD) == 40);
 
 // One-of and check box.
@@ -247,8 +255,11 @@ static_assert(offsetof(ENGINE_CONTROL_OBJECT, Text) == 128);
 static_assert(offsetof(ENGINE_CONTROL_OBJECT, Time) == 136);
 static_assert(offsetof(ENGINE_CONTROL_OBJECT, Selection.OptionHandle) == 152);
 static_assert(offsetof(ENGINE_CONTROL_OBJECT, Selection.CurrentIndex) == 160);
+static_assert(offsetof(ENGINE_CONTROL_OBJECT, Selection.OptionCount) == 162);
 static_assert(offsetof(ENGINE_CONTROL_OBJECT, Selection.Options) == 168);
 static_assert(offsetof(ENGINE_CONTROL_OBJECT, Numeric.Minimum) == 160);
+static_assert(offsetof(ENGINE_CONTROL_OBJECT, Numeric.Maximum) == 168);
+static_assert(offsetof(ENGINE_CONTROL_OBJECT, Record.ValueWidth) == 90);
 static_assert(offsetof(ENGINE_CONTROL_OBJECT, Numeric.Current) == 176);
 
 struct ENGINE_CELL_POSITION {
@@ -307,6 +318,8 @@ struct ENGINE_ACTION_RECORD {
   uint32_t Reserved20[7];
 };
 static_assert(offsetof(ENGINE_ACTION_RECORD, ScanCode) == 12);
+static_assert(offsetof(ENGINE_ACTION_RECORD, Kind) == 8);
+static_assert(offsetof(ENGINE_ACTION_RECORD, Character) == 14);
 static_assert(sizeof(ENGINE_ACTION_RECORD) == 48);
 
 struct ENGINE_APP_STATE {
@@ -324,8 +337,11 @@ struct ENGINE_APP_STATE {
 };
 static_assert(offsetof(ENGINE_APP_STATE, CurrentAction) == 32);
 static_assert(offsetof(ENGINE_APP_STATE, CurrentPage) == 40);
+static_assert(offsetof(ENGINE_APP_STATE, PageCount) == 44);
 static_assert(offsetof(ENGINE_APP_STATE, Pages) == 48);
 static_assert(offsetof(ENGINE_APP_STATE, Redraw) == 88);
+static_assert(offsetof(ENGINE_APP_STATE, ClearBuffer) == 89);
+static_assert(offsetof(ENGINE_APP_STATE, Exit) == 90);
 
 struct ENGINE_TAB_ENTRY {
   uint64_t Reserved0;
@@ -333,11 +349,14 @@ struct ENGINE_TAB_ENTRY {
   uint16_t TitleId;
 };
 static_assert(sizeof(ENGINE_TAB_ENTRY) == 16);
+static_assert(offsetof(ENGINE_TAB_ENTRY, PageIndex) == 8);
+static_assert(offsetof(ENGINE_TAB_ENTRY, TitleId) == 10);
 
 struct ENGINE_TAB_REQUEST {
   uint64_t Reserved0;
   uint16_t PageIndex;
 };
+static_assert(offsetof(ENGINE_TAB_REQUEST, PageIndex) == 8);
 
 struct ENGINE_TAB_LIST {
   static constexpr size_t kMaxTabs = 8;
@@ -361,6 +380,7 @@ struct ENGINE_PAGE_LINK {
   EFI_HII_HANDLE Handle;
 };
 static_assert(offsetof(ENGINE_PAGE_LINK, Handle) == 24);
+static_assert(offsetof(ENGINE_PAGE_LINK, FormId) == 16);
 static_assert(sizeof(ENGINE_PAGE_LINK) == 32);
 
 struct ENGINE_EXEC_ACTION {
@@ -368,6 +388,8 @@ struct ENGINE_EXEC_ACTION {
   ENGINE_EXEC_ROUTINE Routine;
   uint64_t Argument;
 };
+static_assert(offsetof(ENGINE_EXEC_ACTION, Routine) == 8);
+static_assert(sizeof(ENGINE_EXEC_ACTION) == 24);
 
 // The opcode of a composed submenu that runs a routine.
 struct [[gnu::packed]] ENGINE_EXEC_REF {
@@ -381,6 +403,8 @@ struct [[gnu::packed]] ENGINE_EXEC_REF {
   uint64_t Argument;
 };
 static_assert(offsetof(ENGINE_EXEC_REF, Tag) == 16);
+static_assert(offsetof(ENGINE_EXEC_REF, Routine) == 24);
+static_assert(offsetof(ENGINE_EXEC_REF, Argument) == 32);
 static_assert(sizeof(ENGINE_EXEC_REF) == 40);
 
 // Form ids and prompts from this number on stand for the engine's pre-defined names.
@@ -415,6 +439,7 @@ struct PAGE_DESCRIPTOR {
   uint16_t W3;
 };
 static_assert(sizeof(PAGE_DESCRIPTOR) == 8);
+static_assert(offsetof(PAGE_DESCRIPTOR, W3) == 6);
 
 enum ENGINE_LIST_KIND : uint32_t {
   ENGINE_LIST_PLAIN = 0,
@@ -430,6 +455,8 @@ struct ENGINE_LIST_DESCRIPTION {
   uint64_t Reserved[2];
 };
 static_assert(sizeof(ENGINE_LIST_DESCRIPTION) == 40);
+static_assert(offsetof(ENGINE_LIST_DESCRIPTION, Rows) == 8);
+static_assert(offsetof(ENGINE_LIST_DESCRIPTION, RowCount) == 16);
 
 // `value` is null when the user left the list without choosing.
 using ENGINE_LIST_CALLBACK = void (*)(ENGINE_CONTROL_OBJECT* control, ENGINE_LIST* list, const uint64_t* value,
@@ -456,3 +483,16 @@ struct ENGINE_LIST {
   ENGINE_LIST_CALLBACK Callback;
   uint64_t CallbackArgument;
 };
+static_assert(offsetof(ENGINE_LIST, Record) == 8);
+static_assert(offsetof(ENGINE_LIST, Owner) == 72);
+static_assert(offsetof(ENGINE_LIST, Kind) == 80);
+static_assert(offsetof(ENGINE_LIST, RowHeight) == 84);
+static_assert(offsetof(ENGINE_LIST, CurrentIndex) == 90);
+static_assert(offsetof(ENGINE_LIST, FirstVisible) == 92);
+static_assert(offsetof(ENGINE_LIST, LastVisible) == 94);
+static_assert(offsetof(ENGINE_LIST, RowCount) == 96);
+static_assert(offsetof(ENGINE_LIST, Rows) == 104);
+static_assert(offsetof(ENGINE_LIST, Text) == 112);
+static_assert(offsetof(ENGINE_LIST, HeaderText) == 128);
+static_assert(offsetof(ENGINE_LIST, Callback) == 144);
+static_assert(sizeof(ENGINE_LIST) == 160);

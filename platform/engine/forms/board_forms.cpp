@@ -34,6 +34,7 @@ constexpr const FormSet* kParts[] = {
     &kCardForms,
     &kFanForms,
     &kLightingForms,
+    &kSpdInfoForms,
     &kDashboardForms,
     &kTranslations,
 };

@@ -18,6 +18,7 @@ extern const FormSet kSystemForms;
 extern const FormSet kBootForms;
 extern const FormSet kExitForms;
 extern const FormSet kLightingForms;
+extern const FormSet kSpdInfoForms;
 extern const FormSet kTranslations;
 extern const FormSet kGermanTranslation;
 extern const FormSet kJapaneseTranslation;

@@ -67,11 +67,23 @@ constexpr Exhibit kExhibits[] = {
      }},
 };
 
-class DialogGallery : public testing::TestWithParam<uint32_t> {};
-INSTANTIATE_TEST_SUITE_P(, DialogGallery, testing::Values(20, 35));
+// A classic, a flat and a current theme, each on a large and a small screen.
+struct Showing {
+  uint32_t Theme;
+  bool Small;
+};
+
+class DialogGallery : public testing::TestWithParam<Showing> {};
+INSTANTIATE_TEST_SUITE_P(, DialogGallery,
+                         testing::Values(Showing{20, false}, Showing{25, false}, Showing{35, false}, Showing{20, true},
+                                         Showing{25, true}, Showing{35, true}));
 
 TEST_P(DialogGallery, LooksLikeItsReferences) {
-  GuiDesktop gui({.Theme = GetParam(), .Forms = &kSampleForms, .Machine = {.Volumes = {{}}}});
+  const auto [theme, small] = GetParam();
+  GuiDesktop gui({.Theme = theme,
+                  .Screen = small ? host::Resolution{1024, 768} : host::Resolution{1920, 1080},
+                  .Forms = &kSampleForms,
+                  .Machine = {.Volumes = {{}}}});
   for (const char16_t* file : {u"EFI\\boot.efi", u"Profiles\\a.bin", u"quiet.bin", u"fast.bin"})
     gui.Drive().Put(file, "x");
   gui.Move(Point{0, 0});
@@ -79,7 +91,8 @@ TEST_P(DialogGallery, LooksLikeItsReferences) {
     gui.Begin([&] { exhibit.Show(gui); });
     const GUI_WINDOW* dialog = gui.Special(GUI_SPECIAL_MODAL);
     ASSERT_NE(dialog, nullptr) << exhibit.Name;
-    const std::string name = "dialog_" + std::string(exhibit.Name) + "_" + std::to_string(GetParam());
+    const std::string name =
+        "dialog_" + std::string(exhibit.Name) + "_" + std::to_string(theme) + (small ? "_small" : "");
     EXPECT_TRUE(gui.LooksLike(name, AreaOf(gui, dialog)));
     gui.Press(Key::Escape);
   }

@@ -68,6 +68,21 @@ TEST_F(Browser, TheDialogIsWorkedByPointerAloneAndHidesRejectedFiles) {
   EXPECT_EQ(OpenFiles(), 0);
 }
 
+TEST_F(Browser, AFileThatCannotBeFilteredIsLeftOut) {
+  for (const char16_t* file : {u"FW\\a.bin", u"FW\\b.bin", u"FW\\c.bin"}) gui_.Drive(1).Put(file, kAccepted);
+  const auto dialog = OpenDialog();
+  gui_.Click(u"A:FIRST (Part.1 of 00000011)");
+  gui_.Click(u"B:SECOND");
+  gui_.Drive(1).InjectFailure(FileOperation::GetInfo, EFI_DEVICE_ERROR, /*successes=*/1, /*failures=*/1);
+  gui_.Click(u"FW");
+  EXPECT_TRUE(gui_.Shows(u"a.bin"));
+  EXPECT_FALSE(gui_.Shows(u"b.bin"));
+  EXPECT_TRUE(gui_.Shows(u"c.bin"));
+  gui_.Press(Key::Escape);
+  EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
+  EXPECT_EQ(OpenFiles(), 0);
+}
+
 TEST_F(Browser, ATypedNameIsTakenAtTheRootAndEscapeChangesNothing) {
   gui_.Drive().MakeDirectory(u"Down");
   StrCopy(path_, u"ignored/a");

@@ -56,6 +56,9 @@ TEST_F(FileAccess, EveryFailureReachesTheCaller) {
 }
 
 TEST_F(FileAccess, OnlyTheNamedDirectorysApplicationsAreStarted) {
+  // Files that are no image come first and are passed over.
+  gui_.Drive(0).Put(u"efi\\TOOLS\\a_text.efi", "text");
+  gui_.Drive(0).Put(u"efi\\TOOLS\\b_empty.efi", "");
   gui_.Drive(0).Put(u"efi\\TOOLS\\one.EFI", "MZ1");
   gui_.Drive(1).Put(u"EFI\\Tools\\two.efi", "MZ2");
   for (const char16_t* other :

@@ -61,10 +61,21 @@ TEST(OptionPopup, AFailedWriteIsNotReportedAsAChange) {
   gui.ListQuestions(2);
   const QUESTION_CHANGE_ROUTINE complain = [](QUESTION_KEY, uint64_t) { ADD_FAILURE(); };
   gui.Send(gui.Find(GUI_WND_SETUP_ITEM_ROW_BASE + 1), GUI_MSG_QUESTION_SET_CALLBACK, complain);
+  const auto write = gui.Utilities().WriteValue;
   gui.Utilities().WriteValue = [](uint32_t, size_t, size_t, const void*) { return EFI_DEVICE_ERROR; };
   gui.Click(u"Eco");
   gui.Click(u"Turbo");
   EXPECT_EQ(gui.Find(GUI_WND_OPTION_POPUP), nullptr);
+
+  // The value is read once more before it is written; that may fail as well.
+  gui.Utilities().WriteValue = write;
+  gui.Click(u"Eco");
+  const auto read = gui.Utilities().ReadValue;
+  gui.Utilities().ReadValue = [](uint32_t, size_t, size_t, void*) { return EFI_DEVICE_ERROR; };
+  gui.Click(u"Turbo");
+  EXPECT_EQ(gui.Find(GUI_WND_OPTION_POPUP), nullptr);
+  gui.Utilities().ReadValue = read;
+  EXPECT_EQ(gui.Stored(kMode), 1);
 
   gui.Control(u"Power Limit").Numeric.Step = 0;
   gui.Click(u"35");
@@ -94,6 +105,16 @@ TEST(PopupList, ScrollsReportsClicksAndLeavesNoTrace) {
 
   gui.Click(u"Fourth");
   EXPECT_EQ(gReports, (decltype(gReports){{GUI_CMD_POPUP_LIST_SELECT, 3}}));
+  // Keys, the wheel and a double click go to the engine as keys, after the presses of the double click.
+  gReports.clear();
+  gui.Press(Key::Down);
+  gui.Scroll(-1);
+  gui.DoubleClick(u"Fourth");
+  EXPECT_EQ(gReports, (decltype(gReports){{GUI_MSG_KEY, GUI_KEY_DOWN},
+                                          {GUI_MSG_KEY, GUI_KEY_UP},
+                                          {GUI_CMD_POPUP_LIST_SELECT, 3},
+                                          {GUI_CMD_POPUP_LIST_SELECT, 3},
+                                          {GUI_MSG_KEY, GUI_KEY_ENTER}}));
   gui.Wait(200ms);
   gui.Send(nullptr, GUI_MSG_ENGINE_SWITCH_MODE, true);
   EXPECT_FALSE(gui.Special(GUI_SPECIAL_ADVANCED_SCREEN)->Has(GUI_FLAG_VISIBLE));
@@ -101,6 +122,19 @@ TEST(PopupList, ScrollsReportsClicksAndLeavesNoTrace) {
   gui.Send(nullptr, GUI_CMD_POPUP_LIST_CLOSE);
   gui.Move(Point{10, 10});
   EXPECT_TRUE(gui.Frame().Pixels == before);
+}
+
+// The engine may ask for more rows than the popup keeps texts for; those it paints empty.
+TEST(PopupList, RowsPastItsTablesStayEmpty) {
+  GuiDesktop gui;
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_OPEN, 0, 70);
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_LAYOUT, 20, 10, 100);
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_ROW, 3, u"Fourth");
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_SELECT, 66);
+  gui.Settle();
+  EXPECT_TRUE(Shows(gui, u"Fourth"));
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_CLOSE);
+  EXPECT_EQ(gui.Find(GUI_WND_OPTION_LIST_POPUP), nullptr);
 }
 
 TEST(HintPopup, ShowsTitleAndBodyBesideThePointerUntilItLeaves) {
@@ -128,6 +162,10 @@ TEST(HintPopup, ShowsTitleAndBodyBesideThePointerUntilItLeaves) {
 
 TEST(Popups, LookAsTheyShould) {
   const std::pair<std::string, GuiOptions> variants[] = {{"", {}},
+                                                         {"_small", {.Screen = {1024, 768}}},
+                                                         {"_flat", {.Theme = 25}},
+                                                         {"_flat_small", {.Theme = 25, .Screen = {1024, 768}}},
+                                                         {"_classic", {.Theme = 14}},
                                                          {"_classic_small", {.Theme = 14, .Screen = {1024, 768}}}};
   for (const auto& [suffix, options] : variants) {
     FormsDesktop gui(kSet, options);

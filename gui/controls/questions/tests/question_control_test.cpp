@@ -113,15 +113,24 @@ TEST(SetupItemList, KeepsControlsOnlyForTheRowsInView) {
   EXPECT_FALSE(list->Has(GUI_FLAG_FOCUSABLE));
 }
 
-TEST(SetupItemList, RowsFollowTheirQuestionsWhenAnItemIsDeleted) {
+TEST(SetupItemList, RowsFollowTheirQuestionsWhenItemsComeAndGo) {
   FormsDesktop gui(kManySet);
-  gui.Send(gui.ListQuestions(3), GUI_MSG_LIST_DELETE_ITEM, 0);
+  GUI_WINDOW* list = gui.ListQuestions(3);
+  gui.Send(list, GUI_MSG_LIST_DELETE_ITEM, 0);
   gui.Settle();
   EXPECT_EQ(RowsOf(gui), (std::vector<uint32_t>{0, 1}));
 
   ClickEditor(gui, 0);
   EXPECT_EQ(gui.Stored(ScratchField(0)), 0);
   EXPECT_EQ(gui.Stored(ScratchField(1)), 1);
+
+  // The questions are now 1 and 2; one put in front moves them a row down.
+  gui.Send(list, GUI_MSG_LIST_INSERT_ITEM, 0, MakeQuestionKey(1, 5));
+  gui.Settle();
+  EXPECT_EQ(RowsOf(gui), (std::vector<uint32_t>{0, 1, 2}));
+  ClickEditor(gui, 0);
+  ClickEditor(gui, 2);
+  for (uint16_t i = 0; i < 6; ++i) EXPECT_EQ(gui.Stored(ScratchField(i)), i == 1 || i == 2 || i == 5 ? 1 : 0) << i;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "gui/tests/forms_desktop.h"
+#include "platform/engine/language_table.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr Item kItems[] = {
 constexpr Form kForms[] = {{.Id = kSourceForm, .Title = u"Source", .Items = kItems, .IsTab = true}};
 constexpr Text kStrings[] = {{kTitle, u"New"}, {kHeading, u"Heading"}, {kLink, u"Link"}, {kThemePrompt, u"Theme"}};
 constexpr const char16_t* kNames[] = {u"CPU Clock"};
+constexpr Phrase kGerman[] = {{u"CPU Clock Ratio", u"CPU-Multiplikator"}};
+constexpr Translation kTranslations[] = {{u"de-DE", kGerman}};
 constexpr PAGE_DESCRIPTOR kNewPage = {PAGE_DESC_SELECT_PAGE, kNewForm, kTitle, 0};
 
 uint64_t gActionArgument = 0;
@@ -30,14 +33,17 @@ constexpr Answer kAnswers[] = {{.Number = ENGINE_ITEM_ACTION_LIST, .Pointer = kA
 // A setup that has been entered with these descriptors.
 class Composed {
  public:
-  explicit Composed(std::vector<PAGE_DESCRIPTOR> steps)
+  // Composed while the language with that code is the current one.
+  explicit Composed(std::vector<PAGE_DESCRIPTOR> steps, const char* language = "en-US")
       : steps_((steps.push_back({PAGE_DESC_COMMIT, 0, 0, 0}), std::move(steps))),
         set_{.Forms = kForms,
              .Answers = kAnswers,
              .Strings = kStrings,
+             .Translations = kTranslations,
              .PageDescriptors = steps_,
              .PredefinedNames = kNames},
         gui_(set_) {
+    gui_.Send(nullptr, GUI_CMD_UI_SETTING_CHANGED, ENGINE_UI_SETTING_LANGUAGE, LanguageIndex(language));
     gui_.Call([&] { gui_->GuiRefreshFromEngine(false); });
   }
 
@@ -103,6 +109,11 @@ TEST(PageComposer, NewPagesJoinTheBlobAndForwardReferencesAreResolved) {
   EXPECT_EQ(themes.Options[0].Value, THEME_NUMBER_DEFAULT);
 }
 
+TEST(PageComposer, APredefinedNameIsLookedUpInEnglishWhateverTheLanguage) {
+  const Composed setup({kNewPage, {PAGE_DESC_COPY_QUESTION, kSourceForm, kEnginePredefinedIdBase, 0}}, "de-DE");
+  EXPECT_EQ(setup.PromptsOf(2), (Prompts{u"CPU-Multiplikator"}));
+}
+
 TEST(PageComposer, CopiesWhatEachKindOfRangeNames) {
   const std::pair<std::vector<PAGE_DESCRIPTOR>, Prompts> cases[] = {
       {{{PAGE_DESC_COPY_BEFORE_END, kSourceForm, kA, kB}}, {u"A"}},
@@ -134,6 +145,20 @@ TEST(PageComposer, StaysWithinAPagesRoomAndEightLinks) {
   EXPECT_EQ(setup.PromptsOf(2), Prompts(ENGINE_COMPOSED_PAGE_RECORD::kMaxControls - 1, u"Heading"));
   EXPECT_EQ(setup.Services().Query(ENGINE_QUERY_PAGE_LINK_COUNT), 8);
   EXPECT_EQ(PointerAt<ENGINE_TAB_LIST>(setup.Services().Query(ENGINE_QUERY_TAB_BAR))->Entries[0].PageIndex, 2);
+}
+
+TEST(PageComposer, AnEngineThatSendsNoDescriptorsGetsNoNewPages) {
+  static constexpr PAGE_DESCRIPTOR kSteps[] = {kNewPage, {PAGE_DESC_COMMIT, 0, 0, 0}};
+  static constexpr FormSet kSet = {.Forms = kForms, .Strings = kStrings, .PageDescriptors = kSteps};
+  GuiMachine gui({.Screen = {1024, 768}, .Forms = &kSet});
+  const ENGINE_HOST_CALLBACK forgetful = [](GUI_MESSAGE* request) {
+    if (request->Id != ENGINE_REQ_PAGE_DESCRIPTORS) GuiMachine::Engine().HostCallback(request);
+  };
+  ASSERT_EQ(gui.Call([&] { return gui->GuiInitialize(forgetful, GUI_START_NORMAL); }), EFI_SUCCESS);
+  const uint32_t pages = Composed::Table().Count;
+  gui.Call([&] { gui->GuiRefreshFromEngine(false); });
+  EXPECT_EQ(Composed::Table().Count, pages);
+  EXPECT_EQ(Composed::PromptsOf(1).size(), std::size(kItems));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "gui/engine/forms/prompt_signatures.h"
 #include "gui/engine/forms/tests/forms_fixture.h"
+#include "gui/engine/strings/string_table.h"
 #include "platform/engine/language_table.h"
 
 namespace {
@@ -62,6 +63,39 @@ TEST_F(PromptNames, PromptsOfOtherPackagesAreCountedAndTakeTheirPageTitle) {
   const PROMPT_STATISTICS& counted = gPromptStatistics;
   EXPECT_EQ(std::tuple(counted.OtherPrompts, counted.KeywordsUsed, counted.TitlesAdded, counted.OtherHandleCount),
             std::tuple(2, 1, 2, 1));
+}
+
+constexpr Item kMarkedItems[] = {
+    CheckBox(Text(u"Plain"), ScratchField(0)),
+    CheckBox(Text(u"Menu").WithKeyword(u"SUBMENU"), ScratchField(1)),
+    CheckBox(Text(u"Menus").WithKeyword(u"SUBMENUS"), ScratchField(2)),
+    CheckBox(Text(u"Hidden").WithKeyword(u"HIDDEN_ITEM"), ScratchField(3)),
+    CheckBox(Text(u"Default").WithKeyword(u"SHOW_DEFAULT"), ScratchField(4)),
+    CheckBox(Text(u"Boost").WithKeyword(u"SHOW_EXPO_BOOST_DEFAULT_2"), ScratchField(5)),
+    CheckBox(Text(u"Short").WithKeyword(u"SHOW_EXPO_BOOST"), ScratchField(6)),
+};
+constexpr Form kMarkedForms[] = {{.Id = 0x21, .Title = u"Marked", .Items = kMarkedItems}};
+constexpr FormSet kMarkedSet = {.Forms = kMarkedForms};
+
+class StatementAttributes : public FormsFixture {
+ protected:
+  StatementAttributes() : FormsFixture(kMarkedSet) {}
+};
+
+TEST_F(StatementAttributes, AKeywordMarksItsStatement) {
+  const std::pair<const char16_t*, GUI_STATEMENT_ATTRIBUTE> cases[] = {
+      {u"Plain", GUI_STATEMENT_PLAIN},          {u"Menu", GUI_STATEMENT_SUBMENU},
+      {u"Menus", GUI_STATEMENT_PLAIN},          {u"Hidden", GUI_STATEMENT_HIDDEN_ITEM},
+      {u"Default", GUI_STATEMENT_SHOW_DEFAULT}, {u"Boost", GUI_STATEMENT_SHOW_BOOST_DEFAULT},
+      {u"Short", GUI_STATEMENT_PLAIN},
+  };
+  const size_t blocks = machine_.Pool().Outstanding().Blocks;
+  for (const auto& [prompt, expected] : cases) {
+    const ENGINE_CONTROL_RECORD& record = Control(prompt).Record;
+    EXPECT_EQ(GuiGetStatementAttribute(record.Handle, ControlValueId(&record)), expected)
+        << static_cast<int>(prompt[0]);
+  }
+  EXPECT_EQ(machine_.Pool().Outstanding().Blocks, blocks);
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ TEST(MainFrame, TheHeaderShowsTheLanguageAndTheTime) {
   EXPECT_TRUE(Shows(setup, u"Samstag"));
 }
 
+TEST(MainFrame, TheLanguageLabelIsTheCodesLanguageOrTheChineseScript) {
+  const std::pair<const char*, const char16_t*> kCases[] = {{"ja-JP", u"JA"}, {"zh-cht", u"CHT"}, {"zh-chs", u"CHS"}};
+  for (const auto& [code, label] : kCases) {
+    AdvancedSetup setup({.Language = code});
+    EXPECT_EQ(setup.FindText(label).value_or(host::ScreenText{}).Text, label) << code;
+  }
+}
+
 TEST(MainFrame, CardsPairUpAndFollowTheirReadings) {
   gVcoreReading = u"1.250 V|Auto";
   TestBoard setup;

@@ -29,10 +29,18 @@ TEST(Setup, TheAdvancedScreensLookAsTheyShould) {
     const char* Name;
     uint32_t Theme;
     host::Resolution Screen;
+    const char* Language = nullptr;
   } kCases[] = {
-      {"advanced", 35, {1920, 1080}}, {"advanced_small", 35, {1024, 768}}, {"advanced_classic", 20, {1920, 1080}}};
-  for (const auto& [name, theme, screen] : kCases) {
-    AdvancedSetup setup({.Theme = theme, .Screen = screen});
+      {"advanced", 35, {1920, 1080}},
+      {"advanced_small", 35, {1024, 768}},
+      {"advanced_classic", 20, {1920, 1080}},
+      {"advanced_25_small_german", 25, {1024, 768}, "de-DE"},
+      {"advanced_20_small_japanese", 20, {1024, 768}, "ja-JP"},
+      {"advanced_german", 35, {1920, 1080}, "de-DE"},
+  };
+  for (const auto& [name, theme, screen, language] : kCases) {
+    SCOPED_TRACE(name);
+    AdvancedSetup setup({.Theme = theme, .Screen = screen, .Language = language});
     setup.Press({Key::Right, Key::Down});
     EXPECT_TRUE(setup.LooksLike(name));
     setup.Press(u'f', Modifier::Alt);

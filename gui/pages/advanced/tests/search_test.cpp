@@ -36,6 +36,16 @@ TEST_F(Search, AHitIsEditedInPlaceAndItsCrumbOpensItsPage) {
   EXPECT_EQ(setup_.Path(), u"Tuning>Two>Three");
 }
 
+TEST(SearchPage, TakesTheTypedWordsInEveryTheme) {
+  for (const uint32_t theme : {20, 25}) {
+    SCOPED_TRACE(theme);
+    TestBoard setup({.Theme = theme});
+    setup.Press(u'f', Modifier::Alt);
+    setup.Type(u"volt core");
+    EXPECT_TRUE(Shows(setup, u"1 found"));
+  }
+}
+
 TEST_F(Search, CountsEachListedQuestionOnce) {
   const std::pair<const char16_t*, const char16_t*> kCases[] = {
       {u"SPEED", u"1 found"},     // on two pages

@@ -1,8 +1,12 @@
+#include "gui/controls/questions/question_control.h"
 #include "gui/pages/easy/tests/easy_setup.h"
+#include "gui/tests/running_setup.h"
+#include "platform/engine/forms/board_forms.h"
 
 namespace {
 
 constexpr uint32_t kOrderButton = 0xDC010000;
+constexpr uint32_t kCpuModeQuestion = 0x20241016;
 
 std::vector<int> VisibleBootOrder() {
   const std::vector<uint8_t> order = EasySetup::Store(ENGINE_STORE_BOOT_ORDER);
@@ -21,10 +25,14 @@ TEST(Dashboard, ShowsTheBoardAndChangesTheCoreMode) {
 }
 
 TEST(Dashboard, LooksAsDesigned) {
-  const std::pair<const char*, GuiOptions> screens[] = {{"easy_35", {}},
-                                                        {"easy_35_small", {.Screen = {1024, 768}}},
-                                                        {"easy_25", {.Theme = 25}},
-                                                        {"easy_20", {.Theme = 20}}};
+  const std::pair<const char*, GuiOptions> screens[] = {
+      {"easy_35", {}},
+      {"easy_35_small", {.Screen = {1024, 768}}},
+      {"easy_25", {.Theme = 25}},
+      {"easy_20", {.Theme = 20}},
+      {"easy_20_small_german", {.Theme = 20, .Screen = {1024, 768}, .Language = "de-DE"}},
+      {"easy_25_small_japanese", {.Theme = 25, .Screen = {1024, 768}, .Language = "ja-JP"}},
+      {"easy_35_japanese", {.Language = "ja-JP"}}};
   for (const auto& [name, options] : screens) EXPECT_TRUE(EasySetup(options).LooksLike(name));
 }
 
@@ -74,6 +82,36 @@ TEST(QuickAccess, ADraggedOrderSurvivesARestart) {
   EXPECT_LT(setup.CentreOf(u"Network Stack").X, setup.CentreOf(u"Fast Boot").X);
 }
 
+TEST(QuickAccess, AnEntryDroppedBesideTheEntriesGoesLast) {
+  EasySetup setup;
+  const std::span order(LiveSettings().QuickAccessOrder);
+  std::vector<uint32_t> expected(order.begin() + 1, order.begin() + 9);
+  expected.push_back(order[0]);
+  setup.Click(setup.CentreOf(kOrderButton));
+  const Point dialog = setup.CentreOf(0xDC011000);
+  // From the first cell to the empty fourth row.
+  setup.Drag({dialog.X - 300, dialog.Y - 135}, {dialog.X, dialog.Y + 105});
+  setup.Press(Key::Escape);
+  EXPECT_EQ(std::vector(order.begin(), order.begin() + 9), expected);
+}
+
+TEST(QuickAccess, TheOrderDialogDropsWhatIsGoneAndHoldsNoMoreThanFits) {
+  EasySetup setup;
+  const std::span order(LiveSettings().QuickAccessOrder);
+  const std::vector<uint32_t> defaults(order.begin(), order.begin() + 9);
+  // The last default, then keys that this firmware lacks, in every other slot.
+  order[0] = defaults.back();
+  for (uint32_t i = 1; i < order.size(); ++i) order[i] = 0x77770000 + i;
+
+  setup.Click(setup.CentreOf(kOrderButton));
+  EXPECT_TRUE(Shows(setup, u"Quick Access Order"));
+  setup.Press(Key::Escape);
+  std::vector<uint32_t> expected = {defaults.back()};
+  expected.insert(expected.end(), defaults.begin(), defaults.end() - 1);
+  expected.resize(order.size());
+  EXPECT_EQ(std::vector(order.begin(), order.end()), expected);
+}
+
 TEST(BootSequence, KeysAndDragsReorderAndTheOrderSurvivesARestart) {
   EasySetup setup;
   setup.Click(u"Boot Sequence");
@@ -89,6 +127,21 @@ TEST(BootSequence, KeysAndDragsReorderAndTheOrderSurvivesARestart) {
   EXPECT_EQ(VisibleBootOrder(), (std::vector{2, 1, 0}));
 }
 
+TEST(BootSequence, AClickChoosesTheDeviceToMoveAndADropBelowTheRowsPutsItLast) {
+  EasySetup setup;
+  setup.Click(u"Boot Sequence");
+  setup.Click(u"Hard Disks");
+  setup.Press(Key::Up, Modifier::Shift);
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{0, 2, 1}));
+
+  const Point first = setup.CentreOf(200);
+  setup.Drag(first, {first.X, setup.CentreOf(201).Y + 64});
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{2, 1, 0}));
+  // Pressed and released where it lies, a device stays there.
+  setup.Drag(setup.CentreOf(201), setup.CentreOf(201));
+  EXPECT_EQ(VisibleBootOrder(), (std::vector{2, 1, 0}));
+}
+
 TEST(BootSequence, AHiddenOptionKeepsItsPlace) {
   EasySetup setup;
   const std::span<uint8_t> order = setup.Engine().Context->StoreData(ENGINE_STORE_BOOT_ORDER);
@@ -96,6 +149,25 @@ TEST(BootSequence, AHiddenOptionKeepsItsPlace) {
   setup.Click(u"Boot Sequence");
   setup.Press(Key::PageDown);
   EXPECT_EQ(VisibleBootOrder(), (std::vector{3, 2, 1}));
+}
+
+// With one question the tile shows it as a button that carries the prompt, with two as a button beside each prompt.
+TEST(Dashboard, ACheckBoxNamedForTheCoreModeChangesFromItsButton) {
+  uint64_t leds = 0;
+  uint64_t sata = 0;
+  {
+    EasySetup setup;
+    leds = uint64_t{forms::kFormMiscellaneous} << 16 | setup.Engine().Context->StringId(u"LEDs in Sleep");
+    sata = uint64_t{forms::kFormSata} << 16 | setup.Engine().Context->StringId(u"Chipset SATA Ports");
+  }
+  for (const uint64_t keys : {leds, sata << 32 | leds}) {
+    EasySetup setup({.Answers = {{ENGINE_QUERY_CPU_MODE_QUESTION, keys}}});
+    GUI_WINDOW* editor = setup->WndFindChild(setup.Find(kCpuModeQuestion), GUI_WND_QUESTION_EDITOR);
+    ASSERT_NE(editor, nullptr);
+    setup.Click(setup.CentreOf(editor));
+    setup.Click(u"Enabled");
+    EXPECT_EQ(EasySetup::Settings().LedInSleep, SETUP_ON) << keys;
+  }
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class EasySetup : public GuiMachine {
   }
 
   Point CentreOf(std::u16string_view text) const { return FindText(text).value().Centre(); }
-  Point CentreOf(uint32_t windowId) const {
-    const GUI_WINDOW* window = Find(windowId);
+  Point CentreOf(uint32_t windowId) const { return CentreOf(Find(windowId)); }
+  static Point CentreOf(const GUI_WINDOW* window) {
     GUI_RECT rect = window->Rect;
     while ((window = window->Parent) != nullptr) rect = rect.Offset(window->Rect.Left, window->Rect.Top);
     return {rect.Centre().X, rect.Centre().Y};

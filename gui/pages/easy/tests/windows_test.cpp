@@ -2,6 +2,7 @@
 
 #include "gui/controls/dialogs/tests/qr_reader.h"
 #include "gui/pages/easy/tests/easy_setup.h"
+#include "platform/host/unicode.h"
 
 namespace {
 
@@ -22,6 +23,17 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
   // Height 1, 8 bits, grey.
   EXPECT_EQ(std::vector(png.begin() + 20, png.begin() + 26), (std::vector<uint8_t>{0, 0, 0, 1, 8, 0}));
 
+  // Once more to the same name, which asks first.
+  setup.Press(Key::F3);
+  setup.Press(Key::Up);
+  setup.Press(Key::Enter);
+  setup.Click(setup.CentreOf(43013));
+  setup.Answer(u"mine.png");
+  EXPECT_TRUE(Shows(setup, u"File Exists. Overwrite?"));
+  setup.Click(u"Ok");
+  EXPECT_TRUE(Shows(setup, u"Profile Saved"));
+  setup.Press(Key::Enter);
+
   setup.Click(u"Cache First");
   setup.Drive().Put(u"other.bin", std::string_view("no profile"));
   useFile(Key::F4, u"other.bin");
@@ -33,6 +45,44 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
   EXPECT_TRUE(Shows(setup, u"Profile Loaded"));
   setup.Press(Key::Enter);
   EXPECT_EQ(setup.Settings().CoreMode, before);
+
+  // The settings themselves, without the picture around them, do as well; with one byte changed they do not.
+  const auto& service = *setup.Engine().Services->Item<const ENGINE_PROFILE_SERVICE>(ENGINE_ITEM_PROFILE_SERVICE);
+  size_t size = 0;
+  service.ExportSettings(nullptr, &size);
+  std::vector<uint8_t> blob(size);
+  service.ExportSettings(blob.data(), &size);
+  setup.Click(u"Cache First");
+  blob.back() ^= 1;
+  setup.Drive().Put(u"damaged.bin", ByteView::At(blob.data(), blob.size()));
+  useFile(Key::F4, u"damaged.bin");
+  EXPECT_TRUE(Shows(setup, u"damaged"));
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Settings().CoreMode, SETUP_CORE_MODE_V_CACHE);
+  blob.back() ^= 1;
+  setup.Drive().Put(u"raw.bin", ByteView::At(blob.data(), blob.size()));
+  useFile(Key::F4, u"raw.bin");
+  EXPECT_TRUE(Shows(setup, u"Profile Loaded"));
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Settings().CoreMode, before);
+
+  // A file that cannot be read ends the menu without a word.
+  useFile(Key::F4, u"missing.bin");
+  EXPECT_FALSE(setup.Shows(u"Load Profiles"));
+}
+
+TEST(Profiles, ASlotsNameIsAsLongAsTheServiceKeepsIt) {
+  EasySetup setup;
+  setup.Press(Key::F3);
+  setup.Click(u"1: (empty)");
+  setup.Type(std::u16string(30, u'n'));
+  EXPECT_TRUE(Shows(setup, std::u16string(24, u'n')));
+  EXPECT_FALSE(setup.Shows(std::u16string(25, u'n')));
+  setup.Press(Key::Enter);
+  EXPECT_TRUE(Shows(setup, u"Profile Saved"));
+  setup.Press(Key::Enter);
+  setup.Press(Key::F4);
+  EXPECT_TRUE(Shows(setup, u"1: " + std::u16string(24, u'n')));
 }
 
 TEST(Passwords, TheAdministratorsIsStoredApartAndAskedForBeforeAChange) {
@@ -56,12 +106,33 @@ TEST(Passwords, TheAdministratorsIsStoredApartAndAskedForBeforeAChange) {
   expectNotice({u"abc", u"abd"}, u"Passwords Don't Match");
   EXPECT_FALSE(isSet(40));
 
+  const std::vector<uint8_t> before = setup.Store(ENGINE_STORE_PASSWORDS);
   change();
-  setup.Answer(u"abc");
+  setup.Type(u"abc");
+  EXPECT_FALSE(setup.Shows(u"abc"));
+  setup.Press(Key::Enter);
   setup.Answer(u"abc");
   EXPECT_TRUE(isSet(40));
-  EXPECT_FALSE(isSet(0));
+  const std::vector<uint8_t> after = setup.Store(ENGINE_STORE_PASSWORDS);
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i < 40 || i >= 80) EXPECT_EQ(after[i], before[i]) << "byte " << i;
+  }
   expectNotice({u"abd"}, u"Authentication Failed");
+
+  // With the old one given, an empty new one clears it, unless the user declines.
+  for (const char16_t* answer : {u"No", u"Yes"}) {
+    change();
+    setup.Answer(u"abc");
+    setup.Answer(u"");
+    EXPECT_TRUE(Shows(setup, u"Clear Password"));
+    setup.Click(answer);
+    EXPECT_TRUE(
+        Shows(setup, answer == std::u16string_view(u"No") ? u"Require at least 3 characters." : u"Password Reset"));
+    setup.Press(Key::Enter);
+    EXPECT_EQ(isSet(40), answer == std::u16string_view(u"No"));
+  }
+
+  for (const std::u16string& line : setup.DebugLog()) EXPECT_FALSE(line.contains(u"abc")) << host::ToUtf8(line);
 }
 
 TEST(DateTimeEditor, WritesOnlyWhatTheUserChooses) {

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui/pages/easy/easy_screen.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/pages/lighting/color_picker.h"
 #include "platform/board/rgb_controller.h"
@@ -77,10 +78,24 @@ TEST(LightingPage, ASwatchAndAnEffectReachTheLedsAtOnceAndTheFormOnlyOnClosing) 
   EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_FLASH);
 }
 
-TEST(LightingPage, OpensOnceAndNotWithoutTheLeds) {
+// The colour field and the swatches take the pointer only; the effects are chosen with the keys too.
+TEST(LightingPage, TheKeysChooseAnEffect) {
+  LightingSetup setup;
+  setup.Open();
+  setup.Press(Key::Right);  // from "Static" to "Pulse"
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Leds().Effect(), RGB_EFFECT_PULSE);
+  EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_STATIC);
+  setup.Press(Key::Escape);
+  EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_PULSE);
+  EXPECT_EQ(setup.Stored().Colour, kFactoryColour);
+}
+
+TEST(LightingPage, OpensOnceFromTheDashboardOrTheKeysShowsTheStoredColourAndNeedsTheLeds) {
   {
     LightingSetup setup;
-    setup.Open();
+    setup.Click(setup.CentreOf(GUI_WND_EASY_LIGHTING));
+    ASSERT_NE(setup.Find(GUI_WND_RGB_PAGE), nullptr);
     setup.Click(setup.CentreOf(GUI_WND_RGB_SWATCH + 1));
     EXPECT_TRUE(Shows(setup, u"R:255 G:0 B:0"));
     EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE), EFI_ALREADY_STARTED);
@@ -89,9 +104,22 @@ TEST(LightingPage, OpensOnceAndNotWithoutTheLeds) {
     setup.Press(Key::Escape);
     EXPECT_EQ(setup.Stored().Colour, 0xFF0000);
   }
+  // With 1 the command only shows the stored colour again, and other values do nothing.
+  {
+    LightingSetup setup;
+    LightingSetup::StoreColour(0x123456);
+    EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE, 1), EFI_SUCCESS);
+    EXPECT_EQ(setup.Leds().Color(), 0x123456);
+    const size_t shown = setup.Leds().ColorHistory().size();
+    setup.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE, 2);
+    EXPECT_EQ(setup.Leds().ColorHistory().size(), shown);
+    EXPECT_EQ(setup.Find(GUI_WND_RGB_PAGE), nullptr);
+  }
   LightingSetup bare({.Machine = {.Skip = {"RgbLedService"}}});
   EXPECT_EQ(bare.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE), EFI_NOT_FOUND);
+  EXPECT_EQ(bare.Send(nullptr, GUI_CMD_OPEN_RGB_PAGE, 1), EFI_NOT_FOUND);
   EXPECT_EQ(bare.Find(GUI_WND_RGB_PAGE), nullptr);
+  EXPECT_EQ(bare.Find(GUI_WND_EASY_LIGHTING), nullptr);  // the dashboard offers no page that cannot open
 }
 
 TEST(LightingPage, ADragShowsTheColourOnTheLedsWhenItEnds) {

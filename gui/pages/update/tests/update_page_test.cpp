@@ -174,6 +174,33 @@ TEST(UpdatePage, SavingReportsAFileThatCouldNotBeWritten) {
   EXPECT_TRUE(SameBytes(setup.Drive().Get(u"old.bin").value(), setup.Flash()));
 }
 
+TEST(UpdatePage, EachTabLooksAsDesigned) {
+  for (const auto& [screen, suffix] : {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}}) {
+    SCOPED_TRACE(suffix);
+    UpdateSetup setup(1, screen);
+    setup.Drive().Put(u"new.bin", setup.Image.Bytes);
+    const uint8_t board = std::exchange(setup.Image.Info().BoardId[0], '9');
+    setup.Drive().Put(u"other.bin", setup.Image.Bytes);
+    setup.Image.Info().BoardId[0] = board;
+    setup.Enter();
+    setup.Press(Key::F8);
+    EXPECT_TRUE(setup.LooksLike(std::string("update_task") + suffix));
+    setup.Press(Key::Enter);
+    setup.WaitFor(u"new.bin");
+    EXPECT_TRUE(setup.LooksLike(std::string("update_file") + suffix));
+    setup.Choose(u"other.bin");
+    setup.WaitFor(u"BIOS ID check error");
+    EXPECT_TRUE(setup.LooksLike(std::string("update_refused") + suffix));
+    setup.Press(Key::Enter);
+    setup.Choose(u"new.bin");
+    setup.WaitFor(u"Press to Start");
+    EXPECT_TRUE(setup.LooksLike(std::string("update_run") + suffix));
+    setup.Click(u"Press to Start");
+    setup.WaitFor(u"Reboot in 5 second(s)");
+    EXPECT_TRUE(setup.LooksLike(std::string("update_done") + suffix));
+  }
+}
+
 TEST(UpdatePage, WithoutADriveItDoesNotOpen) {
   UpdateSetup setup(0);
   setup.Enter();

@@ -1,0 +1,107 @@
+// The board-setup mapper: reads "Setup" and the tuning back end's memory data, and writes the memory speed, timings,
+// drive and termination settings and voltages into both option records. One skeleton serves the three mappers; the
+// rules that tell them apart are in the files of each family.
+#pragma once
+
+#include "cpu_config/cbs/option_fields.h"
+#include "lib/pool.h"
+#include "record/cbs_records.h"
+#include "record/oc_data.h"
+
+enum class MapperFamily : uint8_t { Family19, Family1A, Phx };
+
+inline constexpr uint32_t kMegabytesPerGigabyte = 1024;
+constexpr uint32_t Gigabytes(uint32_t count) { return count * kMegabytesPerGigabyte; }
+
+// What the tuning back end holds about the memory, copied block by block.
+struct MemoryData {
+  TUNE_OC_CPU_BLOCK Cpu;
+  TUNE_OC_CPU_BLOCK CpuCurrent;
+  TUNE_OC_MEMORY_BLOCK Memory;
+  TUNE_OC_MEMORY_BLOCK MemoryCurrent;
+  TUNE_OC_POPULATION_BLOCK Population;
+  TUNE_OC_TIMING_BLOCK Timings;
+  TUNE_OC_TIMING_SET Manual;
+};
+
+class Mapper {
+ public:
+  Mapper(MapperFamily family, CbsRecord& cbs, AodRecord& aod) : Family(family), Cbs(cbs), Aod(aod) {}
+
+  // The opening: reads "Setup", resets, copies and fetches the memory data. False when the mapper must stop.
+  bool Open();
+  void ChooseProfile();
+  void MapSpeedAndProfileTimings();
+  void ApplyManualTimings();
+  void Close();
+  // Stores "Setup" with the extreme SoC load line, unless the user chose one.
+  void WriteBackSetup();
+
+  // ---- Derived values ----
+  bool HasProfile() const { return Profile != 0; }
+  uint32_t ProfileSpeed() const { return Data->Memory.ProfileSpeed[Profile].Value; }
+  uint32_t DimmSize() const;  // MB
+  uint32_t DimmCount() const { return Data->Population.DimmCount; }
+  uint32_t RankSum() const;
+  uint32_t Ranks() const;
+  uint32_t IcCode() const { return Data->Memory.IcCode; }
+  uint32_t Vendor() const { return IcCode() >> 24; }
+  uint32_t Die() const { return IcCode() >> 16 & 0xFF; }
+  bool IcBit(unsigned bit) const { return (IcCode() >> bit & 1) != 0; }
+  uint32_t IcGroup() const { return IcCode() >> 12 & 0xF; }  // bits 15-12
+  bool TwoDpc() const;
+  bool OneDpc() const;
+  // B: the processor's die is one that keeps some voltages down.
+  bool HasLimitedDie() const { return HasVoltageLimitedDie(Data->Cpu); }
+  // A profile voltage in millivolts; 0 when the profile gives none.
+  uint32_t ProfileVdd() const;
+  uint32_t ProfileVddq() const;
+  uint32_t ProfileVpp() const;
+  // The chosen profile's Tref: the first half's, or the second's when the first gives none.
+  uint32_t ProfileTref() const;
+  bool HasManualTiming(SETUP_TIMING timing) const { return Data->Manual.Timings[timing][0].Value != 0; }
+
+  // ---- Writes with the rules' conventions ----
+  // F = v!: whatever the field holds; a timing also becomes manual.
+  void Force(CbsField field, uint32_t value) { Cbs.Set(field, value); }
+  void Force(SETUP_TIMING timing, uint32_t value) { Cbs.SetTiming(timing, value); }
+  // Fills of AOD overrides set the flag as well: automatic is 0 for 151/152 and 378, 0xFF for 391.
+  void FillInterfaceVoltage(uint32_t millivolts);
+  void FillTermination(uint32_t a, uint32_t b);
+  void FillMemoryInterface(uint32_t millivolts);
+  void FillSocVoltage(uint32_t millivolts);
+  // An AOD drive or termination code that the user left automatic.
+  void FillAod(AodField field, uint32_t value) { Aod.Fill(field, value); }
+  void FillTraining(uint32_t reduction, uint32_t aodTraining, uint32_t step);
+
+  const MapperFamily Family;
+  CbsRecord& Cbs;
+  AodRecord& Aod;
+  SETUP_DATA Setup{};
+  size_t SetupSize = 0;
+  uint32_t SetupAttributes = 0;
+  PoolPtr<MemoryData> Data;
+  uint32_t Profile = 0;  // 0: none, also when the chosen one is not usable
+  uint32_t Speed = 0;    // MT/s, 0 while not decided
+  uint32_t TimingMode = SETUP_TIMING_FROM_PROFILE;
+
+ private:
+  void CopyProfileHalf(size_t half);
+  void ApplyManualPass(size_t half);
+  void MaintainRcdFields(size_t half);
+  bool FetchMemoryData();
+};
+
+// The steps of Parts that two mappers share.
+void MapProfileVoltages(Mapper& mapper);
+void MapSetupVoltages(Mapper& mapper);
+void MapSocOption(Mapper& mapper);
+void MapPmicFlags(Mapper& mapper);
+
+uint32_t CbsQueryTuningValue(uint32_t key, uint32_t index);  // millivolts, 0 when not answered
+EFI_STATUS EcSetDimmPmicMode(bool on);
+
+// The three mappers.
+void BoardSetupToCbsFamily19(CbsRecord& cbs, AodRecord& aod);
+void BoardSetupToCbsFamily1A(CbsRecord& cbs, AodRecord& aod);
+void BoardSetupToCbsPhx(CbsRecord& cbs, AodRecord& aod);

@@ -1,0 +1,17 @@
+#include "fuzz/graphics/fuzz_input.h"
+#include "gui/pages/spd/spd_page.h"
+#include "lib/bytes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return ParseWithoutLeaks(data, size, [](ByteView file) {
+    const Result<ByteView> records = SpdProfileFileRecords(file);
+    if (!records) {
+      if (records.Status() != EFI_COMPROMISED_DATA && records.Status() != EFI_CRC_ERROR) std::abort();
+      return;
+    }
+    if (file.size() < 8 || records->size() != file.size() - 8) std::abort();
+    uint64_t sum = 0;
+    for (size_t j = 0; j < SpdProfileRecordCount(*records); ++j) sum += SpdProfileRecord(*records, j).Value;
+    static_cast<void>(sum);
+  });
+}

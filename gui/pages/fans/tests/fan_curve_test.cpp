@@ -1,0 +1,121 @@
+// The fan's record decoded into a curve and back, and the rules by which the chart's points move.
+#include <gtest/gtest.h>
+
+#include "gui/pages/fans/chart_curve.h"
+#include "gui/pages/fans/fan_curve.h"
+
+namespace {
+
+FAN_DESCRIPTOR Descriptor(uint32_t points, FAN_VALUE_MODE mode, bool isSigned, uint32_t dutyKind = 1,
+                          uint32_t minimumDuty = 0) {
+  FAN_DESCRIPTOR descriptor = {};
+  descriptor.DutyKind = dutyKind;
+  descriptor.PointCount = points;
+  descriptor.SignedValues = isSigned;
+  descriptor.ValueMode = mode;
+  descriptor.MinimumDuty = minimumDuty;
+  return descriptor;
+}
+
+TEST(FanCurve, ValuesDecodeByTheirModeAndEncodeBackTheSameWay) {
+  FAN_CURVE_RECORD record = {.FirstValue = 20};
+  for (size_t k = 0; k < 3; ++k) record.Points[k] = {.Temperature = uint8_t(30 + 10 * k), .Value = uint16_t(5 * k)};
+  const struct {
+    FAN_VALUE_MODE Mode;
+    std::array<int32_t, 4> Values;
+  } kCases[] = {
+      {FAN_VALUE_FROM_BASE, {20, 20, 25, 30}},
+      {FAN_VALUE_FROM_PREVIOUS, {20, 20, 25, 35}},
+      {FAN_VALUE_ABSOLUTE, {20, 0, 5, 10}},
+  };
+  for (const auto& [mode, values] : kCases) {
+    SCOPED_TRACE(mode);
+    const FAN_DESCRIPTOR descriptor = Descriptor(3, mode, false);
+    const FAN_CURVE_MODEL model = DecodeFanCurve(record, descriptor);
+    ASSERT_EQ(model.PointCount, 4);
+    for (size_t k = 0; k < values.size(); ++k) EXPECT_EQ(model.Points[k].Value, values[k]) << k;
+    FAN_CURVE_RECORD again = record;
+    for (FAN_CURVE_POINT& point : again.Points) point.Value = 0xFFFF;
+    EncodeFanCurve(model, descriptor, again);
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(int{again.Points[k].Value}, int{record.Points[k].Value}) << k;
+  }
+}
+
+TEST(FanCurve, AValueBelowItsBaseIsSignedOrStoredAsZero) {
+  FAN_CURVE_MODEL model = DecodeFanCurve({.FirstValue = 20}, Descriptor(1, FAN_VALUE_FROM_BASE, false));
+  model.Points[1].Value = 15;
+  FAN_CURVE_RECORD record = {.FirstValue = 20};
+  EncodeFanCurve(model, Descriptor(1, FAN_VALUE_FROM_BASE, false), record);
+  EXPECT_EQ(int{record.Points[0].Value}, 0);
+  EncodeFanCurve(model, Descriptor(1, FAN_VALUE_FROM_BASE, true), record);
+  EXPECT_EQ(int{record.Points[0].Value}, FAN_CURVE_VALUE_SIGN | 5);
+  EXPECT_EQ(DecodeFanCurve(record, Descriptor(1, FAN_VALUE_FROM_BASE, true)).Points[1].Value, 15);
+}
+
+TEST(FanCurve, DutiesAreKeptWithinTheirRangeAndOnlyWhereTheFanHasThem) {
+  FAN_CURVE_RECORD record = {.FirstDuty = 10};
+  record.Points[0] = {.Temperature = 40, .Duty = 77};
+  FAN_CURVE_MODEL model = DecodeFanCurve(record, Descriptor(1, FAN_VALUE_ABSOLUTE, false, 1, 60));
+  EXPECT_EQ(model.FirstDuty, 60);
+  EXPECT_EQ(model.Points[0].Duty, 10);  // as stored
+  model.FirstDuty = 300;
+  model.Points[1].Duty = 99;
+  EncodeFanCurve(model, Descriptor(1, FAN_VALUE_ABSOLUTE, false, 1), record);
+  EXPECT_EQ(int{record.FirstDuty}, 255);
+  EXPECT_EQ(int{record.Points[0].Duty}, 99);
+  EncodeFanCurve(model, Descriptor(1, FAN_VALUE_ABSOLUTE, false, 0), record);
+  model.Points[1].Duty = 12;
+  EncodeFanCurve(model, Descriptor(1, FAN_VALUE_ABSOLUTE, false, 0), record);
+  EXPECT_EQ(int{record.Points[0].Duty}, 99);
+}
+
+// The board's fans: absolute, with duties, and nine stored points of which the chart shows six.
+ChartCurve BoardCurve() {
+  FAN_CURVE_RECORD record = {
+      .StartTemperature = 10, .FirstTemperature = 20, .FullSpeedTemperature = 70, .FirstDuty = 66, .FirstValue = 5};
+  constexpr uint8_t kPoints[][2] = {{30, 132}, {40, 153}, {50, 163}, {60, 175}, {65, 204},
+                                    {70, 255}, {70, 255}, {70, 255}, {70, 255}};
+  for (size_t k = 0; k < FAN_CURVE_POINT_COUNT; ++k)
+    record.Points[k] = {.Temperature = kPoints[k][0], .Duty = kPoints[k][1], .Value = 3};
+  return ChartCurve::Of(DecodeFanCurve(record, Descriptor(9, FAN_VALUE_ABSOLUTE, false, 1, 20)));
+}
+
+TEST(ChartCurve, PointsKeepTheirPinsAndCannotPassTheirNeighbours) {
+  ChartCurve curve = BoardCurve();
+  ASSERT_EQ(curve.Count, 9);
+  EXPECT_FALSE(curve.Steps);
+
+  curve.Move(0, {15, 200});
+  EXPECT_EQ(curve.Points[0], (GUI_POINT{15, 20}));
+  curve.Move(curve.FullSpeedIndex(), {80, 100});
+  EXPECT_EQ(curve.Points[curve.FullSpeedIndex()], (GUI_POINT{80, 255}));
+  EXPECT_EQ(curve.Points[curve.Count - 1], (GUI_POINT{80, 255}));
+  curve.Move(3, {58, 160});  // between 30 and 50 degrees
+  EXPECT_EQ(curve.Points[3].X, 50);
+  EXPECT_EQ(curve.Slope(3), 0x7FF);
+
+  FAN_CURVE_MODEL model = DecodeFanCurve({}, Descriptor(9, FAN_VALUE_ABSOLUTE, false));
+  curve.StoreInto(model);
+  EXPECT_EQ(model.FullSpeedTemperature, 80);
+  EXPECT_EQ(model.Points[6].Temperature, 80);  // the full-speed point
+  for (int32_t k = 7; k < model.PointCount; ++k) EXPECT_EQ(model.Points[k].Duty, 255) << k;
+}
+
+TEST(ChartCurve, ACurveWithoutValuesIsDrawnAsSteps) {
+  FAN_CURVE_RECORD record = {.FullSpeedTemperature = 60};
+  for (size_t k = 0; k < 3; ++k) record.Points[k] = {.Temperature = uint8_t(30 + 10 * k), .Duty = uint8_t(80 + k)};
+  const ChartCurve curve = ChartCurve::Of(DecodeFanCurve(record, Descriptor(3, FAN_VALUE_ABSOLUTE, false)));
+  EXPECT_TRUE(curve.Steps);
+  EXPECT_EQ(curve.Slope(1), 0);
+}
+
+TEST(ChartCurve, RaisingAPointOfAnUnsignedCurveRaisesTheFlatterOnesAfterIt) {
+  ChartCurve curve = BoardCurve();
+  const int32_t before = curve.Points[4].Y;
+  curve.Move(3, {40, 200});
+  EXPECT_GT(curve.Points[4].Y, before);
+  EXPECT_GE(static_cast<uint32_t>(curve.Slope(3)), static_cast<uint32_t>(curve.Slope(2)));
+  for (int32_t k = 4; k < curve.FullSpeedIndex(); ++k) EXPECT_LE(curve.Points[k].Y, 255);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include "gui/pages/spd/spd_page.h"
+
+#include <cstring>
+#include <string>
+
+#include "gui/controls/drop_down/drop_down.h"
+#include "gui/controls/files/file_browser.h"
+#include "gui/pages/easy/tests/easy_setup.h"
+#include "gui/tests/running_setup.h"
+#include "protocol/setup_engine/spd_service.h"
+
+namespace {
+
+constexpr uint32_t kProfile1 = 0;
+constexpr uint32_t kProfile2 = 1;
+enum Field : uint32_t { kFrequency, kCas, kRcd, kRp };
+
+const ENGINE_SPD_SERVICE& BoardService() {
+  void* item = nullptr;
+  GuiMachine::Engine().Services->GetItem(ENGINE_ITEM_SPD_SERVICE, &item);
+  return *static_cast<const ENGINE_SPD_SERVICE*>(item);
+}
+
+// The board's service, but with writes that end as the test says.
+constinit EFI_STATUS gWriteStatus = EFI_SUCCESS;
+constinit ENGINE_SPD_SERVICE gFailingService = {};
+
+class SpdSetup : public EasySetup {
+ public:
+  explicit SpdSetup(GuiOptions options = {.Machine = {.Volumes = {{}}}}) : EasySetup(std::move(options)) {}
+
+  void Open() {
+    Toolkit().WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_SETUP, 0, 0);
+    WaitFor(u"Performance Index");
+  }
+
+  uint64_t Cell(uint32_t profile, uint32_t field) const { return Find(SpdCellId(profile, field))->Value.Raw; }
+
+  void Choose(uint32_t profile, int entries) {
+    Click(CentreOf(GUI_WND_SPD_SELECTOR + profile));
+    Press(Key::Home);
+    for (int i = 0; i < entries; ++i) Press(Key::Down);
+    Press(Key::Enter);
+    Settle();
+  }
+
+  void ClickOn(uint32_t id) {
+    Click(CentreOf(id));
+    Settle();
+  }
+
+  // Through the file dialog, onto a file that the drive already has.
+  void UseFile(uint32_t button, std::u16string_view name) {
+    ClickOn(button);
+    Click(name);
+    Click(u"Ok");
+  }
+};
+
+TEST(SpdPage, AChosenReferenceIsWrittenRankedKeptInAFileAndRestored) {
+  SpdSetup setup;
+  setup.Drive().Put(u"spd.bin", std::string(1000, '#'));  // longer than what replaces it
+  setup.Open();
+  // "Clear", then the references: 4800 C40, 5600 C46, 6000 C30.
+  setup.Choose(kProfile1, 3);
+  EXPECT_EQ(setup.Cell(kProfile1, kFrequency), 6000);
+  EXPECT_EQ(setup.Cell(kProfile1, kCas), 30);
+
+  setup.ClickOn(GUI_WND_SPD_SET + kProfile1);
+  ASSERT_TRUE(setup.WaitUntil([] { return LiveSettings().SpdValues[0].Value != 0; }));
+  const SPD_PROFILE_RECORD* written = nullptr;
+  ASSERT_EQ(setup.Call([&] { return BoardService().GetProfile(kProfile1, &written); }), EFI_SUCCESS);
+  EXPECT_EQ(std::vector(written->Values, written->Values + 4), (std::vector<uint64_t>{6000, 30, 36, 36}));
+  EXPECT_TRUE(Shows(setup, u" 9070  vs. ( 6000  -  30  -  36  -  36 )"));
+  const UI_SETTINGS_RECORD::SPD_VALUE remembered = LiveSettings().SpdValues[0];
+  EXPECT_NE(remembered.Key, 0U);
+  EXPECT_NE(remembered.Value, 0U);
+
+  setup.UseFile(GUI_WND_SPD_SAVE_PROFILE, u"spd.bin");
+  setup.Click(u"Ok");  // overwrite it
+  setup.WaitFor(u"SPD Profile Saved");
+  setup.Press(Key::Enter);
+  // A header, and a record for each of the eight fields of the two writable profiles.
+  EXPECT_EQ(setup.Drive().Get(u"spd.bin")->size(), 8 + 2 * 8 * 16);
+
+  setup.Choose(kProfile1, 0);
+  EXPECT_EQ(setup.Cell(kProfile1, kFrequency), 0);
+  EXPECT_EQ(setup.Cell(kProfile1, kRp), 0);
+  setup.UseFile(GUI_WND_SPD_LOAD_PROFILE, u"spd.bin");
+  setup.WaitFor(u"SPD Profile Loaded");
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Cell(kProfile1, kFrequency), 6000);
+  EXPECT_EQ(setup.Cell(kProfile1, kRp), 36);
+
+  // Setting "Clear" takes the profile off the chart and frees its remembered slot.
+  setup.Choose(kProfile1, 0);
+  setup.ClickOn(GUI_WND_SPD_SET + kProfile1);
+  ASSERT_TRUE(setup.WaitUntil([] { return LiveSettings().SpdValues[0].Key == 0; }));
+  EXPECT_EQ(setup.Find(GUI_WND_SPD_CHART_CHECK + kProfile1)->Value, 0U);
+}
+
+TEST(SpdPage, TheInfoWindowShowsTheChosenModuleAndRemembersIt) {
+  SpdSetup setup;
+  const auto open = [&] {
+    setup.Begin([] { GuiMachine::Toolkit().WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_INFO, 0, 0); });
+    setup.WaitFor(u"SPD Information");
+  };
+  const auto chosen = [&] { return setup->WndFindDescendant(setup.Find(GUI_WND_SPD_INFO), 256)->Value.Int(); };
+  open();
+  EXPECT_EQ(chosen(), 0);
+  EXPECT_TRUE(Shows(setup, u"DDR5 UDIMM"));
+  setup.Click(u"DIMM A2");
+  setup.Settle();
+  EXPECT_EQ(chosen(), 1);
+  EXPECT_TRUE(Shows(setup, u"4800"));
+  setup.Click(u"Ok");
+  setup.Settle();
+  open();
+  EXPECT_EQ(chosen(), 1);
+}
+
+TEST(SpdPage, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
+  SpdSetup setup;
+  setup.Open();
+  setup.Choose(kProfile2, 4);  // 6000 C36
+  setup.Drive().Put(u"good.bin", "");
+  setup.UseFile(GUI_WND_SPD_SAVE_PROFILE, u"good.bin");
+  setup.Click(u"Ok");
+  setup.WaitFor(u"SPD Profile Saved");
+  setup.Press(Key::Enter);
+  const std::vector<uint8_t> good = setup.Drive().Get(u"good.bin").value();
+  ASSERT_GT(good.size(), 24U);
+  setup.Choose(kProfile2, 2);  // 5600 C46
+
+  std::vector<uint8_t> damaged = good;
+  damaged[20] ^= 1;
+  std::vector<uint8_t> foreign = good;
+  foreign[0] = 'X';
+  const struct {
+    std::u16string_view Name;
+    std::vector<uint8_t> Bytes;
+    std::u16string_view Reason;
+  } kCases[] = {
+      {u"damaged.bin", damaged, u"CRC Error"},
+      {u"foreign.bin", foreign, u"Compromised Data"},
+      {u"short.bin", {'S', 'P', 'D', '$', 0}, u"Compromised Data"},
+  };
+  for (const auto& [name, bytes, reason] : kCases) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    setup.Drive().Put(name, bytes);
+    setup.UseFile(GUI_WND_SPD_LOAD_PROFILE, name);
+    EXPECT_TRUE(setup.WaitUntil([&] {
+      const auto text = setup.FindText(std::u16string(u"Failed to Load SPD Profile. ") + std::u16string(reason));
+      return text.has_value();
+    })) << setup.DescribeScreen();
+    setup.Press(Key::Enter);
+    EXPECT_EQ(setup.Cell(kProfile2, kFrequency), 5600);
+  }
+}
+
+TEST(SpdPage, CellsKeepToTheirStepsAndListEntries) {
+  SpdSetup setup;
+  setup.Open();
+  const auto type = [&](uint32_t field, std::u16string_view text) {
+    setup.ClickOn(SpdCellId(kProfile1, field));
+    setup.Type(text);
+    setup.Press(Key::Enter);
+    setup.Settle();
+    return setup.Cell(kProfile1, field);
+  };
+  // CAS latencies are even; the speeds are 4800, 5200, 5600, 6000 and on.
+  EXPECT_EQ(type(kCas, u"31"), 30);
+  setup.Press(u'+');  // a step of the field
+  setup.Settle();
+  EXPECT_EQ(setup.Cell(kProfile1, kCas), 32);
+  EXPECT_EQ(type(kFrequency, u"5400"), 5200);  // halfway goes down
+  EXPECT_EQ(type(kFrequency, u"5500"), 5600);
+  EXPECT_EQ(type(kFrequency, u"1000"), 4800);
+  setup.Press(u'+');
+  setup.Settle();
+  EXPECT_EQ(setup.Cell(kProfile1, kFrequency), 5200);
+  setup.Press(u'-');
+  setup.Press(u'-');
+  setup.Settle();
+  EXPECT_EQ(setup.Cell(kProfile1, kFrequency), 4800);
+}
+
+TEST(SpdPage, AFailedWriteSaysWhy) {
+  SpdSetup setup;
+  gFailingService = BoardService();
+  gFailingService.WriteProfile = [](uint32_t, const SPD_PROFILE_RECORD*, SPD_PROGRESS_CALLBACK progress) {
+    progress(50);
+    return gWriteStatus;
+  };
+  setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, reinterpret_cast<uintptr_t>(&gFailingService));
+  setup.Open();
+  for (const auto& [status, text] :
+       {std::pair{EFI_NOT_READY, u"Write Protection"}, {EFI_DEVICE_ERROR, u"Device Error"}}) {
+    gWriteStatus = status;
+    setup.ClickOn(GUI_WND_SPD_SET + kProfile1);
+    setup.WaitFor(text);
+    EXPECT_TRUE(Shows(setup, u"Write SPD Error"));
+    setup.Press(Key::Enter);
+  }
+}
+
+constinit ENGINE_SPD_SERVICE gCountlessService = {};
+
+TEST(SpdPage, OpensOnceAndOnlyWithAServiceThatCounts) {
+  SpdSetup setup;
+  setup.Open();
+  EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_SPD_SETUP), EFI_ALREADY_STARTED);
+  setup.Press(Key::Escape);
+  setup.Settle();
+  ASSERT_EQ(setup.Find(GUI_WND_SPD_SETUP_PAGE), nullptr);
+
+  gCountlessService = BoardService();
+  gCountlessService.GetCounts = [](uint64_t*, uint64_t*) { return EFI_DEVICE_ERROR; };
+  for (const auto& [service, status] : {std::pair{uintptr_t{0}, EFI_UNSUPPORTED},
+                                        {reinterpret_cast<uintptr_t>(&gCountlessService), EFI_DEVICE_ERROR}}) {
+    setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, service);
+    EXPECT_EQ(setup.Send(nullptr, GUI_CMD_OPEN_SPD_SETUP), status);
+    EXPECT_EQ(setup.Find(GUI_WND_SPD_SETUP_PAGE), nullptr);
+  }
+}
+
+// The board's profiles and one more reference, which is one more than the grid has room for.
+constinit SPD_PROFILE_RECORD gExtraProfile = {.Name = u"8400 C40", .Values = {8400, 40, 52, 52}};
+constinit ENGINE_SPD_SERVICE gLongerService = {};
+constinit ENGINE_SPD_SERVICE gBoardService = {};
+
+TEST(SpdPage, ATenthProfileBringsTheScrollBarThatMovesTheColumns) {
+  SpdSetup setup;
+  for (const bool tenth : {false, true}) {
+    SCOPED_TRACE(tenth);
+    if (tenth) {
+      gBoardService = gLongerService = BoardService();
+      gLongerService.GetCounts = [](uint64_t* profiles, uint64_t* fields) {
+        const EFI_STATUS status = gBoardService.GetCounts(profiles, fields);
+        ++*profiles;
+        return status;
+      };
+      gLongerService.GetProfile = [](uint64_t profile, const SPD_PROFILE_RECORD** record) {
+        if (profile < 9) return gBoardService.GetProfile(profile, record);
+        *record = &gExtraProfile;
+        return EFI_SUCCESS;
+      };
+      setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, reinterpret_cast<uintptr_t>(&gLongerService));
+    }
+    setup.Open();
+    GUI_WINDOW* bar = setup.Find(GUI_WND_SPD_HORIZONTAL_SCROLL);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Has(GUI_FLAG_VISIBLE), tenth);
+    if (tenth) {
+      const int32_t before = setup.Find(SpdCellId(kProfile1, kFrequency))->Rect.Left;
+      const host::Point centre = setup.CentreOf(GUI_WND_SPD_HORIZONTAL_SCROLL);
+      setup.Click(host::Point{centre.X + bar->Width() / 2 - 8, centre.Y});
+      setup.Settle();
+      EXPECT_EQ(setup.Find(SpdCellId(kProfile1, kFrequency))->Rect.Left, before - 120);
+      EXPECT_TRUE(Shows(setup, u"8400 C40"));
+    }
+    setup.Press(Key::Escape);
+    setup.Settle();
+  }
+}
+
+// The board's profiles in the opposite order.
+constinit ENGINE_SPD_SERVICE gReversedService = {};
+constinit uint64_t gProfileCount = 0;
+
+TEST(SpdPage, AFileFindsItsProfilesByNameWhereverTheirColumnsAre) {
+  SpdSetup setup;
+  setup.Open();
+  setup.Choose(kProfile2, 4);  // 6000 C36
+  setup.Drive().Put(u"order.bin", "");
+  setup.UseFile(GUI_WND_SPD_SAVE_PROFILE, u"order.bin");
+  setup.Click(u"Ok");
+  setup.WaitFor(u"SPD Profile Saved");
+  setup.Press(Key::Enter);
+  setup.Press(Key::Escape);
+  setup.Settle();
+
+  gBoardService = gReversedService = BoardService();
+  gReversedService.GetCounts = [](uint64_t* profiles, uint64_t* fields) {
+    const EFI_STATUS status = gBoardService.GetCounts(profiles, fields);
+    gProfileCount = *profiles;
+    return status;
+  };
+  gReversedService.GetProfile = [](uint64_t profile, const SPD_PROFILE_RECORD** record) {
+    return gBoardService.GetProfile(gProfileCount - 1 - profile, record);
+  };
+  setup.Engine().SetAnswer(ENGINE_ITEM_SPD_SERVICE, reinterpret_cast<uintptr_t>(&gReversedService));
+  setup.Open();
+  const uint32_t moved = static_cast<uint32_t>(gProfileCount) - 1 - kProfile2;
+  ASSERT_NE(setup.Find(SpdCellId(moved, kFrequency)), nullptr);
+  EXPECT_EQ(setup.Cell(moved, kFrequency), 0);
+  setup.UseFile(GUI_WND_SPD_LOAD_PROFILE, u"order.bin");
+  setup.WaitFor(u"SPD Profile Loaded");
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Cell(moved, kFrequency), 6000);
+  EXPECT_EQ(setup.Cell(moved, kCas), 36);
+  EXPECT_EQ(setup.Cell(moved + 1, kFrequency), 5600);  // the first profile keeps its own values
+}
+
+TEST(SpdPage, ThePerformanceIndexFollowsTheFormulaAndNeverFallsBelowZero) {
+  const struct {
+    std::array<uint64_t, 4> Values;
+    uint64_t Index;
+  } kCases[] = {
+      {{6000, 30, 36, 36}, 9070}, {{4800, 40, 39, 39}, 8049}, {{0, 30, 36, 36}, 0},
+      {{1, 30, 36, 36}, 0},       {{1000, 60, 60, 60}, 0},  // slower than the scale reaches
+  };
+  for (const auto& [values, index] : kCases) {
+    SPD_PROFILE_RECORD profile = {};
+    std::copy(values.begin(), values.end(), profile.Values);
+    EXPECT_EQ(ComputePerformanceIndex(profile), index) << values[0];
+  }
+}
+
+struct Look {
+  const char* Name;
+  uint32_t Theme;
+  host::Resolution Screen;
+};
+
+class SpdScreens : public testing::TestWithParam<Look> {};
+
+TEST_P(SpdScreens, LookAsDrawn) {
+  SpdSetup setup({.Theme = GetParam().Theme, .Screen = GetParam().Screen, .Machine = {.Volumes = {{}}}});
+  setup.Open();
+  setup.Choose(kProfile2, 3);
+  setup.Click(setup.CentreOf(GUI_WND_SPD_CHART_CHECK + 6));
+  setup.Settle();
+  EXPECT_TRUE(setup.LooksLike(std::string("spd_setup_") + GetParam().Name));
+
+  setup.Begin([] { GuiMachine::Toolkit().WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_INFO, 0, 0); });
+  setup.WaitFor(u"SPD Information");
+  EXPECT_TRUE(setup.LooksLike(std::string("spd_info_") + GetParam().Name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, SpdScreens,
+                         testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}},
+                                         Look{"25", 25, {1920, 1080}}, Look{"25_small", 25, {1024, 768}},
+                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
