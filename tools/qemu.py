@@ -23,8 +23,9 @@ SETUP_ENTERED = "Launcher: entering the setup"
 SETUP_LINE = re.compile(r"Launcher: Setup ([0-9A-F]+)")
 
 
-def make_stick(build, folder, extra=()):
-    """The launcher as the removable-media boot program, every emulated image, and the board's first flash."""
+def make_stick(build, folder, show_texts=False):
+    """The launcher as the removable-media boot program, every emulated image, and the board's first flash. With
+    show_texts the board also writes every text that is drawn to the console."""
     boot = pathlib.Path(folder, "EFI", "BOOT")
     boot.mkdir(parents=True)
     emulated = pathlib.Path(build, "emulated")
@@ -35,8 +36,8 @@ def make_stick(build, folder, extra=()):
         if image.stem != "Launcher":
             shutil.copy(image, modules / image.name)
     shutil.copy(pathlib.Path(build, "flash.bin"), pathlib.Path(folder, "FLASH.BIN"))
-    for source, target in extra:
-        shutil.copy(source, pathlib.Path(folder, target))
+    if show_texts:
+        pathlib.Path(folder, "SHOWTEXT").touch()
 
 
 class Machine:

@@ -2,6 +2,7 @@
 // connector as the hosted core does, over the same chip models. The flash and the CMOS come from the stick and go back
 // to it before the machine resets, so that a saved setting outlives the reset.
 #include "lib/module.h"
+#include "lib/print.h"
 #include "lib/protocols.h"
 #include "platform/board/board.h"
 #include "platform/board/flash_layout.h"
@@ -11,6 +12,8 @@ namespace {
 
 constexpr const char16_t* kFlashFile = u"\\FLASH.BIN";
 constexpr const char16_t* kCmosFile = u"\\CMOS.BIN";
+// With this file on the stick, every text that the firmware draws goes to the console too, for a test to wait on.
+constexpr const char16_t* kShowTextsFile = u"\\SHOWTEXT";
 constexpr size_t kDebugLineLength = 300;
 
 // What the board asks of whoever runs it, answered with the firmware's own reset.
@@ -107,6 +110,16 @@ EFI_STATUS ModuleMain() {
     line[length] = 0;
     stick::Say(line);
   };
+  if (stick::Exists(kShowTextsFile)) {
+    gConnector.TextDrawn = [](const char16_t* text, size_t length, const ScreenArea&) {
+      char16_t line[kDebugLineLength];
+      const size_t shown = Print(line, u"VirtualBoard: drawn %s", std::u16string_view(text, length));
+      for (char16_t& character : std::span(line, shown)) {
+        if (character < u' ') character = u' ';  // one text, one line
+      }
+      if (shown > 0) stick::Say(line);
+    };
+  }
   gFirmwareReset = gRT->ResetSystem;
   gRT->ResetSystem = ResetAfterSaving;
   return InstallProtocol(gVirtualBoardProtocolGuid, &gConnector);
