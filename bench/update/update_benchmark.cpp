@@ -1,3 +1,4 @@
+// How long a firmware update takes to check an image, and to write one in which three blocks changed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

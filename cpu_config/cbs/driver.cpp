@@ -2,6 +2,7 @@
 // "Setup" into them, and hands both to their SMM handlers for the next boot's memory and processor initialisation.
 #include "cpu_config/cbs/driver.h"
 
+#include "cpu_config/register_field.h"
 #include "lib/hardware.h"
 #include "lib/module.h"
 #include "lib/print.h"
@@ -30,13 +31,21 @@ struct CpuIdentity {
   uint8_t Lpddr5;
 };
 
+// In EAX: the signature, whose family is the sum of its base and extended parts. In EBX: the package type.
+constexpr RegisterField kStepping{0, 4};
+constexpr RegisterField kBaseModel{4, 4};
+constexpr RegisterField kBaseFamily{8, 4};
+constexpr RegisterField kExtendedModel{16, 4};
+constexpr RegisterField kExtendedFamily{20, 8};
+constexpr RegisterField kPackageType{28, 4};
+
 CpuIdentity Identify() {
   const CpuidResult id = Cpuid(kExtendedFeatures);
-  return {.Family = static_cast<uint16_t>((id.Eax >> 20 & 0xFF) + (id.Eax >> 8 & 0xF)),
-          .ExtendedModel = static_cast<uint8_t>(id.Eax >> 16 & 0xF),
-          .BaseModel = static_cast<uint8_t>(id.Eax >> 4 & 0xF),
-          .Stepping = static_cast<uint8_t>(id.Eax & 0xF),
-          .PackageType = static_cast<uint8_t>(id.Ebx >> 28),
+  return {.Family = static_cast<uint16_t>(kExtendedFamily.Of(id.Eax) + kBaseFamily.Of(id.Eax)),
+          .ExtendedModel = static_cast<uint8_t>(kExtendedModel.Of(id.Eax)),
+          .BaseModel = static_cast<uint8_t>(kBaseModel.Of(id.Eax)),
+          .Stepping = static_cast<uint8_t>(kStepping.Of(id.Eax)),
+          .PackageType = static_cast<uint8_t>(kPackageType.Of(id.Ebx)),
           .Lpddr5 = static_cast<uint8_t>(Build().ReadsMemoryType != nullptr && Build().ReadsMemoryType())};
 }
 
@@ -112,7 +121,9 @@ EFI_STATUS CbsSendToSmm(ByteView record) {
   auto* buffer = PointerAt<uint8_t>(PcdGet(PCD_CBS_SMM_BUFFER));
   if (buffer == nullptr) return EFI_NOT_READY;
 
-  const CBS_SMM_MESSAGE_HEADER header{gCbsSmmMessageGuid, record.size() + 1, CBS_SMM_COMMAND};
+  // The message's length counts the command byte and the record behind it.
+  const CBS_SMM_MESSAGE_HEADER header{gCbsSmmMessageGuid, sizeof(CBS_SMM_MESSAGE_HEADER::Command) + record.size(),
+                                      CBS_SMM_COMMAND};
   StoreUnaligned(buffer, header);
   CopyMem(buffer + sizeof header, record.data(), record.size());
   size_t size = sizeof header + record.size();

@@ -26,6 +26,8 @@ struct DirectCopy {
 };
 
 #define COPY(setting, families, target) {SETUP_KEY(setting), sizeof(SETUP_DATA::setting), families, target}
+#define COPY_AOD(setting, families, target) \
+  {SETUP_KEY(setting), sizeof(SETUP_DATA::setting), families, CbsField::Count, target}
 
 // clang-format off
 constexpr DirectCopy kDirectCopies[] = {
@@ -44,17 +46,17 @@ constexpr DirectCopy kDirectCopies[] = {
     COPY(ProcessorCsDrive, kFamily19 | kFamily1A, CbsField::ProcessorCsDrive),
     COPY(ProcessorDqDrive, kPhx, CbsField::ProcessorDqDrive),
     COPY(ProcessorDqsDrive, kPhx, CbsField::ProcessorDqsDrive),
-    {SETUP_KEY(RttNomWr), 1, kFamily19, CbsField::Count, AodField::RttNomWr},
-    {SETUP_KEY(RttNomRd), 1, kFamily19, CbsField::Count, AodField::RttNomRd},
-    {SETUP_KEY(RttWr), 1, kFamily19, CbsField::Count, AodField::RttWr},
-    {SETUP_KEY(RttPark), 1, kFamily19, CbsField::Count, AodField::RttPark},
-    {SETUP_KEY(DqsRttPark), 1, kFamily19, CbsField::Count, AodField::DqsRttPark},
+    COPY_AOD(RttNomWr, kFamily19, AodField::RttNomWr),
+    COPY_AOD(RttNomRd, kFamily19, AodField::RttNomRd),
+    COPY_AOD(RttWr, kFamily19, AodField::RttWr),
+    COPY_AOD(RttPark, kFamily19, AodField::RttPark),
+    COPY_AOD(DqsRttPark, kFamily19, AodField::DqsRttPark),
     COPY(RttNomWr, kFamily1A | kPhx, CbsField::RttNomWr),
     COPY(RttNomRd, kFamily1A | kPhx, CbsField::RttNomRd),
     COPY(RttWr, kFamily1A | kPhx, CbsField::RttWr),
     COPY(RttPark, kFamily1A | kPhx, CbsField::RttPark),
     COPY(DqsRttPark, kFamily1A | kPhx, CbsField::DqsRttPark),
-    {SETUP_KEY(ProcessorOdt), 1, kFamily19, CbsField::Count, AodField::ProcessorOdt},
+    COPY_AOD(ProcessorOdt, kFamily19, AodField::ProcessorOdt),
     COPY(ProcessorOdtPullUp, kFamily1A, CbsField::ProcessorOdtPullUp),
     COPY(ProcessorOdtPullDown, kFamily1A, CbsField::ProcessorOdtPullDown),
     COPY(ProcessorCaOdt, kPhx, CbsField::ProcessorCaOdt),
@@ -62,15 +64,16 @@ constexpr DirectCopy kDirectCopies[] = {
     COPY(ProcessorCsOdt, kPhx, CbsField::ProcessorCsOdt),
     COPY(ProcessorDqOdt, kPhx, CbsField::ProcessorDqOdt),
     COPY(ProcessorDqsOdt, kPhx, CbsField::ProcessorDqsOdt),
-    {SETUP_KEY(ProcessorDataDrive), 1, kFamily19 | kFamily1A, CbsField::Count, AodField::ProcessorDataDrive},
+    COPY_AOD(ProcessorDataDrive, kFamily19 | kFamily1A, AodField::ProcessorDataDrive),
     COPY(ProcessorDqDrivePullUp, kFamily1A, CbsField::ProcessorDqPullUp),
     COPY(ProcessorDqDrivePullDown, kFamily1A, CbsField::ProcessorDqPullDown),
-    {SETUP_KEY(DramDqDrive), 1, kFamily19, CbsField::Count, AodField::DramDqDrive},
+    COPY_AOD(DramDqDrive, kFamily19, AodField::DramDqDrive),
     COPY(DramDqDrive, kPhx, CbsField::DramDqDrive),
     COPY(DramDqDrivePullUp, kFamily1A, CbsField::DramDqPullUp),
     COPY(DramDqDrivePullDown, kFamily1A, CbsField::DramDqPullDown),
 };
 // clang-format on
+#undef COPY_AOD
 #undef COPY
 
 // Timings that the chosen profile hands on, by family.
@@ -88,6 +91,10 @@ constexpr uint32_t kTrtpCap = 30;
 constexpr uint32_t kSpeedBump = 200;
 constexpr uint32_t kSpeedBumpFloor = 3200;
 constexpr uint32_t kHighSpeed = 8000;
+constexpr uint8_t kProfileVoltagePresent = 1;
+constexpr uint64_t kMillivoltsPerVolt = 1000;
+constexpr uint32_t kTrefScale = 4;
+constexpr uint32_t kTrefScaledCeiling = 0xFFF0;
 
 // The boost levels: their speed, and how the first four timings scale: (v x Multiplier + Bias) / Divisor.
 struct BoostLevel {
@@ -110,7 +117,12 @@ uint32_t ReadSetting(const SETUP_DATA& setup, uint32_t setting, uint8_t width) {
 }
 
 uint32_t Millivolts(const TUNE_OC_RECORD& record) {
-  return record.Scale != 0 ? static_cast<uint32_t>(uint64_t{record.Value} * 1000 / record.Scale) : 0;
+  return record.Scale != 0 ? static_cast<uint32_t>(uint64_t{record.Value} * kMillivoltsPerVolt / record.Scale) : 0;
+}
+
+// A profile's voltage counts only where the profile marks it as given.
+uint32_t ProfileMillivolts(uint8_t present, const TUNE_OC_RECORD& voltage) {
+  return present == kProfileVoltagePresent ? Millivolts(voltage) : 0;
 }
 
 }  // namespace
@@ -122,7 +134,7 @@ bool Mapper::Open() {
   SetupSize = *size;
 
   Cbs.Set(CbsField::AcLossControl, 0);
-  Cbs.Set(CbsField::ActiveMemoryTiming, 0xFF);
+  Cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsAuto);
   for (const SETUP_TIMING timing : kProfileTimings) Cbs.SetCtrl(timing, CBS_TIMING_AUTO);
   if (Setup.IntegratedGraphics != SETUP_IGPU_AUTO) Cbs.Set(CbsField::DgpuOnlyMode, 0);
   Aod.Set(AodField::SocVoltage, 0);
@@ -223,7 +235,7 @@ void Mapper::MapSpeedAndProfileTimings() {
     const auto defaultSpeed = static_cast<uint16_t>(memory.ProfileSpeed[0].Value);
     Cbs.Set(CbsField::MemoryTargetSpeed, defaultSpeed);
     if (defaultSpeed >= kSpeedBumpFloor && Setup.MemorySpeedBump == SETUP_ON) {
-      Cbs.Set(CbsField::ActiveMemoryTiming, 1);
+      Cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsEnabled);
       Cbs.Set(CbsField::MemoryTargetSpeed, defaultSpeed + kSpeedBump);
     }
   } else {
@@ -276,7 +288,7 @@ void Mapper::Close() {
   bool anyManual = false;
   for (const SETUP_TIMING timing : kProfileTimings) anyManual |= Cbs.IsManual(timing);
   const bool fastProfile = Family != MapperFamily::Family19 && HasProfile() && Speed >= kHighSpeed;
-  if (Speed != 0 || anyManual || fastProfile) Cbs.Set(CbsField::ActiveMemoryTiming, 1);
+  if (Speed != 0 || anyManual || fastProfile) Cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsEnabled);
 }
 
 void Mapper::WriteBackSetup() {
@@ -317,18 +329,23 @@ bool Mapper::OneDpc() const {
 }
 
 uint32_t Mapper::ProfileVdd() const {
-  return Data->Memory.VddPresent[Profile] == 1 ? Millivolts(Data->Memory.ProfileVdd[Profile]) : 0;
+  return ProfileMillivolts(Data->Memory.VddPresent[Profile], Data->Memory.ProfileVdd[Profile]);
 }
 uint32_t Mapper::ProfileVddq() const {
-  return Data->Memory.VddqPresent[Profile] == 1 ? Millivolts(Data->Memory.ProfileVddq[Profile]) : 0;
+  return ProfileMillivolts(Data->Memory.VddqPresent[Profile], Data->Memory.ProfileVddq[Profile]);
 }
 uint32_t Mapper::ProfileVpp() const {
-  return Data->Memory.VppPresent[Profile] == 1 ? Millivolts(Data->Memory.ProfileVpp[Profile]) : 0;
+  return ProfileMillivolts(Data->Memory.VppPresent[Profile], Data->Memory.ProfileVpp[Profile]);
 }
 
 uint32_t Mapper::ProfileTref() const {
   const auto& tref = Data->Timings.Profiles[Profile].Timings[SETUP_TIMING_TREF];
   return tref[0].Value != 0 ? tref[0].Value : tref[1].Value;
+}
+
+void Mapper::ForceScaledTref() {
+  const uint32_t t = ProfileTref();
+  Force(SETUP_TIMING_TREF, t > kTrefScaledCeiling / kTrefScale ? kTrefScaledCeiling : kTrefScale * t);
 }
 
 void Mapper::FillInterfaceVoltage(uint32_t millivolts) {

@@ -10,6 +10,10 @@
 
 enum class MapperFamily : uint8_t { Family19, Family1A, Phx };
 
+// The values of the "Active Memory Timing Settings" question: automatic, or the timings written here count.
+inline constexpr uint8_t kCbsTimingSettingsAuto = 0xFF;
+inline constexpr uint8_t kCbsTimingSettingsEnabled = 1;
+
 inline constexpr uint32_t kMegabytesPerGigabyte = 1024;
 constexpr uint32_t Gigabytes(uint32_t count) { return count * kMegabytesPerGigabyte; }
 
@@ -51,7 +55,7 @@ class Mapper {
   uint32_t IcGroup() const { return IcCode() >> 12 & 0xF; }  // bits 15-12
   bool TwoDpc() const;
   bool OneDpc() const;
-  // B: the processor's die is one that keeps some voltages down.
+  // The processor's die is one that keeps some voltages down.
   bool HasLimitedDie() const { return HasVoltageLimitedDie(Data->Cpu); }
   // A profile voltage in millivolts; 0 when the profile gives none.
   uint32_t ProfileVdd() const;
@@ -62,10 +66,13 @@ class Mapper {
   bool HasManualTiming(SETUP_TIMING timing) const { return Data->Manual.Timings[timing][0].Value != 0; }
 
   // ---- Writes with the rules' conventions ----
-  // F = v!: whatever the field holds; a timing also becomes manual.
+  // Writes whatever the field holds; a timing also becomes manual.
   void Force(CbsField field, uint32_t value) { Cbs.Set(field, value); }
   void Force(SETUP_TIMING timing, uint32_t value) { Cbs.SetTiming(timing, value); }
-  // Fills of AOD overrides set the flag as well: automatic is 0 for 151/152 and 378, 0xFF for 391.
+  // Forces Tref to four times the profile's, which the faster refresh modes want, held at a ceiling that still fits.
+  void ForceScaledTref();
+  // Fills of AOD overrides set the flag as well. The interface-voltage and termination flags are automatic at 0, the
+  // memory-interface flag at AOD_AUTO, and the SoC voltage at 0.
   void FillInterfaceVoltage(uint32_t millivolts);
   void FillTermination(uint32_t a, uint32_t b);
   void FillMemoryInterface(uint32_t millivolts);
@@ -92,14 +99,13 @@ class Mapper {
   bool FetchMemoryData();
 };
 
-// The steps of Parts that two mappers share.
+// The steps that more than one mapper takes.
 void MapProfileVoltages(Mapper& mapper);
 void MapSetupVoltages(Mapper& mapper);
 void MapSocOption(Mapper& mapper);
 void MapPmicFlags(Mapper& mapper);
 
 uint32_t CbsQueryTuningValue(uint32_t key, uint32_t index);  // millivolts, 0 when not answered
-EFI_STATUS EcSetDimmPmicMode(bool on);
 
 // The three mappers.
 void BoardSetupToCbsFamily19(CbsRecord& cbs, AodRecord& aod);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "cpu_config/cbs/option_conventions.h"
 #include "lib/bytes.h"
 #include "record/setup_data.h"
 
@@ -72,6 +73,10 @@ enum class CbsField : uint8_t {
   MpmAttributeControl,
   Count
 };
+
+// The core mode, as AodField::CoreMode and the board's mode variable hold it.
+inline constexpr uint8_t kCoreModeAllCcds = 0;
+inline constexpr uint8_t kCoreModeFirstCcd = 1;  // only the first present CCD's cores run
 
 enum class AodField : uint8_t {
   Size,
@@ -236,6 +241,9 @@ inline constexpr uint8_t CBS_TIMING_MANUAL = 1;
 // The processor option record, with its timings: each a Ctrl byte followed by a u16 value.
 class CbsRecord : public RecordView<CbsField> {
  public:
+  // Where a timing's value sits behind its Ctrl byte.
+  static constexpr size_t kValueOffset = offsetof(CBS_TIMING, Value);
+
   CbsRecord() = default;
   CbsRecord(MutableByteView bytes, const FieldMap<CbsField>& map, const TimingMap& timings)
       : RecordView(bytes, map), timings_(&timings) {}
@@ -245,7 +253,7 @@ class CbsRecord : public RecordView<CbsField> {
     return HasTiming(timing) && Bytes()[(*timings_)[timing]] == CBS_TIMING_MANUAL;
   }
   uint16_t Timing(SETUP_TIMING timing) const {
-    return HasTiming(timing) ? LoadUnaligned<uint16_t>(&Bytes()[(*timings_)[timing] + 1]) : 0;
+    return HasTiming(timing) ? LoadUnaligned<uint16_t>(&Bytes()[(*timings_)[timing] + kValueOffset]) : 0;
   }
   void SetCtrl(SETUP_TIMING timing, uint8_t ctrl) {
     if (HasTiming(timing)) Bytes()[(*timings_)[timing]] = ctrl;
@@ -253,7 +261,7 @@ class CbsRecord : public RecordView<CbsField> {
   void SetTiming(SETUP_TIMING timing, uint32_t value) {
     if (!HasTiming(timing)) return;
     SetCtrl(timing, CBS_TIMING_MANUAL);
-    StoreUnaligned(&Bytes()[(*timings_)[timing] + 1], static_cast<uint16_t>(value));
+    StoreUnaligned(&Bytes()[(*timings_)[timing] + kValueOffset], static_cast<uint16_t>(value));
   }
 
  private:

@@ -4,19 +4,11 @@
 
 namespace {
 
-constexpr uint32_t kTrefScale = 4;
-constexpr uint32_t kTrefScaledLimit = 16381;
-constexpr uint32_t kTrefScaledCeiling = 0xFFF0;
-
 bool Rank(const Mapper& m, uint32_t ranks) { return m.Ranks() == ranks; }
 bool Size(const Mapper& m, uint32_t gigabytes) { return m.DimmSize() == Gigabytes(gigabytes); }
 
-void ForceScaledTref(Mapper& m) {
-  const uint32_t t = m.ProfileTref();
-  m.Force(SETUP_TIMING_TREF, t >= kTrefScaledLimit ? kTrefScaledCeiling : kTrefScale * t);
-}
-
-// AOD 139 to 146 carry the user's Setup bytes; a rule fills them only while the user left them automatic.
+// The AOD drive and termination codes carry the user's Setup bytes; a rule fills them only while the user left them
+// automatic.
 void FillDrives(Mapper& m, std::initializer_list<std::pair<AodField, uint32_t>> values) {
   for (const auto& [field, value] : values) m.FillAod(field, value);
 }
@@ -53,6 +45,13 @@ constexpr Trfc1Step kTrfc1BySpeed[] = {
 };
 // clang-format on
 
+// 16 GB modules at 8200 MT/s take their own Twr and Trfc1, also after the refresh tables have written theirs.
+void ForceTimingsOf16GbAt8200(Mapper& m) {
+  if (m.Speed != 8200 || !Size(m, 16)) return;
+  m.Force(SETUP_TIMING_TWR, 96);
+  m.Force(SETUP_TIMING_TRFC1, 784);
+}
+
 uint32_t Trfc1For(const Mapper& m) {
   const uint32_t s = m.Speed;
   const uint32_t size = m.DimmSize();
@@ -81,15 +80,12 @@ void MapFastRefresh(Mapper& m) {
     m.Force(SETUP_TIMING_TWR, step.Clocks);
     break;
   }
-  ForceScaledTref(m);
+  m.ForceScaledTref();
   const bool skipTrfc1 = (s == 6800 && Size(m, 24) && Rank(m, 1)) || (s == 4800 && Size(m, 64));
   if (!skipTrfc1) {
     m.Cbs.SetCtrl(SETUP_TIMING_TRFC1, CBS_TIMING_MANUAL);
     if (const uint32_t trfc1 = Trfc1For(m)) m.Force(SETUP_TIMING_TRFC1, trfc1);
-    if (s == 8200 && Size(m, 16)) {
-      m.Force(SETUP_TIMING_TWR, 96);
-      m.Force(SETUP_TIMING_TRFC1, 784);
-    }
+    ForceTimingsOf16GbAt8200(m);
   }
   m.Force(SETUP_TIMING_TFAW, 28);
   m.Force(SETUP_TIMING_TWTR_L, 28);
@@ -178,10 +174,7 @@ void MapFirstGroup(Mapper& m) {
   const uint32_t s = m.Speed;
   const bool p = m.HasProfile();
   const uint32_t ps = p ? m.ProfileSpeed() : 0;
-  if (s == 8200 && Size(m, 16)) {
-    m.Force(SETUP_TIMING_TWR, 96);
-    m.Force(SETUP_TIMING_TRFC1, 784);
-  }
+  ForceTimingsOf16GbAt8200(m);
   if (p && s == 8000) {
     m.Force(SETUP_TIMING_TWR, 96);
     FillDrives(m,
@@ -223,8 +216,8 @@ void MapFirstGroup(Mapper& m) {
     FillDrives(m, {{AodField::RttNomWr, 4}, {AodField::RttNomRd, 4}, {AodField::RttWr, 2}, {AodField::RttPark, 3}});
     m.FillMemoryInterface(850);
   }
-  if (m.Aod.Is(AodField::CoreMode, 1)) ForceScaledTref(m);
-  const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || m.Aod.Is(AodField::CoreMode, 1);
+  if (m.Aod.Is(AodField::CoreMode, kCoreModeFirstCcd)) m.ForceScaledTref();
+  const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || m.Aod.Is(AodField::CoreMode, kCoreModeFirstCcd);
   if (m.Setup.MemoryProfile != 0 && fastRefresh && s >= 4800) MapFastRefresh(m);
   if (p && ps == 6400 && m.IcBit(0) && ((Size(m, 16) && Rank(m, 1)) || (Size(m, 32) && Rank(m, 2)))) {
     m.FillAod(AodField::ProcessorOdt, 13);

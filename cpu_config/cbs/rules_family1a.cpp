@@ -5,81 +5,81 @@
 
 namespace {
 
-constexpr uint32_t GB(uint32_t count) { return Gigabytes(count); }
-constexpr uint8_t k2Dpc = 2;
-
 // clang-format off
 constexpr CBS_PRESET_ROW kPresets[] = {
-    {.Match = {.DimmsPerChannel = k2Dpc, .Ranks = 2, .HighestSpeed = 6400, .LowestSpeed = 5600}, .SocVoltage = 1105},
+    {.Match = {.DimmsPerChannel = k2Dpc, .Ranks = 2, .HighestSpeed = 6400, .LowestSpeed = 5600},
+     .Voltages = {.SocVoltage = 1105}},
     {.Match = {.IcCode = 0x00002001, .DimmsPerChannel = k2Dpc, .Ranks = 1, .DimmSize = GB(32), .HighestSpeed = 6400, .LowestSpeed = 6400},
      .ProcessorDataDrive = 30, .OdtPullUp = 28, .DqPullUp = 30, .DramDqPullUp = 1, .RttPark = 7, .DqsRttPark = 7,
-     .TerminationA = 137, .TerminationB = 137, .MemoryInterfaceVoltage = 905, .SocVoltage = 1105},
+     .TerminationA = 137, .TerminationB = 137, .Voltages = {.MemoryInterfaceVoltage = 905, .SocVoltage = 1105}},
     {.Match = {.IcCode = 0x00000002, .DimmsPerChannel = k2Dpc, .Ranks = 2, .DimmSize = GB(48), .HighestSpeed = 6000, .LowestSpeed = 6000},
      .ProcessorDataDrive = 30, .OdtPullUp = 28, .DramDqPullUp = 1, .TerminationA = 137, .TerminationB = 137,
-     .MemoryInterfaceVoltage = 905},
+     .Voltages = {.MemoryInterfaceVoltage = 905}},
     {.Match = {.DimmsPerChannel = k2Dpc, .DimmSize = GB(48), .HighestSpeed = 6400, .LowestSpeed = 6400},
      .OdtPullUp = 28, .DramDqPullUp = 1, .RttPark = 6, .DqsRttPark = 6, .TerminationA = 137, .TerminationB = 137,
-     .MemoryInterfaceVoltage = 905},
+     .Voltages = {.MemoryInterfaceVoltage = 905}},
     {.Match = {.IcCode = 0x00000004, .DimmsPerChannel = k2Dpc, .DimmSize = GB(64), .HighestSpeed = 6200, .LowestSpeed = 6000},
-     .OdtPullDown = 2, .DramVddq = 1250},
+     .OdtPullDown = 2, .Voltages = {.DramVddq = 1250}},
     {.Match = {.IcCode = 0x28000000, .DimmsPerChannel = k2Dpc, .DimmSize = GB(64), .HighestSpeed = 6200, .LowestSpeed = 6000},
-     .DramVddq = 1300},
+     .Voltages = {.DramVddq = 1300}},
     {.Match = {.IcCode = 0x1F000000, .DimmsPerChannel = k2Dpc, .DimmSize = GB(64), .HighestSpeed = 6000, .LowestSpeed = 6000},
      .OdtPullDown = 2, .DramDqPullUp = 0, .RttNomWr = 4, .RttWr = 3, .RttPark = 5, .DqsRttPark = 4,
-     .TerminationA = 137, .TerminationB = 137, .MemoryInterfaceVoltage = 905, .MemoryIoVoltage = 1350},
+     .TerminationA = 137, .TerminationB = 137, .Voltages = {.MemoryInterfaceVoltage = 905, .MemoryIoVoltage = 1350}},
     {.Match = {.DimmsPerChannel = k2Dpc, .DimmSize = GB(64), .HighestSpeed = 6400, .LowestSpeed = 5600},
      .OdtPullUp = 28, .DramDqPullUp = 1},
     {.Match = {.IcCode = 0x1E000000, .DimmsPerChannel = k2Dpc, .DimmSize = GB(64), .HighestSpeed = 6000, .LowestSpeed = 6000},
-     .RttPark = 7, .DqsRttPark = 7, .TerminationA = 137, .TerminationB = 137, .MemoryInterfaceVoltage = 905},
+     .RttPark = 7, .DqsRttPark = 7, .TerminationA = 137, .TerminationB = 137,
+     .Voltages = {.MemoryInterfaceVoltage = 905}},
     {.Match = {.DimmsPerChannel = k2Dpc, .DimmSize = GB(64), .HighestSpeed = 6400, .LowestSpeed = 6400},
      .OdtPullUp = 28, .DramDqPullUp = 1, .RttPark = 7, .DqsRttPark = 7, .TerminationA = 137, .TerminationB = 137,
-     .MemoryInterfaceVoltage = 905},
+     .Voltages = {.MemoryInterfaceVoltage = 905}},
     {.Match = {.DimmsPerChannel = k2Dpc, .HighestSpeed = 6600, .LowestSpeed = 6200},
-     .TerminationA = 136, .MemoryInterfaceVoltage = 950},
+     .TerminationA = 136, .Voltages = {.MemoryInterfaceVoltage = 950}},
     {.Match = {.DimmsPerChannel = k2Dpc, .HighestSpeed = 6800, .LowestSpeed = 6800},
-     .TerminationA = 136, .MemoryInterfaceVoltage = 975},
-    {.Match = {.DimmsPerChannel = k2Dpc, .LowestSpeed = 7000}, .TerminationA = 143, .MemoryInterfaceVoltage = 1000},
+     .TerminationA = 136, .Voltages = {.MemoryInterfaceVoltage = 975}},
+    {.Match = {.DimmsPerChannel = k2Dpc, .LowestSpeed = 7000}, .TerminationA = 143,
+     .Voltages = {.MemoryInterfaceVoltage = 1000}},
     {.Match = {.DimmsPerChannel = k2Dpc, .DimmSize = GB(48), .HighestSpeed = 5200, .LowestSpeed = 4800},
      .OdtPullUp = 13, .DqPullUp = 30, .DramDqPullUp = 0, .DramDqPullDown = 0, .RttNomWr = 4, .RttNomRd = 4,
      .RttWr = 1, .RttPark = 3, .DqsRttPark = 3},
     {.Match = {.DimmsPerChannel = k2Dpc, .DimmSize = GB(64), .HighestSpeed = 4800, .LowestSpeed = 4800},
-     .OdtPullUp = 14, .RttNomWr = 4, .RttNomRd = 4, .RttWr = 1, .RttPark = 3, .DqsRttPark = 3, .SocVoltage = 1200},
+     .OdtPullUp = 14, .RttNomWr = 4, .RttNomRd = 4, .RttWr = 1, .RttPark = 3, .DqsRttPark = 3,
+     .Voltages = {.SocVoltage = 1200}},
     {.Match = {.IcCode = 0x1C000000, .DimmSize = GB(16), .HighestSpeed = 6200, .LowestSpeed = 6000},
-     .DramVdd = 1400, .DramVddq = 1400, .MemoryIoVoltage = 1400},
+     .Voltages = {.DramVdd = 1400, .DramVddq = 1400, .MemoryIoVoltage = 1400}},
     {.Match = {.IcCode = 0x12000000, .DimmSize = GB(32), .HighestSpeed = 6200, .LowestSpeed = 6000},
      .OdtPullUp = 28, .RttNomWr = 6, .RttNomRd = 6, .RttWr = 1, .RttPark = 3, .DqsRttPark = 7,
-     .MemoryInterfaceVoltage = 850},
+     .Voltages = {.MemoryInterfaceVoltage = 850}},
     {.Match = {.DimmSize = GB(48), .HighestSpeed = 8200, .LowestSpeed = 8000},
      .RttNomWr = 5, .RttNomRd = 5, .RttWr = 5, .RttPark = 5, .DqsRttPark = 7},
-    {.Match = {.HighestSpeed = 8300, .LowestSpeed = 8200}, .TerminationA = 136, .MemoryInterfaceVoltage = 1100},
+    {.Match = {.HighestSpeed = 8300, .LowestSpeed = 8200}, .TerminationA = 136,
+     .Voltages = {.MemoryInterfaceVoltage = 1100}},
     {.Match = {.DimmSize = GB(16), .HighestSpeed = 8300, .LowestSpeed = 8200},
      .CsDrive = 30, .CkDrive = 30, .CaDrive = 30, .OdtPullUp = 28, .RttNomWr = 0, .RttNomRd = 0,
-     .TerminationA = 128, .TerminationB = 143, .MemoryInterfaceVoltage = 1175, .SocVoltage = 1200},
+     .TerminationA = 128, .TerminationB = 143, .Voltages = {.MemoryInterfaceVoltage = 1175, .SocVoltage = 1200}},
     {.Match = {.DimmSize = GB(16), .HighestSpeed = 8500, .LowestSpeed = 8400},
      .RttNomWr = 0, .RttNomRd = 0, .RttWr = 6, .RttPark = 5, .DqsRttPark = 6, .TerminationA = 143, .TerminationB = 143,
-     .MemoryInterfaceVoltage = 1100, .SocVoltage = 1300, .MemoryIoVoltage = 1450},
+     .Voltages = {.MemoryInterfaceVoltage = 1100, .SocVoltage = 1300, .MemoryIoVoltage = 1450}},
     {.Match = {.HighestSpeed = 8500, .LowestSpeed = 8400},
-     .RttNomWr = 1, .RttPark = 6, .TerminationA = 151, .TerminationB = 151, .MemoryInterfaceVoltage = 1100,
-     .SocVoltage = 1250},
+     .RttNomWr = 1, .RttPark = 6, .TerminationA = 151, .TerminationB = 151, .Voltages = {.MemoryInterfaceVoltage = 1100,
+     .SocVoltage = 1250}},
     {.Match = {.DimmSize = GB(24), .HighestSpeed = 8500, .LowestSpeed = 8400},
      .CsDrive = 30, .CkDrive = 30, .CaDrive = 30, .OdtPullUp = 28, .RttNomWr = 0, .RttNomRd = 0, .RttWr = 5,
-     .RttPark = 5, .TerminationA = 128, .TerminationB = 143, .MemoryInterfaceVoltage = 1175, .SocVoltage = 1200,
-     .MemoryIoVoltage = 1430},
+     .RttPark = 5, .TerminationA = 128, .TerminationB = 143,
+     .Voltages = {.MemoryInterfaceVoltage = 1175, .SocVoltage = 1200,
+     .MemoryIoVoltage = 1430}},
     {.Match = {.DimmSize = GB(24), .HighestSpeed = 8300, .LowestSpeed = 8200},
      .CsDrive = 30, .CkDrive = 30, .CaDrive = 30, .OdtPullUp = 28, .RttNomWr = 6, .RttNomRd = 6,
-     .TerminationA = 128, .TerminationB = 143, .MemoryInterfaceVoltage = 1050, .SocVoltage = 1200},
+     .TerminationA = 128, .TerminationB = 143, .Voltages = {.MemoryInterfaceVoltage = 1050, .SocVoltage = 1200}},
     {.Match = {.LowestSpeed = 8000}, .OdtPullUp = 28, .DqsRttPark = 7, .TerminationA = 136, .TerminationB = 143,
-     .MemoryInterfaceVoltage = 1050, .SocVoltage = 1200},
+     .Voltages = {.MemoryInterfaceVoltage = 1050, .SocVoltage = 1200}},
     {.Match = {.HighestSpeed = 6200, .LowestSpeed = 4800}, .OdtPullUp = 28, .DqsRttPark = 7},
     {.Match = {.HighestSpeed = 7800, .LowestSpeed = 6400}, .OdtPullUp = 28, .DqsRttPark = 7, .TerminationA = 136,
-     .TerminationB = 143, .MemoryInterfaceVoltage = 950, .SocVoltage = 1200},
+     .TerminationB = 143, .Voltages = {.MemoryInterfaceVoltage = 950, .SocVoltage = 1200}},
     {.Match = {.IcCode = 0x22000000, .DimmSize = GB(24), .HighestSpeed = 8200, .LowestSpeed = 8000},
-     .MemoryIoVoltage = 1450},
+     .Voltages = {.MemoryIoVoltage = 1450}},
 };
 // clang-format on
-
-constexpr uint16_t kNoValue16 = 0xFFFF;
-constexpr uint8_t kNoValue = 0xFF;
 
 bool IsMultiLaneVendor(const Mapper& m) { return m.Vendor() == 0x1E || m.Vendor() == 0x1F; }
 
@@ -98,53 +98,33 @@ void FillDramPullUp(Mapper& m, uint32_t value) {
 
 void ApplyPreset(Mapper& m, const CBS_PRESET_ROW& row) {
   CbsApplyPresetTimings(m, row.Match);
-  const struct {
-    uint8_t Value;
-    CbsField Field;
-  } bytes[] = {{row.CsDrive, CbsField::ProcessorCsDrive},
-               {row.CkDrive, CbsField::ProcessorCkDrive},
-               {row.CaDrive, CbsField::ProcessorCaDrive},
-               {row.OdtPullDown, CbsField::ProcessorOdtPullDown},
-               {row.DqPullUp, CbsField::ProcessorDqPullUp},
-               {row.DqPullDown, CbsField::ProcessorDqPullDown},
-               {row.DramDqPullDown, CbsField::DramDqPullDown},
-               {row.RttNomWr, CbsField::RttNomWr},
-               {row.RttNomRd, CbsField::RttNomRd},
-               {row.RttWr, CbsField::RttWr},
-               {row.RttPark, CbsField::RttPark},
-               {row.DqsRttPark, CbsField::DqsRttPark}};
-  for (const auto& [value, field] : bytes) {
-    if (value != kNoValue) m.Cbs.Fill(field, value);
-  }
-  if (row.ProcessorDataDrive != kNoValue) m.FillAod(AodField::ProcessorDataDrive, row.ProcessorDataDrive);
-  if (row.OdtPullUp != kNoValue) FillOdtPullUp(m, row.OdtPullUp);
-  if (row.DramDqPullUp != kNoValue) FillDramPullUp(m, row.DramDqPullUp);
+  const CbsPresetByte bytes[] = {{row.CsDrive, CbsField::ProcessorCsDrive},
+                                 {row.CkDrive, CbsField::ProcessorCkDrive},
+                                 {row.CaDrive, CbsField::ProcessorCaDrive},
+                                 {row.OdtPullDown, CbsField::ProcessorOdtPullDown},
+                                 {row.DqPullUp, CbsField::ProcessorDqPullUp},
+                                 {row.DqPullDown, CbsField::ProcessorDqPullDown},
+                                 {row.DramDqPullDown, CbsField::DramDqPullDown},
+                                 {row.RttNomWr, CbsField::RttNomWr},
+                                 {row.RttNomRd, CbsField::RttNomRd},
+                                 {row.RttWr, CbsField::RttWr},
+                                 {row.RttPark, CbsField::RttPark},
+                                 {row.DqsRttPark, CbsField::DqsRttPark}};
+  CbsFillPresetBytes(m, bytes);
+  if (row.ProcessorDataDrive != kPresetNone8) m.FillAod(AodField::ProcessorDataDrive, row.ProcessorDataDrive);
+  if (row.OdtPullUp != kPresetNone8) FillOdtPullUp(m, row.OdtPullUp);
+  if (row.DramDqPullUp != kPresetNone8) FillDramPullUp(m, row.DramDqPullUp);
 
   AodRecord& aod = m.Aod;
   if (aod.Is(AodField::TerminationFlag, 0)) {
     for (const auto& [value, field] :
          {std::pair{row.TerminationA, AodField::TerminationA}, std::pair{row.TerminationB, AodField::TerminationB}}) {
-      if (value == kNoValue16) continue;
+      if (value == kPresetNone16) continue;
       aod.Set(field, value);
       aod.Set(AodField::TerminationFlag, AOD_SET);
     }
   }
-  if (row.InterfaceVoltage != kNoValue16 && aod.Present() && !aod.Is(AodField::InterfaceVoltageFlag, AOD_SET)) {
-    aod.Set(AodField::InterfaceVoltage, row.InterfaceVoltage);
-    aod.Set(AodField::InterfaceVoltageFlag, AOD_SET);
-  }
-  if (row.MemoryInterfaceVoltage != kNoValue16 && aod.Present() && !aod.Is(AodField::MemoryInterfaceFlag, AOD_SET)) {
-    aod.Set(AodField::MemoryInterfaceVoltage, row.MemoryInterfaceVoltage);
-    aod.Set(AodField::MemoryInterfaceFlag, AOD_SET);
-  }
-  if (row.SocVoltage != kNoValue16 && aod.Is(AodField::SocVoltage, 0)) aod.Set(AodField::SocVoltage, row.SocVoltage);
-  if (aod.Is(AodField::DramVoltageMode, AOD_DRAM_VOLTAGE_EXPLICIT)) {
-    for (const auto& [value, field] :
-         {std::pair{row.DramVdd, AodField::DramVdd}, std::pair{row.DramVddq, AodField::DramVddq},
-          std::pair{row.MemoryIoVoltage, AodField::MemoryIoVoltage}}) {
-      if (value != kNoValue16) aod.Set(field, value);
-    }
-  }
+  CbsApplyPresetVoltages(m, row.Voltages);
 }
 
 void MapTermination(Mapper& m) {
@@ -188,12 +168,8 @@ void MapTermination(Mapper& m) {
 }
 
 constexpr uint32_t kTrefDoubleLimit = 32768;
+constexpr uint32_t kTrefDoubledCeiling = 0xFFFF;
 constexpr uint32_t kWriteBackCeiling = 8600;
-
-void ForceScaledTref(Mapper& m) {
-  const uint32_t t = m.ProfileTref();
-  m.Force(SETUP_TIMING_TREF, t >= 16381 ? 0xFFF0 : 4 * t);
-}
 
 void MapRefreshRules(Mapper& m) {
   const uint32_t s = m.Speed;
@@ -204,14 +180,14 @@ void MapRefreshRules(Mapper& m) {
   if (m.Data->MemoryCurrent.Option.Value != 0 && m.Profile == memory.AdjustableProfile && (s == 8200 || s == 8400)) {
     const uint32_t t = m.ProfileTref();
     // From 32,768 up the doubled value no longer fits, so it is held at the top.
-    m.Force(SETUP_TIMING_TREF, t >= kTrefDoubleLimit ? 0xFFFF : 2 * t);
+    m.Force(SETUP_TIMING_TREF, t >= kTrefDoubleLimit ? kTrefDoubledCeiling : 2 * t);
   }
   const TUNE_OC_POPULATION_BLOCK& population = m.Data->Population;
   const bool oneInAChannel = population.ChannelDimmCount[0] == 1 || population.ChannelDimmCount[1] == 1;
-  if (aod.Is(AodField::CoreMode, 1) && m.HasProfile() && oneInAChannel) ForceScaledTref(m);
-  const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || aod.Is(AodField::CoreMode, 1);
+  if (aod.Is(AodField::CoreMode, kCoreModeFirstCcd) && m.HasProfile() && oneInAChannel) m.ForceScaledTref();
+  const bool fastRefresh = m.Setup.MemoryLowLatency != 0 || aod.Is(AodField::CoreMode, kCoreModeFirstCcd);
   if (m.Setup.MemoryProfile != 0 && fastRefresh && s >= 4800) {
-    ForceScaledTref(m);
+    m.ForceScaledTref();
     if (m.IcBit(1) && m.Ranks() == 1) {
       CbsRecord& cbs = m.Cbs;
       if (s < 6400) {
@@ -243,21 +219,9 @@ void MapTrainingRules(Mapper& m) {
   const uint32_t s = m.Speed;
   CbsRecord& cbs = m.Cbs;
   if (s >= 5600) {
-    if (s < 8000) {
-      cbs.Fill(CbsField::TrainingRuntimeReduction, 1);
-    } else {
-      cbs.Set(CbsField::TrainingRuntimeReduction, 0);
-    }
-    cbs.Fill(CbsField::TxDfeTaps, 2);
-    cbs.Fill(CbsField::RxDfeTaps, 2);
-    m.FillAod(AodField::TrainingA, 1);
-    if (cbs.Fill(CbsField::Rx2dTrainOpt, 1) && cbs.Is(CbsField::Rx2dVoltageStep, 0))
-      cbs.Set(CbsField::Rx2dVoltageStep, 1);
-    if (cbs.Fill(CbsField::Tx2dTrainOpt, 1) && cbs.Is(CbsField::Tx2dVoltageStep, 0))
-      cbs.Set(CbsField::Tx2dVoltageStep, 1);
-    m.FillAod(AodField::TrainingB, 2);
-    m.FillAod(AodField::TrainingC, 3);
-    m.FillAod(AodField::TrainingD, 1);
+    // From 8000 MT/s the runtime reduction is off whatever the user chose; the fill below then leaves it.
+    if (s >= 8000) cbs.Set(CbsField::TrainingRuntimeReduction, 0);
+    m.FillTraining(1, 1, 1);
   }
   if (m.HasProfile() && s >= 5600) {
     m.FillAod(AodField::SocVoltageFlag, AOD_SET);

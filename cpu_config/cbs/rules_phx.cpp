@@ -5,41 +5,39 @@
 
 namespace {
 
-constexpr uint32_t GB(uint32_t count) { return Gigabytes(count); }
-constexpr uint8_t k2Dpc = 2;
-constexpr uint8_t k1Dpc = 1;
 constexpr uint8_t kVariantZero = 0;
 
 // clang-format off
 constexpr CBS_PRESET_ROW_PHX kPresets[] = {
     {.Match = {.DimmSize = GB(16), .LowestSpeed = 9200}, .RttNomWr = 6, .RttNomRd = 6, .RttWr = 5, .RttPark = 7,
      .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 0, .CsOdt = 0, .DqOdt = 30, .DqsOdt = 30, .DramDqDrive = 0,
-     .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
-    {.Match = {.DimmSize = GB(24), .LowestSpeed = 9600}, .MemoryInterfaceVoltage = 925, .SocVoltage = 1105},
+     .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
+    {.Match = {.DimmSize = GB(24), .LowestSpeed = 9600},
+     .Voltages = {.MemoryInterfaceVoltage = 925, .SocVoltage = 1105}},
     {.Match = {.DimmSize = GB(24), .LowestSpeed = 9200}, .RttNomWr = 6, .RttNomRd = 6, .RttWr = 5, .RttPark = 7,
      .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 0, .CsOdt = 0, .DqOdt = 30, .DqsOdt = 30, .DramDqDrive = 2,
-     .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
+     .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(16), .LowestSpeed = 8400}, .RttNomWr = 5, .RttNomRd = 0,
      .RttWr = 5, .RttPark = 6, .DqsRttPark = 6, .CaOdt = 40, .CkOdt = 40, .CsOdt = 30, .DqOdt = 30, .DqsOdt = 30,
-     .DramDqDrive = 1, .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
+     .DramDqDrive = 1, .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .HighestSpeed = 8300, .LowestSpeed = 8200},
      .RttNomWr = 5, .RttNomRd = 5, .RttWr = 6, .RttPark = 5, .DqsRttPark = 6, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40,
-     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .MemoryInterfaceVoltage = 850, .SocVoltage = 1200},
+     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 850, .SocVoltage = 1200}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .HighestSpeed = 8500, .LowestSpeed = 8400},
      .RttNomWr = 4, .RttNomRd = 4, .RttWr = 6, .RttPark = 6, .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40,
-     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .MemoryInterfaceVoltage = 850, .SocVoltage = 1300},
+     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 850, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .HighestSpeed = 8700, .LowestSpeed = 8600},
      .RttNomWr = 4, .RttNomRd = 4, .RttWr = 6, .RttPark = 6, .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40,
-     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
+     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .HighestSpeed = 9000, .LowestSpeed = 9000},
      .RttNomWr = 1, .RttNomRd = 0, .RttWr = 6, .RttPark = 7, .DqsRttPark = 7, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40,
-     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .MemoryInterfaceVoltage = 920, .SocVoltage = 1300},
+     .DqOdt = 40, .DqsOdt = 40, .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 920, .SocVoltage = 1300}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .LowestSpeed = 9000}, .RttNomWr = 6, .RttNomRd = 6,
      .RttWr = 6, .RttPark = 6, .DqsRttPark = 6, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40, .DramDqDrive = 1,
-     .MemoryInterfaceVoltage = 850},
+     .Voltages = {.MemoryInterfaceVoltage = 850}},
     {.Match = {.BoardVariant = kVariantZero, .DimmSize = GB(24), .LowestSpeed = 8800}, .RttNomWr = 2, .RttNomRd = 4,
      .RttWr = 6, .RttPark = 6, .DqsRttPark = 7, .CaOdt = 120, .CkOdt = 120, .CsOdt = 40, .DqOdt = 40, .DqsOdt = 40,
-     .DramDqDrive = 2, .MemoryInterfaceVoltage = 900, .SocVoltage = 1300},
+     .DramDqDrive = 2, .Voltages = {.MemoryInterfaceVoltage = 900, .SocVoltage = 1300}},
     {.Match = {.Ranks = 1, .LowestSpeed = 6600}, .RttPark = 5},
     {.Match = {.DimmsPerChannel = k1Dpc, .Ranks = 1, .LowestSpeed = 6600}, .CsOdt = 30},
     {.Match = {.DimmsPerChannel = k1Dpc, .Ranks = 1, .LowestSpeed = 3200}, .DqOdt = 30, .DqsOdt = 30},
@@ -47,57 +45,33 @@ constexpr CBS_PRESET_ROW_PHX kPresets[] = {
      .DqsOdt = 30},
     {.Match = {.DimmSize = GB(64), .HighestSpeed = 6400, .LowestSpeed = 6400}, .RttNomWr = 4, .RttNomRd = 4,
      .RttWr = 4, .RttPark = 4, .DqsRttPark = 4, .CaOdt = 40, .CkOdt = 40, .CsOdt = 40, .DqOdt = 40, .DqsOdt = 40,
-     .DramDqDrive = 1, .MemoryInterfaceVoltage = 900, .DramVdd = 1150, .DramVddq = 1150, .MemoryIoVoltage = 1150},
-    {.Match = {.LowestSpeed = 6000}, .InterfaceVoltage = 1100},
-    {.Match = {.LowestSpeed = 7800}, .MemoryInterfaceVoltage = 850},
-    {.Match = {.LowestSpeed = 6200}, .SocVoltage = 1200},
+     .DramDqDrive = 1,
+     .Voltages = {.MemoryInterfaceVoltage = 900, .DramVdd = 1150, .DramVddq = 1150, .MemoryIoVoltage = 1150}},
+    {.Match = {.LowestSpeed = 6000}, .Voltages = {.InterfaceVoltage = 1100}},
+    {.Match = {.LowestSpeed = 7800}, .Voltages = {.MemoryInterfaceVoltage = 850}},
+    {.Match = {.LowestSpeed = 6200}, .Voltages = {.SocVoltage = 1200}},
 };
 // clang-format on
 
-constexpr uint16_t kNoValue16 = 0xFFFF;
-constexpr uint8_t kNoValue = 0xFF;
-
 void ApplyPreset(Mapper& m, const CBS_PRESET_ROW_PHX& row) {
   CbsApplyPresetTimings(m, row.Match);
-  const struct {
-    uint8_t Value;
-    CbsField Field;
-  } bytes[] = {{row.CkDrive, CbsField::ProcessorCkDrive},
-               {row.CaDrive, CbsField::ProcessorCaDrive},
-               {row.DqDrive, CbsField::ProcessorDqDrive},
-               {row.DqsDrive, CbsField::ProcessorDqsDrive},
-               {row.RttNomWr, CbsField::RttNomWr},
-               {row.RttNomRd, CbsField::RttNomRd},
-               {row.RttWr, CbsField::RttWr},
-               {row.RttPark, CbsField::RttPark},
-               {row.DqsRttPark, CbsField::DqsRttPark},
-               {row.CaOdt, CbsField::ProcessorCaOdt},
-               {row.CkOdt, CbsField::ProcessorCkOdt},
-               {row.CsOdt, CbsField::ProcessorCsOdt},
-               {row.DqOdt, CbsField::ProcessorDqOdt},
-               {row.DqsOdt, CbsField::ProcessorDqsOdt},
-               {row.DramDqDrive, CbsField::DramDqDrive}};
-  for (const auto& [value, field] : bytes) {
-    if (value != kNoValue) m.Cbs.Fill(field, value);
-  }
-  AodRecord& aod = m.Aod;
-  if (!aod.Present()) return;
-  if (row.InterfaceVoltage != kNoValue16 && !aod.Is(AodField::InterfaceVoltageFlag, AOD_SET)) {
-    aod.Set(AodField::InterfaceVoltage, row.InterfaceVoltage);
-    aod.Set(AodField::InterfaceVoltageFlag, AOD_SET);
-  }
-  if (row.MemoryInterfaceVoltage != kNoValue16 && !aod.Is(AodField::MemoryInterfaceFlag, AOD_SET)) {
-    aod.Set(AodField::MemoryInterfaceVoltage, row.MemoryInterfaceVoltage);
-    aod.Set(AodField::MemoryInterfaceFlag, AOD_SET);
-  }
-  if (row.SocVoltage != kNoValue16 && aod.Is(AodField::SocVoltage, 0)) aod.Set(AodField::SocVoltage, row.SocVoltage);
-  if (aod.Is(AodField::DramVoltageMode, AOD_DRAM_VOLTAGE_EXPLICIT)) {
-    for (const auto& [value, field] :
-         {std::pair{row.DramVdd, AodField::DramVdd}, std::pair{row.DramVddq, AodField::DramVddq},
-          std::pair{row.MemoryIoVoltage, AodField::MemoryIoVoltage}}) {
-      if (value != kNoValue16) aod.Set(field, value);
-    }
-  }
+  const CbsPresetByte bytes[] = {{row.CkDrive, CbsField::ProcessorCkDrive},
+                                 {row.CaDrive, CbsField::ProcessorCaDrive},
+                                 {row.DqDrive, CbsField::ProcessorDqDrive},
+                                 {row.DqsDrive, CbsField::ProcessorDqsDrive},
+                                 {row.RttNomWr, CbsField::RttNomWr},
+                                 {row.RttNomRd, CbsField::RttNomRd},
+                                 {row.RttWr, CbsField::RttWr},
+                                 {row.RttPark, CbsField::RttPark},
+                                 {row.DqsRttPark, CbsField::DqsRttPark},
+                                 {row.CaOdt, CbsField::ProcessorCaOdt},
+                                 {row.CkOdt, CbsField::ProcessorCkOdt},
+                                 {row.CsOdt, CbsField::ProcessorCsOdt},
+                                 {row.DqOdt, CbsField::ProcessorDqOdt},
+                                 {row.DqsOdt, CbsField::ProcessorDqsOdt},
+                                 {row.DramDqDrive, CbsField::DramDqDrive}};
+  CbsFillPresetBytes(m, bytes);
+  CbsApplyPresetVoltages(m, row.Voltages);
 }
 
 void ForceTfawIfOpen(Mapper& m, uint32_t clocks) {
@@ -123,8 +97,7 @@ void MapTimingRules(Mapper& m) {
 void MapFastRefresh(Mapper& m) {
   const uint32_t s = m.Speed;
   if (m.Setup.MemoryProfile == 0 || m.Setup.MemoryLowLatency == 0 || s < 4800) return;
-  const uint32_t t = m.ProfileTref();
-  m.Force(SETUP_TIMING_TREF, t >= 16381 ? 0xFFF0 : 4 * t);
+  m.ForceScaledTref();
   if (s >= 6200 && s < 8400 && m.Aod.Present() && !m.Aod.Is(AodField::MemoryInterfaceFlag, AOD_SET)) {
     m.Aod.Set(AodField::MemoryInterfaceFlag, AOD_SET);
     m.Aod.Set(AodField::MemoryInterfaceVoltage, 850);
@@ -143,7 +116,7 @@ bool MapClosingRules(Mapper& m) {
       aod.Set(AodField::TrainingWord, 0x0101);
       aod.Set(AodField::TrainingByte, 1);
     } else {
-      cbs.Set(CbsField::ActiveMemoryTiming, 1);
+      cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsEnabled);
       return false;
     }
   }
@@ -159,7 +132,7 @@ bool MapClosingRules(Mapper& m) {
   } else if (s > 9000 && d == GB(24)) {
     setupStep = true;
   } else if (s >= 9000) {
-    cbs.Set(CbsField::ActiveMemoryTiming, 1);
+    cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsEnabled);
     return false;
   }
   if (setupStep) {
@@ -168,7 +141,7 @@ bool MapClosingRules(Mapper& m) {
   }
   if (s == 8000) {
     if (!(m.IcBit(1) && d == GB(24) && m.ProfileVdd() == 1350)) {
-      cbs.Set(CbsField::ActiveMemoryTiming, 1);
+      cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsEnabled);
       return false;
     }
     if (m.Setup.RttPark == SETUP_OPTION_AUTO) cbs.Set(CbsField::RttPark, 6);

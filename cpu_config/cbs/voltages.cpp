@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "cpu_config/cbs/mapper.h"
+#include "cpu_config/cbs/pmic_mailbox.h"
 #include "lib/hardware.h"
 #include "lib/protocols.h"
-#include "protocol/board_window.h"
 #include "protocol/tune.h"
-#include "record/board_mailbox.h"
 #include "record/cbs_records.h"
 
 namespace {
@@ -19,32 +18,16 @@ constexpr uint32_t kPmicLowRangeTop = 1430;
 constexpr uint32_t kPmicRangeBase = 800;
 constexpr uint32_t kHighMemoryIoVoltage = 111000;  // 1.11 V in the tuning back end's unit
 constexpr uint32_t kQueryUnitsPerMillivolt = 100;
-
-// The board controller's mailbox: its record count stands for the command, its flags for the doorbell.
-constexpr uint64_t kMailboxCommand = BOARD_WINDOW_MAILBOX + offsetof(OCOV_HEADER, Length);
-constexpr uint64_t kMailboxDoorbell = BOARD_WINDOW_MAILBOX + offsetof(OCOV_HEADER, Flags);
-constexpr uint8_t kPmicCommand = 4 * sizeof(OCOV_RECORD);
-constexpr uint8_t kDoorbellRing = OCOV_FLAG_CHANGED;
-constexpr uint8_t kDoorbellNothingToDo = OCOV_FLAG_UNCHANGED;
-constexpr uint8_t kPmicAddresses[] = {0x90, 0x92, 0x94, 0x96};
-constexpr uint8_t kPmicModeRegister = 0x2B;
-constexpr uint8_t kPmicRecordTag = 0x80;
-constexpr uint8_t kPmicHighRange = 'r';
-constexpr uint8_t kPmicLowRange = 'B';
-constexpr uint8_t kPmicRecordMark = 'B';
+// The AOD modes that bring their own memory voltages and keep the defaults out.
+constexpr uint8_t kAodOwnVoltageModes[] = {1, 2};
 
 // Extended CMOS bytes that the board's firmware reads.
-constexpr uint8_t kCmosPmicChanged = 0x96;
-constexpr uint8_t kCmosPmicChangedMark = 0x55;
 constexpr uint8_t kCmosMemoryIoA = 0xA0;
 constexpr uint8_t kCmosMemoryIoB = 0xA1;
 
-uint64_t PmicRecord(size_t slot, size_t field) {
-  return BOARD_WINDOW_MAILBOX + offsetof(BOARD_MAILBOX, Records) + slot * sizeof(OCOV_RECORD) + field;
-}
-
 bool IsDefaultsAllowed(const Mapper& m) {
-  return m.Aod.Present() && !m.Aod.Is(AodField::Mode, 1) && !m.Aod.Is(AodField::Mode, 2) &&
+  const auto ownVoltages = [&](uint8_t mode) { return m.Aod.Is(AodField::Mode, mode); };
+  return m.Aod.Present() && std::ranges::none_of(kAodOwnVoltageModes, ownVoltages) &&
          (m.Family != MapperFamily::Family1A || m.Aod.IsAuto(AodField::VoltageOwner));
 }
 
@@ -204,31 +187,6 @@ uint32_t CbsQueryTuningValue(uint32_t key, uint32_t index) {
   request.Scale = 1;
   if (IsError(query->Item(query->Context, &request)) || (request.Flags & TUNE_FLAG_ANSWERED) == 0) return 0;
   return request.Value / kQueryUnitsPerMillivolt;
-}
-
-EFI_STATUS EcSetDimmPmicMode(bool on) {
-  const uint8_t present = MmioRead8(PmicRecord(0, offsetof(OCOV_RECORD, ValueCopies)));
-  if (on && present == kPmicHighRange) return EFI_SUCCESS;
-  if (!on) {
-    if (MmioRead8(kMailboxCommand) == 0) return EFI_SUCCESS;
-    if (present != kPmicHighRange) {
-      MmioWrite8(kMailboxDoorbell, kDoorbellNothingToDo);
-      return EFI_SUCCESS;
-    }
-  }
-  const uint8_t mode = on ? kPmicHighRange : kPmicLowRange;
-  for (size_t slot = 0; slot < std::size(kPmicAddresses); ++slot) {
-    MmioWrite8(PmicRecord(slot, offsetof(OCOV_RECORD, Device)), kPmicAddresses[slot]);
-    MmioWrite8(PmicRecord(slot, offsetof(OCOV_RECORD, Register)), kPmicModeRegister);
-    MmioWrite8(PmicRecord(slot, offsetof(OCOV_RECORD, Tag)), kPmicRecordTag);
-    MmioWrite8(PmicRecord(slot, offsetof(OCOV_RECORD, Value)), mode);
-    MmioWrite8(PmicRecord(slot, offsetof(OCOV_RECORD, PreviousValue)), kPmicRecordMark);
-    MmioWrite8(PmicRecord(slot, offsetof(OCOV_RECORD, ValueCopies)), mode);
-  }
-  MmioWrite8(kMailboxCommand, kPmicCommand);
-  MmioWrite8(kMailboxDoorbell, kDoorbellRing);
-  CmosWrite(CmosPorts::Extended, kCmosPmicChanged, kCmosPmicChangedMark);
-  return EFI_SUCCESS;
 }
 
 void MapProfileVoltages(Mapper& m) {

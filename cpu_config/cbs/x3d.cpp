@@ -15,6 +15,13 @@ constexpr uint32_t kSmnDiePresence = 0x5D3BC;
 constexpr uint32_t kDiePresentBits[] = {1U << 22, 1U << 23};
 constexpr unsigned kCcdShift = 25;
 
+// What a mode variable that is not stored reads as.
+constexpr uint8_t kNotStored = 0xFF;
+// The core information's CCD mask, the record's narrower one, and the present cores that a core mask can name.
+constexpr size_t kCcdMaskBits = 8 * sizeof(AOD_CORE_INFO::CcdMask);
+constexpr uint32_t kAodCcdMask = 0xFF;
+constexpr size_t kCoreMaskBits = 8;
+
 struct X3dProbe {
   uint32_t Signature;
   uint32_t Register;
@@ -58,7 +65,7 @@ size_t CcdLimit(const AOD_CORE_INFO& info) {
 size_t CoreLimit(const AOD_CORE_INFO& info) {
   return info.CoresPerCcd < AOD_CORE_INFO_CORES ? info.CoresPerCcd : AOD_CORE_INFO_CORES;
 }
-bool IsPresent(const AOD_CORE_INFO& info, size_t ccd) { return ccd < 32 && (info.CcdMask >> ccd & 1) != 0; }
+bool IsPresent(const AOD_CORE_INFO& info, size_t ccd) { return ccd < kCcdMaskBits && (info.CcdMask >> ccd & 1) != 0; }
 
 // Only the first present CCD's cores run.
 void KeepFirstCcd(AOD_CORE_INFO& info) {
@@ -86,7 +93,7 @@ void RunAllCores(AOD_CORE_INFO& info) {
 // switch, so later CCDs get none.
 void CopyCoreMasks(const AOD_CORE_INFO& info, AodRecord& aod) {
   aod.Set(AodField::CoresPerCcd, info.CoresPerCcd);
-  aod.Set(AodField::CcdMask, info.CcdMask & 0xFF);
+  aod.Set(AodField::CcdMask, info.CcdMask & kAodCcdMask);
   aod.Set(AodField::CcdCount, info.CcdCount);
   aod.Set(AodField::CoresDisabled, 0);
   const uint32_t presence = aod.Get(AodField::CcdMask);
@@ -96,7 +103,7 @@ void CopyCoreMasks(const AOD_CORE_INFO& info, AodRecord& aod) {
     uint32_t mask = 0;
     for (size_t core = 0, present = 0; core < CoreLimit(info); ++core) {
       if (info.Cores[ccd][core] == AOD_CORE_ABSENT) continue;
-      if (info.Cores[ccd][core] == AOD_CORE_OFF && present < 8) {
+      if (info.Cores[ccd][core] == AOD_CORE_OFF && present < kCoreMaskBits) {
         mask |= 1U << present;
         aod.Set(AodField::CoresDisabled, 1);
       }
@@ -129,26 +136,27 @@ void AodApplyX3dCoreMode(AodRecord& aod) {
   Result<uint8_t> choice = Fail(EFI_NOT_FOUND);
   if (!mode) choice = ReadModeVariable(kX3dModeChoiceVariable, &choiceAttributes);
   if (!mode && !choice) return;
-  const uint8_t k = mode.ValueOr(0xFF);
-  const uint8_t v = choice.ValueOr(0xFF);
+  const uint8_t k = mode.ValueOr(kNotStored);
+  const uint8_t v = choice.ValueOr(kNotStored);
 
   Result<AOD_CORE_INFO> info = ReadCoreInfo();
   if (!info) return;
 
-  if (aod.Is(AodField::CoreMode, 1)) {
-    if (k == 0) {
-      WriteModeVariable(kX3dModeVariable, modeAttributes, 1);
-    } else if (k == 0xFF && v == (X3D_CHOICE_PENDING | X3D_CHOICE_V_CACHE)) {
+  if (aod.Is(AodField::CoreMode, kCoreModeFirstCcd)) {
+    if (k == kCoreModeAllCcds) {
+      WriteModeVariable(kX3dModeVariable, modeAttributes, kCoreModeFirstCcd);
+    } else if (k == kNotStored && v == (X3D_CHOICE_PENDING | X3D_CHOICE_V_CACHE)) {
       WriteModeVariable(kX3dModeChoiceVariable, choiceAttributes, X3D_CHOICE_V_CACHE);
     } else {
       return;
     }
     KeepFirstCcd(*info);
-  } else if (aod.Is(AodField::CoreMode, 0)) {
+  } else if (aod.Is(AodField::CoreMode, kCoreModeAllCcds)) {
     const uint8_t tested = v & X3D_CHOICE_TEST_MASK;
-    if (k == 1) {
-      WriteModeVariable(kX3dModeVariable, modeAttributes, 0);
-    } else if (k == 0xFF && tested >= X3D_CHOICE_PENDING && tested <= (X3D_CHOICE_PENDING | 2)) {
+    if (k == kCoreModeFirstCcd) {
+      WriteModeVariable(kX3dModeVariable, modeAttributes, kCoreModeAllCcds);
+    } else if (k == kNotStored && tested >= X3D_CHOICE_PENDING &&
+               tested <= (X3D_CHOICE_PENDING | SETUP_CORE_MODE_PERFORMANCE)) {
       WriteModeVariable(kX3dModeChoiceVariable, choiceAttributes, v & ~X3D_CHOICE_PENDING);
     } else {
       return;
@@ -173,7 +181,7 @@ void CbsApplyModeChoice(const SETUP_DATA& setup, AodRecord& aod) {
                             setup.CoreFrequency[0] != 0 || setup.CoreFrequency[1] != 0 || setup.CoreFrequency[2] != 0 ||
                             setup.CoreFrequency[3] != 0 || setup.CpuVoltage != 0;
   if (manualTuning) {
-    if (isVCache) aod.Set(AodField::CoreMode, 0);
+    if (isVCache) aod.Set(AodField::CoreMode, kCoreModeAllCcds);
     v = isVCache ? X3D_CHOICE_PENDING : 0;
     WriteModeVariable(kX3dModeChoiceVariable, attributes, v);
     WriteModeVariable(kX3dSwitchControlVariable, VARIABLE_NV_BS_RT, X3D_SWITCH_CONTROL_ALL);
@@ -191,5 +199,5 @@ void CbsApplyModeChoice(const SETUP_DATA& setup, AodRecord& aod) {
   }
   WriteModeVariable(kX3dModeChoiceVariable, attributes, v);
   WriteModeVariable(kX3dSwitchControlVariable, VARIABLE_NV_BS_RT, X3D_SWITCH_CONTROL_ALL);
-  aod.Set(AodField::CoreMode, m == SETUP_CORE_MODE_V_CACHE ? 1 : 0);
+  aod.Set(AodField::CoreMode, m == SETUP_CORE_MODE_V_CACHE ? kCoreModeFirstCcd : kCoreModeAllCcds);
 }

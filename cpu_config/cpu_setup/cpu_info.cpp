@@ -2,6 +2,7 @@
 
 #include "cpu_config/cpu_setup/caches.h"
 #include "cpu_config/cpu_setup/msr.h"
+#include "cpu_config/register_field.h"
 #include "lib/protocols.h"
 #include "record/cpu_records.h"
 
@@ -11,6 +12,10 @@ constexpr uint32_t kCpuidFeatures = 1;
 constexpr uint32_t kCpuidBrand = 0x80000002;
 constexpr uint32_t kCpuidSizes = 0x80000008;
 constexpr uint32_t kFeatureThreads = 1 << 28;
+constexpr RegisterField kLogicalProcessors{16, 8};  // in the features' EBX
+constexpr RegisterField kInitialApicId{24, 8};      // likewise
+constexpr RegisterField kModelAndStepping{0, 8};    // of the signature
+constexpr uint32_t kMillivoltsPerTenth = 100;
 
 std::span<CPU_INFO_RECORD> gRecords;
 CacheList gCaches;
@@ -45,11 +50,11 @@ CPU_INFO_RECORD DescribeBootProcessor(CPU_EXTRA_INFO_PROTOCOL& extra) {
       .Signature = id.Eax,
       .Features = uint64_t{id.Ecx} << 32 | id.Edx,
       .BrandString = ReadBrandString(),
-      .ThreadsPerPackage =
-          static_cast<uint8_t>((id.Edx & kFeatureThreads) != 0 ? id.Ebx >> 16 : Cpuid(kCpuidSizes).Ecx + 1),
+      .ThreadsPerPackage = static_cast<uint8_t>((id.Edx & kFeatureThreads) != 0 ? kLogicalProcessors.Of(id.Ebx)
+                                                                                : Cpuid(kCpuidSizes).Ecx + 1),
       .RatedMegahertz = info.RatedMegahertz,
       .MeasuredMegahertz = MeasureMegahertz(),
-      .Millivolts = known ? static_cast<uint32_t>((info.Voltage - CPU_VOLTAGE_IN_TENTHS) * 100) : 0,
+      .Millivolts = known ? static_cast<uint32_t>((info.Voltage - CPU_VOLTAGE_IN_TENTHS) * kMillivoltsPerTenth) : 0,
       .MicrocodeLevel = static_cast<uint32_t>(ReadMsr(MSR_PATCH_LEVEL)),
       .Caches = gCaches.data(),
   };
@@ -60,10 +65,10 @@ void FillHobEntry(CPU_DATA_HOB_ENTRY& entry, const CPU_INFO_RECORD& record, uint
   entry.Valid = 1;
   entry.Signature = record.Signature;
   entry.Features = record.Features;
-  entry.ModelAndStepping = record.Signature & 0xFF;
+  entry.ModelAndStepping = kModelAndStepping.Of(record.Signature);
   entry.Cleared0 = entry.Cleared1 = 0;
   entry.ProcessorId = static_cast<uint8_t>(processorId);
-  entry.BootApicId = Cpuid(kCpuidFeatures).Ebx >> 24;
+  entry.BootApicId = kInitialApicId.Of(Cpuid(kCpuidFeatures).Ebx);
 }
 
 EFI_STATUS GetCpuInfo(const CPU_INFO_PROTOCOL*, size_t index, const CPU_INFO_RECORD** info) {

@@ -4,6 +4,7 @@
 #include "cpu_config/cpu_setup/msr.h"
 #include "cpu_config/cpu_setup/mtrr.h"
 #include "cpu_config/cpu_setup/s3_save.h"
+#include "cpu_config/register_field.h"
 #include "lib/hob.h"
 #include "lib/status_code.h"
 #include "lib/variables.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr uint32_t kCpuInitProgress = 0x00018000;
 constexpr uint32_t kNorthbridgeCapabilities = PciAddress(0, 0x18, 3, 0xE8);
+constexpr RegisterField kSmtCapable{0, 1};  // of the northbridge capabilities
+constexpr RegisterField kPStateLimit{4, 3};
 
 size_t gProcessorCount;
 CPU_S3_RESUME_PAGE* gS3Page;
@@ -34,7 +37,7 @@ Result<StoredSetup> ReadSetup() {
 }
 
 EFI_STATUS RecordPStateLimit(StoredSetup& setup) {
-  setup.Data.PStateLimit = ReadMsr(MSR_PSTATE_LIMIT) >> 4 & 0x7;
+  setup.Data.PStateLimit = kPStateLimit.Of(ReadMsr(MSR_PSTATE_LIMIT));
   return WriteVariable(kSetupVariableName, gSetupVariableGuid, setup.Attributes, BytesOf(setup.Data).first(setup.Size));
 }
 
@@ -76,7 +79,7 @@ CPU_SETUP_OPTIONS CpuSetupReadOptions(const Result<StoredSetup>& stored) {
 
 EFI_STATUS WriteCpuFeatures(ByteView hob) {
   const uint8_t threads = TRY(hob.Load<uint8_t>(offsetof(CPU_DATA_HOB, ThreadCount)));
-  const uint8_t hasSmt = PciRead32(kNorthbridgeCapabilities) & 1;
+  const uint8_t hasSmt = kSmtCapable.Of(PciRead32(kNorthbridgeCapabilities));
   const SETUP_CPU_FEATURES features{
       .ThreadCount = threads, .HasSmt = hasSmt, .CoreCount = static_cast<uint8_t>(threads >> hasSmt)};
   return WriteVariable(kSetupCpuFeaturesName, gSetupVariableGuid, VARIABLE_NV_BS, BytesOf(features));

@@ -18,6 +18,9 @@ constexpr uint8_t kStartInitialisation = 0x11;
 constexpr uint8_t kMode8086 = 0x01;
 constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint32_t kPciInterruptLine = 0x3C;
+constexpr uint8_t kCascadeLine = 2;  // the master's line that the slave raises
+constexpr uint16_t kAllMasked = 0xFFFF;
+constexpr uint16_t kAllEdgeTriggered = 0;
 
 struct Controller {
   uint16_t CommandPort;
@@ -36,8 +39,8 @@ struct Controller {
 };
 
 struct Lines {
-  uint16_t Mask = 0xFFFF;
-  uint16_t EdgeLevel = 0;
+  uint16_t Mask = kAllMasked;
+  uint16_t EdgeLevel = kAllEdgeTriggered;
 
   void Get(uint16_t* mask, uint16_t* edgeLevel) const {
     if (mask != nullptr) *mask = Mask;
@@ -49,8 +52,9 @@ struct Lines {
   }
 };
 
-constinit Controller gMaster{.CommandPort = 0x20, .DataPort = 0x21, .EdgeLevelPort = 0x4D0, .Cascade = 1 << 2};
-constinit Controller gSlave{.CommandPort = 0xA0, .DataPort = 0xA1, .EdgeLevelPort = 0x4D1, .Cascade = 2};
+constinit Controller gMaster{
+    .CommandPort = 0x20, .DataPort = 0x21, .EdgeLevelPort = 0x4D0, .Cascade = 1 << kCascadeLine};
+constinit Controller gSlave{.CommandPort = 0xA0, .DataPort = 0xA1, .EdgeLevelPort = 0x4D1, .Cascade = kCascadeLine};
 constinit Lines gLines[Efi8259MaxMode] = {};
 constinit EFI_8259_MODE gMode = Efi8259ProtectedMode;
 
@@ -138,8 +142,6 @@ constinit Self gProtocol = {
 }  // namespace
 
 EFI_STATUS Legacy8259Install() {
-  constexpr uint16_t kAllMasked = 0xFFFF;
-  constexpr uint16_t kAllEdgeTriggered = 0;
   Legacy8259SetVectorBase(&gProtocol, kMasterVectors, kSlaveVectors);
   Legacy8259SetMode(&gProtocol, Efi8259ProtectedMode, &kAllMasked, &kAllEdgeTriggered);
   EFI_HANDLE handle = gImageHandle;

@@ -40,7 +40,9 @@ inline uint64_t ExposeFixedDramBits() {
   return previous;
 }
 
-inline bool IsBootProcessor() { return (ReadMsr(MSR_APIC_BASE) & 1 << 8) != 0; }
+inline constexpr uint64_t APIC_BASE_BOOT_PROCESSOR = 1 << 8;
+
+inline bool IsBootProcessor() { return (ReadMsr(MSR_APIC_BASE) & APIC_BASE_BOOT_PROCESSOR) != 0; }
 
 // Consecutive registers.
 struct MsrRun {

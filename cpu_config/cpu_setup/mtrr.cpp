@@ -14,6 +14,7 @@ constexpr uint32_t kFixedEnd = 0x100000;
 constexpr uint32_t kFixedSize = 4 * KiB;
 constexpr uint8_t kReadDram = 0x10;
 constexpr uint8_t kWriteDram = 0x08;
+constexpr uint32_t kRangesPerMsr = sizeof(uint64_t);
 
 constexpr std::array kSyncedMsrs = MsrList<33>({kVariableMtrrs,
                                                 kFixed64KMtrr,
@@ -83,12 +84,12 @@ uint8_t DramBitsFor(FixedRangeMode mode) {
 // For the fixed ranges from `first` up to, but not including, `end`.
 void SetDramBits(uint32_t first, uint32_t end, uint8_t bits) {
   for (uint32_t range = first; range < end;) {
-    const uint32_t msr = MSR_MTRR_FIX_4K + range / 8;
+    const uint32_t msr = MSR_MTRR_FIX_4K + range / kRangesPerMsr;
     uint64_t types = ReadMsr(msr);
     do {
-      uint8_t& type = MutableBytesOf(types)[range % 8];
+      uint8_t& type = MutableBytesOf(types)[range % kRangesPerMsr];
       type = (type & ~(kReadDram | kWriteDram)) | bits;
-    } while (++range < end && range % 8 != 0);
+    } while (++range < end && range % kRangesPerMsr != 0);
     WriteMsr(msr, types);
   }
 }

@@ -1,3 +1,4 @@
+// Reads any bytes as a list of HII image packages, and frees whatever pictures it yields.
 #include "fuzz/graphics/fuzz_input.h"
 #include "gui/engine/image/hii_images.h"
 #include "gui/engine/raster/bitmap.h"

@@ -1,3 +1,4 @@
+// Decodes any bytes as a JPEG picture.
 #include "fuzz/graphics/fuzz_input.h"
 #include "gui/engine/codec/jpeg.h"
 

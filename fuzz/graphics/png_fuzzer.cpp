@@ -1,3 +1,4 @@
+// Decodes any bytes as a PNG picture, and unpacks them as bytes carried in one.
 #include <bit>
 
 #include "fuzz/graphics/fuzz_input.h"

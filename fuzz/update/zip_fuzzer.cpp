@@ -1,3 +1,4 @@
+// Reads any bytes as a ZIP archive. An entry that comes out has a size that the caller accepts.
 #include "fuzz/graphics/fuzz_input.h"
 #include "gui/pages/update/zip_archive.h"
 

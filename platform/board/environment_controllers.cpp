@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/bytes.h"
 #include "platform/board/board_controller.h"
 #include "platform/board/super_io_chip.h"
 
@@ -38,9 +39,65 @@ constexpr struct {
                      {&Chassis::SocRail, 0, 1},         {&Chassis::CpuMiscRail, 0, 1},
                      {&Chassis::MemoryIoRail, 0, 1}};
 
+// Each output has a main point in its own block, three more points on one page and six on another, whose duties
+// stand apart. The points have a whole slope each; its eighths and its sign are a nibble beside it.
+struct PrimaryFanOutput {
+  uint16_t Mode;
+  uint16_t Main;
+  uint16_t FarDuties;
+};
+constexpr PrimaryFanOutput kPrimaryFanOutputs[] = {
+    {0x15, 0x60, 0x370}, {0x16, 0x68, 0x376}, {0x17, 0x70, 0x380}, {0x7F, 0x78, 0x386}, {0xA7, 0xA0, 0x390}};
+constexpr uint8_t kAutomaticMode = 0x80;
+
+struct MainPointRegisters {
+  uint8_t StartTemperature;
+  uint8_t Temperature;
+  uint8_t FullSpeedTemperature;
+  uint8_t Duty;
+  uint8_t WholeSlope;
+  uint8_t Source;
+};
+static_assert(sizeof(MainPointRegisters) == 6);
+constexpr uint8_t kSourceMask = 0x1F;
+
+struct NearPointRegisters {
+  uint8_t Temperature;
+  uint8_t WholeSlope;
+  uint8_t Flags;  // enabled, and the slope's nibble
+  uint8_t Duty;
+};
+struct NearPointPage {
+  NearPointRegisters Points[3];
+  uint8_t MainSlope;  // the main point's eighths, in the upper nibble; the main point has no sign
+};
+static_assert(sizeof(NearPointPage) == 0x0D);
+constexpr uint8_t kPointEnabled = 0x80;
+constexpr int kMainSlopeShift = 4;
+
+struct FarPointRegisters {
+  uint8_t Temperature;
+  uint8_t WholeSlope;
+};
+struct FarPointPage {
+  FarPointRegisters Points[6];
+  uint8_t Enabled;          // a bit a point
+  uint8_t SlopeNibbles[3];  // two points a byte, the first in the lower nibble
+};
+static_assert(sizeof(FarPointPage) == 0x10);
+
+constexpr size_t kNearPointPages = 0x210;
+constexpr size_t kFarPointPages = 0x310;
+constexpr size_t kPointPageStride = 0x10;
+constexpr int kSlopeEighths = 8;
+constexpr uint8_t kSlopeEighthsMask = 0x07;
+constexpr uint8_t kSlopeSign = 0x08;
+constexpr int kNibbleBits = 4;
+
 constexpr size_t kVoltageFractions = 0x22D;
 constexpr size_t kCpuTemperatureOffset = 0x59;
 constexpr size_t kOffsetLock = 0x5C;
+constexpr uint8_t kOffsetsWritable = 0x80;
 
 // ---- And the secondary ----
 
@@ -78,7 +135,7 @@ uint8_t PrimaryEc::ReadByte(const Access& access) {
 
 void PrimaryEc::WriteByte(const Access& access, uint8_t value) {
   NoteAccess();
-  const bool locked = access.Offset == kCpuTemperatureOffset && (Registers[kOffsetLock] & 0x80) == 0;
+  const bool locked = access.Offset == kCpuTemperatureOffset && (Registers[kOffsetLock] & kOffsetsWritable) == 0;
   if (!locked) Registers[access.Offset % Registers.size()] = value;
 }
 
@@ -104,29 +161,28 @@ std::optional<uint8_t> PrimaryEc::Measure(size_t index) const {
 
 // An output is at full duty until it is put in automatic mode, and a point counts once it has been enabled.
 FanCurve PrimaryEc::Curve(size_t output) const {
-  constexpr struct {
-    uint16_t Mode, Main, Duties;
-  } kOutputs[] = {
-      {0x15, 0x60, 0x370}, {0x16, 0x68, 0x376}, {0x17, 0x70, 0x380}, {0x7F, 0x78, 0x386}, {0xA7, 0xA0, 0x390}};
-  if ((Registers[kOutputs[output].Mode] & 0x80) == 0) return {};
-  const uint8_t* main = &Registers[kOutputs[output].Main];
-  const uint8_t* page2 = &Registers[0x210 + 0x10 * output];
-  const uint8_t* page3 = &Registers[0x310 + 0x10 * output];
+  const PrimaryFanOutput& wiring = kPrimaryFanOutputs[output];
+  if ((Registers[wiring.Mode] & kAutomaticMode) == 0) return {};
+  const auto main = LoadUnaligned<MainPointRegisters>(&Registers[wiring.Main]);
+  const auto nearPage = LoadUnaligned<NearPointPage>(&Registers[kNearPointPages + kPointPageStride * output]);
+  const auto farPage = LoadUnaligned<FarPointPage>(&Registers[kFarPointPages + kPointPageStride * output]);
 
-  FanCurve curve{
-      .Source = static_cast<uint8_t>(main[5] & 0x1F), .StartTemperature = main[0], .FullSpeedTemperature = main[2]};
-  // The nibble has the slope's eighths and its sign.
+  FanCurve curve{.Source = static_cast<uint8_t>(main.Source & kSourceMask),
+                 .StartTemperature = main.StartTemperature,
+                 .FullSpeedTemperature = main.FullSpeedTemperature};
   const auto add = [&](uint8_t temperature, uint8_t duty, uint8_t wholeSlope, int nibble) {
-    const int slope = wholeSlope * 8 + (nibble & 7);
-    curve.Points[curve.PointCount++] = {temperature, duty, static_cast<int16_t>((nibble & 8) != 0 ? -slope : slope)};
+    const int slope = wholeSlope * kSlopeEighths + (nibble & kSlopeEighthsMask);
+    const bool falling = (nibble & kSlopeSign) != 0;
+    curve.Points[curve.PointCount++] = {temperature, duty, static_cast<int16_t>(falling ? -slope : slope)};
   };
-  add(main[1], main[3], main[4], page2[0x0C] >> 4 & 7);
-  for (const uint8_t* point = page2; point < page2 + 12; point += 4) {
-    if ((point[2] & 0x80) != 0) add(point[0], point[3], point[1], point[2]);
+  add(main.Temperature, main.Duty, main.WholeSlope, nearPage.MainSlope >> kMainSlopeShift & kSlopeEighthsMask);
+  for (const NearPointRegisters& point : nearPage.Points) {
+    if ((point.Flags & kPointEnabled) != 0) add(point.Temperature, point.Duty, point.WholeSlope, point.Flags);
   }
-  for (size_t i = 0; i < 6; ++i) {
-    if ((page3[0x0C] >> i & 1) == 0) continue;
-    add(page3[2 * i], Registers[kOutputs[output].Duties + i], page3[2 * i + 1], page3[0x0D + i / 2] >> 4 * (i % 2));
+  for (size_t i = 0; i < std::size(farPage.Points); ++i) {
+    if ((farPage.Enabled >> i & 1) == 0) continue;
+    const int nibble = farPage.SlopeNibbles[i / 2] >> kNibbleBits * (i % 2);
+    add(farPage.Points[i].Temperature, Registers[wiring.FarDuties + i], farPage.Points[i].WholeSlope, nibble);
   }
   return curve;
 }

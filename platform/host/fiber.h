@@ -22,7 +22,6 @@ class Fiber {
   [[noreturn]] void Exit();
 
   bool IsRunning() const { return running_; }
-  bool HasEnded() const { return ended_; }
 
  private:
   [[noreturn]] static void Start(Fiber* fiber);

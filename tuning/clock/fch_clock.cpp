@@ -34,12 +34,13 @@ constexpr uint16_t kResetPort = 0xCF9;
 constexpr uint8_t kWarmReset = 0x06;
 constexpr uint8_t kColdReset = 0x0E;
 
-bool IsSupportedFamily() {
-  const uint8_t family = TuneCpuFamily();
-  return family == 0x17 || family == 0x19 || family == 0x1A;
-}
+// Family 17h's models 70h need a power cycle for a new clock and its models 60h a warm reset, as every later family
+// does; its other models take the clock at the next reset.
+constexpr uint8_t kPowerCycleModels = 0x70;
+constexpr uint8_t kWarmResetModels = 0x60;
+constexpr uint8_t kModelRange = 0xF0;
 
-bool IsFamily17(uint8_t modelRange) { return TuneCpuFamily() == 0x17 && (TuneCpuModel() & 0xF0) == modelRange; }
+bool IsFamily17(uint8_t models) { return TuneCpuFamily() == kCpuFamily17 && (TuneCpuModel() & kModelRange) == models; }
 
 void EnableClockRegisters() {
   constexpr IndexedRegisters kPmRegisters(0xCD6);
@@ -49,7 +50,7 @@ void EnableClockRegisters() {
 }
 
 void TuneFchClockInit(TuneDriver&) {
-  if (IsSupportedFamily()) EnableClockRegisters();
+  if (IsKnownFamily(TuneCpuFamily())) EnableClockRegisters();
 }
 
 EFI_STATUS TuneFchClockCheck(const ClockSelection& item) {
@@ -70,7 +71,7 @@ Result<uint32_t> TuneFchClockGet(TuneDriver&, const ClockSelection& item) {
   RETURN_IF_ERROR(TuneFchClockCheck(item));
   const uint32_t scale = item.Variant->Scale;
   if (item.Id > TUNE_CLOCK_RATIO_B) return item.Variant->Default / scale * scale;
-  return item.Binding->FchProgrammable && IsSupportedFamily() ? ReadMegahertz() * scale : 0;
+  return item.Binding->FchProgrammable && IsKnownFamily(TuneCpuFamily()) ? ReadMegahertz() * scale : 0;
 }
 
 void ColdReset() {
@@ -116,21 +117,21 @@ void TuneFchClockProgram(TuneDriver& driver, uint32_t megahertz) {
   MmioModify32(kClockControl, 0, kUpdateRequest);
   MmioModify32(kPllConfig3, kReferenceDivider, 0);
   MmioModify32(kPllConfig3, kCodeMask, code << kCodeShift);
-  const bool needsPowerCycle = IsFamily17(0x70);
+  const bool needsPowerCycle = IsFamily17(kPowerCycleModels);
   needsPowerCycle ? ArmSwitchOverWatchdog() : TunePllLoop();
   MmioModify32(kClockControl, 0, kFractionalEnable);
   MmioModify32(kClockControl, 0, kUpdateRequest);
 
   if (needsPowerCycle) {
     ColdReset();
-  } else if (IsFamily17(0x60) || TuneCpuFamily() != 0x17) {
+  } else if (IsFamily17(kWarmResetModels) || TuneCpuFamily() != kCpuFamily17) {
     TuneClockStopGuards(driver);
     IoWrite8(kResetPort, kWarmReset);
   }
 }
 
 EFI_STATUS TuneFchClockSet(TuneDriver& driver, const ClockSelection& item, uint32_t value) {
-  if (!IsSupportedFamily()) return EFI_UNSUPPORTED;
+  if (!IsKnownFamily(TuneCpuFamily())) return EFI_UNSUPPORTED;
   const uint32_t current = TRY(TuneFchClockGet(driver, item));
   if (item.Id > TUNE_CLOCK_RATIO_B || value == TUNE_CLOCK_AUTO) return EFI_SUCCESS;
 

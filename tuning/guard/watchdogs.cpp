@@ -210,6 +210,10 @@ GuardDevices FindWatchdogs() {
   constexpr uint8_t kAddresses[] = {0xD2, 0xD4, 0xD6, 0xD8, 0xDA, 0xDC, 0xDE};
   constexpr size_t kDeviceId = 7;
   constexpr size_t kVendorId = 8;
+  constexpr uint8_t kSmbusWatchdogDevice = 0x50;
+  constexpr uint8_t kSmbusWatchdogVendor = 0x01;  // in the low nibble
+  constexpr uint8_t kResetDevice = 0x5A;          // turns the FCH watchdog's output into a reset
+  constexpr uint8_t kResetDeviceVendor = 0xA5;
 
   GuardDevices devices{};
   for (const uint8_t address : kAddresses) {
@@ -217,8 +221,8 @@ GuardDevices FindWatchdogs() {
     if (!registers) continue;
     const uint8_t device = (*registers)[kDeviceId];
     const uint8_t vendor = (*registers)[kVendorId];
-    if (device == 0x50 && (vendor & 0x0F) == 0x01) devices.SmbusWatchdog = address;
-    if (device == 0x5A && vendor == 0xA5) devices.FchWatchdogWired = true;
+    if (device == kSmbusWatchdogDevice && (vendor & 0x0F) == kSmbusWatchdogVendor) devices.SmbusWatchdog = address;
+    if (device == kResetDevice && vendor == kResetDeviceVendor) devices.FchWatchdogWired = true;
   }
   if (devices.SmbusWatchdog)
     TuneSmbusWriteBlockByte(*devices.SmbusWatchdog, smbus::kByteCount, smbus::kBytesToReadBack);

@@ -37,40 +37,59 @@ constexpr FanController kControllers[] = {
 constexpr size_t kNearPointCount = 3;
 constexpr int kSlopeLowBits = 3;
 
+// The main block: the start, the first point and the full-speed temperature.
+enum MainRegister : uint8_t { kStart, kMainTemperature, kFullSpeed, kMainDuty, kMainSlopeHigh, kMainSource };
+constexpr uint8_t kSourceBits = 0x1F;
+constexpr uint8_t kControlLatch = 0xC0;
+
+// The near page: three points of four registers, then the main point's slope bits.
+enum NearPointRegister : uint8_t { kNearTemperature, kNearSlopeHigh, kNearFlags, kNearDuty, kNearPointSize };
+constexpr uint8_t kMainSlopeLow = 0x0C;
+constexpr uint8_t kMainSlopeLowBits = 0x70;
+constexpr uint8_t kPointEnabled = 0x80;
+constexpr uint8_t kSlopeLowMask = 0x07;
+constexpr uint8_t kSlopeSignMask = 0x08;
+
+// The far page: six points of two registers, a bit a point that enables it, and their slope bits, a nibble each.
+enum FarPointRegister : uint8_t { kFarTemperature, kFarSlopeHigh, kFarPointSize };
+constexpr uint8_t kFarEnabled = 0x0C;
+constexpr uint8_t kFarSlopeLow = 0x0D;
+constexpr int kNibbleBits = 4;
+
 constexpr uint16_t At(uint16_t base, size_t offset) { return static_cast<uint16_t>(base + offset); }
 
 constexpr FieldRow MainRow(const FanController& fan) {
-  return {.Latch = {fan.Control, 0xC0},
-          .StartTemperature = fan.Main,
-          .Temperature = At(fan.Main, 1),
-          .FullSpeedTemperature = At(fan.Main, 2),
-          .Duty = At(fan.Main, 3),
-          .SlopeHigh = At(fan.Main, 4),
-          .SlopeLow = {At(fan.NearPoints, 0x0C), 0x70},
-          .Source = {At(fan.Main, 5), 0x1F},
+  return {.Latch = {fan.Control, kControlLatch},
+          .StartTemperature = At(fan.Main, kStart),
+          .Temperature = At(fan.Main, kMainTemperature),
+          .FullSpeedTemperature = At(fan.Main, kFullSpeed),
+          .Duty = At(fan.Main, kMainDuty),
+          .SlopeHigh = At(fan.Main, kMainSlopeHigh),
+          .SlopeLow = {At(fan.NearPoints, kMainSlopeLow), kMainSlopeLowBits},
+          .Source = {At(fan.Main, kMainSource), kSourceBits},
           .Option = fan.Control};
 }
 
 constexpr FieldRow NearPointRow(const FanController& fan, size_t point) {
-  const uint16_t base = At(fan.NearPoints, 4 * point);
-  return {.Latch = {At(base, 2), 0x80},
-          .Temperature = base,
-          .Duty = At(base, 3),
-          .SlopeHigh = At(base, 1),
-          .SlopeLow = {At(base, 2), 0x07},
-          .SlopeSign = {At(base, 2), 0x08}};
+  const uint16_t base = At(fan.NearPoints, kNearPointSize * point);
+  return {.Latch = {At(base, kNearFlags), kPointEnabled},
+          .Temperature = At(base, kNearTemperature),
+          .Duty = At(base, kNearDuty),
+          .SlopeHigh = At(base, kNearSlopeHigh),
+          .SlopeLow = {At(base, kNearFlags), kSlopeLowMask},
+          .SlopeSign = {At(base, kNearFlags), kSlopeSignMask}};
 }
 
 // Two points share the register of their slopes' low bits and signs.
 constexpr FieldRow FarPointRow(const FanController& fan, size_t point) {
-  const uint16_t shared = At(fan.FarPoints, 0x0D + point / 2);
-  const size_t shift = point % 2 * 4;
-  return {.Latch = {At(fan.FarPoints, 0x0C), ec::Bit(point)},
-          .Temperature = At(fan.FarPoints, 2 * point),
+  const uint16_t shared = At(fan.FarPoints, kFarSlopeLow + point / 2);
+  const size_t shift = point % 2 * kNibbleBits;
+  return {.Latch = {At(fan.FarPoints, kFarEnabled), ec::Bit(point)},
+          .Temperature = At(fan.FarPoints, kFarPointSize * point + kFarTemperature),
           .Duty = At(fan.FarDuties, point),
-          .SlopeHigh = At(fan.FarPoints, 2 * point + 1),
-          .SlopeLow = {shared, static_cast<uint8_t>(0x07 << shift)},
-          .SlopeSign = {shared, static_cast<uint8_t>(0x08 << shift)}};
+          .SlopeHigh = At(fan.FarPoints, kFarPointSize * point + kFarSlopeHigh),
+          .SlopeLow = {shared, static_cast<uint8_t>(kSlopeLowMask << shift)},
+          .SlopeSign = {shared, static_cast<uint8_t>(kSlopeSignMask << shift)}};
 }
 
 constexpr auto PRIMARY_EC_FIELD_MAP = [] {

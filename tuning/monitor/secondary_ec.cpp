@@ -11,7 +11,10 @@ constexpr ec::BeepPin kBeepPin{.FunctionRegister = 0x29, .SimpleIoRegister = 0xC
 
 // The chip itself has three of each. The two temperature channels after them exist in name only.
 constexpr uint8_t kInputCount = 3;
-constexpr bool IsDummyTemperature(uint8_t channel) { return channel == 3 || channel == 4; }
+constexpr uint8_t kDummyTemperatures = 2;
+constexpr bool IsDummyTemperature(uint8_t channel) {
+  return channel >= kInputCount && channel < kInputCount + kDummyTemperatures;
+}
 
 // The speeds of fans 3 to 6, which the board controller measures.
 constexpr uint16_t kWindowSpeeds[] = {0xC0A, 0xC0C, 0xC14, 0xC16};

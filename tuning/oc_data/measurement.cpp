@@ -58,9 +58,11 @@ void PublishBaseClock(uint32_t clock) {
   constexpr uint64_t kClockMode = 0xFED80EAC;
   constexpr uint32_t kClockModeMask = 0xC00000;
   constexpr uint32_t kMemoryOnInternalClock = 0x800000;
+  constexpr uint32_t kBaseClockTag = 'B' << 24 | 'C' << 16;
+  constexpr uint32_t kMemoryClockTag = 'M' << 24 | 'C' << 16;
   const bool isInternal = (MmioRead32(kClockMode) & kClockModeMask) == kMemoryOnInternalClock;
-  RootWrite(kBaseClockScratch, 0x42430000 + clock);
-  RootWrite(kMemoryClockScratch, 0x4D430000 + (isInternal ? kNominalBaseClock : clock));
+  RootWrite(kBaseClockScratch, kBaseClockTag + clock);
+  RootWrite(kMemoryClockScratch, kMemoryClockTag + (isInternal ? kNominalBaseClock : clock));
 }
 
 }  // namespace

@@ -37,25 +37,25 @@ constexpr uint64_t WithField(uint64_t word, uint64_t mask, uint64_t value) {
 }
 
 std::optional<uint32_t> FrequencyOf(uint8_t family, uint64_t state) {
-  if (family == 0x1A) return Field(state, kFid1A) * kStep1A;
-  if (family != 0x19) return std::nullopt;
+  if (family == kCpuFamily1A) return Field(state, kFid1A) * kStep1A;
+  if (family != kCpuFamily19) return std::nullopt;
   const uint64_t did = Field(state, kDid19);
   return did != 0 ? Field(state, kFid19) * kStep19 / did : 0;
 }
 
 uint64_t WithFrequency(uint8_t family, uint64_t state, uint32_t frequency) {
-  if (family == 0x1A) return WithField(state, kFid1A, frequency / kStep1A);
-  if (family == 0x19) return WithField(state, kFid19, Field(state, kDid19) * frequency / kStep19);
+  if (family == kCpuFamily1A) return WithField(state, kFid1A, frequency / kStep1A);
+  if (family == kCpuFamily19) return WithField(state, kFid19, Field(state, kDid19) * frequency / kStep19);
   return state;
 }
 
 uint64_t WithVoltageOf(uint8_t family, uint64_t state, uint64_t source) {
-  const uint64_t mask = family == 0x1A ? kVid | kHighVid1A : family == 0x19 ? kVid : 0;
+  const uint64_t mask = family == kCpuFamily1A ? kVid | kHighVid1A : family == kCpuFamily19 ? kVid : 0;
   return (state & ~mask) | (source & mask);
 }
 
 void WriteSmnCopy(uint8_t family, uint32_t number, uint64_t state) {
-  const uint64_t mask = kEnabled | kVid | (family == 0x1A ? kFid1A | kHighVid1A : kFid19 | kDid19);
+  const uint64_t mask = kEnabled | kVid | (family == kCpuFamily1A ? kFid1A | kHighVid1A : kFid19 | kDid19);
   const uint32_t address = kSmnP0 + number * sizeof state;
   SmnModify(address, static_cast<uint32_t>(mask), static_cast<uint32_t>(state & mask));
   SmnModify(address + sizeof(uint32_t), static_cast<uint32_t>(mask >> 32), static_cast<uint32_t>((state & mask) >> 32));
@@ -70,7 +70,7 @@ std::optional<uint32_t> ReadP0Frequency() { return FrequencyOf(TuneCpuFamily(), 
 void TuneOcWriteP0Frequency(uint32_t frequency) {
   const uint8_t family = TuneCpuFamily();
   uint64_t state = ReadMsr(kMsrP0);
-  if (family == 0x19) state = WithField(state, kDid19, kFinestDid);
+  if (family == kCpuFamily19) state = WithField(state, kDid19, kFinestDid);
   WriteMsr(kMsrP0, WithFrequency(family, state, frequency));
 }
 

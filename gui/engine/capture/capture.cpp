@@ -105,8 +105,6 @@ EFI_STATUS SaveScreen(CaptureFile& file, const GUI_BITMAP& screen) {
 
 }  // namespace
 
-bool CaptureIsBusy() { return gCaptureBusy; }
-
 EFI_STATUS ScreenCapture() {
   if (gCaptureBusy) return EFI_ALREADY_STARTED;
   // Whatever is still waiting to be painted belongs in the picture.

@@ -5,6 +5,5 @@
 
 // EFI_ALREADY_STARTED while a capture, or its message box, is still running.
 EFI_STATUS ScreenCapture();
-bool CaptureIsBusy();
 
 void CaptureSaveBuffer(const void* buffer, uint32_t size);

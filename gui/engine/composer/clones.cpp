@@ -12,6 +12,13 @@ struct QUESTION_TO_ALT_PAGE {
   EFI_HII_HANDLE Handle;
 };
 
+// The first question of the language store that was cloned. Every clone of that store stands for it.
+struct CLONED_LANGUAGE_QUESTION {
+  uint32_t FormKey;  // form id << 16 | prompt id; 0 until then
+  uint16_t HelpId;
+  EFI_HII_HANDLE Handle;
+};
+
 constexpr size_t kAltPageCapacity = 8192;
 
 constinit QUESTION_TO_ALT_PAGE* gAltPages = nullptr;
@@ -83,8 +90,6 @@ EFI_STATUS CloneControlIntoPage(ENGINE_ITEM_LIST* target, ENGINE_CONTROL_OBJECT*
   }
   return EFI_SUCCESS;
 }
-
-const CLONED_LANGUAGE_QUESTION& ClonedLanguageQuestion() { return gLanguageQuestion; }
 
 void MapQuestionToAltPage(uint16_t key, uint16_t page, uint16_t altPage, EFI_HII_HANDLE handle) {
   if (gAltPages == nullptr)

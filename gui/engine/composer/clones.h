@@ -12,14 +12,6 @@ EFI_STATUS CloneControl(ENGINE_ITEM_LIST* list, ENGINE_CONTROL_OBJECT* control, 
 // which is no error.
 EFI_STATUS CloneControlIntoPage(ENGINE_ITEM_LIST* target, ENGINE_CONTROL_OBJECT* control, uint64_t flags);
 
-// The first question of the language store that was cloned. Every clone of that store stands for it.
-struct CLONED_LANGUAGE_QUESTION {
-  uint32_t FormKey;  // form id << 16 | prompt id; 0 until then
-  uint16_t HelpId;
-  EFI_HII_HANDLE Handle;
-};
-const CLONED_LANGUAGE_QUESTION& ClonedLanguageQuestion();
-
 void MapQuestionToAltPage(uint16_t key, uint16_t page, uint16_t altPage, EFI_HII_HANDLE handle);
 // The question's other page: the composed one when given its own page, else its own. 0 for an unknown key.
 uint16_t FindAltPage(uint16_t key, uint16_t page);

@@ -83,8 +83,6 @@ void WndBindKeyboard() {
   CtlRegisterEvent(gKeyboard.Input->WaitForKeyEx);
 }
 
-EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* WndKeyboard() { return gKeyboard.Input; }
-
 void WndFlushKeys() {
   EFI_KEY_DATA key = {};
   for (uint32_t i = 0; i < kMaxFlushedKeys; ++i) {

@@ -6,8 +6,6 @@
 
 // Opens the console's extended input, if it has one, and discards what was typed before.
 void WndBindKeyboard();
-// Null until bound.
-EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* WndKeyboard();
 void WndFlushKeys();
 
 // Not in the stand-alone update tool, under a modal window, in the option search or on the update page.

@@ -1,3 +1,4 @@
+// Installs the services of the firmware core that every other module counts on, and passes on the board's theme.
 #include "lib/module.h"
 #include "platform/board/straps.h"
 #include "platform/core/base/services.h"

@@ -1,3 +1,4 @@
+// Starts the firmware core's SMM handlers for a firmware update, and marks an update in progress with a POST code.
 #include "lib/hardware.h"
 #include "lib/protocols.h"
 #include "lib/smm.h"

@@ -55,7 +55,6 @@ EFI_STATUS PoolAllocator::AllocatePool(EFI_MEMORY_TYPE type, size_t size, void**
   blocks_[reinterpret_cast<uintptr_t>(memory)] = size;
   bytes_ += size;
   peakBytes_ = std::max(peakBytes_, bytes_);
-  ++allocations_;
   *block = memory;
   return EFI_SUCCESS;
 }

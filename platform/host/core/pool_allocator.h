@@ -32,7 +32,6 @@ class PoolAllocator {
   PoolUsage Outstanding() const { return {.Blocks = blocks_.size(), .Bytes = bytes_}; }
   size_t PeakBytes() const { return peakBytes_; }
   void ResetPeak() { peakBytes_ = bytes_; }
-  size_t AllocationCount() const { return allocations_; }
 
   // Lets `successes` more allocations through and refuses the next `failures`.
   void FailAfter(size_t successes, size_t failures = 1);
@@ -46,7 +45,6 @@ class PoolAllocator {
   std::map<uintptr_t, size_t> blocks_;
   size_t bytes_ = 0;
   size_t peakBytes_ = 0;
-  size_t allocations_ = 0;
   size_t successesLeft_ = 0;
   size_t failuresLeft_ = 0;
 };
