@@ -154,10 +154,9 @@ def main():
         make_stick(arguments.build, stick)
         with Machine(stick, arguments.firmware, arguments.headless, reboot=True, time_limit=arguments.time_limit,
                      echo=True) as machine:
-            if found := machine.wait_for(SETUP_ENTERED, arguments.time_limit):
+            if machine.wait_for(SETUP_ENTERED, arguments.time_limit):
                 print(f"qemu: the setup opened after {machine.elapsed():.1f} s", flush=True)
-                machine.wait_for("^$a", arguments.time_limit, after=found[0] + 1)
-            machine.process.wait()
+            machine.process.wait()  # until the machine is switched off, or the time limit
     return 0
 
 
