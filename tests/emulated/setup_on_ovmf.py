@@ -96,7 +96,9 @@ def enable_fast_boot_and_save(run):
     run.keys("ret")
     run.drawn("Ultra Fast", "opening the list of Fast Boot's options")
     run.keys("down", "ret")
-    run.drawn("Enabled", "choosing Enabled")
+    # The list draws its options again as the choice moves; the row draws its prompt and value once the list is gone.
+    run.drawn("Fast Boot", "closing the list")
+    run.drawn("Enabled", "showing Enabled in the row")
     before = run.dump("before")
     run.keys("f10")
     run.drawn("Are you sure?", "asking before the save")
