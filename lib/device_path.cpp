@@ -1,6 +1,7 @@
 #include "lib/device_path.h"
 
 #include "lib/protocols.h"
+#include "lib/strings.h"
 
 bool IsDevicePathEnd(const EFI_DEVICE_PATH_PROTOCOL* node) {
   return node == nullptr || node->Length < sizeof *node ||
@@ -38,4 +39,15 @@ Result<PoolPtr<EFI_DEVICE_PATH_PROTOCOL>> AppendDevicePathNodes(const EFI_DEVICE
     at += part.size();
   }
   return PoolPtr(reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(joined.Release().data()));
+}
+
+Result<PoolPtr<EFI_DEVICE_PATH_PROTOCOL>> AppendFilePath(const EFI_DEVICE_PATH_PROTOCOL* path,
+                                                         std::u16string_view file) {
+  const size_t length = sizeof(EFI_DEVICE_PATH_PROTOCOL) + StrSize(file);
+  if (length > UINT16_MAX) return Fail(EFI_INVALID_PARAMETER);
+  const PoolBytes node = TRY(PoolBytes::Allocate(length));
+  StoreUnaligned(node.data(),
+                 EFI_DEVICE_PATH_PROTOCOL{MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP, static_cast<uint16_t>(length)});
+  CopyMem(node.data() + sizeof(EFI_DEVICE_PATH_PROTOCOL), file.data(), file.size() * sizeof(char16_t));
+  return AppendDevicePathNodes(path, node.Bytes());
 }

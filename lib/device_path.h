@@ -25,5 +25,7 @@ const Node* FindDevicePathNode(const EFI_DEVICE_PATH_PROTOCOL* path) {
 // Null when the handle has no path.
 EFI_DEVICE_PATH_PROTOCOL* DevicePathOf(EFI_HANDLE handle);
 
-// A new path: the given one, which may be null, and then the nodes.
+// A new path: the given one, which may be null, and then the nodes or the file.
 Result<PoolPtr<EFI_DEVICE_PATH_PROTOCOL>> AppendDevicePathNodes(const EFI_DEVICE_PATH_PROTOCOL* path, ByteView nodes);
+Result<PoolPtr<EFI_DEVICE_PATH_PROTOCOL>> AppendFilePath(const EFI_DEVICE_PATH_PROTOCOL* path,
+                                                         std::u16string_view file);

@@ -5,6 +5,7 @@
 #include "platform/core/smm/services.h"
 #include "protocol/smm_services.h"
 #include "uefi/event_groups.h"
+#include "uefi/loaded_image.h"
 
 namespace {
 
@@ -19,17 +20,44 @@ constinit EFI_SMM_SYSTEM_TABLE2 gTable = {
     .NumberOfTableEntries = 1,
     .SmmConfigurationTable = &gConfiguration};
 
-// Until the platform is locked, any module that starts may be one of SMM's.
-bool CountsAsSmm() { return !gLocked || IsInSmi(); }
+// The code of the images that were there before the SMM core. On a board's firmware those are its own drivers, which
+// are never SMM's: told otherwise, they would act as SMM code.
+struct CodeRange {
+  uint64_t Base;
+  uint64_t End;
+};
+constexpr size_t kMostEarlierImages = 256;
+constinit CodeRange gEarlierImages[kMostEarlierImages] = {};
+size_t gEarlierCount;
+
+void NoteEarlierImages() {
+  for (const EFI_HANDLE handle : HandlesWith(gEfiLoadedImageProtocolGuid)) {
+    const auto image = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(handle, gEfiLoadedImageProtocolGuid);
+    if (handle == gImageHandle || !image || (*image)->ImageSize == 0 || gEarlierCount == kMostEarlierImages) continue;
+    const uint64_t base = AddressOf((*image)->ImageBase);
+    gEarlierImages[gEarlierCount++] = {base, base + (*image)->ImageSize};
+  }
+}
+
+bool IsEarlierCode(uint64_t address) {
+  for (const CodeRange& range : std::span(gEarlierImages, gEarlierCount)) {
+    if (address >= range.Base && address < range.End) return true;
+  }
+  return false;
+}
+
+// Until the platform is locked, any module that starts after the SMM core may be one of SMM's.
+bool CountsAsSmm(uint64_t caller) { return IsInSmi() || (!gLocked && !IsEarlierCode(caller)); }
 
 constexpr EFI_SMM_BASE2_PROTOCOL kBase = {.InSmm =
                                               [](const EFI_SMM_BASE2_PROTOCOL*, bool* inSmram) {
-                                                *inSmram = CountsAsSmm();
+                                                *inSmram = CountsAsSmm(AddressOf(__builtin_return_address(0)));
                                                 return EFI_SUCCESS;
                                               },
                                           .GetSmstLocation =
                                               [](const EFI_SMM_BASE2_PROTOCOL*, EFI_SMM_SYSTEM_TABLE2** table) {
-                                                if (!CountsAsSmm()) return EFI_UNSUPPORTED;
+                                                if (!CountsAsSmm(AddressOf(__builtin_return_address(0))))
+                                                  return EFI_UNSUPPORTED;
                                                 *table = &gTable;
                                                 return EFI_SUCCESS;
                                               }};
@@ -61,6 +89,7 @@ void OnReadyToBoot(EFI_EVENT event, void*) {
 
 EFI_STATUS ModuleMain() {
   gSmst = &gTable;
+  NoteEarlierImages();
   StartProtocolDatabase();
   RETURN_IF_ERROR(StartSmram());
   RETURN_IF_ERROR(StartDispatch());

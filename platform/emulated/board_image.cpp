@@ -1,0 +1,126 @@
+// The virtual board as an image of its own, for firmware that is not ours. It gives the other images the same
+// connector as the hosted core does, over the same chip models. The flash and the CMOS come from the stick and go back
+// to it before the machine resets, so that a saved setting outlives the reset.
+#include "lib/module.h"
+#include "lib/print.h"
+#include "lib/protocols.h"
+#include "platform/board/board.h"
+#include "platform/board/flash_layout.h"
+#include "platform/emulated/stick.h"
+
+namespace {
+
+constexpr const char16_t* kFlashFile = u"\\FLASH.BIN";
+constexpr const char16_t* kCmosFile = u"\\CMOS.BIN";
+// With this file on the stick, every text that the firmware draws goes to the console too, for a test to wait on.
+constexpr const char16_t* kShowTextsFile = u"\\SHOWTEXT";
+constexpr size_t kDebugLineLength = 300;
+
+// What the board asks of whoever runs it, answered with the firmware's own reset.
+class Owner final : public BoardOwner {
+ public:
+  void OnReset(ResetKind kind) override {
+    gRT->ResetSystem(kind == ResetKind::Warm ? EfiResetWarm : EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  }
+  void OnPowerCut() override { gRT->ResetSystem(EfiResetCold, EFI_ABORTED, 0, nullptr); }
+  void OnHalt() override { gBS->Stall(1000); }
+};
+
+constinit Owner gOwner;
+constinit BoardStorage gStorage;
+constinit Board* gBoard = nullptr;
+constinit VIRTUAL_BOARD_PROTOCOL gBoardConnection = {};  // as the board gives it
+constinit VIRTUAL_BOARD_PROTOCOL gConnector = {};        // as the modules get it
+constinit decltype(EFI_RUNTIME_SERVICES::ResetSystem) gFirmwareReset = nullptr;
+
+// The board's time passes only when somebody spends it; here it follows the machine's own clock, as the processor's
+// counter measures it against the firmware's stall.
+constexpr uint64_t kCalibrationMicroseconds = 20000;
+constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
+constinit uint64_t gCounterStart = 0;
+constinit uint64_t gCounterHertz = 0;
+
+void CalibrateClock() {
+  const uint64_t start = __builtin_ia32_rdtsc();
+  gBS->Stall(kCalibrationMicroseconds);
+  gCounterHertz = (__builtin_ia32_rdtsc() - start) * (1'000'000 / kCalibrationMicroseconds);
+  gCounterStart = __builtin_ia32_rdtsc();
+}
+
+void FollowRealTime() {
+  const uint64_t ticks = __builtin_ia32_rdtsc() - gCounterStart;
+  const uint64_t now =
+      ticks / gCounterHertz * kNanosecondsPerSecond + ticks % gCounterHertz * kNanosecondsPerSecond / gCounterHertz;
+  VirtualClock& clock = gBoard->Clock();
+  if (now > clock.Now()) clock.Advance(now - clock.Now());
+}
+
+void SaveStorage() {
+  if (IsError(stick::Write(kFlashFile, gStorage.Flash)) || IsError(stick::Write(kCmosFile, gStorage.Cmos))) {
+    stick::Say(u"VirtualBoard: the flash could not be saved to the stick");
+  } else {
+    stick::Say(u"VirtualBoard: flash saved");
+  }
+}
+
+void ResetAfterSaving(EFI_RESET_TYPE type, EFI_STATUS status, size_t size, const void* data) {
+  SaveStorage();
+  gFirmwareReset(type, status, size, data);
+}
+
+EFI_STATUS LoadStorage() {
+  gStorage.Flash = TRY(AllocatePages(FLASH_SIZE, EfiRuntimeServicesData));
+  gStorage.Cmos = TRY(AllocatePages(kCmosSize, EfiRuntimeServicesData)).first(kCmosSize);
+  if (EFI_STATUS status = stick::ReadInto(kFlashFile, gStorage.Flash); IsError(status)) {
+    stick::Say(u"VirtualBoard: the stick has no flash image of the right size");
+    return status;
+  }
+  if (stick::Exists(kCmosFile)) RETURN_IF_ERROR(stick::ReadInto(kCmosFile, gStorage.Cmos));
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+EFI_STATUS ModuleMain() {
+  RETURN_IF_ERROR(LoadStorage());
+  gBoard = new Board(BoardConfig{}, gStorage, gOwner);
+  gConnector = gBoard->Connect();
+  gBoardConnection = gConnector;
+  CalibrateClock();
+  gConnector.Read = [](AddressSpace space, uint64_t address, size_t width) {
+    FollowRealTime();
+    return gBoardConnection.Read(space, address, width);
+  };
+  gConnector.Write = [](AddressSpace space, uint64_t address, size_t width, uint64_t value) {
+    FollowRealTime();
+    gBoardConnection.Write(space, address, width, value);
+  };
+  gConnector.ReadTsc = [] {
+    FollowRealTime();
+    return gBoardConnection.ReadTsc();
+  };
+  gConnector.DebugText = [](const char16_t* text) {
+    char16_t line[kDebugLineLength];
+    size_t length = 0;
+    while (text[length] != 0 && length + 1 < kDebugLineLength) {
+      line[length] = text[length];
+      ++length;
+    }
+    while (length > 0 && (line[length - 1] == u'\n' || line[length - 1] == u'\r')) --length;
+    line[length] = 0;
+    stick::Say(line);
+  };
+  if (stick::Exists(kShowTextsFile)) {
+    gConnector.TextDrawn = [](const char16_t* text, size_t length, const ScreenArea&) {
+      char16_t line[kDebugLineLength];
+      const size_t shown = Print(line, u"VirtualBoard: drawn %s", std::u16string_view(text, length));
+      for (char16_t& character : std::span(line, shown)) {
+        if (character < u' ') character = u' ';  // one text, one line
+      }
+      if (shown > 0) stick::Say(line);
+    };
+  }
+  gFirmwareReset = gRT->ResetSystem;
+  gRT->ResetSystem = ResetAfterSaving;
+  return InstallProtocol(gVirtualBoardProtocolGuid, &gConnector);
+}
