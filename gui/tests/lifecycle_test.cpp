@@ -107,6 +107,25 @@ TEST(Lifecycle, ARunGivesBackAllThatItTookAndCanBeRepeated) {
   EXPECT_LE(setup.Pool().Outstanding().Bytes, afterFirstRun);
 }
 
+TEST(Lifecycle, AWindowMadeUnderAParentThatHadGoneIsGivenBackAtTheEnd) {
+  RunningSetup setup;
+  setup.Enter();
+  setup.Leave();
+  const size_t afterFirstRun = setup.Pool().Outstanding().Bytes;
+
+  setup.OpenEngine();
+  setup.Enter();
+  setup.Call([] {
+    GUI_WINDOW* gone =
+        GuiMachine::Toolkit().WndCreate(7, nullptr, 0, 0, 100, 40, nullptr, 0, GUI_CLASS_DEFAULT, nullptr);
+    GuiMachine::Toolkit().WndDestroy(gone);
+    // Its text buffer belongs to the drop-down, which frees it only when it is destroyed.
+    GuiMachine::Toolkit().CtlCreateDropDown(8, gone, 0, 0, 200, 40, nullptr, 0, -1, false);
+  });
+  setup.Leave();
+  EXPECT_LE(setup.Pool().Outstanding().Bytes, afterFirstRun);
+}
+
 TEST(Lifecycle, TheBoardsEngineRunsAWholeVisit) {
   Machine machine;
   const auto before = Borrowed(machine);

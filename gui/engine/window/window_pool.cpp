@@ -69,6 +69,12 @@ GUI_WINDOW* NewRecord(uint16_t classId, const void* createData) {
 EFI_STATUS StartWindowPool() { return UtilAllocZeroed(&gPool, sizeof(GUI_WINDOW_POOL)); }
 
 void StopWindowPool() {
+  // A window created under a parent that had gone is a root of its own, which the desktop's end does not reach.
+  // Destroying such leftovers here lets their classes give back what they hold.
+  for (size_t i = 0; gPool != nullptr && i < kPoolSize; ++i) {
+    GUI_WINDOW* window = &gPool->Records[i];
+    if (WndIsAlive(window) && window->Parent == nullptr) WndDestroy(window);
+  }
   while (gPool != nullptr && gPool->Blocks != nullptr) {
     CreateDataBlock* block = TakeBlock(gPool->Blocks->Area);
     UtilFreeAndClear(&block);
