@@ -8,6 +8,7 @@ import pathlib
 import re
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 import qemu  # noqa: E402
@@ -18,6 +19,8 @@ SETUP_DATA_SIZE = 549
 FAST_BOOT_OFFSET = 4  # SETUP_DATA.FastBoot
 SCREEN = (1920, 1080)
 DIALOG = (640, 400, 1280, 700)  # where the save dialog opens, left, top, right, bottom
+DUMP_ATTEMPTS = 20
+DUMP_PAUSE_SECONDS = 0.5
 # Without the processor services, which stay with the firmware, the CPU setup driver finds no processor to set up.
 DECLINES = {"CpuSetupDriver": "Not Found"}
 
@@ -103,8 +106,13 @@ def enable_fast_boot_and_save(run):
     run.keys("f10")
     run.drawn("Are you sure?", "asking before the save")
     run.drawn("[Enabled]", "listing the change", whole=False)
-    asking = run.dump("asking")
-    if region(before, DIALOG) == region(asking, DIALOG):
+    # The text is reported as it is drawn; the frame reaches the display a moment later, later still on a busy host.
+    for _ in range(DUMP_ATTEMPTS):
+        asking = run.dump("asking")
+        if region(before, DIALOG) != region(asking, DIALOG):
+            break
+        time.sleep(DUMP_PAUSE_SECONDS)
+    else:
         raise Failed("the screen dump shows no dialog")
     run.keys("ret")
     run.wait("VirtualBoard: flash saved", "saving the flash before the reset")
