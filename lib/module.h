@@ -1,6 +1,8 @@
 // What every module starts with: its handle and the firmware's service tables.
 #pragma once
 
+#include <bit>
+
 #include "uefi/system_table.h"
 
 extern EFI_HANDLE gImageHandle;
@@ -18,8 +20,11 @@ void BindModule(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable);
 // The table that was installed under the GUID, or null.
 void* FindConfigurationTable(const EFI_GUID& guid);
 
-// Converts a pointer, if it is not null, during the virtual address change.
-template <typename T>
-void ConvertToVirtual(T*& pointer) {
-  gRT->ConvertPointer(EFI_OPTIONAL_PTR, reinterpret_cast<void**>(const_cast<__remove_const(T)**>(&pointer)));
+// During the virtual address change: converts a pointer, a function pointer or an integer address in place. Null
+// stays null.
+template <typename Address>
+void ConvertAddress(Address& address) {
+  auto* pointer = std::bit_cast<void*>(address);
+  if (pointer != nullptr) gRT->ConvertPointer(0, &pointer);
+  address = std::bit_cast<Address>(pointer);
 }
