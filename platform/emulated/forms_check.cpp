@@ -3,6 +3,8 @@
 // make of our lists tells whether our forms and strings are written as any firmware expects them.
 #include "platform/emulated/forms_check.h"
 
+#include <algorithm>
+
 #include "lib/device_path.h"
 #include "lib/module.h"
 #include "lib/print.h"
@@ -35,10 +37,11 @@ struct Firmware {
   EFI_FORM_BROWSER2_PROTOCOL* Browser;
 };
 
-// One list in the database, as the database gives it back.
+// One list in the database, as the database gives it back, and how often the database holds a list of that GUID.
 struct Published {
   EFI_HII_HANDLE Handle;
   PoolBytes List;
+  size_t Copies;
 };
 
 Result<PoolArray<EFI_HII_HANDLE>> ListHandles(const EFI_HII_DATABASE_PROTOCOL* database) {
@@ -128,11 +131,17 @@ Kept Compare(ByteView ours, ByteView exported) {
 // The list with that GUID, as the database gives it back.
 Result<Published> FindPublished(const EFI_HII_DATABASE_PROTOCOL* database, std::span<const EFI_HII_HANDLE> handles,
                                 const EFI_GUID& guid) {
+  Published found{};
   for (const EFI_HII_HANDLE handle : handles) {
     PoolBytes list = TRY(Export(database, handle));
-    if (GuidOf(ListOf(list)) == guid) return Published{handle, std::move(list)};
+    if (GuidOf(ListOf(list)) != guid) continue;
+    if (found.Copies++ == 0) {
+      found.Handle = handle;
+      found.List = std::move(list);
+    }
   }
-  return Fail(EFI_NOT_FOUND);
+  if (found.Copies == 0) return Fail(EFI_NOT_FOUND);
+  return found;
 }
 
 // The module's name, from the file that it was loaded from: "\MODULES\SetupEngine.efi" gives "SetupEngine".
@@ -256,8 +265,10 @@ EFI_STATUS OpenFormSet(const Firmware& firmware, std::u16string_view name, const
 void ShowList(const Firmware& firmware, std::u16string_view name, ByteView ours, const Published& published) {
   const Kept kept = Compare(ours, ListOf(published.List));
   const size_t packages = kept.Strings + kept.Forms;
-  Say(u"Forms: %s list %g holds %u string and %u form packages, %u kept as given, %u padded, %u changed", name,
-      GuidOf(ours), kept.Strings, kept.Forms, kept.AsGiven, kept.Padded, packages - kept.AsGiven - kept.Padded);
+  Say(u"Forms: %s list %g is in the database %u times and holds %u string and %u form packages, %u kept as given, %u "
+      u"padded, %u changed",
+      name, GuidOf(ours), published.Copies, kept.Strings, kept.Forms, kept.AsGiven, kept.Padded,
+      packages - kept.AsGiven - kept.Padded);
   if (kept.Strings == 0) return;
   char language[kNameLength] = {};
   FirstLanguage(firmware, published.Handle, language);
@@ -279,7 +290,7 @@ EFI_STATUS OfferList(const Firmware& firmware, std::u16string_view name, const E
       list->PackageListGuid, status);
   RETURN_IF_ERROR(status);
   Result<PoolBytes> exported = Export(firmware.Database, handle);
-  if (exported) ShowList(firmware, name, ByteView::At(list, list->PackageLength), {handle, *std::move(exported)});
+  if (exported) ShowList(firmware, name, ByteView::At(list, list->PackageLength), {handle, *std::move(exported), 1});
   firmware.Database->RemovePackageList(firmware.Database, handle);
   return exported.Status();
 }

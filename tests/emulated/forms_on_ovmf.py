@@ -22,7 +22,7 @@ LISTS = ("GraphicalSetupDriver", "FirmwareUpdateDriver", "CbsSetupDriverRpl", "C
 FORM_SETS = ("CbsSetupDriverRpl", "CbsSetupDriverPhx")
 # The console places text by moving the cursor: each move starts a line of its own here.
 CURSOR_MOVE = re.compile(r"\x1b\[\d+;\d+H")
-PACKAGES = re.compile(r"holds (\d+) string and (\d+) form packages, (\d+) kept as given, (\d+) padded, (\d+) changed")
+PACKAGES = re.compile(r"is in the database (\d+) times and holds (\d+) string and (\d+) form packages, (\d+) kept as given, (\d+) padded, (\d+) changed")
 
 
 class Failed(Exception):
@@ -67,8 +67,8 @@ class Run:
 
 def check_list(run, name):
     found = run.wait(rf"^Forms: {name} list [0-9A-F-]+ {PACKAGES.pattern}", f"listing {name}'s packages")
-    strings, forms, _, _, changed = (int(number) for number in found.groups())
-    if strings == 0 or int(changed) != 0:
+    copies, strings, forms, _, _, changed = (int(number) for number in found.groups())
+    if copies != 1 or strings == 0 or changed != 0:
         raise Failed(f"{name}: {found[0]}")
     if forms != (1 if name in FORM_SETS else 0):
         raise Failed(f"{name} has {forms} form packages")
