@@ -3,8 +3,6 @@
 // make of our lists tells whether our forms and strings are written as any firmware expects them.
 #include "platform/emulated/forms_check.h"
 
-#include <algorithm>
-
 #include "lib/device_path.h"
 #include "lib/module.h"
 #include "lib/print.h"
@@ -20,16 +18,10 @@ namespace {
 
 constexpr size_t kNameLength = 40;
 constexpr size_t kTextLength = 80;
-constexpr size_t kLineLength = 400;
 constexpr size_t kPromptsShown = 3;
 constexpr EFI_STRING_ID kShownString = 2;  // the first after the name of the language
 
-template <typename... Arguments>
-void Say(std::u16string_view format, const Arguments&... arguments) {
-  char16_t line[kLineLength];
-  Print(line, format, arguments...);
-  stick::Say(line);
-}
+using stick::Say;
 
 struct Firmware {
   EFI_HII_DATABASE_PROTOCOL* Database;
@@ -133,11 +125,11 @@ Result<Published> FindPublished(const EFI_HII_DATABASE_PROTOCOL* database, std::
                                 const EFI_GUID& guid) {
   Published found{};
   for (const EFI_HII_HANDLE handle : handles) {
-    PoolBytes list = TRY(Export(database, handle));
-    if (GuidOf(ListOf(list)) != guid) continue;
+    Result<PoolBytes> list = Export(database, handle);
+    if (!list || GuidOf(ListOf(*list)) != guid) continue;
     if (found.Copies++ == 0) {
       found.Handle = handle;
-      found.List = std::move(list);
+      found.List = *std::move(list);
     }
   }
   if (found.Copies == 0) return Fail(EFI_NOT_FOUND);
@@ -290,9 +282,10 @@ EFI_STATUS OfferList(const Firmware& firmware, std::u16string_view name, const E
       list->PackageListGuid, status);
   RETURN_IF_ERROR(status);
   Result<PoolBytes> exported = Export(firmware.Database, handle);
+  const EFI_STATUS exportStatus = exported.Status();
   if (exported) ShowList(firmware, name, ByteView::At(list, list->PackageLength), {handle, *std::move(exported), 1});
   firmware.Database->RemovePackageList(firmware.Database, handle);
-  return exported.Status();
+  return exportStatus;
 }
 
 }  // namespace

@@ -36,12 +36,7 @@ constexpr std::string_view kLeftOut[] = {
     "AcpiTables",  // the firmware builds the machine's ACPI tables and publishes its own table protocol
 };
 
-template <typename... Arguments>
-void Say(std::u16string_view format, const Arguments&... arguments) {
-  char16_t line[160];
-  Print(line, format, arguments...);
-  stick::Say(line);
-}
+using stick::Say;
 
 constexpr uint64_t kInterruptFlag = 1 << 9;
 

@@ -21,6 +21,8 @@ constexpr size_t kRounds = 301;
 constexpr size_t kCalibrationMicroseconds = 100000;
 constexpr uint64_t kPicosecondsPerMicrosecond = 1000000;
 
+using stick::Say;
+
 struct Store {
   std::u16string_view Name;
   EFI_GET_VARIABLE Get;
@@ -71,13 +73,6 @@ uint64_t TicksPerMicrosecond() {
   const uint64_t start = ReadTsc();
   gBS->Stall(kCalibrationMicroseconds);
   return std::max<uint64_t>((ReadTsc() - start) / kCalibrationMicroseconds, 1);
-}
-
-template <typename... Arguments>
-void Say(std::u16string_view format, const Arguments&... arguments) {
-  char16_t line[160];
-  Print(line, format, arguments...);
-  stick::Say(line);
 }
 
 }  // namespace
