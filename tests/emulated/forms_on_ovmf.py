@@ -48,9 +48,9 @@ class ConsoleMachine(qemu.Machine):
 
 
 class Run:
-    def __init__(self, machine, work):
+    def __init__(self, machine, keep):
         self.machine = machine
-        self.work = work
+        self.keep = keep
         self.at = 0
 
     def wait(self, pattern, what, limit=STEP_LIMIT_SECONDS):
@@ -92,7 +92,8 @@ def open_form_set(run, name):
     for prompt in prompts:
         run.shown(prompt, f"showing \"{prompt}\" in the browser")
     run.wait(r"Esc=Exit", f"showing the browser's keys under {name}")
-    run.machine.screendump(str(pathlib.Path(run.work, name + ".ppm")))
+    if run.keep:
+        run.machine.screendump(str(pathlib.Path(run.keep, name + ".ppm")))
     run.machine.sendkey("esc")
     run.wait(rf"Forms: the browser left {name}, Success", f"leaving {name}")
 
@@ -103,12 +104,11 @@ def main():
     parser.add_argument("--firmware", default=qemu.FIRMWARE)
     parser.add_argument("--keep", help="a folder for the browser's screen dumps")
     arguments = parser.parse_args()
-    with tempfile.TemporaryDirectory() as stick, tempfile.TemporaryDirectory() as scratch:
+    with tempfile.TemporaryDirectory() as stick:
         qemu.make_stick(arguments.build, stick)
         pathlib.Path(stick, MARK).touch()
-        work = arguments.keep or scratch
         with ConsoleMachine(stick, arguments.firmware, reboot=False, time_limit=2 * BOOT_LIMIT_SECONDS) as machine:
-            run = Run(machine, work)
+            run = Run(machine, arguments.keep)
             try:
                 run.wait(r"^Forms: the firmware's database holds \d+ package lists", "the forms check",
                          BOOT_LIMIT_SECONDS)
