@@ -5,6 +5,7 @@
 #include "gui/controls/alignment.h"
 #include "gui/controls/buttons/check_button.h"
 #include "gui/controls/buttons/mode_buttons.h"
+#include "gui/controls/buttons/title_button.h"
 #include "gui/controls/dialogs/dialog.h"
 #include "gui/controls/dialogs/page.h"
 #include "gui/controls/display/text_block.h"
@@ -257,6 +258,8 @@ class OptionSearch : public WindowWith<OptionSearchState> {
     StateOf<PAGE_DATA>(window_).DefaultFocus = edit;
     WndBringToTop(edit);
     WndBringToTop(Child(GUI_WND_SEARCH_HIT_COUNT));
+    // Where the page carries a title label, the heading would only say it again, half beside it.
+    if (Child(GUI_WND_PAGE_TITLE) != nullptr) WndShow(Child(GUI_WND_SEARCH_TITLE), false);
   }
 
   // The path and the help belong to a focused hit, and there is none now.
