@@ -225,12 +225,12 @@ class OptionSearch : public WindowWith<OptionSearchState> {
               GUI_FLAG_VISIBLE, classId);
   }
 
-  void CreateText(const TextBlock& spec) const {
-    const GUI_BOX& box = gTheme.CompactHeader ? spec.CompactHeaderBox : spec.Box;
-    GUI_WINDOW* block = CtlCreateTextBlock(spec.Id, &window_, GfxScaleX(box.X), GfxScaleY(box.Y), GfxScaleX(box.Width),
+  void CreateText(const TextBlock& text) const {
+    const GUI_BOX& box = gTheme.CompactHeader ? text.CompactHeaderBox : text.Box;
+    GUI_WINDOW* block = CtlCreateTextBlock(text.Id, &window_, GfxScaleX(box.X), GfxScaleY(box.Y), GfxScaleX(box.Width),
                                            GfxScaleY(box.Height), nullptr);
     if (block == nullptr) return;
-    switch (spec.Kind) {
+    switch (text.Kind) {
       case TextKind::Plain: break;
       case TextKind::Heading:
         WndSendMessage4(block, GUI_MSG_SET_STATE_BORDER, GUI_STATE_ALL, 1, GuiGetThemeColor(THEME_COLOR_SEPARATOR),
@@ -241,12 +241,12 @@ class OptionSearch : public WindowWith<OptionSearchState> {
         WndSendMessage3(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
         break;
     }
-    if (spec.Icon != 0) WndSetStateIcon(block, GUI_STATE_ALL, spec.Icon);
-    if (spec.Text != 0) WndSetText(block, spec.Text);
+    if (text.Icon != 0) WndSetStateIcon(block, GUI_STATE_ALL, text.Icon);
+    if (text.Text != 0) WndSetText(block, text.Text);
   }
 
   void CreateChildren() const {
-    for (const TextBlock& spec : kTextBlocks) CreateText(spec);
+    for (const TextBlock& text : kTextBlocks) CreateText(text);
     CreateChild(GUI_WND_SEARCH_HISTORY, GUI_CLASS_SEARCH_HISTORY_ROW, kHistoryRow);
     CreateChild(GUI_WND_SEARCH_RESULTS, GUI_CLASS_SEARCH_RESULT_LIST, kResults);
     CreateChild(GUI_WND_SEARCH_PATH, GUI_CLASS_SEARCH_PATH_BAR, kPathBar);
