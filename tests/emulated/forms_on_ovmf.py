@@ -93,7 +93,7 @@ def open_form_set(run, name):
         run.shown(prompt, f"showing \"{prompt}\" in the browser")
     run.wait(r"Esc=Exit", f"showing the browser's keys under {name}")
     if run.keep:
-        run.machine.screendump(str(pathlib.Path(run.keep, name + ".ppm")))
+        run.machine.screendump(str(pathlib.Path(run.keep, name + ".png")))
     run.machine.sendkey("esc")
     run.wait(rf"Forms: the browser left {name}, Success", f"leaving {name}")
 
