@@ -14,6 +14,9 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
 
+# The tests and the benchmark that run images on firmware we did not write, under QEMU.
+set(OVMF_FIRMWARE /usr/share/ovmf/OVMF.fd CACHE FILEPATH "The firmware on which images run under QEMU")
+
 add_custom_target(benchmarks)
 add_custom_target(fuzzers)
 

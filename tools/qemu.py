@@ -123,8 +123,8 @@ class Machine:
         self.command(f"sendkey {key}")
 
     def screendump(self, path):
-        """A PPM of the screen as it is now."""
-        self.command(f"screendump {path}")
+        """The screen as it is now: a PNG for a path that ends in .png, else a PPM."""
+        self.command(f"screendump {path}" + (" -f png" if str(path).endswith(".png") else ""))
         return path
 
     def close(self):

@@ -17,8 +17,8 @@ MARK = "VARBENCH"
 TIME_LIMIT_SECONDS = 600
 FIGURE = re.compile(r"^Bench: GetVariable (\w+) (\d+) variables (\d+) ticks (\d+) ps$")
 NAMES = {"firmware": "Firmware", "ours": "Ours"}
-LABELS = {"firmware": "the firmware's own store in the same boot, to compare with",
-          "ours": "target: no slower than GetVariableOnOvmf/Firmware/100"}
+# The firmware's figure is the yardstick, which states no target of its own.
+LABELS = {"firmware": "", "ours": "target: no slower than GetVariableOnOvmf/Firmware/100"}
 
 
 def measure(build, firmware):
@@ -45,7 +45,7 @@ def main():
         nanoseconds = int(found[4]) / 1000
         results.append({"name": f"GetVariableOnOvmf/{NAMES[found[1]]}/{found[2]}", "run_type": "iteration",
                          "iterations": 1, "real_time": nanoseconds, "cpu_time": nanoseconds, "time_unit": "ns",
-                         "ticks": int(found[3]), "label": LABELS[found[1]]})
+                         "label": LABELS[found[1]]})
     if len(results) != len(NAMES):
         sys.exit("the variable benchmark on OVMF gave no figure for each store")
     text = json.dumps({"benchmarks": results}, indent=2)

@@ -19,7 +19,9 @@ namespace {
 constexpr size_t kNameLength = 40;
 constexpr size_t kTextLength = 80;
 constexpr size_t kPromptsShown = 3;
-constexpr EFI_STRING_ID kShownString = 2;  // the first after the name of the language
+// The texts that are read back start after the name of the language; ids that a list leaves out are passed over.
+constexpr EFI_STRING_ID kFirstText = 2;
+constexpr EFI_STRING_ID kLastText = 512;
 
 using stick::Say;
 
@@ -253,7 +255,7 @@ EFI_STATUS OpenFormSet(const Firmware& firmware, std::u16string_view name, const
   return status;
 }
 
-// Says how the database holds the list, and reads its first text back.
+// Says how the database holds the list, and reads its first text that is not empty back.
 void ShowList(const Firmware& firmware, std::u16string_view name, ByteView ours, const Published& published) {
   const Kept kept = Compare(ours, ListOf(published.List));
   const size_t packages = kept.Strings + kept.Forms;
@@ -265,12 +267,16 @@ void ShowList(const Firmware& firmware, std::u16string_view name, ByteView ours,
   char language[kNameLength] = {};
   FirstLanguage(firmware, published.Handle, language);
   char16_t text[kTextLength];
-  const EFI_STATUS status = ReadString(firmware, published.Handle, language, kShownString, text);
-  if (IsError(status)) {
-    Say(u"Forms: %s string %u in %a %r", name, kShownString, language, status);
-  } else {
-    Say(u"Forms: %s string %u in %a reads \"%s\"", name, kShownString, language, text);
+  EFI_STATUS status = EFI_NOT_FOUND;
+  for (EFI_STRING_ID id = kFirstText; id <= kLastText; ++id) {
+    status = ReadString(firmware, published.Handle, language, id, text);
+    if (!IsError(status) && text[0] != 0) {
+      Say(u"Forms: %s string %u in %a reads \"%s\"", name, id, language, text);
+      return;
+    }
+    if (IsError(status) && status != EFI_NOT_FOUND) break;
   }
+  Say(u"Forms: %s has no text in %a, %r", name, language, IsError(status) ? status : EFI_NOT_FOUND);
 }
 
 // A list that its driver keeps to itself is offered to the database here, and taken out again.

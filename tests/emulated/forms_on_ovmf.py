@@ -20,8 +20,12 @@ MARK = "FORMS"
 # Every list that our images carry, and the form sets among them.
 LISTS = ("GraphicalSetupDriver", "FirmwareUpdateDriver", "CbsSetupDriverRpl", "CbsSetupDriverPhx")
 FORM_SETS = ("CbsSetupDriverRpl", "CbsSetupDriverPhx")
+# The graphical driver reads its texts from its own image; the check offers its list. Every other list is published
+# by its driver or, for the form sets, by the platform.
+KEPT_BY_DRIVER = ("GraphicalSetupDriver",)
 # The console places text by moving the cursor: each move starts a line of its own here.
 CURSOR_MOVE = re.compile(r"\x1b\[\d+;\d+H")
+OFFERED = re.compile(r"is not published by its driver; the firmware's database takes it, (.+)")
 PACKAGES = re.compile(r"is in the database (\d+) times and holds (\d+) string and (\d+) form packages, (\d+) kept as given, (\d+) padded, (\d+) changed")
 
 
@@ -66,15 +70,23 @@ class Run:
 
 
 def check_list(run, name):
-    found = run.wait(rf"^Forms: {name} list [0-9A-F-]+ {PACKAGES.pattern}", f"listing {name}'s packages")
-    copies, strings, forms, _, _, changed = (int(number) for number in found.groups())
+    found = run.wait(rf"^Forms: {name} list [0-9A-F-]+ (?:{OFFERED.pattern}|{PACKAGES.pattern})",
+                     f"listing {name}'s packages")
+    if found[1] is not None:
+        if name not in KEPT_BY_DRIVER or found[1] != "Success":
+            raise Failed(found[0])
+        found = run.wait(rf"^Forms: {name} list [0-9A-F-]+ {PACKAGES.pattern}", f"listing {name}'s packages")
+    elif name in KEPT_BY_DRIVER:
+        raise Failed(f"{name}'s list is in the database, though its driver keeps it")
+    copies, strings, forms, _, _, changed = (int(number) for number in found.groups() if number is not None)
     if copies != 1 or strings == 0 or changed != 0:
         raise Failed(f"{name}: {found[0]}")
     if forms != (1 if name in FORM_SETS else 0):
         raise Failed(f"{name} has {forms} form packages")
-    text = run.wait(rf"^Forms: {name} string 2 in ([\w-]+) (.*)$", f"reading a text of {name}")
-    if not text[2].startswith("reads \""):
-        raise Failed(f"{name}: string 2 in {text[1]} {text[2]}")
+    text = run.wait(rf"^Forms: {name} (?:string \d+ in [\w-]+ reads \"(.+)\"|has no text in .*)$",
+                    f"reading a text of {name}")
+    if text[1] is None:
+        raise Failed(text[0])
 
 
 def open_form_set(run, name):
@@ -93,7 +105,7 @@ def open_form_set(run, name):
         run.shown(prompt, f"showing \"{prompt}\" in the browser")
     run.wait(r"Esc=Exit", f"showing the browser's keys under {name}")
     if run.keep:
-        run.machine.screendump(str(pathlib.Path(run.keep, name + ".ppm")))
+        run.machine.screendump(str(pathlib.Path(run.keep, name + ".png")))
     run.machine.sendkey("esc")
     run.wait(rf"Forms: the browser left {name}, Success", f"leaving {name}")
 
