@@ -198,7 +198,7 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
     state_.TableStart = state_.QuestionCount;
     for (uint32_t question = 0; question < state_.QuestionCount; ++question) {
       QUESTION_INFO info = {};
-      if (IsError(FormGetQuestionInfo(state_.PageIndex << 16 | question, &info))) continue;
+      if (IsError(FormGetQuestionInfo(MakeQuestionKey(state_.PageIndex, question), &info))) continue;
       state_.PromptIds[question] = static_cast<uint16_t>(info.PromptId);
       state_.Handle = info.Handle;
       if (question != 0 && info.PromptId == tableHeading && state_.TableStart == state_.QuestionCount)
