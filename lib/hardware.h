@@ -42,11 +42,8 @@ constexpr uint32_t PciAddress(uint32_t bus, uint32_t device, uint32_t function, 
   return bus << 20 | device << 15 | function << 12 | offset;
 }
 
-inline uint8_t PciRead8(uint32_t address) { return MmioRead8(PCI_ECAM_BASE + address); }
 inline uint16_t PciRead16(uint32_t address) { return MmioRead16(PCI_ECAM_BASE + address); }
 inline uint32_t PciRead32(uint32_t address) { return MmioRead32(PCI_ECAM_BASE + address); }
-inline void PciWrite8(uint32_t address, uint8_t value) { MmioWrite8(PCI_ECAM_BASE + address, value); }
-inline void PciWrite16(uint32_t address, uint16_t value) { MmioWrite16(PCI_ECAM_BASE + address, value); }
 inline void PciWrite32(uint32_t address, uint32_t value) { MmioWrite32(PCI_ECAM_BASE + address, value); }
 
 // CMOS RAM. The standard ports reach bytes 0 to 0x7F, the extended ones all 256.

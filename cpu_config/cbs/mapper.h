@@ -17,6 +17,11 @@ inline constexpr uint8_t kCbsTimingSettingsEnabled = 1;
 inline constexpr uint32_t kMegabytesPerGigabyte = 1024;
 constexpr uint32_t Gigabytes(uint32_t count) { return count * kMegabytesPerGigabyte; }
 
+inline constexpr unsigned kIcVendorShift = 24;
+inline constexpr unsigned kIcDieShift = 16;
+inline constexpr unsigned kIcGroupShift = 12;
+inline constexpr uint32_t kIcGroupMask = 0xF;
+
 // What the tuning back end holds about the memory, copied block by block.
 struct MemoryData {
   TUNE_OC_CPU_BLOCK Cpu;
@@ -49,10 +54,11 @@ class Mapper {
   uint32_t RankSum() const;
   uint32_t Ranks() const;
   uint32_t IcCode() const { return Data->Memory.IcCode; }
-  uint32_t Vendor() const { return IcCode() >> 24; }
-  uint32_t Die() const { return IcCode() >> 16 & 0xFF; }
+  // The IC code: the vendor in bits 31-24, the die in 23-16, a group in 15-12, and flags below.
+  uint32_t Vendor() const { return IcCode() >> kIcVendorShift; }
+  uint32_t Die() const { return IcCode() >> kIcDieShift & 0xFF; }
   bool IcBit(unsigned bit) const { return (IcCode() >> bit & 1) != 0; }
-  uint32_t IcGroup() const { return IcCode() >> 12 & 0xF; }  // bits 15-12
+  uint32_t IcGroup() const { return IcCode() >> kIcGroupShift & kIcGroupMask; }
   bool TwoDpc() const;
   bool OneDpc() const;
   // The processor's die is one that keeps some voltages down.

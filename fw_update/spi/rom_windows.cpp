@@ -23,6 +23,9 @@ enum ControllerRegister : uint32_t {
   kRom3BaseHigh = 0x64,
 };
 constexpr uint32_t kWideAddresses = 1 << 0;
+// Of kSegmentOverride.
+constexpr uint32_t kOverriddenBits = 0b11;
+constexpr unsigned kOverrideMaskShift = 2;
 
 constexpr uint32_t kFamilyAndModelMask = 0x0FFF0F00;
 constexpr uint32_t kFirstProcessorWithRom3 = 0x00830F00;
@@ -51,7 +54,7 @@ uint8_t Rom3FlashSegment(uint32_t segment) { return (segment ^ Register(kSegment
 uint8_t Rom2FlashSegment(uint32_t segment) {
   if (!SpiHasRom3Window()) return 0;
   const uint8_t shown = ((gChipset.Rom2.Base + kOffsetLimit) >> kSegmentShift) + segment;
-  const uint8_t replaced = (Register(kSegmentOverride) >> 2) & 0b11;
+  const uint8_t replaced = (Register(kSegmentOverride) >> kOverrideMaskShift) & kOverriddenBits;
   return Rom3FlashSegment((shown & ~replaced) | (Register(kSegmentOverride) & replaced));
 }
 

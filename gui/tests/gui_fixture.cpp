@@ -91,6 +91,29 @@ GUI_RESULT GuiMachine::Send(GUI_WINDOW* target, uint32_t id, GUI_WORD p1, GUI_WO
   return Call([&] { return Toolkit().WndSendMessageRecord(&message); });
 }
 
+bool GuiMachine::SaveAndRestart() {
+  const int boots = BootCount();
+  Press(Key::F10);
+  Click(u"Yes");
+  if (!WaitUntil([&] { return BootCount() > boots; })) {
+    ADD_FAILURE() << "the machine did not restart after saving";
+    return false;
+  }
+  OpenEngine();
+  return true;
+}
+
+void GuiMachine::ChooseFromList(const GUI_WINDOW* list, int entry) {
+  ASSERT_NE(list, nullptr);
+  GUI_POINT centre = {};
+  Toolkit().WndClientToScreenXY(list, list->Width() / 2, list->Height() / 2, &centre);
+  Click(Point{centre.X, centre.Y});
+  Press(Key::Home);
+  for (int i = 0; i < entry; ++i) Press(Key::Down);
+  Press(Key::Enter);
+  Settle();
+}
+
 GuiDesktop::GuiDesktop(GuiOptions options) : GuiMachine(std::move(options)) {
   gRecorder = this;
   if (const EFI_STATUS status = Initialize(); IsError(status)) {

@@ -56,6 +56,10 @@ class GuiMachine : public Machine {
   GUI_WINDOW* Special(GUI_SPECIAL_WINDOW which) const;
   GUI_WINDOW* Find(uint32_t id) const { return Toolkit().WndFindDescendant(Desktop(), id); }
   GUI_RESULT Send(GUI_WINDOW* target, uint32_t id, GUI_WORD p1 = 0, GUI_WORD p2 = 0, GUI_WORD p3 = 0, GUI_WORD p4 = 0);
+  // F10 and Yes; once the machine has restarted, opens the engine's forms again. False, and a failure, without it.
+  bool SaveAndRestart();
+  // Opens the drop-down list with the pointer and picks its entry `entry` with the keys.
+  void ChooseFromList(const GUI_WINDOW* list, int entry);
 
  private:
   GuiOptions gui_;

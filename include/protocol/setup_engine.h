@@ -104,6 +104,8 @@ enum ENGINE_BOX_TYPE : uint8_t {
   ENGINE_BOX_NOTICE = 5,
   ENGINE_BOX_PROCEED_DISCARD = 7,
 };
+inline constexpr uint8_t ENGINE_BOX_TYPE_MASK = 0x0F;
+inline constexpr unsigned ENGINE_BOX_DEFAULT_BUTTON_SHIFT = 4;
 
 struct ENGINE_MESSAGE_BOX {
   EFI_HII_HANDLE Handle;

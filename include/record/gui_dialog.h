@@ -34,6 +34,7 @@ enum MESSAGE_BOX_FLAGS : uint32_t {
 
 // Two more fields of the flags: the index of the default button, and the wrap width in half font sizes.
 inline constexpr unsigned MESSAGE_BOX_DEFAULT_BUTTON_SHIFT = 12;
+inline constexpr uint32_t MESSAGE_BOX_DEFAULT_BUTTON_MASK = 0xF;  // after the shift
 inline constexpr unsigned MESSAGE_BOX_WRAP_SHIFT = 16;
 
 // A box with custom captions answers the caption's index instead.

@@ -13,6 +13,15 @@ constexpr QUESTION_KEY MakeQuestionKey(uint32_t page, uint32_t index) { return p
 constexpr uint32_t QuestionKeyPage(QUESTION_KEY key) { return key >> 16; }
 constexpr uint32_t QuestionKeyIndex(QUESTION_KEY key) { return key & 0xFFFF; }
 
+// A form key names a question by its form and its prompt, which outlast the pages of one visit: form id << 16 |
+// prompt id.
+constexpr uint32_t MakeFormKey(uint32_t formId, uint32_t promptId) { return formId << 16 | promptId; }
+constexpr uint16_t FormKeyFormId(uint32_t formKey) { return static_cast<uint16_t>(formKey >> 16); }
+// In a list of form keys, the top bit of the prompt id's half chooses the editor.
+inline constexpr uint32_t kFormKeyPromptMask = 0x7FFF;
+inline constexpr unsigned kFormKeyEditorBit = 15;
+constexpr uint32_t FormKeyEditorStyle(uint32_t formKey) { return formKey >> kFormKeyEditorBit & 1; }
+
 enum QUESTION_KIND : uint32_t {
   QUESTION_KIND_TEXT = 0,
   QUESTION_KIND_STATIC = 1,

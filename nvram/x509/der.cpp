@@ -7,6 +7,8 @@ namespace {
 constexpr uint8_t kConstructed = 0x20;
 constexpr uint8_t kShortTagMask = 0x1F;  // all ones: the tag follows
 constexpr uint8_t kMoreFollows = 0x80;
+constexpr unsigned kClassShift = 6;  // the top two bits of an identifier
+constexpr unsigned kBitsPerBase128Byte = 7;
 
 Result<uint8_t> TakeByte(ByteView& rest) {
   if (rest.empty()) return kMalformedDer;
@@ -18,7 +20,7 @@ Result<uint8_t> TakeByte(ByteView& rest) {
 Result<uint32_t> TakeBase128(ByteView& rest) {
   for (uint32_t value = 0;;) {
     const uint8_t byte = TRY(TakeByte(rest));
-    value = value << 7 | (byte & ~kMoreFollows);
+    value = value << kBitsPerBase128Byte | (byte & ~kMoreFollows);
     if (!(byte & kMoreFollows)) return value;
   }
 }
@@ -57,7 +59,7 @@ Result<Asn1Element> Asn1ReadHeader(ByteView& rest) {
   const uint32_t length = TRY(TakeLength(rest));
   if (length > rest.size()) return kMalformedDer;
 
-  const Asn1Element element = {.Class = static_cast<Asn1Class>(identifier >> 6),
+  const Asn1Element element = {.Class = static_cast<Asn1Class>(identifier >> kClassShift),
                                .Constructed = (identifier & kConstructed) != 0,
                                .Tag = tag,
                                .Content = rest.first(length)};

@@ -133,7 +133,7 @@ uint32_t ResolveQuestion(const QuestionName& name) {
   for (const ENGINE_CONTROL_RECORD& record : ControlRecords()) {
     if (TextView(ItemOf(record).Prompt.English) != name.Prompt) continue;
     if (name.FormId == 0 || name.FormId == FormIdOfPage(record.PageIndex))
-      return uint32_t{name.FormId} << 16 | PromptOf(record.Opcode) | name.Flags;
+      return MakeFormKey(name.FormId, PromptOf(record.Opcode)) | name.Flags;
   }
   return 0;
 }

@@ -5,14 +5,32 @@
 
 #include "lib/hardware.h"
 
+namespace cpu_signature {
+
+inline constexpr uint32_t kLeaf = 1;  // the signature is its EAX
+inline constexpr unsigned kBaseModelShift = 4;
+inline constexpr unsigned kBaseFamilyShift = 8;
+inline constexpr unsigned kExtendedModelShift = 16;
+inline constexpr unsigned kExtendedFamilyShift = 20;
+inline constexpr unsigned kNibbleBits = 4;
+inline constexpr uint32_t kNibble = 0x0F;
+inline constexpr uint32_t kExtendedFamilyBits = 0xFF;
+
+}  // namespace cpu_signature
+
 inline uint8_t TuneCpuFamily() {
-  const uint32_t signature = Cpuid(1).Eax;
-  return static_cast<uint8_t>((signature >> 8 & 0x0F) + (signature >> 20 & 0xFF));
+  using namespace cpu_signature;
+  const uint32_t signature = Cpuid(kLeaf).Eax;
+  return static_cast<uint8_t>((signature >> kBaseFamilyShift & kNibble) +
+                              (signature >> kExtendedFamilyShift & kExtendedFamilyBits));
 }
 
+// The extended model is the high nibble.
 inline uint8_t TuneCpuModel() {
-  const uint32_t signature = Cpuid(1).Eax;
-  return static_cast<uint8_t>((signature >> 4 & 0x0F) | (signature >> 12 & 0xF0));
+  using namespace cpu_signature;
+  const uint32_t signature = Cpuid(kLeaf).Eax;
+  return static_cast<uint8_t>((signature >> kBaseModelShift & kNibble) | (signature >> kExtendedModelShift & kNibble)
+                                                                             << kNibbleBits);
 }
 
 inline constexpr uint8_t kCpuFamily17 = 0x17;

@@ -28,6 +28,9 @@ class IndexedRegisters {
 };
 
 inline constexpr uint8_t kGpioDevice = 7;
+// Registers of that device which choose the events that raise an SMI.
+inline constexpr uint8_t kGpioSmiSources = 0xF0;
+inline constexpr uint8_t kGpioSmiControl = 0xF1;
 
 class SuperIo : public IndexedRegisters {
  public:

@@ -21,8 +21,6 @@ constexpr uint8_t kConfiguration = 0x72;
 constexpr uint8_t kCountLow = 0x73;
 constexpr uint8_t kCountHigh = 0x74;
 constexpr uint8_t kIdlePin = 0x75;
-constexpr uint8_t kSmiSources = 0xF0;
-constexpr uint8_t kSmiControl = 0xF1;
 constexpr uint8_t kSmiPin = 0xF4;
 
 constexpr uint8_t kResetPin = 0x17;
@@ -41,7 +39,7 @@ void Replace(uint8_t index, uint8_t value) { kSuperIo.Update(index, kAllBits, va
 
 void Stop(const GuardDevices&) {
   kSuperIo.Enter(kGpioDevice);
-  kSuperIo.SetBits(kSmiControl, kSmiOnTimeout, false);
+  kSuperIo.SetBits(kGpioSmiControl, kSmiOnTimeout, false);
   Replace(kSmiPin, 0);
   Replace(kIdlePin, kResetPin);
   kSuperIo.SetBits(kConfiguration, kOutputEnable, false);
@@ -60,8 +58,8 @@ EFI_STATUS Start(const GuardDevices& devices, uint32_t time) {
   Replace(kCountHigh, static_cast<uint8_t>(count >> 8));
   kSuperIo.Update(kConfiguration, kModeBits, kOutputEnable | (inTicks ? kCountsTicks : kCountsSeconds));
   Replace(kIdlePin, 0);
-  Replace(kSmiSources, 0);
-  Replace(kSmiControl, kSmiOnTimeout);
+  Replace(kGpioSmiSources, 0);
+  Replace(kGpioSmiControl, kSmiOnTimeout);
   Replace(kSmiPin, kResetPin);
   kSuperIo.Leave();
   return EFI_SUCCESS;

@@ -116,13 +116,13 @@ struct RegisterBits {
 template <typename Registers>
 void EnableVoltageAlarm(const Registers& chip, const SuperIo& superIo, uint8_t channel) {
   constexpr uint8_t kSmiOutput = 0x02;
-  constexpr uint8_t kSmiSources = 0xF0;
-  constexpr uint8_t kSmiControl = 0xF1;
+  constexpr uint8_t kMonitorSource = Bit(4);              // of kGpioSmiSources
+  constexpr uint8_t kMonitorSmiEnable = Bit(1) | Bit(6);  // of kGpioSmiControl
   if (channel < kVoltageLimitCount) chip.SetBits(kVoltageAlarmMask, Bit(channel), false);
   chip.SetBits(kConfiguration, kSmiOutput);
   superIo.Enter(kGpioDevice);
-  superIo.SetBits(kSmiSources, 0x10);
-  superIo.SetBits(kSmiControl, 0x42);
+  superIo.SetBits(kGpioSmiSources, kMonitorSource);
+  superIo.SetBits(kGpioSmiControl, kMonitorSmiEnable);
   superIo.Leave();
 }
 

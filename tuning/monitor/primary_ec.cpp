@@ -111,6 +111,7 @@ void ConnectProcessorSensor(uint8_t channel) {
   constexpr uint8_t kCpuSourceBits = 0x0D;
   constexpr uint8_t kCpuSourceOffsetInput = 0x02;
   constexpr int8_t kOffsetInFirmware = -8;
+  constexpr unsigned kPolledChannelShift = 4;  // of kHostControl
   constexpr struct {
     uint8_t Register;
     uint8_t Value;
@@ -119,7 +120,7 @@ void ConnectProcessorSensor(uint8_t channel) {
 
   SelectPinFunction(kSideBandPins, false);
   for (const auto& step : kHostSetup) kPrimaryEc.Write(step.Register, step.Value);
-  kPrimaryEc.Write(kHostControl, kPollIntoFirstChannel + (channel << 4));
+  kPrimaryEc.Write(kHostControl, kPollIntoFirstChannel + (channel << kPolledChannelShift));
   if (channel == kCpuChannel) kPrimaryEc.Update(kCpuChannelSource, kCpuSourceBits, kCpuSourceOffsetInput);
   WriteTemperatureOffset(channel, channel == kCpuChannel ? kOffsetInFirmware : 0);
 }
@@ -174,9 +175,15 @@ EFI_STATUS MonitorPrimaryEcInit(MonitorState& monitor, const MONITOR_DESCRIPTOR&
 // Ten bits of a millivolt each: eight in the input's register, and two that four inputs keep in a shared one.
 Result<MonitorReading> ReadVoltage(uint8_t channel) {
   constexpr uint16_t kLowBits = 0x22D;
+  constexpr unsigned kLowBitCount = 2;
+  constexpr uint8_t kLowBitMask = (1U << kLowBitCount) - 1;
+  constexpr uint8_t kInputsPerLowRegister = 4;
   if (channel >= std::size(ec::kVoltageInputs)) return Fail(EFI_UNSUPPORTED);
   const uint64_t high = kPrimaryEc.Read(ec::kVoltageInputs[channel]);
-  const uint64_t millivolts = high << 2 | (kPrimaryEc.Read(kLowBits + channel / 4) >> 2 * (channel % 4) & 3);
+  const uint8_t low =
+      kPrimaryEc.Read(kLowBits + channel / kInputsPerLowRegister) >> kLowBitCount * (channel % kInputsPerLowRegister) &
+      kLowBitMask;
+  const uint64_t millivolts = high << kLowBitCount | low;
   return MonitorReading{millivolts * (MONITOR_VOLTAGE_DIVISOR / 1000), MONITOR_VOLTAGE_DIVISOR};
 }
 

@@ -212,7 +212,7 @@ class Layout : public WindowWith<MESSAGE_BOX_DATA> {
       DialogSetDefaultFocus(window_, &window_);
       return;
     }
-    const size_t index = state_.Flags >> MESSAGE_BOX_DEFAULT_BUTTON_SHIFT & 0xF;
+    const size_t index = state_.Flags >> MESSAGE_BOX_DEFAULT_BUTTON_SHIFT & MESSAGE_BOX_DEFAULT_BUTTON_MASK;
     state_.DefaultButtonId = GUI_WND_DIALOG_FIRST_BUTTON + buttons_[index < buttons_.size() ? index : 0].Number;
     DialogSetDefaultFocus(window_, WndFindChild(&window_, state_.DefaultButtonId));
   }

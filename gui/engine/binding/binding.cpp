@@ -1,5 +1,8 @@
 #include "gui/engine/binding/binding.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "gui/engine/binding/driver_tables.h"
 #include "gui/engine/util/helper_table.h"
 #include "gui/engine/window/messages.h"
@@ -107,8 +110,14 @@ EFI_STATUS LocateTimerPortService() {
   return EFI_SUCCESS;
 }
 
+// The progress codes that the setup may show: a range of its own, and two more.
+constexpr uint64_t kFirstSetupPostCode = 0xA0;
+constexpr uint64_t kLastSetupPostCode = 0xAF;
+constexpr uint64_t kOtherSetupPostCodes[] = {0xD0, 0xD1};
+
 EFI_STATUS GuiPostCode(uint64_t code) {
-  const bool belongsToSetup = (code >= 0xA0 && code <= 0xAF) || code == 0xD0 || code == 0xD1;
+  const bool belongsToSetup = (code >= kFirstSetupPostCode && code <= kLastSetupPostCode) ||
+                              std::ranges::find(kOtherSetupPostCodes, code) != std::end(kOtherSetupPostCodes);
   if (!belongsToSetup) return EFI_UNSUPPORTED;
   PostCode(static_cast<uint8_t>(code));
   return EFI_SUCCESS;

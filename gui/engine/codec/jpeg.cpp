@@ -11,6 +11,9 @@ constexpr int32_t kBlockSide = 8;
 constexpr int32_t kFractionBits = 14;  // of all fixed-point constants here
 constexpr int16_t kLuminanceOffset = 128;
 constexpr int64_t kMaxPixels = 0x3FFFFFFF;
+// A coefficient's symbol: the zeros that come before it above, the size of its value below.
+constexpr unsigned kZeroRunShift = 4;
+constexpr uint8_t kValueSizeMask = 0x0F;
 
 using Block = std::array<int16_t, kJpegBlockSize>;
 
@@ -44,7 +47,7 @@ class EntropyReader {
 
   // The signed value that follows a symbol, whose low four bits give its size.
   int32_t Value(uint8_t symbol) {
-    const int32_t size = symbol & 0x0F;
+    const int32_t size = symbol & kValueSizeMask;
     if (size == 0) return 0;
     int32_t value = 0;
     for (int32_t i = 0; i < size; ++i) value = value << 1 | JpegReadBit();
@@ -143,7 +146,7 @@ Block JpegDecodeBlock(EntropyReader& reader, Component& component) {
   for (size_t position = 1; position < kJpegBlockSize; ++position) {
     const uint8_t symbol = reader.JpegDecodeHuffman(tables.Ac);
     const int32_t value = reader.Value(symbol);
-    position += symbol >> 4;
+    position += symbol >> kZeroRunShift;
     if (symbol == 0 || position >= kJpegBlockSize) break;
     block[kZigzag[position]] = static_cast<int16_t>(value * tables.Quantiser[position]);
   }

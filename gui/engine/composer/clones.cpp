@@ -2,6 +2,7 @@
 
 #include "gui/engine/binding/binding.h"
 #include "gui/engine/forms/engine_model.h"
+#include "record/gui_question.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct QUESTION_TO_ALT_PAGE {
 
 // The first question of the language store that was cloned. Every clone of that store stands for it.
 struct CLONED_LANGUAGE_QUESTION {
-  uint32_t FormKey;  // form id << 16 | prompt id; 0 until then
+  uint32_t FormKey;  // 0 until then
   uint16_t HelpId;
   EFI_HII_HANDLE Handle;
 };
@@ -43,7 +44,7 @@ void CopySubmenuBehaviour(ENGINE_CONTROL_OBJECT& clone, const ENGINE_CONTROL_OBJ
 void CaptureLanguageQuestion(const ENGINE_CONTROL_RECORD& source) {
   const ENGINE_PAGE_OBJECT* page = FormPageObject(source.PageIndex);
   if (gLanguageQuestion.FormKey != 0 || page == nullptr) return;
-  gLanguageQuestion = {.FormKey = uint32_t{page->Record.FormId} << 16 | ControlValueId(&source),
+  gLanguageQuestion = {.FormKey = MakeFormKey(page->Record.FormId, ControlValueId(&source)),
                        .HelpId = source.HelpId,
                        .Handle = source.Handle};
 }

@@ -26,7 +26,7 @@ ENGINE_CONTROL_OBJECT* FormGetPageControl(QUESTION_KEY key);
 uint32_t FormFindPageByFormId(uint16_t formId);
 // The title's string id or, `asText`, a pool copy of the title that the caller frees; 0 when no page has the form id.
 uintptr_t FormGetPageTitle(uint16_t formId, bool asText);
-// `formKey` is form id << 16 | prompt id. Prefers a usable question to a greyed or hidden one of the same prompt.
+// Prefers a usable question to a greyed or hidden one of the same prompt.
 QUESTION_KEY FormFindQuestionKey(uint32_t formKey);
 
 EFI_STATUS FormGetQuestionInfo(QUESTION_KEY key, QUESTION_INFO* info);

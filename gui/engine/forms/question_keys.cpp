@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint16_t kPromptIdMask = 0x7FFF;
-
 bool IsVisible(const ENGINE_CONTROL_RECORD* record) { return FormMapControlKind(record) != QUESTION_KIND_HIDDEN; }
 
 // The position of the page's `index`-th visible control; `count` when there are fewer.
@@ -82,7 +80,7 @@ uintptr_t FormGetPageTitle(uint16_t formId, bool asText) {
 }
 
 QUESTION_KEY FormFindQuestionKey(uint32_t formKey) {
-  const uint32_t pageIndex = PageIndexOfForm(formKey >> 16);
+  const uint32_t pageIndex = PageIndexOfForm(FormKeyFormId(formKey));
   const ENGINE_PAGE_RECORD* page = FormPageRecord(pageIndex);
   if (formKey == 0 || page == nullptr) return 0;
 
@@ -93,7 +91,7 @@ QUESTION_KEY FormFindQuestionKey(uint32_t formKey) {
     const ENGINE_CONTROL_RECORD* record = FormControlRecord(offset);
     if (!IsVisible(record)) continue;
     const QUESTION_KEY key = MakeQuestionKey(pageIndex, index++);
-    if (((ControlValueId(record) ^ formKey) & kPromptIdMask) != 0) {
+    if (((ControlValueId(record) ^ formKey) & kFormKeyPromptMask) != 0) {
       if (firstMatch) break;
       continue;
     }

@@ -89,8 +89,8 @@ EFI_STATUS ReadKeyHook(EFI_KEY_DATA* key) {
 bool MessageBoxHook(const ENGINE_MESSAGE_BOX* box, uint8_t type) {
   const PoolPtr<char16_t> text = FormFetchString(box->Handle, box->TextId);
   const PoolPtr<char16_t> title = FormFetchString(box->Handle, box->TitleId);
-  const uint32_t defaultButton = type >> 4;
-  uint32_t flags = BoxFlags(type & 0xF) | defaultButton << MESSAGE_BOX_DEFAULT_BUTTON_SHIFT;
+  const uint32_t defaultButton = type >> ENGINE_BOX_DEFAULT_BUTTON_SHIFT;
+  uint32_t flags = BoxFlags(type & ENGINE_BOX_TYPE_MASK) | defaultButton << MESSAGE_BOX_DEFAULT_BUTTON_SHIFT;
   if (std::ranges::count(kTitlesWithChanges, box->TitleId) != 0) flags |= MESSAGE_BOX_WITH_CHANGES;
 
   const int32_t answer = [&] {

@@ -130,7 +130,7 @@ class TilesPanel : public EasyTileWith<TilesPanelState> {
   void Clicked(uint32_t id) const {
     QUESTION_INFO info;
     if (!IsError(FormGetQuestionInfo(tile_.Question(id - GUI_WND_QUESTION_TILE), &info)))
-      OpenQuickAccessPopup(uint32_t{tile_.FormId} << 16 | info.PromptId);
+      OpenQuickAccessPopup(MakeFormKey(tile_.FormId, info.PromptId));
   }
 
   void Resized() const {

@@ -14,6 +14,7 @@
 #include "gui/pages/favorites/favorites_list.h"
 #include "gui/pages/page_view/page_list.h"
 #include "lib/result.h"
+#include "record/gui_question.h"
 #include "record/ui_settings.h"
 
 namespace {
@@ -40,14 +41,13 @@ constinit FavoritesPageState gFavorites = {};
 
 std::span<FavoriteRow> Rows() { return {gFavorites.Rows, gFavorites.RowCount}; }
 
-uint16_t FormOf(uint32_t key) { return static_cast<uint16_t>(key >> 16); }
 uint16_t PromptOf(uint32_t key) { return static_cast<uint16_t>(key); }
 
 // 0 when there is no such page.
 uint32_t FavoriteKey(const ENGINE_CONTROL_RECORD& record, uint32_t pageIndex) {
   if (record.StoreIndex == ENGINE_STORE_LANGUAGE && gFavorites.LanguageKey != 0) return gFavorites.LanguageKey;
   const ENGINE_PAGE_RECORD* page = FormPageRecord(pageIndex);
-  return page != nullptr ? uint32_t{page->FormId} << 16 | ControlValueId(&record) : 0;
+  return page != nullptr ? MakeFormKey(page->FormId, ControlValueId(&record)) : 0;
 }
 
 // A question that the composer has copied to another page may be listed under that one.
@@ -64,7 +64,7 @@ void MarkSources(uint32_t key, bool favorite) {
     }
   };
   ENGINE_PAGE_OBJECT* page = nullptr;
-  const std::span<ENGINE_CONTROL_OBJECT*> sources = FindControlsByKeyEx(FormOf(key), PromptOf(key), &page);
+  const std::span<ENGINE_CONTROL_OBJECT*> sources = FindControlsByKeyEx(FormKeyFormId(key), PromptOf(key), &page);
   if (sources.empty()) return;
   mark(sources);
   if (const uint16_t other = FindAltPage(PromptOf(key), page->Record.PageIndex)) {
@@ -95,7 +95,7 @@ void AppendPlaceholder(ENGINE_ITEM_LIST& page, uint32_t key) {
 EFI_STATUS CloneFavoriteIntoPage(ENGINE_ITEM_LIST& page, uint32_t key) {
   // Copied, since the array that they are found in moves if it is the one that grows.
   ENGINE_CONTROL_OBJECT* sources[kMaxControlsPerFavorite];
-  const std::span<ENGINE_CONTROL_OBJECT*> found = FindControlsByKeyEx(FormOf(key), PromptOf(key));
+  const std::span<ENGINE_CONTROL_OBJECT*> found = FindControlsByKeyEx(FormKeyFormId(key), PromptOf(key));
   const size_t count = std::min(found.size(), std::size(sources));
   std::copy_n(found.begin(), count, sources);
   if (count == 0) {

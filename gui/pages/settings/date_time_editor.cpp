@@ -19,6 +19,12 @@ namespace {
 constexpr uint32_t GUI_WND_DATE_TIME_EDITOR = 0x3C2400;
 constexpr uint32_t GUI_WND_DATE_CAPTION = 0x78E4;
 constexpr uint32_t GUI_WND_TIME_CAPTION = 0x78E5;
+constexpr uint32_t GUI_WND_YEAR_LIST = 0x7881;
+constexpr uint32_t GUI_WND_MONTH_LIST = 0x7882;
+constexpr uint32_t GUI_WND_DAY_LIST = 0x7883;
+constexpr uint32_t GUI_WND_HOUR_LIST = 0x7801;
+constexpr uint32_t GUI_WND_MINUTE_LIST = 0x7802;
+constexpr uint32_t GUI_WND_SECOND_LIST = 0x7803;
 constexpr uint32_t kRefreshInterval = 661;
 constexpr int32_t kRise = 64;  // above the centre, which leaves room for the open lists
 
@@ -36,12 +42,12 @@ struct FieldList {
 };
 
 constexpr FieldList kFields[kFieldCount] = {
-    {0x7881, kFirstCalendarYear, kLastCalendarYear, nullptr},
-    {0x7882, 1, 12, &EFI_TIME::Month},
-    {0x7883, 1, 31, &EFI_TIME::Day},
-    {0x7801, 0, 23, &EFI_TIME::Hour},
-    {0x7802, 0, 59, &EFI_TIME::Minute},
-    {0x7803, 0, 59, &EFI_TIME::Second},
+    {GUI_WND_YEAR_LIST, kFirstCalendarYear, kLastCalendarYear, nullptr},
+    {GUI_WND_MONTH_LIST, 1, 12, &EFI_TIME::Month},
+    {GUI_WND_DAY_LIST, 1, 31, &EFI_TIME::Day},
+    {GUI_WND_HOUR_LIST, 0, 23, &EFI_TIME::Hour},
+    {GUI_WND_MINUTE_LIST, 0, 59, &EFI_TIME::Minute},
+    {GUI_WND_SECOND_LIST, 0, 59, &EFI_TIME::Second},
 };
 
 void NumberText(GUI_WORD item, char16_t* buffer, int32_t size, int32_t /*index*/) {

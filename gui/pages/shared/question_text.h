@@ -8,10 +8,6 @@
 inline constexpr uint64_t kQuestionUnusable =
     QUESTION_ACCESS_GRAYED | QUESTION_ACCESS_SUPPRESSED | QUESTION_ACCESS_LOCKED;
 
-// A form key is form id << 16 | prompt id. In a list of them, the bit between the two chooses the editor.
-inline constexpr uint32_t kFormKeyPromptMask = 0x7FFF;
-constexpr uint32_t FormKeyEditorStyle(uint32_t formKey) { return formKey >> 15 & 1; }
-
 // Whether the question exists and has none of these access flags.
 bool QuestionIsFreeOf(QUESTION_KEY key, uint64_t access);
 

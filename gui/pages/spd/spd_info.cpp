@@ -189,8 +189,8 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
     const auto formId = static_cast<uint16_t>(answer);
     const auto tableHeading = static_cast<uint16_t>(answer >> 16);
     const uint32_t page = FormFindPageByFormId(formId);
-    state_.PageIndex = page >> 16;
-    state_.QuestionCount = page & 0xFFFF;
+    state_.PageIndex = QuestionKeyPage(page);
+    state_.QuestionCount = QuestionKeyIndex(page);
     if (state_.QuestionCount == 0) return EFI_NOT_FOUND;
 
     RETURN_IF_ERROR(UtilAllocZeroed(&state_.PromptIds, state_.QuestionCount * sizeof(uint16_t)));
@@ -198,7 +198,7 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
     state_.TableStart = state_.QuestionCount;
     for (uint32_t question = 0; question < state_.QuestionCount; ++question) {
       QUESTION_INFO info = {};
-      if (IsError(FormGetQuestionInfo(state_.PageIndex << 16 | question, &info))) continue;
+      if (IsError(FormGetQuestionInfo(MakeQuestionKey(state_.PageIndex, question), &info))) continue;
       state_.PromptIds[question] = static_cast<uint16_t>(info.PromptId);
       state_.Handle = info.Handle;
       if (question != 0 && info.PromptId == tableHeading && state_.TableStart == state_.QuestionCount)

@@ -31,6 +31,7 @@ constexpr uint8_t kCloseVendorRegion = 0x00;
 
 // A voltage register holds the code above a bit that belongs to the PMIC.
 constexpr uint8_t kOwnBit = 0x01;
+constexpr unsigned kCodeShift = 1;
 constexpr uint8_t kNominalCode = 0x3C;
 constexpr uint8_t kHighestStandardCode = 0x7F;
 constexpr uint8_t kVendorRangeBoost = 100;
@@ -88,9 +89,9 @@ class Pmic {
     return Read(index).Status();
   }
 
-  Result<uint8_t> ReadCode(uint8_t index) const { return static_cast<uint8_t>(TRY(Read(index)) >> 1); }
+  Result<uint8_t> ReadCode(uint8_t index) const { return static_cast<uint8_t>(TRY(Read(index)) >> kCodeShift); }
   EFI_STATUS WriteCode(uint8_t index, uint8_t code) const {
-    return Update(index, static_cast<uint8_t>(~kOwnBit), code << 1);
+    return Update(index, static_cast<uint8_t>(~kOwnBit), code << kCodeShift);
   }
 
  private:

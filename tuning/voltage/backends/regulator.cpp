@@ -23,7 +23,10 @@ constexpr uint8_t kLoadLineLevel = 0x1F;
 constexpr uint8_t kLoadLineEnable = 0x80;
 constexpr uint8_t kStandardLoadLine = 0x0A;
 
-uint8_t AddressOf(const TUNE_REG_FIELD& field) { return field.Device & 0xFE; }
+// The lowest bit of a field's device chooses the regulator's loop; the others are its address.
+constexpr uint8_t kLoopBit = 0x01;
+
+uint8_t AddressOf(const TUNE_REG_FIELD& field) { return field.Device & ~kLoopBit; }
 
 RegulatorImage& ImageOf(Transfer& transfer, const TUNE_REG_FIELD& field) {
   constexpr uint8_t kAddresses[] = {0x80, 0xE0, 0x82, 0x84, 0xE2};
@@ -37,7 +40,7 @@ EFI_STATUS OnLoopPage(const TUNE_REG_FIELD& field, Access access) {
   constexpr uint8_t kFirstLoopPage = 3;
   const uint8_t address = AddressOf(field);
   const uint8_t previousPage = TRY(TuneSmbusReadByte(address, kPage));
-  RETURN_IF_ERROR(TuneSmbusWriteByte(address, kPage, kFirstLoopPage + (field.Device & 1)));
+  RETURN_IF_ERROR(TuneSmbusWriteByte(address, kPage, kFirstLoopPage + (field.Device & kLoopBit)));
   const EFI_STATUS status = access(address);
   TuneSmbusWriteByte(address, kPage, previousPage);
   return status;

@@ -21,6 +21,7 @@ constexpr uint8_t kSetsWithPulls = 6;
 // Set 9 of the first chip has no data port and lives in configuration space altogether.
 constexpr uint8_t kSet9Data = 0xD0;
 constexpr uint8_t kSet9Direction = 0xD2;
+constexpr uint8_t kSet9Pins = 0x90;  // the bits of a pin number that put it in set 9
 constexpr uint8_t kSet9Function = 0xD3;
 constexpr uint8_t kSet9SecondPull = 0xD4;
 
@@ -31,12 +32,16 @@ constexpr uint8_t kVidControl = 0xFE;
 
 constexpr uint8_t kSharedGroupBase = 0x30;
 
+// The set in the high nibble, the bit in the low one.
 struct Pin {
+  static constexpr unsigned kSetShift = 4;
+  static constexpr uint8_t kBitMask = 0x0F;
+
   uint8_t Number;
 
-  constexpr uint8_t Set() const { return Number >> 4; }
+  constexpr uint8_t Set() const { return Number >> kSetShift; }
   constexpr uint8_t Index() const { return Set() - 1; }
-  constexpr uint8_t Mask() const { return static_cast<uint8_t>(1 << (Number & 0x0F)); }
+  constexpr uint8_t Mask() const { return static_cast<uint8_t>(1 << (Number & kBitMask)); }
 };
 
 // Two register bits that turn the pins from First to Last into GPIOs.
@@ -88,7 +93,7 @@ struct PinChip {
   std::span<const TUNE_SIO_SPECIAL_ROW> Specials;
 
   bool IsFirst() const { return Number == 0; }
-  bool InSet9(Pin pin) const { return IsFirst() && (pin.Number & 0x90) == 0x90; }
+  bool InSet9(Pin pin) const { return IsFirst() && (pin.Number & kSet9Pins) == kSet9Pins; }
   uint8_t DirectionRegister(Pin pin) const { return InSet9(pin) ? kSet9Direction : kDirection + pin.Index(); }
 
   uint8_t ReadData(Pin pin) const { return InSet9(pin) ? Config.Read(kSet9Data) : IoRead8(DataPorts + pin.Index()); }

@@ -47,12 +47,7 @@ void AdvancedSetup::Enter() {
 }
 
 void AdvancedSetup::SaveAndReturn() {
-  const int boots = BootCount();
-  Press(Key::F10);
-  Click(u"Yes");
-  ASSERT_TRUE(WaitUntil([&] { return BootCount() > boots; }));
-  OpenEngine();
-  Enter();
+  if (SaveAndRestart()) Enter();
 }
 
 void AdvancedSetup::Press(std::initializer_list<Key> keys) {

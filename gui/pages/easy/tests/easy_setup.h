@@ -9,12 +9,7 @@ class EasySetup : public GuiMachine {
 
   // F10 and Yes, and back onto the dashboard after the restart.
   void SaveAndReturn() {
-    const int boots = BootCount();
-    Press(Key::F10);
-    Click(u"Yes");
-    ASSERT_TRUE(WaitUntil([&] { return BootCount() > boots; }));
-    OpenEngine();
-    Enter();
+    if (SaveAndRestart()) Enter();
   }
 
   void OpenMenu(std::u16string_view tab) {

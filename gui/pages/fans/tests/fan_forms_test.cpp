@@ -118,16 +118,8 @@ class StandInFanPage : public FormsDesktop {
 
   // Entry `entry` of the drop-down list of question `question`, through the pointer and the keys.
   void Choose(uint32_t question, int entry) {
-    const GUI_WINDOW* list =
-        Toolkit().WndFindDescendant(Find(GUI_WND_FAN_QUESTION + question), GUI_WND_LABELED_DROP_DOWN_LIST);
-    ASSERT_NE(list, nullptr);
-    GUI_POINT centre = {};
-    Toolkit().WndClientToScreenXY(list, list->Width() / 2, list->Height() / 2, &centre);
-    Click(host::Point{centre.X, centre.Y});
-    Press(Key::Home);
-    for (int i = 0; i < entry; ++i) Press(Key::Down);
-    Press(Key::Enter);
-    Settle();
+    ChooseFromList(Toolkit().WndFindDescendant(Find(GUI_WND_FAN_QUESTION + question), GUI_WND_LABELED_DROP_DOWN_LIST),
+                   entry);
   }
 
  private:

@@ -21,14 +21,7 @@ class FanSetup : public EasySetup {
   }
 
   void ChooseMode(int entry) {
-    const GUI_WINDOW* list = Toolkit().WndFindDescendant(Find(kModeSelector), GUI_WND_LABELED_DROP_DOWN_LIST);
-    GUI_POINT centre = {};
-    Toolkit().WndClientToScreenXY(list, list->Width() / 2, list->Height() / 2, &centre);
-    Click(host::Point{centre.X, centre.Y});
-    Press(Key::Home);
-    for (int i = 0; i < entry; ++i) Press(Key::Down);
-    Press(Key::Enter);
-    Settle();
+    ChooseFromList(Toolkit().WndFindDescendant(Find(kModeSelector), GUI_WND_LABELED_DROP_DOWN_LIST), entry);
   }
 
   void TypeInto(uint32_t edit, std::u16string_view text) {

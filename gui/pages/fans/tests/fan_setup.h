@@ -35,7 +35,6 @@ class FanSetup : public EasySetup {
     Fans().WriteCurve(FanId(fan), &record);
   }
 
-  void ShowFan(std::u16string_view tab) { Click(tab); }
   // On the drop-down list of the current fan's mode, which shows the mode `from`.
   void ChooseMode(std::u16string_view from, std::u16string_view to) {
     Click(from);

@@ -36,13 +36,7 @@ class SpdSetup : public EasySetup {
 
   uint64_t Cell(uint32_t profile, uint32_t field) const { return Find(SpdCellId(profile, field))->Value.Raw; }
 
-  void Choose(uint32_t profile, int entries) {
-    Click(CentreOf(GUI_WND_SPD_SELECTOR + profile));
-    Press(Key::Home);
-    for (int i = 0; i < entries; ++i) Press(Key::Down);
-    Press(Key::Enter);
-    Settle();
-  }
+  void Choose(uint32_t profile, int entries) { ChooseFromList(Find(GUI_WND_SPD_SELECTOR + profile), entries); }
 
   void ClickOn(uint32_t id) {
     Click(CentreOf(id));
