@@ -12,6 +12,7 @@
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "platform/boot/sequence.h"
+#include "platform/emulated/linux_boot.h"
 #include "platform/emulated/stick.h"
 #include "record/setup_data.h"
 #include "uefi/loaded_image.h"
@@ -131,6 +132,10 @@ EFI_STATUS ModuleMain() {
   RETURN_IF_ERROR(HideFirmwarePcds());
   StartModules(device);
   ShowSetup();
+  if (linux_boot::IsOnStick()) {
+    Say(u"Launcher: Linux gave control back, %r", linux_boot::Boot(device));
+    gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr);
+  }
   Say(u"Launcher: entering the setup");
   const EFI_STATUS status = boot::EnterSetup();
   Say(u"Launcher: the setup was left, %r", status);
