@@ -99,5 +99,5 @@ void SoftwareSmi(uint16_t port, SmiRegisters& registers);
 
 // Part of BindModule.
 void ConnectHardware();
-// For a module that failed to start and is unloaded, so that nothing calls into it afterwards.
-void DisconnectHardware();
+// Part of a runtime image's virtual address change.
+void ConvertHardwareConnection();

@@ -2,37 +2,17 @@
 #include "lib/module.h"
 #include "lib/protocols.h"
 #include "protocol/virtual_board.h"
-#include "uefi/event_groups.h"
-#include "uefi/loaded_image.h"
 
 namespace {
 
 constexpr size_t kDebugLineLength = 256;
 
 const VIRTUAL_BOARD_PROTOCOL* gBoard;
-EFI_EVENT gAddressChange;
-
-// A runtime image calls the board after the operating system has given the firmware addresses of its own, too.
-bool IsRuntimeImage() {
-  const auto image = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(gImageHandle, gEfiLoadedImageProtocolGuid);
-  return image && (*image)->ImageCodeType == EfiRuntimeServicesCode;
-}
-
-void FollowAddressChange(EFI_EVENT, void*) { ConvertToVirtual(gBoard); }
 
 }  // namespace
 
-void ConnectHardware() {
-  gBoard = FindProtocol<VIRTUAL_BOARD_PROTOCOL>(gVirtualBoardProtocolGuid);
-  if (gBoard != nullptr && gAddressChange == nullptr && IsRuntimeImage()) {
-    gAddressChange = OnEventGroup(gEfiEventVirtualAddressChangeGuid, FollowAddressChange).ValueOr(nullptr);
-  }
-}
-
-void DisconnectHardware() {
-  if (gAddressChange != nullptr) gBS->CloseEvent(std::exchange(gAddressChange, nullptr));
-  gBoard = nullptr;
-}
+void ConnectHardware() { gBoard = FindProtocol<VIRTUAL_BOARD_PROTOCOL>(gVirtualBoardProtocolGuid); }
+void ConvertHardwareConnection() { ConvertToVirtual(gBoard); }
 
 uint32_t IoRead(uint16_t port, size_t width) { return gBoard->Read(AddressSpace::Port, port, width); }
 void IoWrite(uint16_t port, size_t width, uint32_t value) { gBoard->Write(AddressSpace::Port, port, width, value); }

@@ -9,6 +9,6 @@
 template <typename Address>
 void ConvertAddress(Address& address) {
   auto* pointer = std::bit_cast<void*>(address);
-  if (pointer != nullptr) gRT->ConvertPointer(0, &pointer);
+  if (pointer != nullptr) ConvertPointer(0, &pointer);
   address = std::bit_cast<Address>(pointer);
 }

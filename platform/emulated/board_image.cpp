@@ -92,7 +92,7 @@ void ResetAfterSaving(EFI_RESET_TYPE type, EFI_STATUS status, size_t size, const
 template <typename Function>
 void ConvertFunction(Function& function) {
   auto* address = std::bit_cast<void*>(function);
-  gRT->ConvertPointer(EFI_OPTIONAL_PTR, &address);
+  ConvertPointer(EFI_OPTIONAL_PTR, &address);
   function = std::bit_cast<Function>(address);
 }
 
