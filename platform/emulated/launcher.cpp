@@ -1,5 +1,5 @@
 // Boots our modules on firmware that is not ours: it starts the virtual board from the stick, then the stand-ins and
-// the drivers in the boot's own order, and opens the setup.
+// the drivers in the boot's own order, and opens the setup, or boots the Linux kernel when the stick carries one.
 //
 // The firmware's variable services are set aside: our variable drivers take over the runtime table as they would on a
 // board, so that every module and the operating system use our store on the board's flash. The firmware's own store
