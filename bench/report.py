@@ -28,7 +28,9 @@ def number(value: float) -> str:
 
 def measure(program: pathlib.Path) -> list[tuple[str, str, str]]:
     with tempfile.NamedTemporaryFile() as output:
-        subprocess.run([program, f"--benchmark_out={output.name}"], check=True, capture_output=True)
+        run = subprocess.run([program, f"--benchmark_out={output.name}"], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise SystemExit(f"{program.name} failed:\n{run.stderr}")
         results = json.load(output)["benchmarks"]
 
     rows = []
@@ -69,7 +71,6 @@ def main() -> None:
     rows = [("figure", "measured", "target")]
     for program in sorted((build / "benchmarks").iterdir()):
         if not wanted or program.name in wanted:
-            print(f"Running {program.name}", file=sys.stderr)
             rows += measure(program)
     rows = with_ratios(rows)
     rows += [(image.name, f"{image.stat().st_size / 1024:,.0f} KiB", "") for image in sorted((build / "efi").glob("*.efi"))]

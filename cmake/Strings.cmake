@@ -11,7 +11,7 @@ function(add_string_package name)
   set(header ${GENERATED_DIR}/${name}_ids.h)
   list(TRANSFORM arg_PREFIX PREPEND --prefix=)
   list(TRANSFORM arg_BASE PREPEND --base=)
-  add_custom_command(OUTPUT ${package} ${header} DEPENDS ${tool} ${arg_FILES}
+  add_custom_command(OUTPUT ${package} ${header} DEPENDS ${tool} ${PROJECT_SOURCE_DIR}/tools/hii_package.py ${arg_FILES}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     COMMAND Python3::Interpreter ${tool} --guid ${arg_GUID} ${arg_PREFIX} ${arg_BASE} --header ${header}
             --binary ${package} ${arg_FILES})

@@ -27,8 +27,8 @@ bool IsRuntimeImage() {
 
 void FollowAddressChange(EFI_EVENT, void*) {
   ConvertHardwareConnection();
-  ConvertToVirtual(gRT);
-  ConvertToVirtual(gST);
+  ConvertAddress(gRT);
+  ConvertAddress(gST);
 }
 
 }  // namespace

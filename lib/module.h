@@ -1,6 +1,8 @@
 // What every module starts with: its handle and the firmware's service tables.
 #pragma once
 
+#include <bit>
+
 #include "uefi/system_table.h"
 
 extern EFI_HANDLE gImageHandle;
@@ -25,8 +27,11 @@ void* FindConfigurationTable(const EFI_GUID& guid);
 // was converted.
 EFI_STATUS ConvertPointer(size_t disposition, void** address);
 
-// Converts a pointer, if it is not null, during the virtual address change.
-template <typename T>
-void ConvertToVirtual(T*& pointer) {
-  ConvertPointer(EFI_OPTIONAL_PTR, reinterpret_cast<void**>(const_cast<__remove_const(T)**>(&pointer)));
+// During the virtual address change: converts a pointer, a function pointer or an integer address in place. Null
+// stays null.
+template <typename Address>
+void ConvertAddress(Address& address) {
+  auto* pointer = std::bit_cast<void*>(address);
+  if (pointer != nullptr) ConvertPointer(0, &pointer);
+  address = std::bit_cast<Address>(pointer);
 }

@@ -7,6 +7,8 @@ Widths are 1, 2, 4 or 8 bytes. Nothing here checks the form set's meaning, only 
 import struct
 import uuid
 
+import hii_package
+
 PACKAGE_FORMS = 0x02
 
 FORM_OP = 0x01
@@ -123,4 +125,4 @@ class FormWriter:
         """The form package of everything written, once every scope is closed."""
         if self._open != 0:
             raise IfrError(f"{self._open} scopes are still open")
-        return struct.pack("<I", PACKAGE_FORMS << 24 | 4 + len(self._bytes)) + bytes(self._bytes)
+        return hii_package.package(PACKAGE_FORMS, bytes(self._bytes))

@@ -19,10 +19,10 @@ import pathlib
 import re
 import struct
 import sys
-import uuid
+
+import hii_package
 
 PACKAGE_STRINGS = 0x04
-PACKAGE_END = 0xDF
 BLOCK_END = 0x00
 BLOCK_STRING_UCS2 = 0x14
 BLOCK_SKIP2 = 0x21
@@ -97,10 +97,6 @@ def load(paths):
     return ids, languages
 
 
-def _package(kind, body):
-    return struct.pack("<I", kind << 24 | 4 + len(body)) + body
-
-
 def string_package(language, strings):
     """One HII string package from {id: text}."""
     blocks = bytearray()
@@ -115,13 +111,12 @@ def string_package(language, strings):
     fixed = struct.Struct("<II32xH")  # header size, offset of the blocks, language window, id of the language's name
     code = language.encode("ascii") + b"\0"
     header_size = 4 + fixed.size + len(code)
-    return _package(PACKAGE_STRINGS, fixed.pack(header_size, header_size, LANGUAGE_NAME_ID) + code + blocks)
+    return hii_package.package(PACKAGE_STRINGS, fixed.pack(header_size, header_size, LANGUAGE_NAME_ID) + code + blocks)
 
 
 def package_list(guid, languages, others=b""):
     """An HII package list from {language: {id: text}}, behind the packages already encoded in `others`."""
-    packages = others + b"".join(string_package(*item) for item in languages.items()) + _package(PACKAGE_END, b"")
-    return uuid.UUID(guid).bytes_le + struct.pack("<I", 20 + len(packages)) + packages
+    return hii_package.package_list(guid, others + b"".join(string_package(*item) for item in languages.items()))
 
 
 def header_text(ids, prefix, base):

@@ -110,6 +110,3 @@ void CbsFillPresetBytes(Mapper& m, std::span<const CbsPresetByte> bytes);
 // Sets the voltage overrides that the row gives: the two interface voltages unless the user set them, the SoC voltage
 // while it is open, and the DRAM voltages when they are given explicitly.
 void CbsApplyPresetVoltages(Mapper& m, const CbsPresetVoltages& row);
-
-std::span<const CBS_PRESET_ROW> CbsPresetsFamily1A();
-std::span<const CBS_PRESET_ROW_PHX> CbsPresetsPhx();

@@ -237,8 +237,6 @@ void MapTrainingRules(Mapper& m) {
 
 }  // namespace
 
-std::span<const CBS_PRESET_ROW> CbsPresetsFamily1A() { return kPresets; }
-
 void BoardSetupToCbsFamily1A(CbsRecord& cbs, AodRecord& aod) {
   Mapper m(MapperFamily::Family1A, cbs, aod);
   if (!m.Open()) return;

@@ -158,8 +158,6 @@ bool MapClosingRules(Mapper& m) {
 
 }  // namespace
 
-std::span<const CBS_PRESET_ROW_PHX> CbsPresetsPhx() { return kPresets; }
-
 void BoardSetupToCbsPhx(CbsRecord& cbs, AodRecord& aod) {
   Mapper m(MapperFamily::Phx, cbs, aod);
   if (!m.Open()) return;

@@ -132,7 +132,7 @@ EFI_STATUS SpiEnter4ByteMode(const SpiPartModel& model) {
 
 Result<JedecId> ReadIdWith(uint8_t opcode) {
   JedecId id = {};
-  RETURN_IF_ERROR(SpiControllerCommand({.Opcode = opcode, .Receive = MutableBytesOf(id).first(3)}));
+  RETURN_IF_ERROR(SpiControllerCommand({.Opcode = opcode, .Receive = MutableBytesOf(id).first(JedecId::kSize)}));
   return id;
 }
 

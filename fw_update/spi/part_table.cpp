@@ -198,5 +198,7 @@ bool SpiUsesEnableWriteStatus(const SpiPartModel& part) {
 
 uint8_t SpiLeave4ByteModeOpcode(JedecId id) {
   constexpr uint16_t kKeysLikeIssi[] = {0x6020, 0x7020};
-  return id.Maker() == kMakerIssi || HasKey(kKeysLikeIssi, id) ? 0x29 : 0xE9;
+  constexpr uint8_t kLeave4ByteModeIssi = 0x29;
+  constexpr uint8_t kLeave4ByteMode = 0xE9;
+  return id.Maker() == kMakerIssi || HasKey(kKeysLikeIssi, id) ? kLeave4ByteModeIssi : kLeave4ByteMode;
 }

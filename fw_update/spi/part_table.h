@@ -46,6 +46,8 @@ static_assert(offsetof(SPI_OPCODE_BLOCK, ProgramGranularity) == 20);
 
 // The three bytes as they are received, the first one lowest.
 struct JedecId {
+  static constexpr size_t kSize = 3;  // the bytes that a part answers: maker, memory type, capacity
+
   uint32_t Value;
 
   constexpr uint8_t Maker() const { return Value; }

@@ -18,7 +18,6 @@ class ImageEditor {
   FW_ID_BLOCK& Id() const { return At<FW_ID_BLOCK>(layout_.IdFile.Offset + FW_ID_BLOCK_OFFSET); }
   uint8_t& IdentityByte() const { return Bytes[layout_.IdentityArea()->Offset]; }
   uint8_t& DmiByte() const { return Bytes[layout_.DmiFile.Offset + FW_FILE_DATA_OFFSET]; }
-  FW_PRESERVE_ENTRY& DmiEntry() const { return At<FW_PRESERVE_ENTRY>(layout_.PreserveList.Offset); }
   FW_ROM_REGION& Region(FW_REGION_TYPE type) const;
   template <typename T>
   T& At(uint32_t offset) const {

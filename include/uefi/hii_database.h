@@ -8,7 +8,6 @@ inline constexpr EFI_GUID gEfiHiiStringProtocolGuid = Guid("0FD96974-23AA-4CDC-B
 inline constexpr EFI_GUID gEfiHiiFontProtocolGuid = Guid("E9CA4775-8657-47FC-97E7-7ED65A084324");
 
 struct EFI_FONT_INFO;
-struct EFI_HII_FONT_PROTOCOL;
 
 struct EFI_HII_DATABASE_PROTOCOL {
   EFI_STATUS (*NewPackageList)(const EFI_HII_DATABASE_PROTOCOL* self, const EFI_HII_PACKAGE_LIST_HEADER* list,

@@ -1,5 +1,6 @@
 #include "nvram/runtime/boot_phases.h"
 
+#include "lib/module.h"
 #include "lib/protocols.h"
 #include "nvram/policy/var_check.h"
 #include "nvram/runtime/critical_section.h"
@@ -9,7 +10,6 @@
 #include "nvram/runtime/secure_boot_runtime.h"
 #include "nvram/runtime/smm_channel.h"
 #include "nvram/runtime/smm_client.h"
-#include "nvram/store/address_change.h"
 #include "nvram/store/name_index.h"
 #include "uefi/event_groups.h"
 

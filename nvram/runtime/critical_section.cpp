@@ -1,8 +1,8 @@
 #include "nvram/runtime/critical_section.h"
 
 #include "lib/hardware.h"
+#include "lib/module.h"
 #include "nvram/runtime/front_end.h"
-#include "nvram/store/address_change.h"
 #include "record/pcd_tokens.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "nvram/runtime/environment.h"
 
+#include "lib/module.h"
 #include "lib/protocols.h"
 #include "nvram/runtime/front_end.h"
-#include "nvram/store/address_change.h"
 #include "nvram/store/environment.h"
 #include "uefi/status_code.h"
 

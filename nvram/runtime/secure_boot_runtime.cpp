@@ -1,11 +1,11 @@
 #include "nvram/runtime/secure_boot_runtime.h"
 
+#include "lib/module.h"
 #include "lib/protocols.h"
 #include "nvram/auth/secure_boot.h"
 #include "nvram/auth/signatures.h"
 #include "nvram/runtime/front_end.h"
 #include "nvram/services/write.h"
-#include "nvram/store/address_change.h"
 #include "protocol/secure_boot.h"
 #include "uefi/event_groups.h"
 

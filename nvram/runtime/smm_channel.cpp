@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "lib/module.h"
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "nvram/services/read.h"
 #include "nvram/smm_messages.h"
-#include "nvram/store/address_change.h"
 
 namespace {
 

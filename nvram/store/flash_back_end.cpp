@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "nvram/store/address_change.h"
+#include "lib/module.h"
 #include "nvram/store/status_codes.h"
 #include "nvram/store/store_frame.h"
 

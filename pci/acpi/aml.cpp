@@ -21,12 +21,17 @@ enum Opcode : uint8_t {
 constexpr size_t kNameSize = 4;
 constexpr size_t kLongestPkgLength = 4;
 
-size_t PkgLengthSize(uint8_t lead) { return 1 + (lead >> 6); }
+// The lead byte's top two bits count the bytes that follow it. Its low nibble is the length's lowest, unless the
+// lead byte is all there is.
+constexpr int kFollowingBytesShift = 6;
+constexpr uint8_t kLeadLengthBits = 0x0F;
+
+size_t PkgLengthSize(uint8_t lead) { return 1 + (lead >> kFollowingBytesShift); }
 
 // The bytes are exactly one PkgLength.
 size_t AmlDecodePkgLength(ByteView bytes) {
   if (bytes.size() == 1) return bytes[0];
-  size_t length = bytes[0] & 0x0F;
+  size_t length = bytes[0] & kLeadLengthBits;
   for (size_t i = 1; i < bytes.size(); ++i) length |= size_t{bytes[i]} << (8 * i - 4);
   return length;
 }

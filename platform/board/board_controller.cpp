@@ -29,9 +29,13 @@ struct [[gnu::packed]] StoredCurve {
 };
 static_assert(sizeof(StoredCurve) == 0x30);
 
+// A stored slope is a sign and a magnitude.
+constexpr uint16_t kSlopeMagnitude = 0x07FF;
+constexpr uint16_t kSlopeNegative = 0x0800;
+
 int16_t Slope(uint16_t stored) {
-  const auto magnitude = static_cast<int16_t>(stored & 0x7FF);
-  return static_cast<int16_t>((stored & 0x800) != 0 ? -magnitude : magnitude);
+  const auto magnitude = static_cast<int16_t>(stored & kSlopeMagnitude);
+  return static_cast<int16_t>((stored & kSlopeNegative) != 0 ? -magnitude : magnitude);
 }
 
 }  // namespace

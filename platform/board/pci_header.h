@@ -27,3 +27,16 @@ inline constexpr uint8_t PCI_COMMAND_MEMORY = 0x02;
 inline constexpr uint8_t PCI_HEADER_BRIDGE = 0x01;
 inline constexpr uint32_t PCI_BAR_IO = 0x1;
 inline constexpr uint32_t PCI_BAR_64_BIT = 0x4;
+
+// A bridge's window keeps the top address bits of its base in its low half and those of its limit in its high half:
+// bits 15 to 12 in each byte of an I/O window, bits 31 to 20 in each word of a memory window.
+inline constexpr uint64_t PCI_IO_WINDOW_ADDRESS_BITS = 0xF000;
+inline constexpr uint64_t PCI_MEMORY_WINDOW_ADDRESS_BITS = 0xFFF00000;
+
+constexpr uint16_t PciIoWindow(uint64_t base, uint64_t limit) {
+  return static_cast<uint16_t>((limit & PCI_IO_WINDOW_ADDRESS_BITS) | (base & PCI_IO_WINDOW_ADDRESS_BITS) >> 8);
+}
+constexpr uint32_t PciMemoryWindow(uint64_t base, uint64_t limit) {
+  return static_cast<uint32_t>((limit & PCI_MEMORY_WINDOW_ADDRESS_BITS) |
+                               (base & PCI_MEMORY_WINDOW_ADDRESS_BITS) >> 16);
+}

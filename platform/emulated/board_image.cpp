@@ -107,7 +107,7 @@ void OnVirtualAddressChange(EFI_EVENT, void*) {
   ConvertConnector(gConnector);
   ConvertConnector(gBoardConnection);
   ConvertFunction(gFirmwareReset);
-  ConvertToVirtual(gBoard);
+  ConvertAddress(gBoard);
 }
 
 EFI_STATUS FollowBootPhases() {

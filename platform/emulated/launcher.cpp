@@ -12,8 +12,10 @@
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "platform/boot/sequence.h"
+#include "platform/emulated/forms_check.h"
 #include "platform/emulated/linux_boot.h"
 #include "platform/emulated/stick.h"
+#include "platform/emulated/variable_bench.h"
 #include "record/setup_data.h"
 #include "uefi/loaded_image.h"
 #include "uefi/pcd.h"
@@ -23,6 +25,9 @@ namespace {
 constexpr std::u16string_view kBoardModule = u"VirtualBoard";
 constexpr std::u16string_view kModuleFolder = u"\\MODULES\\";
 constexpr size_t kPathLength = 64;
+// Files on the stick that ask for a check in place of the setup.
+constexpr const char16_t* kFormsMark = u"\\FORMS";
+constexpr const char16_t* kBenchMark = u"\\VARBENCH";
 
 // Modules whose job the firmware already does with the real machine's hardware.
 constexpr std::string_view kLeftOut[] = {
@@ -32,12 +37,7 @@ constexpr std::string_view kLeftOut[] = {
     "AcpiTables",  // the firmware builds the machine's ACPI tables and publishes its own table protocol
 };
 
-template <typename... Arguments>
-void Say(std::u16string_view format, const Arguments&... arguments) {
-  char16_t line[160];
-  Print(line, format, arguments...);
-  stick::Say(line);
-}
+using stick::Say;
 
 constexpr uint64_t kInterruptFlag = 1 << 9;
 
@@ -124,6 +124,7 @@ void ShowSetup() {
 
 EFI_STATUS ModuleMain() {
   Say(u"Launcher: starting");
+  const FirmwareVariables firmwareVariables = KeepFirmwareVariables();
   const EFI_HANDLE device = TRY(stick::Device());
   const EFI_STATUS board = StartModule(device, kBoardModule);
   Say(u"Launcher: %s %r", kBoardModule, board);
@@ -131,6 +132,14 @@ EFI_STATUS ModuleMain() {
   ConnectHardware();
   RETURN_IF_ERROR(HideFirmwarePcds());
   StartModules(device);
+  if (stick::Exists(kFormsMark)) {
+    Say(u"Launcher: the forms check ended, %r", CheckFormsOnFirmware(device));
+    gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr);
+  }
+  if (stick::Exists(kBenchMark)) {
+    Say(u"Launcher: the variable benchmark ended, %r", CompareGetVariable(firmwareVariables));
+    gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr);
+  }
   ShowSetup();
   if (linux_boot::IsOnStick()) {
     Say(u"Launcher: Linux gave control back, %r", linux_boot::Boot(device));

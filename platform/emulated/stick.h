@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lib/pool.h"
+#include "lib/print.h"
 #include "uefi/file_system.h"
 
 namespace stick {
@@ -17,5 +18,15 @@ bool Exists(const char16_t* name);
 
 // A line on the firmware's error console, which is the serial port.
 void Say(const char16_t* text);
+
+inline constexpr size_t kSayLength = 400;
+
+// A formatted line; what goes beyond kSayLength characters is cut.
+template <typename... Arguments>
+void Say(std::u16string_view format, const Arguments&... arguments) {
+  char16_t line[kSayLength];
+  Print(line, format, arguments...);
+  Say(line);
+}
 
 }  // namespace stick

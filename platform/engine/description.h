@@ -161,7 +161,6 @@ struct Item {
   constexpr Item OnChange(Callback callback) const { return With(&Item::Changed, callback); }
   constexpr Item OnRefresh(Callback callback) const { return With(&Item::Refreshed, callback); }
   // For the item's callbacks.
-  constexpr Item WithArgument(uint64_t argument) const { return With(&Item::Argument, argument); }
   constexpr Item OfKind(ENGINE_CONTROL_KIND kind) const { return With(&Item::Kind, kind); }
   // At most two an item.
   constexpr Item Answering(ENGINE_NUMBER check, uint64_t answer) const {

@@ -1,6 +1,4 @@
 // The ten drivers together on the virtual board, driven as a person drives the setup: by its keys.
-#include <array>
-#include <fstream>
 
 #include "cpu_config/cbs/option_record.h"
 #include "fw_update/tests/test_image.h"

@@ -1,27 +1,21 @@
 """Wraps PNG files in an HII package list and writes that as C++ (declared in platform/theme/art.h)."""
 
 import struct
-import uuid
 
-PACKAGE_LIST_GUID = uuid.UUID("5c1f7a52-93d4-4b6e-8a07-2e6b41d9c3f8")
+import hii_package
+
+PACKAGE_LIST_GUID = "5c1f7a52-93d4-4b6e-8a07-2e6b41d9c3f8"
 PACKAGE_IMAGES = 0x06
-PACKAGE_END = 0xDF
 BLOCK_PNG = 0x19
 BLOCK_END = 0x00
-LIST_HEADER_SIZE = 20
 IMAGE_HEADER_SIZE = 12
-
-
-def _package(kind, body=b""):
-    return struct.pack("<I", kind << 24 | 4 + len(body)) + body
 
 
 def package_list(pngs):
     """Image n of the package, counted from 1, is pngs[n - 1]."""
     blocks = b"".join(struct.pack("<BI", BLOCK_PNG, len(png)) + png for png in pngs) + bytes([BLOCK_END])
     offsets = struct.pack("<II", IMAGE_HEADER_SIZE, 0)  # of the blocks, and of the palettes: none
-    packages = _package(PACKAGE_IMAGES, offsets + blocks) + _package(PACKAGE_END)
-    return PACKAGE_LIST_GUID.bytes_le + struct.pack("<I", LIST_HEADER_SIZE + len(packages)) + packages
+    return hii_package.package_list(PACKAGE_LIST_GUID, hii_package.package(PACKAGE_IMAGES, offsets + blocks))
 
 
 def _numbers(values):

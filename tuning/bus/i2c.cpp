@@ -37,7 +37,7 @@ class Master {
     Out(kReceiveThreshold, 0);
     Out(kTransmitThreshold, 0);
     Out(kControl, kStandardSpeedMaster);
-    MmioModify32(base_ + kSdaHold, 0xFF, kHoldTime);
+    MmioModify32(base_ + kSdaHold, kHoldTimeBits, kHoldTime);
     if (!SetEnabled(true)) return;
     In(kClearAbort);
     PollUntil(kStatePolls, [this] { return !Has(kMasterActive); });
@@ -87,6 +87,8 @@ class Master {
   static constexpr uint32_t kStop = 0x200;
   static constexpr uint32_t kTransmitAbort = 0x40;
   static constexpr uint32_t kTargetMask = 0x3FF;
+  static constexpr uint32_t kHoldTimeBits = 0xFF;         // of kSdaHold
+  static constexpr uint32_t kTransmitLevelBits = 0xFFFF;  // of kTransmitLevel
   static constexpr int kStatePolls = 1000;
   static constexpr int kFifoPolls = 4096;
 
@@ -113,7 +115,7 @@ class Master {
     for (int i = 0; i < byteTimes; ++i) {
       WaitOneByte();
       if (Aborted()) return false;
-      if ((In(kTransmitLevel) & 0xFFFF) == 0) return true;
+      if ((In(kTransmitLevel) & kTransmitLevelBits) == 0) return true;
     }
     return false;
   }

@@ -8,6 +8,8 @@ namespace {
 constexpr uint64_t kPmSmbusBaseHigh = 0xFED80301;
 constexpr uint64_t kPmSmbusSelect = 0xFED80302;
 constexpr uint16_t kDefaultBase = 0x0B00;
+constexpr uint8_t kSmbusSelectBits = 0x07;  // of kPmSmbusSelect
+constexpr uint8_t kUnprogrammed = 0xFF;
 constexpr uint16_t kAsfOffset = 0x20;
 
 constexpr int kWriteAttempts = 5;
@@ -108,9 +110,9 @@ Controller Asf() { return Controller(kAsfOffset); }
 }  // namespace
 
 uint16_t TuneSmbusGetBase() {
-  MmioModify8(kPmSmbusSelect, 0, 0x07);
+  MmioModify8(kPmSmbusSelect, 0, kSmbusSelectBits);
   const uint8_t high = MmioRead8(kPmSmbusBaseHigh);
-  return high == 0xFF ? kDefaultBase : high << 8;
+  return high == kUnprogrammed ? kDefaultBase : high << 8;
 }
 
 Result<uint8_t> TuneSmbusReadByte(uint8_t address, uint8_t command) { return Host().ReadByte(address, command); }

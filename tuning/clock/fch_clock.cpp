@@ -21,6 +21,7 @@ constexpr int kCodeShift = 4;
 constexpr uint32_t kCodeMask = 0x1FF << kCodeShift;
 constexpr uint32_t kUpdateRequest = 1 << 30;
 constexpr uint32_t kFractionalEnable = 1 << 25;
+constexpr uint32_t kSpreadEnable = 1 << 0;
 
 constexpr uint32_t kLowestMegahertz = 100;
 constexpr uint16_t kCodes[] = {0x00, 0x01, 0x02, 0x03, 0x0C, 0x0D, 0x0E, 0x0F, 0x08, 0x09, 0x0A,
@@ -99,10 +100,15 @@ void ArmSwitchOverWatchdog() {
 
 // No fraction, no spread, and the loop filter for a fixed frequency.
 void TunePllLoop() {
-  MmioModify32(kClockConfig, 0xFF800000, 0);
-  MmioModify32(kPllConfig4, 0x00FFFF00, 0);
-  MmioModify32(kPllConfig5, 0xFFFF0000, 0);
-  MmioModify32(kPllConfig6, 0x16000 | 0x180000 | 0x1C00, 0x8000 | 0x60000 | 0xC000000 | 0x200);
+  constexpr uint32_t kFraction = 0xFF800000;                              // in kClockConfig
+  constexpr uint32_t kSpreadAmount = 0x00FFFF00;                          // in kPllConfig4
+  constexpr uint32_t kSpreadStep = 0xFFFF0000;                            // in kPllConfig5
+  constexpr uint32_t kLoopFilter = 0x00016000 | 0x00180000 | 0x00001C00;  // in kPllConfig6
+  constexpr uint32_t kFixedLoopFilter = 0x00008000 | 0x00060000 | 0x0C000000 | 0x00000200;
+  MmioModify32(kClockConfig, kFraction, 0);
+  MmioModify32(kPllConfig4, kSpreadAmount, 0);
+  MmioModify32(kPllConfig5, kSpreadStep, 0);
+  MmioModify32(kPllConfig6, kLoopFilter, kFixedLoopFilter);
 }
 
 void TuneFchClockProgram(TuneDriver& driver, uint32_t megahertz) {
@@ -113,7 +119,7 @@ void TuneFchClockProgram(TuneDriver& driver, uint32_t megahertz) {
   if (CurrentCode() == code) return;
 
   MmioModify32(kPllConfig3, 0, kFrequencyOverride);
-  MmioModify32(kSpreadControl, 1, 0);
+  MmioModify32(kSpreadControl, kSpreadEnable, 0);
   MmioModify32(kClockControl, 0, kUpdateRequest);
   MmioModify32(kPllConfig3, kReferenceDivider, 0);
   MmioModify32(kPllConfig3, kCodeMask, code << kCodeShift);

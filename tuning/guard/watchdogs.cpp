@@ -30,11 +30,14 @@ constexpr uint8_t kSmiOnTimeout = 0x44;
 constexpr uint8_t kOutputEnable = 0x10;
 constexpr uint8_t kCountsTicks = 0x20;
 constexpr uint8_t kCountsSeconds = 0x80;
+constexpr uint8_t kModeBits = 0xF0;      // of kConfiguration
+constexpr uint8_t kPinAlternate = 0x02;  // of kPinFunction, cleared for a start
+constexpr uint8_t kAllBits = 0xFF;
 constexpr uint32_t kTick = 64;
 constexpr uint32_t kLongestInTicks = 15000;
 
 // The chip wants each register read before it is written.
-void Replace(uint8_t index, uint8_t value) { kSuperIo.Update(index, 0xFF, value); }
+void Replace(uint8_t index, uint8_t value) { kSuperIo.Update(index, kAllBits, value); }
 
 void Stop(const GuardDevices&) {
   kSuperIo.Enter(kGpioDevice);
@@ -52,10 +55,10 @@ EFI_STATUS Start(const GuardDevices& devices, uint32_t time) {
   const uint32_t count = inTicks ? std::max(time / kTick, 2U) : std::min<uint32_t>(time / 1000, UINT16_MAX);
   Stop(devices);
   kSuperIo.Enter(kGpioDevice);
-  kSuperIo.SetBits(kPinFunction, 0x02, false);
+  kSuperIo.SetBits(kPinFunction, kPinAlternate, false);
   Replace(kCountLow, static_cast<uint8_t>(count));
   Replace(kCountHigh, static_cast<uint8_t>(count >> 8));
-  kSuperIo.Update(kConfiguration, 0xF0, kOutputEnable | (inTicks ? kCountsTicks : kCountsSeconds));
+  kSuperIo.Update(kConfiguration, kModeBits, kOutputEnable | (inTicks ? kCountsTicks : kCountsSeconds));
   Replace(kIdlePin, 0);
   Replace(kSmiSources, 0);
   Replace(kSmiControl, kSmiOnTimeout);
@@ -104,6 +107,8 @@ constexpr uint64_t kDecodeEnable = 0xFED80300;
 constexpr uint8_t kDecodeWatchdog = 0x80;
 constexpr uint8_t kFired = 0x02;
 constexpr uint8_t kRunAndReload = 0x93;
+constexpr uint64_t kShortestCount = 2;
+constexpr uint64_t kLongestCount = 64;
 
 bool IsUsable(const GuardDevices& devices) { return devices.FchWatchdogWired && !FchMakesBaseClock(); }
 
@@ -114,7 +119,8 @@ void Stop(const GuardDevices& devices) {
 // The first second of a count may be cut short. The reload takes only once the watchdog runs, hence the second write.
 EFI_STATUS Start(const GuardDevices& devices, uint32_t time) {
   if (!IsUsable(devices)) return EFI_UNSUPPORTED;
-  MmioWrite32(kFchWatchdogCount, static_cast<uint32_t>(std::clamp<uint64_t>(PeriodsCovering(time, 1000) + 1, 2, 64)));
+  MmioWrite32(kFchWatchdogCount, static_cast<uint32_t>(std::clamp<uint64_t>(PeriodsCovering(time, 1000) + 1,
+                                                                            kShortestCount, kLongestCount)));
   MmioWrite8(kFchWatchdogControl, kRunAndReload);
   MmioWrite8(kFchWatchdogControl, kRunAndReload);
   return EFI_SUCCESS;
@@ -132,6 +138,7 @@ constexpr uint8_t kTimer = 4;
 constexpr uint8_t kIdle = 0x01;
 constexpr uint8_t kFired = 0x40;
 constexpr uint8_t kEnable = 0x80;
+constexpr int kRangeShift = 4;
 
 void Stop(const GuardDevices&) {
   for (const uint8_t device : kRailDevices) {
@@ -146,7 +153,7 @@ EFI_STATUS Start(const GuardDevices& devices, uint32_t time) {
   Stop(devices);
   bool started = false;
   for (const uint8_t device : kRailDevices) {
-    started |= !IsError(RailDeviceWrite(device, kTimer, kEnable | range << 4 | kIdle));
+    started |= !IsError(RailDeviceWrite(device, kTimer, kEnable | range << kRangeShift | kIdle));
   }
   return Served(started);
 }
@@ -168,6 +175,7 @@ constexpr uint16_t kLatchedAlarm = 0x2FB;  // writing its bit back clears it
 constexpr uint8_t kResetOnTimeout = 0x33;
 constexpr uint8_t kEnable = 0xC0;
 constexpr uint8_t kFired = 0x01;
+constexpr uint8_t kKeptPinModes = 0x0F;  // of kPinModes; a start clears the others
 constexpr uint32_t kTick = 300;
 constexpr uint32_t kLongestCount = 64;
 
@@ -179,7 +187,7 @@ void Stop(const GuardDevices&) {
 // The register holds one less than the count, so a time under one tick comes out as the longest.
 EFI_STATUS Arm(uint32_t time) {
   const uint32_t count = std::min(time / kTick, kLongestCount);
-  RETURN_IF_ERROR(TuneClockGenWrite(kPinModes, TRY(TuneClockGenRead(kPinModes)) & 0x0F));
+  RETURN_IF_ERROR(TuneClockGenWrite(kPinModes, TRY(TuneClockGenRead(kPinModes)) & kKeptPinModes));
   RETURN_IF_ERROR(TuneClockGenWrite(kResetControl, TRY(TuneClockGenRead(kResetControl)) | kResetOnTimeout));
   return TuneClockGenWrite(kTimer, static_cast<uint8_t>(count - 1) | kEnable);
 }
@@ -212,7 +220,8 @@ GuardDevices FindWatchdogs() {
   constexpr size_t kVendorId = 8;
   constexpr uint8_t kSmbusWatchdogDevice = 0x50;
   constexpr uint8_t kSmbusWatchdogVendor = 0x01;  // in the low nibble
-  constexpr uint8_t kResetDevice = 0x5A;          // turns the FCH watchdog's output into a reset
+  constexpr uint8_t kVendorNibble = 0x0F;
+  constexpr uint8_t kResetDevice = 0x5A;  // turns the FCH watchdog's output into a reset
   constexpr uint8_t kResetDeviceVendor = 0xA5;
 
   GuardDevices devices{};
@@ -221,7 +230,8 @@ GuardDevices FindWatchdogs() {
     if (!registers) continue;
     const uint8_t device = (*registers)[kDeviceId];
     const uint8_t vendor = (*registers)[kVendorId];
-    if (device == kSmbusWatchdogDevice && (vendor & 0x0F) == kSmbusWatchdogVendor) devices.SmbusWatchdog = address;
+    if (device == kSmbusWatchdogDevice && (vendor & kVendorNibble) == kSmbusWatchdogVendor)
+      devices.SmbusWatchdog = address;
     if (device == kResetDevice && vendor == kResetDeviceVendor) devices.FchWatchdogWired = true;
   }
   if (devices.SmbusWatchdog)

@@ -9,6 +9,8 @@ namespace {
 
 using ec::RegisterBits;
 
+constexpr uint32_t kStalledCount = 0xFFFF;  // a tachometer count from here on means the fan stands
+
 // The board controller polls this chip too. For as long as one of these lives, it has been asked to keep off.
 class [[nodiscard]] MonitorPrimaryEcAccess {
  public:
@@ -106,6 +108,8 @@ void ConnectProcessorSensor(uint8_t channel) {
   constexpr uint8_t kHostControl = 0x9E;
   constexpr uint8_t kPollIntoFirstChannel = 0xD3;
   constexpr uint16_t kCpuChannelSource = 0x21E;
+  constexpr uint8_t kCpuSourceBits = 0x0D;
+  constexpr uint8_t kCpuSourceOffsetInput = 0x02;
   constexpr int8_t kOffsetInFirmware = -8;
   constexpr struct {
     uint8_t Register;
@@ -116,7 +120,7 @@ void ConnectProcessorSensor(uint8_t channel) {
   SelectPinFunction(kSideBandPins, false);
   for (const auto& step : kHostSetup) kPrimaryEc.Write(step.Register, step.Value);
   kPrimaryEc.Write(kHostControl, kPollIntoFirstChannel + (channel << 4));
-  if (channel == kCpuChannel) kPrimaryEc.Update(kCpuChannelSource, 0x0D, 0x02);
+  if (channel == kCpuChannel) kPrimaryEc.Update(kCpuChannelSource, kCpuSourceBits, kCpuSourceOffsetInput);
   WriteTemperatureOffset(channel, channel == kCpuChannel ? kOffsetInFirmware : 0);
 }
 
@@ -186,7 +190,7 @@ Result<MonitorReading> MonitorPrimaryEcRead(const MONITOR_DESCRIPTOR& item) {
     case MONITOR_KIND_TEMPERATURE:
       return ec::Degrees(kPrimaryEc.Read(ec::kTemperatureInputs + (channel < std::size(kTemperatures) ? channel : 0)));
     case MONITOR_KIND_FAN_SPEED:
-      return ec::ReadFanSpeed(kPrimaryEc, ec::kFans[channel < std::size(ec::kFans) ? channel : 0], 0xFFFF);
+      return ec::ReadFanSpeed(kPrimaryEc, ec::kFans[channel < std::size(ec::kFans) ? channel : 0], kStalledCount);
     case MONITOR_KIND_FAN_FIELD: return MonitorReading{ReadPrimaryFanField(channel).Pack(), 1};
     case MONITOR_KIND_COMPUTED: return MonitorReading{0, 1};
     default: return Fail(EFI_UNSUPPORTED);

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr IndexedRegisters kSecondaryEc(0xA65);
+constexpr uint32_t kStalledCount = 0xFF00;  // a tachometer count from here on means the fan stands
 constexpr ec::BeepPin kBeepPin{.FunctionRegister = 0x29, .SimpleIoRegister = 0xC4, .Mask = 0x10, .Location = 0x2C};
 
 // The chip itself has three of each. The two temperature channels after them exist in name only.
@@ -24,6 +25,8 @@ constexpr uint16_t kWindowSpeeds[] = {0xC0A, 0xC0C, 0xC14, 0xC16};
 constexpr uint16_t SECONDARY_EC_FIELD_MAP[] = {0x950, 0x980, 0x9B0, 0xC30, 0xC60, 0xC90, 0xCC0};
 constexpr uint8_t kFirstPointChannel = 9;
 constexpr uint16_t kSlopeMagnitude = 0x07FF;
+constexpr int kSourceShift = 4;  // the source in the high nibble of kSourceAndOption, the option in the low one
+constexpr uint8_t kOptionBits = 0x0F;
 constexpr uint16_t kSlopeNegative = 0x0800;
 
 // Offsets in a curve, and in each of its points.
@@ -61,8 +64,8 @@ FAN_CHANNEL_VALUE ReadFanField(uint8_t channel) {
     value.Duty = MmioRead8(*curve + kFirstDuty);
     value.Slope = MmioRead16(*curve + kFirstSlope) & kSlopeMagnitude;
     const uint8_t nibbles = MmioRead8(*curve + kSourceAndOption);
-    value.Source = nibbles >> 4;
-    value.Option = nibbles & 0x0F;
+    value.Source = nibbles >> kSourceShift;
+    value.Option = nibbles & kOptionBits;
   } else if (const std::optional<uint64_t> point = PointAddress(channel)) {
     value.Temperature = MmioRead8(*point + kTemperature);
     value.Duty = MmioRead8(*point + kDuty);
@@ -82,7 +85,7 @@ void WriteFanField(uint8_t channel, const FAN_CHANNEL_VALUE& value) {
     MmioWrite8(*curve + kFullSpeedTemperature, value.FullSpeedTemperature);
     MmioWrite8(*curve + kFirstDuty, value.Duty);
     MmioWrite16(*curve + kFirstSlope, magnitude);
-    MmioWrite8(*curve + kSourceAndOption, value.Source << 4 | (value.Option & 0x0F));
+    MmioWrite8(*curve + kSourceAndOption, value.Source << kSourceShift | (value.Option & kOptionBits));
   } else if (const std::optional<uint64_t> point = PointAddress(channel)) {
     MmioWrite8(*point + kTemperature, value.Temperature);
     MmioWrite8(*point + kDuty, value.Duty);
@@ -97,8 +100,9 @@ void InitFanOutput(uint8_t channel, uint32_t mode) {
   constexpr uint32_t kOnOffOnly = 0x40;
   constexpr uint8_t kOutputControls = 0x15;
   constexpr uint32_t kFirstInputMode = 2;
+  constexpr uint8_t kInputBits = 0x03;
   kSecondaryEc.SetBits(ec::kFanControl, ec::Bit(channel), (mode & kOnOffOnly) == 0);
-  kSecondaryEc.Write(kOutputControls + channel, (mode - kFirstInputMode) & 0x03);
+  kSecondaryEc.Write(kOutputControls + channel, (mode - kFirstInputMode) & kInputBits);
 }
 
 EFI_STATUS MonitorSecondaryEcInit(MonitorState&, const MONITOR_DESCRIPTOR& item) {
@@ -135,7 +139,7 @@ MonitorReading ReadTemperature(uint8_t channel) {
 
 MonitorReading ReadFanSpeed(uint8_t channel) {
   if (channel < kInputCount || channel >= kInputCount + std::size(kWindowSpeeds)) {
-    return ec::ReadFanSpeed(kSecondaryEc, ec::kFans[channel < kInputCount ? channel : 0], 0xFF00);
+    return ec::ReadFanSpeed(kSecondaryEc, ec::kFans[channel < kInputCount ? channel : 0], kStalledCount);
   }
   const OpenBoardWindow window;
   return {MmioRead16(BOARD_WINDOW_BASE + kWindowSpeeds[channel - kInputCount]), 1};

@@ -41,8 +41,9 @@ void Identify(TUNE_OC_CPU_BLOCK& cpu) {
 
 void DefineFrequencies(TUNE_OC_CPU_BLOCK& cpu) {
   constexpr uint32_t kCpuidSizes = 0x80000008;
+  constexpr uint32_t kLastThreadBits = 0xFF;  // of ECX: the number of threads less one
   const uint32_t frequency = TuneOcP0Frequency();
-  const uint32_t threads = std::min<uint32_t>((Cpuid(kCpuidSizes).Ecx & 0xFF) + 1, TUNE_OC_THREAD_COUNT);
+  const uint32_t threads = std::min<uint32_t>((Cpuid(kCpuidSizes).Ecx & kLastThreadBits) + 1, TUNE_OC_THREAD_COUNT);
   cpu.Frequency = {.Flags = TUNE_OC_FLAG_AUTO | TUNE_OC_FLAG_THIRDS | TUNE_OC_FLAG_DRIVES_READOUT,
                    .Min = cpu.Variant == TUNE_CPU_FAMILY1A_MODEL40 ? 1200U : 800U,
                    .Max = 6375,
@@ -111,6 +112,7 @@ void TuneOcApplyModelOptions(const TuneDriver& driver) {
   constexpr uint32_t kMsrGamingOptimizations = 0xC00110E9;
   constexpr uint32_t kMsrMemoryTuning = 0xC00110EA;
   constexpr uint64_t kHighBandwidthTuning = 0x226902C0;
+  constexpr uint64_t kGamingOptimizationBits = 0xFF;
   const SETUP_DATA* setup = driver.SetupData;
   if (setup == nullptr) return;
   const TUNE_CPU_VARIANT variant = driver.Oc.Cpu.Variant;
@@ -119,6 +121,6 @@ void TuneOcApplyModelOptions(const TuneDriver& driver) {
     WriteMsr(kMsrMemoryTuning, kHighBandwidthTuning);
   }
   if (variant == TUNE_CPU_FAMILY1A_MODEL40 && setup->Zen5GamingOptimizations == 0) {
-    WriteMsr(kMsrGamingOptimizations, ReadMsr(kMsrGamingOptimizations) & ~uint64_t{0xFF});
+    WriteMsr(kMsrGamingOptimizations, ReadMsr(kMsrGamingOptimizations) & ~kGamingOptimizationBits);
   }
 }

@@ -28,8 +28,10 @@ EFI_STATUS TuneVoltageSetItem(TUNE_PROTOCOL* tune, TUNE_VOLTAGE_REQUEST* request
 
 EFI_STATUS TuneVoltageSioPrepare(TUNE_PROTOCOL*) {
   constexpr uint8_t kSequencingControl = 0xEF;
+  constexpr uint8_t kSequencing = 0x70;  // of kSequencingControl
+  constexpr uint8_t kTuningSequence = 0x60;
   kSuperIo.Enter(kGpioDevice);
-  kSuperIo.Update(kSequencingControl, 0x70, 0x60);
+  kSuperIo.Update(kSequencingControl, kSequencing, kTuningSequence);
   kSuperIo.Leave();
   return EFI_SUCCESS;
 }

@@ -91,9 +91,15 @@ class ButtonPainter : public WindowWith<IMAGE_BUTTON_DATA> {
     return gap + (Width() - width - textWidth) / 2 + width;
   }
 
-  // The caption keeps its break.
+  bool IconBesideText() const {
+    return HorizontalAlignment(button_.TextAlignment) == GUI_ALIGN_TOGETHER && IconGoesWithText() &&
+           look_.Icon.Image != nullptr;
+  }
+
+  // The caption keeps its break. An icon beside the text takes its share of the width.
   void BreakIfTooWide(char16_t* caption) const {
-    if (start_.X + CaptionSize(caption, context_.TextStyle).Width < Width() - kWrapMargin) return;
+    const int32_t icon = IconBesideText() ? GfxScaleX(look_.Icon.Image->Width) + GfxScaleX(kTogetherGap) : 0;
+    if (start_.X + icon + CaptionSize(caption, context_.TextStyle).Width < Width() - kWrapMargin) return;
     if (char16_t* blank = UtilStrChr(caption, u' ')) *blank = u'\n';
   }
 
@@ -102,7 +108,7 @@ class ButtonPainter : public WindowWith<IMAGE_BUTTON_DATA> {
     if (state_.Wrap) BreakIfTooWide(caption);
     const GUI_SIZE size = CaptionSize(caption, context_.TextStyle);
     const uint8_t horizontal = HorizontalAlignment(button_.TextAlignment);
-    const bool withIcon = horizontal == GUI_ALIGN_TOGETHER && IconGoesWithText() && look_.Icon.Image != nullptr;
+    const bool withIcon = IconBesideText();
     const int32_t x = withIcon ? PaintIconBeforeText(*look_.Icon.Image, size.Width)
                                : PlaceText(horizontal, Width(), size.Width, start_.X);
     const int32_t y = PlaceText(VerticalAsHorizontal(button_.TextAlignment), Height(), size.Height, start_.Y);

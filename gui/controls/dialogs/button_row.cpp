@@ -17,6 +17,9 @@ constexpr int32_t kLeastPadding = 20;
 
 constexpr DialogButton kOkCancel[] = {{0, STR_OK}, {1, STR_CANCEL}};
 
+// Scaled down, the gap would close up until two focus frames touch.
+int32_t Gap() { return std::max(GfxScaleX(kGap), kGap); }
+
 }  // namespace
 
 ButtonRow ButtonRow::OkCancel() { return {kOkCancel, Widths::Standard}; }
@@ -29,8 +32,8 @@ int32_t ButtonRow::WidthOf(const DialogButton& button) const {
 
 int32_t ButtonRow::Width() const {
   int32_t width = 0;
-  for (const DialogButton& button : buttons_) width += WidthOf(button) + GfxScaleX(kGap);
-  return buttons_.empty() ? 0 : width - GfxScaleX(kGap);
+  for (const DialogButton& button : buttons_) width += WidthOf(button) + Gap();
+  return buttons_.empty() ? 0 : width - Gap();
 }
 
 int32_t ButtonRow::Height() const { return buttons_.empty() ? 0 : GfxScaleY(kStandardSize.Height); }
@@ -40,6 +43,6 @@ void ButtonRow::Create(GUI_WINDOW& dialog, int32_t x, int32_t y, int32_t width) 
   for (const DialogButton& button : buttons_) {
     CtlCreatePushButton(GUI_WND_DIALOG_FIRST_BUTTON + button.Number, &dialog, x, y, WidthOf(button), Height(),
                         button.Caption);
-    x += WidthOf(button) + GfxScaleX(kGap);
+    x += WidthOf(button) + Gap();
   }
 }

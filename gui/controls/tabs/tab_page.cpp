@@ -124,7 +124,10 @@ class TabPage : public WindowWith<TAB_PAGE_DATA> {
           {.State = GUI_STATE_HOVER, .Image = activeImage},
           {.State = GUI_STATE_FOCUSED, .Image = activeImage},
       };
-      ApplyLooks(CtlCreateImageButton(id, &window_, x, y, size.Width, size.Height), looks);
+      GUI_WINDOW* arrow = CtlCreateImageButton(id, &window_, x, y, size.Width, size.Height);
+      ApplyLooks(arrow, looks);
+      // The lit image shows the focus; a square frame would stand around the round arrow.
+      WndSetStateBorder(arrow, GUI_STATE_FOCUSED, 0, 0);
     };
     create(GUI_WND_TAB_PREV, body.Left, THEME_IMAGE_PREVIOUS, THEME_IMAGE_PREVIOUS_ACTIVE);
     create(GUI_WND_TAB_NEXT, body.Right - size.Width, THEME_IMAGE_NEXT, THEME_IMAGE_NEXT_ACTIVE);

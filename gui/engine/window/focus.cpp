@@ -119,11 +119,19 @@ void WndRateTabCandidate(GUI_MESSAGE* message) {
 
 GUI_RESULT WndMoveFocusByTab(GUI_WINDOW* window, bool backwards) {
   const uint32_t direction = backwards ? GUI_TAB_BACKWARDS : 0;
-  const int32_t order = window != nullptr ? window->TabOrder : 0;
-  GUI_MESSAGE search = FindTabCandidate(direction, order, kFarthest);
-  if (search.Out == nullptr) search = FindTabCandidate(direction | GUI_TAB_WRAP, order, backwards ? 0 : kFarthest);
-  if (search.Out != nullptr) WndSetFocus(search.Out);
-  return search.Result;
+  int32_t order = window != nullptr ? window->TabOrder : 0;
+  bool wrapped = false;
+  // A window that refuses the focus, such as an empty list, is passed over for the next one. Every search starts
+  // beyond the last candidate and the sequence wraps once, so the walk ends.
+  for (;;) {
+    GUI_MESSAGE search = FindTabCandidate(direction, order, kFarthest);
+    if (search.Out == nullptr && !wrapped) {
+      search = FindTabCandidate(direction | GUI_TAB_WRAP, order, backwards ? 0 : kFarthest);
+      wrapped = true;
+    }
+    if (search.Out == nullptr || search.Out == window || WndSetFocus(search.Out) == 0) return search.Result;
+    order = search.Out->TabOrder;
+  }
 }
 
 void WndRateNavCandidate(GUI_MESSAGE* message) {

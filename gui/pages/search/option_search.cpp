@@ -5,6 +5,7 @@
 #include "gui/controls/alignment.h"
 #include "gui/controls/buttons/check_button.h"
 #include "gui/controls/buttons/mode_buttons.h"
+#include "gui/controls/buttons/title_button.h"
 #include "gui/controls/dialogs/dialog.h"
 #include "gui/controls/dialogs/page.h"
 #include "gui/controls/display/text_block.h"
@@ -224,12 +225,12 @@ class OptionSearch : public WindowWith<OptionSearchState> {
               GUI_FLAG_VISIBLE, classId);
   }
 
-  void CreateText(const TextBlock& spec) const {
-    const GUI_BOX& box = gTheme.CompactHeader ? spec.CompactHeaderBox : spec.Box;
-    GUI_WINDOW* block = CtlCreateTextBlock(spec.Id, &window_, GfxScaleX(box.X), GfxScaleY(box.Y), GfxScaleX(box.Width),
+  void CreateText(const TextBlock& text) const {
+    const GUI_BOX& box = gTheme.CompactHeader ? text.CompactHeaderBox : text.Box;
+    GUI_WINDOW* block = CtlCreateTextBlock(text.Id, &window_, GfxScaleX(box.X), GfxScaleY(box.Y), GfxScaleX(box.Width),
                                            GfxScaleY(box.Height), nullptr);
     if (block == nullptr) return;
-    switch (spec.Kind) {
+    switch (text.Kind) {
       case TextKind::Plain: break;
       case TextKind::Heading:
         WndSendMessage4(block, GUI_MSG_SET_STATE_BORDER, GUI_STATE_ALL, 1, GuiGetThemeColor(THEME_COLOR_SEPARATOR),
@@ -240,12 +241,12 @@ class OptionSearch : public WindowWith<OptionSearchState> {
         WndSendMessage3(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
         break;
     }
-    if (spec.Icon != 0) WndSetStateIcon(block, GUI_STATE_ALL, spec.Icon);
-    if (spec.Text != 0) WndSetText(block, spec.Text);
+    if (text.Icon != 0) WndSetStateIcon(block, GUI_STATE_ALL, text.Icon);
+    if (text.Text != 0) WndSetText(block, text.Text);
   }
 
   void CreateChildren() const {
-    for (const TextBlock& spec : kTextBlocks) CreateText(spec);
+    for (const TextBlock& text : kTextBlocks) CreateText(text);
     CreateChild(GUI_WND_SEARCH_HISTORY, GUI_CLASS_SEARCH_HISTORY_ROW, kHistoryRow);
     CreateChild(GUI_WND_SEARCH_RESULTS, GUI_CLASS_SEARCH_RESULT_LIST, kResults);
     CreateChild(GUI_WND_SEARCH_PATH, GUI_CLASS_SEARCH_PATH_BAR, kPathBar);
@@ -257,6 +258,8 @@ class OptionSearch : public WindowWith<OptionSearchState> {
     StateOf<PAGE_DATA>(window_).DefaultFocus = edit;
     WndBringToTop(edit);
     WndBringToTop(Child(GUI_WND_SEARCH_HIT_COUNT));
+    // Where the page carries a title label, the heading would only say it again, half beside it.
+    if (Child(GUI_WND_PAGE_TITLE) != nullptr) WndShow(Child(GUI_WND_SEARCH_TITLE), false);
   }
 
   // The path and the help belong to a focused hit, and there is none now.

@@ -1,5 +1,6 @@
 // Publishes the form sets that drivers carry in their images. A driver whose forms belong to the board's setup as a
-// whole leaves them to the platform, which puts every package list that holds forms into the HII database once.
+// whole leaves them to the platform, which puts every package list that holds forms into the HII database once. A list
+// that the database already holds, because its driver published it itself, stays as it is.
 #include <algorithm>
 
 #include "lib/protocols.h"
@@ -21,6 +22,33 @@ bool HoldsForms(const EFI_HII_PACKAGE_LIST_HEADER& list) {
   }
 }
 
+Result<PoolBytes> Export(const EFI_HII_DATABASE_PROTOCOL* database, EFI_HII_HANDLE handle) {
+  size_t size = 0;
+  const EFI_STATUS status = database->ExportPackageLists(database, handle, &size, nullptr);
+  if (status != EFI_BUFFER_TOO_SMALL) return Fail(IsError(status) ? status : EFI_NOT_FOUND);
+  PoolBytes list = TRY(PoolBytes::Allocate(size));
+  RETURN_IF_ERROR(database->ExportPackageLists(database, handle, &size,
+                                               reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data())));
+  return list;
+}
+
+bool IsInDatabase(const EFI_HII_DATABASE_PROTOCOL* database, const EFI_GUID& guid) {
+  size_t size = 0;
+  if (database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, nullptr) != EFI_BUFFER_TOO_SMALL)
+    return false;
+  const Result<PoolArray<EFI_HII_HANDLE>> handles = PoolArray<EFI_HII_HANDLE>::Allocate(size / sizeof(EFI_HII_HANDLE));
+  if (!handles ||
+      IsError(database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles->data())))
+    return false;
+  for (const EFI_HII_HANDLE handle : *handles) {
+    const Result<PoolBytes> list = Export(database, handle);
+    const Result<EFI_HII_PACKAGE_LIST_HEADER> header =
+        list ? ByteView(list->data(), list->size()).Load<EFI_HII_PACKAGE_LIST_HEADER>() : Fail(list.Status());
+    if (header && header->PackageListGuid == guid) return true;
+  }
+  return false;
+}
+
 void PublishFormSets(EFI_EVENT, void*) {
   auto* database = FindProtocol<EFI_HII_DATABASE_PROTOCOL>(gEfiHiiDatabaseProtocolGuid);
   if (database == nullptr) return;
@@ -30,6 +58,7 @@ void PublishFormSets(EFI_EVENT, void*) {
     const Result<const EFI_HII_PACKAGE_LIST_HEADER*> list =
         HandleProtocol<const EFI_HII_PACKAGE_LIST_HEADER>(image, gEfiHiiPackageListProtocolGuid);
     if (slot == std::end(gPublished) || !list || *list == nullptr || !HoldsForms(**list)) continue;
+    if (IsInDatabase(database, (*list)->PackageListGuid)) continue;
     EFI_HII_HANDLE published = nullptr;
     if (!IsError(database->NewPackageList(database, *list, image, &published))) *slot = image;
   }

@@ -154,11 +154,10 @@ void Hierarchy::ProgramWindow(const Resource& window, uint64_t base) {
   const bool open = base != 0 && window.Size != 0;
   const uint64_t limit = open ? base + window.Size - 1 : 0;
   if (!open) base = UINT32_MAX;
-  if (window.In == kIo)
-    return Write(window.Register, PCI_IO_WINDOW, (limit & 0xF000) | (base >> 8 & 0xF0), EfiPciWidthUint16);
+  if (window.In == kIo) return Write(window.Register, PCI_IO_WINDOW, PciIoWindow(base, limit), EfiPciWidthUint16);
 
   Write(window.Register, window.In == kMemory32 ? PCI_MEMORY_WINDOW : PCI_PREFETCHABLE_WINDOW,
-        (limit & 0xFFF00000) | (base >> 16 & 0xFFF0));
+        PciMemoryWindow(base, limit));
   if (window.In == kMemory64) {
     Write(window.Register, PCI_PREFETCHABLE_BASE_HIGH, base >> 32);
     Write(window.Register, PCI_PREFETCHABLE_LIMIT_HIGH, limit >> 32);

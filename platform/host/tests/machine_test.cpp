@@ -89,7 +89,7 @@ TEST(MachineDeathTest, ADriverThatOverrunsAPoolBlockIsCaught) {
 uint32_t* GoVirtual(Machine& machine, uint32_t*& pointer) {
   uint32_t* physical = pointer = static_cast<uint32_t*>(AllocateZeroPool(sizeof *pointer, EfiRuntimeServicesData));
   *physical = 0xFEEDF00D;
-  const auto convert = [](EFI_EVENT, void* context) { ConvertToVirtual(*static_cast<uint32_t**>(context)); };
+  const auto convert = [](EFI_EVENT, void* context) { ConvertAddress(*static_cast<uint32_t**>(context)); };
   EXPECT_TRUE(OnEventGroup(gEfiEventVirtualAddressChangeGuid, convert, static_cast<void*>(&pointer)));
   machine.ExitBootServices();
   machine.SetVirtualAddressMap();

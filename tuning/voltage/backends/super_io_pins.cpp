@@ -160,14 +160,17 @@ void InitFirstChip(TuneDriver& driver) {
   constexpr uint8_t kParallelPortDevice = 3;
   constexpr uint8_t kBusSelect = 0xE9;
   constexpr uint8_t kExtendedFunctions = 0x2C;
+  constexpr uint8_t kDeviceActive = 0x01;   // of kActivate
+  constexpr uint8_t kBusSelectGpio = 0x20;  // of kBusSelect
+  constexpr uint8_t kExtendedGpio = 0x80;   // of kExtendedFunctions
   kSuperIo.Enter(kGpioDevice);
   WriteAddress(kSuperIo, kGpioBaseAddress, kFirstChip.DataPorts);
   // The parallel port shares its pins with sets 7 and 8.
   kSuperIo.Select(kParallelPortDevice);
-  kSuperIo.SetBits(kActivate, 0x01, false);
+  kSuperIo.SetBits(kActivate, kDeviceActive, false);
   kSuperIo.Select(kGpioDevice);
-  kSuperIo.SetBits(kBusSelect, 0x20);
-  kSuperIo.SetBits(kExtendedFunctions, 0x80);
+  kSuperIo.SetBits(kBusSelect, kBusSelectGpio);
+  kSuperIo.SetBits(kExtendedFunctions, kExtendedGpio);
   TuneSioApplyPinRows(kFirstChip, *driver.Voltages.Board);
   TuneSioApplyBoardList(kFirstChip, driver.Voltages.Board->SuperIoPins);
   kSuperIo.Leave();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "fw_update/tests/test_image.h"
 #include "gui/controls/files/file_browser.h"
@@ -207,6 +208,28 @@ TEST(UpdatePage, WithoutADriveItDoesNotOpen) {
   setup.Press(Key::F8);
   EXPECT_TRUE(Shows(setup, u"No disk drive found"));
   EXPECT_EQ(setup.Page(), nullptr);
+}
+
+// The directory list of the stick's root is empty and refuses the focus; Tab passes over it to the file list.
+TEST(UpdatePage, TabReachesEveryControlOfTheFileStep) {
+  UpdateSetup setup;
+  setup.Drive().Put(u"new.bin", setup.Image.Bytes);
+  setup.OpenFileTab();
+  const GUI_WINDOW* browser = setup.Find(GUI_WND_UPDATE_OPEN_BROWSER);
+  ASSERT_NE(browser, nullptr);
+  std::set<const GUI_WINDOW*> visited;
+  for (int step = 0; step < 10; ++step) {
+    setup.Press(Key::Tab);
+    visited.insert(setup->WndGetFocus());
+  }
+  for (const uint32_t id : {GUI_WND_BROWSER_FILES, GUI_WND_BROWSER_NAME}) {
+    EXPECT_TRUE(visited.contains(setup->WndFindChild(browser, id))) << id;
+  }
+  for (const uint32_t id :
+       {uint32_t{GUI_WND_TAB_PREV}, uint32_t{GUI_WND_TAB_NEXT}, uint32_t{GUI_WND_UPDATE_SCAN_TOGGLE}}) {
+    EXPECT_TRUE(visited.contains(setup.Find(id))) << id;
+  }
+  EXPECT_EQ(visited.size(), 7);  // and the drive's field and the page's Back button
 }
 
 }  // namespace
