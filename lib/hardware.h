@@ -96,3 +96,5 @@ void SoftwareSmi(uint16_t port, SmiRegisters& registers);
 
 // Part of BindModule.
 void ConnectHardware();
+// Part of a runtime image's virtual address change.
+void ConvertHardwareConnection();

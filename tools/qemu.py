@@ -14,6 +14,8 @@ import tempfile
 import threading
 import time
 
+import linux_guest
+
 FIRMWARE = "/usr/share/ovmf/OVMF.fd"
 TIME_LIMIT_SECONDS = 600
 ESCAPES = re.compile(r"\x1b\[[0-9;=?]*[A-Za-z]|\x1b[()][0-9A-Za-z]")
@@ -23,9 +25,10 @@ SETUP_ENTERED = "Launcher: entering the setup"
 SETUP_LINE = re.compile(r"Launcher: Setup ([0-9A-F]+)")
 
 
-def make_stick(build, folder, show_texts=False):
+def make_stick(build, folder, show_texts=False, linux=None):
     """The launcher as the removable-media boot program, every emulated image, and the board's first flash. With
-    show_texts the board also writes every text that is drawn to the console."""
+    show_texts the board also writes every text that is drawn to the console. With linux, the folder that ./dev
+    fetched the guest into, the launcher boots the guest instead of opening the setup."""
     boot = pathlib.Path(folder, "EFI", "BOOT")
     boot.mkdir(parents=True)
     emulated = pathlib.Path(build, "emulated")
@@ -38,6 +41,8 @@ def make_stick(build, folder, show_texts=False):
     shutil.copy(pathlib.Path(build, "flash.bin"), pathlib.Path(folder, "FLASH.BIN"))
     if show_texts:
         pathlib.Path(folder, "SHOWTEXT").touch()
+    if linux:
+        linux_guest.put_on_stick(linux, folder)
 
 
 class Machine:
@@ -149,9 +154,10 @@ def main():
     parser.add_argument("--firmware", default=FIRMWARE)
     parser.add_argument("--headless", action="store_true", help="no window; the serial console still shows")
     parser.add_argument("--time-limit", type=int, default=3600, help="seconds before QEMU is stopped")
+    parser.add_argument("--linux", metavar="FOLDER", help="boot the Linux guest from this folder instead of the setup")
     arguments = parser.parse_args()
     with tempfile.TemporaryDirectory() as stick:
-        make_stick(arguments.build, stick)
+        make_stick(arguments.build, stick, linux=arguments.linux)
         with Machine(stick, arguments.firmware, arguments.headless, reboot=True, time_limit=arguments.time_limit,
                      echo=True) as machine:
             if machine.wait_for(SETUP_ENTERED, arguments.time_limit):

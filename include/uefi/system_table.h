@@ -49,6 +49,9 @@ inline constexpr uint64_t EFI_MEMORY_RUNTIME = 1ULL << 63;
 
 inline constexpr uint32_t EFI_MEMORY_DESCRIPTOR_VERSION = 1;
 
+// The configuration table that tells the operating system which pages of the runtime images are code and which data.
+inline constexpr EFI_GUID gEfiMemoryAttributesTableGuid = Guid("DCFA911D-26EB-469F-A220-38B7DC461220");
+
 struct EFI_MEMORY_DESCRIPTOR {
   EFI_MEMORY_TYPE Type;
   EFI_PHYSICAL_ADDRESS PhysicalStart;

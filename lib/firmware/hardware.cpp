@@ -24,6 +24,7 @@ void Out(uint16_t port, T value) {
 }  // namespace
 
 void ConnectHardware() {}
+void ConvertHardwareConnection() {}
 
 uint32_t IoRead(uint16_t port, size_t width) {
   switch (width) {

@@ -1,4 +1,5 @@
 // Hardware access and debug output on the virtual board.
+#include "lib/module.h"
 #include "lib/protocols.h"
 #include "protocol/virtual_board.h"
 
@@ -11,6 +12,7 @@ const VIRTUAL_BOARD_PROTOCOL* gBoard;
 }  // namespace
 
 void ConnectHardware() { gBoard = FindProtocol<VIRTUAL_BOARD_PROTOCOL>(gVirtualBoardProtocolGuid); }
+void ConvertHardwareConnection() { ConvertAddress(gBoard); }
 
 uint32_t IoRead(uint16_t port, size_t width) { return gBoard->Read(AddressSpace::Port, port, width); }
 void IoWrite(uint16_t port, size_t width, uint32_t value) { gBoard->Write(AddressSpace::Port, port, width, value); }

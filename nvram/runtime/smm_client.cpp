@@ -1,6 +1,7 @@
 #include "nvram/runtime/smm_client.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "lib/protocols.h"
 #include "nvram/runtime/front_end.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr uint32_t kProgressBootSignal = 0x03090002;
 
 constinit const EFI_RSC_HANDLER_PROTOCOL* gStatusCodes = nullptr;
+constinit EFI_EVENT gLeaveStatusCodes = nullptr;
 
 // Answers the name's size, or `tooLong` when it does not fit.
 Result<size_t> PutName(MutableByteView body, const char16_t* name, EFI_STATUS tooLong) {
@@ -36,9 +38,17 @@ void Notify(NVRAM_SMM_FUNCTION function) {
 EFI_STATUS NvramRtStatusCodeListener(uint32_t type, uint32_t value, uint32_t, const EFI_GUID*,
                                      const EFI_STATUS_CODE_DATA*) {
   if ((type & EFI_STATUS_CODE_TYPE_MASK) != EFI_PROGRESS_CODE || value != kProgressBootSignal) return EFI_UNSUPPORTED;
-  gStatusCodes->Unregister(NvramRtStatusCodeListener);
+  if (gLeaveStatusCodes == nullptr) return EFI_SUCCESS;  // told once already
+  gBS->SignalEvent(std::exchange(gLeaveStatusCodes, nullptr));
   Notify(NVRAM_SMM_FN_READY_TO_BOOT_SIGNAL);
   return EFI_SUCCESS;
+}
+
+// A router may still walk its list when a listener returns, and some free the entry of one that unregisters then. So
+// the listener leaves from an event of its own, which runs only once the router has called it.
+void LeaveStatusCodes(EFI_EVENT event, void*) {
+  gBS->CloseEvent(event);
+  gStatusCodes->Unregister(NvramRtStatusCodeListener);
 }
 
 Result<VAR_CHECK_VARIABLE_PROPERTY> ExchangeProperty(NVRAM_SMM_FUNCTION function, const char16_t* name,
@@ -57,7 +67,10 @@ Result<VAR_CHECK_VARIABLE_PROPERTY> ExchangeProperty(NVRAM_SMM_FUNCTION function
 EFI_STATUS NvramRtSwitchToSmm() {
   RETURN_IF_ERROR(NvramRtOpenSmmChannel());
   gStatusCodes = FindProtocol<EFI_RSC_HANDLER_PROTOCOL>(gEfiRscHandlerProtocolGuid);
-  if (gStatusCodes != nullptr) gStatusCodes->Register(NvramRtStatusCodeListener, TPL_CALLBACK);
+  if (gStatusCodes != nullptr &&
+      !IsError(gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, LeaveStatusCodes, nullptr, &gLeaveStatusCodes))) {
+    gStatusCodes->Register(NvramRtStatusCodeListener, TPL_CALLBACK);
+  }
   NvramRtInstallLockProtocols();
   return EFI_SUCCESS;
 }

@@ -98,12 +98,12 @@ Board::~Board() {
   while (count_ > 0) delete sockets_[--count_].Occupant;
 }
 
-void Board::Adopt(const void* type, Chip* chip) {
+void Board::Adopt(uint64_t type, Chip* chip) {
   if (count_ == kMaxChips) __builtin_trap();
   sockets_[count_++] = {type, chip};
 }
 
-Chip& Board::Find(const void* type, size_t instance) const {
+Chip& Board::Find(uint64_t type, size_t instance) const {
   for (const Socket& socket : std::span(sockets_, count_)) {
     if (socket.Type == type && instance-- == 0) return *socket.Occupant;
   }

@@ -1,6 +1,8 @@
 // The virtual board: a bus, a clock and the chips. It outlives resets, and knows nothing of what runs it.
 #pragma once
 
+#include <string_view>
+
 #include "lib/bytes.h"
 #include "platform/board/bus.h"
 
@@ -64,14 +66,14 @@ class Board {
   template <typename T, typename... Arguments>
   T& Fit(Arguments&&... arguments) {
     T* chip = new T(*this, std::forward<Arguments>(arguments)...);
-    Adopt(&kTypeTag<T>, chip);
+    Adopt(TypeId<T>(), chip);
     return *chip;
   }
 
   // The n-th chip that was fitted as a T. There must be one.
   template <typename T>
   T& Get(size_t instance = 0) const {
-    return static_cast<T&>(Find(&kTypeTag<T>, instance));
+    return static_cast<T&>(Find(TypeId<T>(), instance));
   }
 
   void Reset(ResetKind kind);
@@ -80,17 +82,27 @@ class Board {
   VIRTUAL_BOARD_PROTOCOL Connect();
 
  private:
+  // The name of a chip's type, hashed. Unlike an address in the image, it stays the same when the operating system
+  // moves the board's image to an address of its own and the board's code runs there.
   template <typename T>
-  static inline char kTypeTag;
+  static consteval uint64_t TypeId() {
+    constexpr uint64_t kOffsetBasis = 0xCBF29CE484222325;  // 64-bit FNV-1a
+    constexpr uint64_t kPrime = 0x100000001B3;
+    uint64_t hash = kOffsetBasis;
+    for (const char character : std::string_view(__PRETTY_FUNCTION__)) {
+      hash = (hash ^ static_cast<uint8_t>(character)) * kPrime;
+    }
+    return hash;
+  }
 
   struct Socket {
-    const void* Type;
+    uint64_t Type;
     Chip* Occupant;
   };
   static constexpr size_t kMaxChips = 96;
 
-  void Adopt(const void* type, Chip* chip);
-  Chip& Find(const void* type, size_t instance) const;
+  void Adopt(uint64_t type, Chip* chip);
+  Chip& Find(uint64_t type, size_t instance) const;
 
   BoardConfig config_;
   BoardStorage storage_;

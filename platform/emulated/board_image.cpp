@@ -1,12 +1,20 @@
 // The virtual board as an image of its own, for firmware that is not ours. It gives the other images the same
 // connector as the hosted core does, over the same chip models. The flash and the CMOS come from the stick and go back
 // to it before the machine resets, so that a saved setting outlives the reset.
+//
+// The board serves the operating system too, since the runtime variable driver reaches the flash through it. The stick
+// and the console are the firmware's boot services, so from the end of those on the board says nothing and keeps what
+// the operating system wrote only until the machine goes off. At the virtual address change it converts the functions
+// that it hands out and calls; its chip models keep the runtime memory they were made in.
+#include <bit>
+
 #include "lib/module.h"
 #include "lib/print.h"
 #include "lib/protocols.h"
 #include "platform/board/board.h"
 #include "platform/board/flash_layout.h"
 #include "platform/emulated/stick.h"
+#include "uefi/event_groups.h"
 
 namespace {
 
@@ -23,7 +31,7 @@ class Owner final : public BoardOwner {
     gRT->ResetSystem(kind == ResetKind::Warm ? EfiResetWarm : EfiResetCold, EFI_SUCCESS, 0, nullptr);
   }
   void OnPowerCut() override { gRT->ResetSystem(EfiResetCold, EFI_ABORTED, 0, nullptr); }
-  void OnHalt() override { gBS->Stall(1000); }
+  void OnHalt() override;
 };
 
 constinit Owner gOwner;
@@ -32,6 +40,19 @@ constinit Board* gBoard = nullptr;
 constinit VIRTUAL_BOARD_PROTOCOL gBoardConnection = {};  // as the board gives it
 constinit VIRTUAL_BOARD_PROTOCOL gConnector = {};        // as the modules get it
 constinit decltype(EFI_RUNTIME_SERVICES::ResetSystem) gFirmwareReset = nullptr;
+constinit bool gBootServicesEnded = false;
+
+void Owner::OnHalt() {
+  if (gBootServicesEnded) {
+    __builtin_ia32_pause();
+  } else {
+    gBS->Stall(1000);
+  }
+}
+
+void Say(const char16_t* line) {
+  if (!gBootServicesEnded) stick::Say(line);
+}
 
 // The board's time passes only when somebody spends it; here it follows the machine's own clock, as the processor's
 // counter measures it against the firmware's stall.
@@ -64,8 +85,37 @@ void SaveStorage() {
 }
 
 void ResetAfterSaving(EFI_RESET_TYPE type, EFI_STATUS status, size_t size, const void* data) {
-  SaveStorage();
+  if (!gBootServicesEnded) SaveStorage();
   gFirmwareReset(type, status, size, data);
+}
+
+template <typename Function>
+void ConvertFunction(Function& function) {
+  auto* address = std::bit_cast<void*>(function);
+  ConvertPointer(EFI_OPTIONAL_PTR, &address);
+  function = std::bit_cast<Function>(address);
+}
+
+void ConvertConnector(VIRTUAL_BOARD_PROTOCOL& connector) {
+  [](auto&... functions) { (ConvertFunction(functions), ...); }(
+      connector.Read, connector.Write, connector.ReadBlock, connector.Cpuid, connector.ReadTsc, connector.SoftwareSmi,
+      connector.SetInterrupts, connector.SetCache, connector.Halt, connector.DebugText, connector.TextDrawn,
+      connector.AreaCleared);
+}
+
+void OnVirtualAddressChange(EFI_EVENT, void*) {
+  ConvertConnector(gConnector);
+  ConvertConnector(gBoardConnection);
+  ConvertFunction(gFirmwareReset);
+  ConvertAddress(gBoard);
+}
+
+EFI_STATUS FollowBootPhases() {
+  const EFI_EVENT ended =
+      TRY(OnEventGroup(gEfiEventExitBootServicesGuid, [](EFI_EVENT, void*) { gBootServicesEnded = true; }));
+  if (OnEventGroup(gEfiEventVirtualAddressChangeGuid, OnVirtualAddressChange)) return EFI_SUCCESS;
+  gBS->CloseEvent(ended);
+  return EFI_OUT_OF_RESOURCES;
 }
 
 EFI_STATUS LoadStorage() {
@@ -108,7 +158,7 @@ EFI_STATUS ModuleMain() {
     }
     while (length > 0 && (line[length - 1] == u'\n' || line[length - 1] == u'\r')) --length;
     line[length] = 0;
-    stick::Say(line);
+    Say(line);
   };
   if (stick::Exists(kShowTextsFile)) {
     gConnector.TextDrawn = [](const char16_t* text, size_t length, const ScreenArea&) {
@@ -117,9 +167,10 @@ EFI_STATUS ModuleMain() {
       for (char16_t& character : std::span(line, shown)) {
         if (character < u' ') character = u' ';  // one text, one line
       }
-      if (shown > 0) stick::Say(line);
+      if (shown > 0) Say(line);
     };
   }
+  RETURN_IF_ERROR(FollowBootPhases());
   gFirmwareReset = gRT->ResetSystem;
   gRT->ResetSystem = ResetAfterSaving;
   return InstallProtocol(gVirtualBoardProtocolGuid, &gConnector);

@@ -1,5 +1,5 @@
 // Boots our modules on firmware that is not ours: it starts the virtual board from the stick, then the stand-ins and
-// the drivers in the boot's own order, and opens the setup.
+// the drivers in the boot's own order, and opens the setup, or boots the Linux kernel when the stick carries one.
 //
 // The firmware's variable services are set aside: our variable drivers take over the runtime table as they would on a
 // board, so that every module and the operating system use our store on the board's flash. The firmware's own store
@@ -13,6 +13,7 @@
 #include "lib/variables.h"
 #include "platform/boot/sequence.h"
 #include "platform/emulated/forms_check.h"
+#include "platform/emulated/linux_boot.h"
 #include "platform/emulated/stick.h"
 #include "platform/emulated/variable_bench.h"
 #include "record/setup_data.h"
@@ -140,6 +141,10 @@ EFI_STATUS ModuleMain() {
     gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr);
   }
   ShowSetup();
+  if (linux_boot::IsOnStick()) {
+    Say(u"Launcher: Linux gave control back, %r", linux_boot::Boot(device));
+    gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr);
+  }
   Say(u"Launcher: entering the setup");
   const EFI_STATUS status = boot::EnterSetup();
   Say(u"Launcher: the setup was left, %r", status);
