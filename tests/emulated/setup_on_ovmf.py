@@ -21,14 +21,12 @@ SCREEN = (1920, 1080)
 DIALOG = (640, 400, 1280, 700)  # where the save dialog opens, left, top, right, bottom
 DUMP_ATTEMPTS = 20
 DUMP_PAUSE_SECONDS = 0.5
-# Without the processor services, which stay with the firmware, the CPU setup driver finds no processor to set up.
-DECLINES = {"CpuSetupDriver": "Not Found"}
 # What the launcher leaves to the firmware, which owns that hardware itself, and the stand-ins that it must start
 # besides every deliverable.
-LEFT_TO_FIRMWARE = {"ProcessorServices", "PciHostBridgeDriver", "PciBus", "AcpiTables"}
+LEFT_TO_FIRMWARE = {"PciHostBridgeDriver", "PciBus", "AcpiTables"}
 STAND_INS = {"VirtualBoard", "PlatformCore", "FlashAccess", "SmmCore", "NvramLocation", "TuningHandOver",
              "TuningBootApply", "CursorService", "VolumeBrowser", "SettingsBlobStore", "RgbLedService", "ThemeProvider",
-             "FlashUpdateHandlers", "ProcessorOptions", "PciBoardData", "SetupEngine"}
+             "FlashUpdateHandlers", "ProcessorServices", "ProcessorOptions", "PciBoardData", "SetupEngine"}
 
 
 class Failed(Exception):
@@ -86,7 +84,7 @@ def check_modules(console, deliverables):
         raise Failed("the build holds no deliverable")
     started = {m[1]: m[2] for line in console if (m := re.match(r"Launcher: ([A-Z]\w+) (?!at |left |is )(.+)$", line))}
     for name, status in started.items():
-        if name != "Setup" and status != DECLINES.get(name, "Success"):
+        if name != "Setup" and status != "Success":
             raise Failed(f"{name} started with {status}")
     left = {m[1] for line in console if (m := re.match(r"Launcher: (\w+) left to the firmware$", line))}
     if left != LEFT_TO_FIRMWARE:
