@@ -78,7 +78,8 @@ class Image:
         if pe != b"PE\0\0":
             raise Refused("no PE signature")
         optional = header + COFF_HEADER.size
-        self.magic, self.size, self.subsystem, directories = take(OPTIONAL_HEADER, data, optional, "the optional header")
+        self.magic, self.size, self.subsystem, directories = take(OPTIONAL_HEADER, data, optional,
+                                                                  "the optional header")
         if self.magic != PE32_PLUS:
             raise Refused(f"optional header magic {self.magic:#x}, not PE32+")
         self.directories = [take(DIRECTORY, data, optional + OPTIONAL_HEADER.size + DIRECTORY.size * i, "a directory")
@@ -191,7 +192,8 @@ def problems(name, data):
         if image.symbol_table or image.symbols:
             found.append("it has a symbol table")
         debug = image.directory(DEBUG, "the debug directory")
-        if any(kind != DEBUG_REPRO for (kind,) in DEBUG_ENTRY.iter_unpack(debug[:len(debug) // DEBUG_ENTRY.size * DEBUG_ENTRY.size])):
+        whole = len(debug) // DEBUG_ENTRY.size * DEBUG_ENTRY.size
+        if any(kind != DEBUG_REPRO for (kind,) in DEBUG_ENTRY.iter_unpack(debug[:whole])):
             found.append("it has debug entries that carry names")
         if unexpected := image.section_names() - SECTIONS:
             found.append(f"unexpected sections {sorted(unexpected)}")
@@ -214,6 +216,7 @@ def problems(name, data):
 
 
 LITERAL = re.compile(r'(?<![\w"])u?"([ !#-\[\]-~]{12,})"')
+HOST_ONLY = "platform/host/"  # never compiled for an image
 TEXT_FILES = {".cpp", ".h", ".py", ".strings", ".options", ".cmake", ".txt", ".md", ".json"}
 
 
@@ -227,7 +230,7 @@ def platform_texts(root):
             text = path.read_text(errors="replace")
             if not relative.startswith("platform/"):
                 outside.append(text)
-            elif path.suffix in (".cpp", ".h") and "/tests/" not in relative and not relative.startswith("platform/host/"):
+            elif path.suffix in (".cpp", ".h") and "/tests/" not in relative and not relative.startswith(HOST_ONLY):
                 inside.update(match[1] for line in text.splitlines() if not line.startswith("#include")
                               for match in LITERAL.finditer(line))
     everywhere = "\n".join(outside)
@@ -270,13 +273,16 @@ class DeliverableImages(unittest.TestCase):
             with self.subTest(name):
                 self.assertIn(VIRTUAL_BOARD_GUID, (ARGUMENTS.emulated / f"{name}.efi").read_bytes())
 
-    def test_no_source_of_platform_is_linked_in(self):
+    def test_they_are_linked_to_real_hardware_access_and_from_no_source_of_platform(self):
         inputs = link_inputs(ARGUMENTS.inputs)
         self.assertEqual(sorted(inputs), sorted(DELIVERABLES))
-        platform = (ARGUMENTS.source / "platform").resolve()
+        source = ARGUMENTS.source.resolve()
         for name, sources in inputs.items():
             with self.subTest(name):
-                self.assertEqual([str(source) for source in sources if source.is_relative_to(platform)], [])
+                self.assertTrue(source / "lib/firmware/hardware.cpp" in sources, "no real hardware access linked")
+                foreign = [path for path in sources if path.is_relative_to(source / "platform")
+                           or path.is_relative_to(source / "lib/virtual")]
+                self.assertEqual([str(path) for path in foreign], [])
 
     def test_no_text_that_only_platform_holds_is_in_an_image(self):
         texts = platform_texts(ARGUMENTS.source.resolve())
