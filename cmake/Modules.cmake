@@ -17,6 +17,9 @@ set(MODULE_DIR ${PROJECT_BINARY_DIR}/modules)
 set(EMULATED_DIR ${PROJECT_BINARY_DIR}/emulated)
 set(DELIVERABLE_DIR ${PROJECT_BINARY_DIR}/efi)
 set(FLASH_IMAGE ${PROJECT_BINARY_DIR}/flash.bin)
+set(DELIVERABLE_INPUTS ${PROJECT_BINARY_DIR}/deliverable_inputs.txt)
+# What every image links besides its own archives.
+set(IMAGE_ARCHIVES entry freestanding)
 file(MAKE_DIRECTORY ${EMULATED_DIR} ${DELIVERABLE_DIR})
 
 add_custom_target(modules)        # every hosted module
@@ -62,7 +65,7 @@ function(module_sources name)
 endfunction()
 
 function(_link_image output subsystem resource)
-  set(archives ${ARGN} entry freestanding)
+  set(archives ${ARGN} ${IMAGE_ARCHIVES})
   list(TRANSFORM archives APPEND .pe)
   list(TRANSFORM archives REPLACE ".+" "$<TARGET_FILE:\\0>" OUTPUT_VARIABLE files)
   add_custom_command(OUTPUT ${output} DEPENDS ${archives} ${resource}
@@ -101,6 +104,8 @@ function(_add_module name deliverable)
   _link_image(${images} ${subsystem} "${resource}" ${name} ${arg_LINK} lib lib_virtual)
   if(deliverable)
     list(APPEND images ${DELIVERABLE_DIR}/${name}.efi)
+    set_property(GLOBAL APPEND PROPERTY DELIVERABLES ${name})
+    set_property(GLOBAL PROPERTY ${name}_ARCHIVES ${name} ${arg_LINK} lib lib_firmware ${IMAGE_ARCHIVES})
     _link_image(${DELIVERABLE_DIR}/${name}.efi ${subsystem} "${resource}" ${name} ${arg_LINK} lib lib_firmware)
   endif()
   add_custom_target(${name}.image DEPENDS ${images})
@@ -118,6 +123,22 @@ endfunction()
 
 function(add_platform_module name)
   _add_module(${name} FALSE ${ARGN})
+endfunction()
+
+# Lists in DELIVERABLE_INPUTS, once every folder has added its drivers, the archives that each deliverable is linked
+# from, a line an archive: the deliverable, the archive, the archive's folder and its sources separated by ";".
+function(write_deliverable_inputs)
+  get_property(deliverables GLOBAL PROPERTY DELIVERABLES)
+  set(lines "")
+  foreach(name IN LISTS deliverables)
+    get_property(archives GLOBAL PROPERTY ${name}_ARCHIVES)
+    foreach(archive IN LISTS archives)
+      set(target ${archive}.pe)
+      string(APPEND lines "${name}\t${archive}\t$<TARGET_PROPERTY:${target},SOURCE_DIR>\t"
+                          "$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,;>\n")
+    endforeach()
+  endforeach()
+  file(GENERATE OUTPUT ${DELIVERABLE_INPUTS} CONTENT "${lines}")
 endfunction()
 
 function(add_firmware_file guid file)

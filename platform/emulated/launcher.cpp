@@ -31,7 +31,6 @@ constexpr const char16_t* kBenchMark = u"\\VARBENCH";
 
 // Modules whose job the firmware already does with the real machine's hardware.
 constexpr std::string_view kLeftOut[] = {
-    "ProcessorServices",    // the firmware owns the processors: their arch protocol, multiprocessor services and MTRRs
     "PciHostBridgeDriver",  // the firmware owns the host bridge and enumerates the bus itself
     "PciBus",
     "AcpiTables",  // the firmware builds the machine's ACPI tables and publishes its own table protocol

@@ -21,8 +21,12 @@ SCREEN = (1920, 1080)
 DIALOG = (640, 400, 1280, 700)  # where the save dialog opens, left, top, right, bottom
 DUMP_ATTEMPTS = 20
 DUMP_PAUSE_SECONDS = 0.5
-# Without the processor services, which stay with the firmware, the CPU setup driver finds no processor to set up.
-DECLINES = {"CpuSetupDriver": "Not Found"}
+# What the launcher leaves to the firmware, which owns that hardware itself, and the stand-ins that it must start
+# besides every deliverable.
+LEFT_TO_FIRMWARE = {"PciHostBridgeDriver", "PciBus", "AcpiTables"}
+STAND_INS = {"VirtualBoard", "PlatformCore", "FlashAccess", "SmmCore", "NvramLocation", "TuningHandOver",
+             "TuningBootApply", "CursorService", "VolumeBrowser", "SettingsBlobStore", "RgbLedService", "ThemeProvider",
+             "FlashUpdateHandlers", "ProcessorServices", "ProcessorOptions", "PciBoardData", "SetupEngine"}
 
 
 class Failed(Exception):
@@ -75,12 +79,17 @@ class Run:
         return dump
 
 
-def check_modules(console):
+def check_modules(console, deliverables):
+    if not deliverables:
+        raise Failed("the build holds no deliverable")
     started = {m[1]: m[2] for line in console if (m := re.match(r"Launcher: ([A-Z]\w+) (?!at |left |is )(.+)$", line))}
     for name, status in started.items():
-        if name != "Setup" and status != DECLINES.get(name, "Success"):
+        if name != "Setup" and status != "Success":
             raise Failed(f"{name} started with {status}")
-    for name in ("VirtualBoard", "PlatformCore", "NvramRuntimeDriver", "GraphicalSetupDriver", "SetupEngine"):
+    left = {m[1] for line in console if (m := re.match(r"Launcher: (\w+) left to the firmware$", line))}
+    if left != LEFT_TO_FIRMWARE:
+        raise Failed(f"the launcher left {sorted(left)} to the firmware, not {sorted(LEFT_TO_FIRMWARE)}")
+    for name in sorted((deliverables - LEFT_TO_FIRMWARE) | STAND_INS):
         if name not in started:
             raise Failed(f"{name} was not started")
 
@@ -132,7 +141,8 @@ def main():
         with qemu.Machine(stick, arguments.firmware, time_limit=2 * BOOT_LIMIT_SECONDS) as machine:
             try:
                 enable_fast_boot_and_save(Run(machine, work))
-                check_modules([line for line in machine.lines if line])
+                deliverables = {image.stem for image in pathlib.Path(arguments.build, "efi").glob("*.efi")}
+                check_modules([line for line in machine.lines if line], deliverables)
             except Failed as failure:
                 print("\n".join(line for line in machine.lines if line and "drawn" not in line))
                 print(f"Failed: {failure}")

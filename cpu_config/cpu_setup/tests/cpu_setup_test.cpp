@@ -132,6 +132,45 @@ TEST(CpuSetup, TheIdentityIsTheBootProcessorsOwn) {
   EXPECT_EQ(entry.BootApicId, 0);
 }
 
+// Firmware that owns the real processors, as OVMF does, brings one processor's services of its own before ours start.
+TEST(CpuSetup, StartsOnTheProcessorServicesOfFirmwareThatOwnsTheProcessors) {
+  static constinit EFI_MP_SERVICES_PROTOCOL firmware = {
+      .GetNumberOfProcessors =
+          [](auto*, size_t* count, size_t* enabled) {
+            *count = *enabled = 1;
+            return EFI_SUCCESS;
+          },
+      .GetProcessorInfo =
+          [](auto*, size_t, EFI_PROCESSOR_INFORMATION* information) {
+            *information = {};
+            return EFI_SUCCESS;
+          },
+      .StartupAllAPs = [](auto...) { return EFI_NOT_STARTED; },
+      .StartupThisAP = [](auto...) { return EFI_INVALID_PARAMETER; },
+  };
+  static constinit size_t protectedRanges = 0;
+  static constinit EFI_CPU_ARCH_PROTOCOL firmwareCpu = {.SetMemoryAttributes = [](auto...) {
+    ++protectedRanges;
+    return EFI_SUCCESS;
+  }};
+  MachineOptions options = {.Before = {{"ProcessorServices", [] {
+                                          InstallProtocol(gEfiMpServiceProtocolGuid, &firmware);
+                                          InstallProtocol(gEfiCpuArchProtocolGuid, &firmwareCpu);
+                                        }}}};
+  options.Board.Threads = 12;
+  Machine machine(std::move(options));
+  EXPECT_EQ(HandlesWith(gEfiMpServiceProtocolGuid).size(), 1U) << "ours stay out";
+  EXPECT_EQ(FindProtocol<EFI_CPU_ARCH_PROTOCOL>(gEfiCpuArchProtocolGuid), &firmwareCpu);
+  EXPECT_EQ(protectedRanges, 3U) << "the legacy area, through the firmware's own services";
+  const auto* protocol = FindProtocol<CPU_INFO_PROTOCOL>(gCpuInfoProtocolGuid);
+  ASSERT_NE(protocol, nullptr) << "the driver started";
+  const CPU_INFO_RECORD* info = nullptr;
+  EXPECT_EQ(protocol->GetCpuInfo(protocol, 0, &info), EFI_SUCCESS);
+  EXPECT_EQ(protocol->GetCpuInfo(protocol, 1, &info), EFI_INVALID_PARAMETER) << "the firmware counts one processor";
+  EXPECT_EQ(ReadVariable<SETUP_CPU_FEATURES>(kSetupCpuFeaturesName, gSetupVariableGuid)->ThreadCount, 12)
+      << "the board's records still come from our stand-in";
+}
+
 TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
   static std::vector<std::array<uint64_t, 3>> protectedRanges;
   size_t storedSize = 0;  // of an odd "Setup"

@@ -69,8 +69,11 @@ EFI_STATUS ModuleMain() {
       TRY(AppendGuidHob(gCpuDataHobGuid, sizeof(CPU_DATA_HOB) + gThreads * sizeof(CPU_DATA_HOB_ENTRY)));
   TRY(hob.As<CPU_DATA_HOB>())->ThreadCount = gThreads;
 
-  RETURN_IF_ERROR(InstallProtocol(gEfiMpServiceProtocolGuid, &gProcessors));
   RETURN_IF_ERROR(InstallProtocol(gCoreComplexProtocolGuid, &gComplexes));
   RETURN_IF_ERROR(InstallProtocol(gCpuExtraInfoProtocolGuid, &gExtraInfo));
-  return InstallProtocol(gEfiCpuArchProtocolGuid, &gCpu);
+  // Firmware that already owns the real processors keeps its own services for them; the board's records come on top.
+  if (!IsProtocolInstalled(gEfiMpServiceProtocolGuid))
+    RETURN_IF_ERROR(InstallProtocol(gEfiMpServiceProtocolGuid, &gProcessors));
+  if (!IsProtocolInstalled(gEfiCpuArchProtocolGuid)) return InstallProtocol(gEfiCpuArchProtocolGuid, &gCpu);
+  return EFI_SUCCESS;
 }
