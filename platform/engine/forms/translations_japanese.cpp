@@ -370,6 +370,19 @@ constexpr Phrase kPhrases[] = {
     {u"Every timing, beside what the modules' profiles hold.",
      u"モジュールのプロファイルの値と並べて、すべてのタイミングを表示します。"},
     {u"Drive strengths and terminations.", u"駆動強度と終端です。"},
+
+    // The processor mode, and the readings of the health page
+    {u"Standard", u"標準"},
+    {u"Performance", u"パフォーマンス"},
+    {u"Cache First", u"キャッシュ優先"},
+    {u"Cache First prefers the cores with the larger cache.",
+     u"キャッシュ優先は、キャッシュの大きいコアを優先します。"},
+    {u"CPU Misc", u"CPU その他"},
+    {u"Memory I/O", u"メモリ I/O"},
+    {u"Probe 1", u"センサー 1"},
+    {u"Probe 2", u"センサー 2"},
+    {u"System 1", u"システム 1"},
+    {u"System 2", u"システム 2"},
 };
 
 constexpr Translation kTables[] = {{u"ja-JP", kPhrases}};
