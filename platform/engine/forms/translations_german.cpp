@@ -380,7 +380,13 @@ constexpr Phrase kPhrases[] = {
      u"Jedes Timing, neben dem, was die Profile der Module enthalten."},
     {u"Drive strengths and terminations.", u"Treiberstärken und Abschlüsse."},
 
-    // The processor mode, and the readings of the health page
+    // The memory bus, the processor mode, and the readings of the health page
+    {u"Processor CK Drive", u"Prozessor CK-Treiber"},
+    {u"Processor CA Drive", u"Prozessor CA-Treiber"},
+    {u"Processor CS Drive", u"Prozessor CS-Treiber"},
+    {u"DRAM DQ Drive", u"DRAM DQ-Treiber"},
+    {u"DRAM DQ Drive Pull-Up", u"DRAM DQ-Treiber Pull-up"},
+    {u"DRAM DQ Drive Pull-Down", u"DRAM DQ-Treiber Pull-down"},
     {u"Performance", u"Leistung"},
     {u"Cache First", u"Cache zuerst"},
     {u"Cache First prefers the cores with the larger cache.",

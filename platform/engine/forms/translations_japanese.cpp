@@ -371,7 +371,13 @@ constexpr Phrase kPhrases[] = {
      u"モジュールのプロファイルの値と並べて、すべてのタイミングを表示します。"},
     {u"Drive strengths and terminations.", u"駆動強度と終端です。"},
 
-    // The processor mode, and the readings of the health page
+    // The memory bus, the processor mode, and the readings of the health page
+    {u"Processor CK Drive", u"プロセッサ CK 駆動"},
+    {u"Processor CA Drive", u"プロセッサ CA 駆動"},
+    {u"Processor CS Drive", u"プロセッサ CS 駆動"},
+    {u"DRAM DQ Drive", u"DRAM DQ 駆動"},
+    {u"DRAM DQ Drive Pull-Up", u"DRAM DQ 駆動プルアップ"},
+    {u"DRAM DQ Drive Pull-Down", u"DRAM DQ 駆動プルダウン"},
     {u"Standard", u"標準"},
     {u"Performance", u"パフォーマンス"},
     {u"Cache First", u"キャッシュ優先"},
