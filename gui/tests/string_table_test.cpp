@@ -32,7 +32,7 @@ TEST(Strings, GermanFallsBackToEnglishAndBecomesThePlatformLanguage) {
 
   SwitchLanguage(gui, IndexOf("de-DE"));
   EXPECT_EQ(Text(0xF8009), u"Speichern & Beenden");
-  EXPECT_EQ(Text(STR_KEEP_DMI_DATA), u"Keep DMI Data");
+  EXPECT_EQ(Text(STR_VENTIRO_KEY), u"Ventiro (F6)");
   EXPECT_EQ(gui.Received(GUI_MSG_REFRESH).size(), 1);
   char stored[16] = {};
   EXPECT_EQ(ReadVariableInto(u"PlatformLang", gEfiGlobalVariableGuid, MutableBytesOf(stored)).ValueOr(0), 6);

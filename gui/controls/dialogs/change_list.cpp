@@ -6,6 +6,7 @@
 #include "gui/controls/list/list_box.h"
 #include "gui/engine/forms/journal.h"
 #include "gui/engine/plugins/plugins.h"
+#include "gui/engine/strings/string_table.h"
 #include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/util/strings.h"
@@ -103,7 +104,7 @@ void ChangeList::CreateWindows(GUI_WINDOW& box, GUI_POINT origin, int32_t width)
   const GUI_SIZE size = {std::min(ListSize().Width, width), ListSize().Height};
   if (withCaption_) {
     GUI_WINDOW* caption =
-        CtlCreateTextBlock(kCaptionId, &box, origin.X, origin.Y + 2 * GfxScaleY(kGap), width, 0, kChangeListCaption);
+        CtlCreateTextBlock(kCaptionId, &box, origin.X, origin.Y + 2 * GfxScaleY(kGap), width, 0, STR_LAST_MODIFIED);
     WndSetStateTextColor(caption, GUI_STATE_ALL, GUI_COLOUR_WHITE);
   }
   GUI_WINDOW* list = CtlCreateListBox(kListId, &box, origin.X + (width - size.Width) / 2, origin.Y + ListTop(),

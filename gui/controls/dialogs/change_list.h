@@ -6,8 +6,6 @@
 #include "lib/pool.h"
 #include "record/gui_window.h"
 
-inline constexpr char16_t kChangeListCaption[] = u" Last Modified";
-
 // Holds the texts of its list box, so it must outlive that.
 class ChangeList {
  public:

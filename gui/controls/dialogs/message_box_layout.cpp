@@ -149,7 +149,7 @@ class Layout : public WindowWith<MESSAGE_BOX_DATA> {
   void LoadChanges() const {
     if (Content() != MESSAGE_BOX_WITH_CHANGES && Content() != MESSAGE_BOX_CHANGES_ONLY) return;
     state_.Changes = ChangeList::FromJournal(/*withCaption=*/Content() == MESSAGE_BOX_WITH_CHANGES).Release();
-    if (state_.Changes != nullptr && Content() == MESSAGE_BOX_CHANGES_ONLY) window_.Text = kChangeListCaption;
+    if (state_.Changes != nullptr && Content() == MESSAGE_BOX_CHANGES_ONLY) window_.Text = STR_LAST_MODIFIED;
   }
 
   int32_t NeededWidth() const {

@@ -80,7 +80,7 @@ void GuiShowNoticeList(std::u16string_view format, std::span<const PrintArgument
   if (gWindows.Desktop == nullptr) return;
   char16_t text[kNoticeLength];
   PrintList(text, format, arguments);
-  gGuiToolkit.CtlMessageBoxTimeout(text, u"Notice", MESSAGE_BOX_OK, kNoticeSeconds);
+  gGuiToolkit.CtlMessageBoxTimeout(text, STR_NOTICE, MESSAGE_BOX_OK, kNoticeSeconds);
 }
 
 void GuiDebugPrintList(std::u16string_view format, std::span<const PrintArgument> arguments) {

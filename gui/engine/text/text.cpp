@@ -102,6 +102,9 @@ struct LineBreak {
   size_t Next;  // where the next line starts: after the blank or line feed, if the break is at one
 };
 
+// Japanese and Chinese break between any two characters, but a line does not start with one of these.
+constexpr std::u16string_view kNoLineStart = u"。、，．：；！？）」』】〉》";
+
 // Every line gets at least one character, however narrow the width.
 LineBreak FindLineBreak(std::u16string_view text, const Font& font, int32_t width) {
   int64_t x = 0;
@@ -110,7 +113,8 @@ LineBreak FindLineBreak(std::u16string_view text, const Font& font, int32_t widt
     x += font.Advance(text[i]);
     if (x < width) continue;
     if (const size_t blank = text.rfind(u' ', i); blank != std::u16string_view::npos) return {blank, blank + 1};
-    if (i > 0) return {i, i};
+    const size_t end = i > 1 && kNoLineStart.find(text[i]) != std::u16string_view::npos ? i - 1 : i;
+    if (end > 0) return {end, end};
   }
   return {text.size(), text.size()};
 }

@@ -8,6 +8,7 @@
 #include "gui/engine/forms/form_model.h"
 #include "gui/engine/image/skins.h"
 #include "gui/engine/plugins/plugins.h"
+#include "gui/engine/strings/string_table.h"
 #include "gui/engine/window/window.h"
 #include "gui/pages/page_view/page_list.h"
 #include "gui/pages/shared/painter.h"
@@ -126,9 +127,10 @@ class LoadlineChart : public WindowWith<ChartState> {
 
     const int32_t gap = GfxScaleY(3);
     const GUI_COLOUR ink = ColourOf(GUI_STATE_NORMAL);
-    painter.Text(grid.Left, grid.Top - gap - painter.LineHeight(), u"Loadline Scaling", ink);
-    painter.Text(grid.Left - gap - painter.Measure(u"Volt").Width, origin.Y, u"Volt", ink);
-    painter.Text(grid.Right - painter.Measure(u"Loading").Width, grid.Bottom + gap, u"Loading", ink);
+    painter.Text(grid.Left, grid.Top - gap - painter.LineHeight(), STR_LOADLINE_SCALING, ink);
+    painter.Text(grid.Left - gap - painter.Measure(STR_LOADLINE_VOLT).Width, origin.Y, STR_LOADLINE_VOLT, ink);
+    painter.Text(grid.Right - painter.Measure(STR_LOADLINE_LOADING).Width, grid.Bottom + gap, STR_LOADLINE_LOADING,
+                 ink);
 
     for (int32_t level = 0; level < kLevelCount; ++level) {
       if ((state_.Offered >> level & 1) == 0) continue;

@@ -12,6 +12,7 @@
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/raster/blit.h"
 #include "gui/engine/raster/fill.h"
+#include "gui/engine/strings/string_table.h"
 #include "gui/engine/util/strings.h"
 #include "gui/pages/easy/easy_tile.h"
 #include "gui/pages/shared/painter.h"
@@ -46,7 +47,7 @@ void PaintBadgeImage() {
               GuiGetThemeMetric(THEME_METRIC_BADGE_COLOR, GuiGetThemeColor(THEME_COLOR_BADGE_BACKGROUND)));
   if (const GUI_BITMAP* plate = GfxFindImage(THEME_IMAGE_TITLE_PLATE))
     GfxStretchRect(badge, plate, badge->Bounds(), plate->Bounds(), nullptr, GUI_BLIT_BLEND);
-  const char16_t* words = u"Stacked-cache CPU";
+  const char16_t* words = GetOwnString(STR_STACKED_CACHE_CPU);
   GUI_TEXT_STYLE style{};
   GfxSelectFont(0, GfxScaleY(30), GuiGetThemeColor(THEME_COLOR_PAGE_TITLE), &style);
   const GUI_SIZE size = TextSize(words, &style);

@@ -113,7 +113,7 @@ class PeripheralsTile : public EasyTileWith<PeripheralsState> {
     state_.Texts = static_cast<RowText*>(AllocateZeroPool((slots + tile_.ControlCount + 1) * sizeof(RowText)));
     if (state_.Texts != nullptr && !ListSlots(list, slotPage - slots, {state_.Texts, slots}))
       ListSataPorts(list, tile_.FirstKey, {state_.Texts + slots, tile_.ControlCount});
-    if (WndSendId(list, GUI_MSG_LIST_GET_COUNT) == 0) InsertRow(list, 0, u"No device");
+    if (WndSendId(list, GUI_MSG_LIST_GET_COUNT) == 0) InsertRow(list, 0, GetOwnString(STR_NO_DEVICE));
   }
 
   GUI_RESULT Resize(GUI_MESSAGE& message) {

@@ -77,7 +77,8 @@ class StatusTile : public WindowWith<StatusTileState> {
     const GUI_RECT area = MainArea();
     char16_t text[64];
     CopyQuestionValue(state_.Keys[0], text);
-    if (!IsDigit(text[0])) return painter.CentredText(area, text[0] == u'-' ? u"Not Ready" : text, THEME_COLOR_VALUE);
+    if (!IsDigit(text[0]))
+      return painter.CentredText(area, text[0] == u'-' ? TextRef(STR_NOT_READY) : TextRef(text), THEME_COLOR_VALUE);
     const ReadingText reading = SplitReading(text);
     painter.SetFont(48);
     const GUI_SIZE number = painter.Measure(reading.Number);

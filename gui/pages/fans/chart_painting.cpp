@@ -66,14 +66,15 @@ class ChartPainter : PagePainter {
     }
     Write(plot_.Left + gap_, plot_.Top + gap_, u"PWM 100%");
     Write(plot_.Left + gap_ + GfxScaleY(kHandleClearance), below, u"0%,0°C");
-    Write(plot_.Right - gap_, below, Formatted(u"Temperature %d°C", kFanMaxTemperature), GUI_ALIGN_RIGHT);
+    Write(plot_.Right - gap_, below, Formatted(GetOwnString(STR_FAN_CHART_TEMPERATURE), kFanMaxTemperature),
+          GUI_ALIGN_RIGHT);
   }
 
   GUI_RECT Cell(FanTableRow row, int32_t column) const { return FanTableCell(chart_, curve_.Count, row, column); }
 
   void PaintTable() {
     SetFont(kDefaultTextSize, THEME_COLOR_TEXT);
-    WriteIn(Cell(FanTableRow::Temperature, 0), u"Temp(°C)");
+    WriteIn(Cell(FanTableRow::Temperature, 0), STR_FAN_TABLE_TEMPERATURE);
     WriteIn(Cell(FanTableRow::Duty, 0), u"PWM(%)");
     for (int32_t k = 1; curve_.IsMovable(k); ++k) {
       WriteIn(Cell(FanTableRow::Number, k + 1), Formatted(u"%d", k), GUI_ALIGN_CENTER);

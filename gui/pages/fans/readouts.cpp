@@ -6,6 +6,7 @@
 #include "gui/engine/image/skins.h"
 #include "gui/engine/lifecycle/clock.h"
 #include "gui/engine/plugins/plugins.h"
+#include "gui/engine/strings/string_table.h"
 #include "gui/engine/util/strings.h"
 #include "gui/engine/window/window.h"
 #include "gui/pages/fans/point_handle.h"
@@ -106,7 +107,7 @@ class Readout : public WindowWith<ReadoutState> {
     if (state_.OffersFlow && window_.Data.Bool()) {
       const int64_t flow = UtilParseDecimal(value) * kFlowPerRevolution;
       Print(value, u"%d.%04d L/M", flow / kFlowUnit, flow % kFlowUnit);
-      painter.WriteIn({left, 0, Width(), Height()}, u"Flow Rate");
+      painter.WriteIn({left, 0, Width(), Height()}, STR_FLOW_RATE);
     } else {
       WritePrompt(painter, left);
     }

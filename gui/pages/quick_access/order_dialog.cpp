@@ -8,6 +8,7 @@
 #include "gui/engine/image/skins.h"
 #include "gui/engine/raster/bitmap.h"
 #include "gui/engine/raster/blit.h"
+#include "gui/engine/strings/string_table.h"
 #include "gui/engine/util/strings.h"
 #include "gui/engine/window/window.h"
 #include "gui/pages/quick_access/quick_access.h"
@@ -209,5 +210,5 @@ void OpenQuickAccessOrder(GUI_WINDOW* panel) {
   OrderState state = {.Panel = panel};
   state.Append(QuickAccessOrder());
   if (DefaultQuickAccessOrder().size() != QuickAccessOrder().size()) state.Append(DefaultQuickAccessOrder());
-  CtlRunDialog(GUI_WND_QUICK_ACCESS_ORDER, u"Quick Access Order", GUI_CLASS_QUICK_ACCESS_ORDER, CreateData(state));
+  CtlRunDialog(GUI_WND_QUICK_ACCESS_ORDER, STR_QUICK_ACCESS_ORDER, GUI_CLASS_QUICK_ACCESS_ORDER, CreateData(state));
 }

@@ -159,7 +159,7 @@ class OptionSearch : public WindowWith<OptionSearchState> {
     ShowHits(hits);
 
     char16_t count[16];
-    Print(count, u"%d found", hits);
+    Print(count, GetOwnString(STR_SEARCH_HIT_COUNT), hits);
     WndSetText(Child(GUI_WND_SEARCH_HIT_COUNT), &count[0]);
     WndShow(Child(GUI_WND_SEARCH_HIT_COUNT), wordCount != 0);
     if (focusHits && hits != 0) WndSetFocus(Child(GUI_WND_SEARCH_RESULTS));

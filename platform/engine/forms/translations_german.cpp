@@ -379,6 +379,22 @@ constexpr Phrase kPhrases[] = {
     {u"Every timing, beside what the modules' profiles hold.",
      u"Jedes Timing, neben dem, was die Profile der Module enthalten."},
     {u"Drive strengths and terminations.", u"Treiberstärken und Abschlüsse."},
+
+    // The memory bus, the processor mode, and the readings of the health page
+    {u"Processor CK Drive", u"Prozessor CK-Treiber"},
+    {u"Processor CA Drive", u"Prozessor CA-Treiber"},
+    {u"Processor CS Drive", u"Prozessor CS-Treiber"},
+    {u"DRAM DQ Drive", u"DRAM DQ-Treiber"},
+    {u"DRAM DQ Drive Pull-Up", u"DRAM DQ-Treiber Pull-up"},
+    {u"DRAM DQ Drive Pull-Down", u"DRAM DQ-Treiber Pull-down"},
+    {u"Performance", u"Leistung"},
+    {u"Cache First", u"Cache zuerst"},
+    {u"Cache First prefers the cores with the larger cache.",
+     u"Cache zuerst bevorzugt die Kerne mit dem größeren Cache."},
+    {u"CPU Misc", u"CPU Sonstige"},
+    {u"Memory I/O", u"Speicher-E/A"},
+    {u"Probe 1", u"Fühler 1"},
+    {u"Probe 2", u"Fühler 2"},
 };
 
 constexpr Translation kTables[] = {{u"de-DE", kPhrases}};

@@ -370,6 +370,25 @@ constexpr Phrase kPhrases[] = {
     {u"Every timing, beside what the modules' profiles hold.",
      u"モジュールのプロファイルの値と並べて、すべてのタイミングを表示します。"},
     {u"Drive strengths and terminations.", u"駆動強度と終端です。"},
+
+    // The memory bus, the processor mode, and the readings of the health page
+    {u"Processor CK Drive", u"プロセッサ CK 駆動"},
+    {u"Processor CA Drive", u"プロセッサ CA 駆動"},
+    {u"Processor CS Drive", u"プロセッサ CS 駆動"},
+    {u"DRAM DQ Drive", u"DRAM DQ 駆動"},
+    {u"DRAM DQ Drive Pull-Up", u"DRAM DQ 駆動プルアップ"},
+    {u"DRAM DQ Drive Pull-Down", u"DRAM DQ 駆動プルダウン"},
+    {u"Standard", u"標準"},
+    {u"Performance", u"パフォーマンス"},
+    {u"Cache First", u"キャッシュ優先"},
+    {u"Cache First prefers the cores with the larger cache.",
+     u"キャッシュ優先は、キャッシュの大きいコアを優先します。"},
+    {u"CPU Misc", u"CPU その他"},
+    {u"Memory I/O", u"メモリ I/O"},
+    {u"Probe 1", u"センサー 1"},
+    {u"Probe 2", u"センサー 2"},
+    {u"System 1", u"システム 1"},
+    {u"System 2", u"システム 2"},
 };
 
 constexpr Translation kTables[] = {{u"ja-JP", kPhrases}};

@@ -53,7 +53,8 @@ void Declare(CLI::App& program, Arguments& arguments) {
       ->check(CLI::IsMember(Monitors()));
   program.add_option("--processor", arguments.Processor, "The processor in the socket")
       ->check(CLI::IsMember(Processors()));
-  program.add_option("--theme", arguments.Theme, "The theme's number; 0 is the shipped one");
+  program.add_option("--theme", arguments.Theme,
+                     "The theme's number: 0 is the shipped one, and 25, 20, 15 and 14 are its variants");
   program.footer(std::string(kScriptHelp));
 }
 

@@ -20,7 +20,7 @@ class BlockFont : public testing::Test {
   };
 
   BlockFont() {
-    AddFont(0, 24, {{u'!', 5, 255}, {u'A', 10, 255}, {u'B', 13, 128}, {u'저', 20, 255}});
+    AddFont(0, 24, {{u'!', 5, 255}, {u'A', 10, 255}, {u'B', 13, 128}, {u'저', 20, 255}, {u'。', 10, 255}});
     AddFont(1, 48, {{u'A', 20, 112}});
     EXPECT_EQ(GfxLoadImageRecords(file_, true), EFI_SUCCESS);
   }
@@ -121,6 +121,9 @@ TEST_F(BlockFont, WrapsAtBlanksThenInsideWordsAndNeverOutgrowsTheBuffer) {
   EXPECT_EQ(wrapped(u"A A\nAAAAA A", 40), u"A A\nAAA\nAA A");
   EXPECT_EQ(wrapped(u"AAA", 1), u"A\nA\nA");
   EXPECT_EQ(wrapped(u"AAA", 1, 4), u"A\nA");
+  // Closing punctuation takes the character before it onto the next line.
+  EXPECT_EQ(wrapped(u"AAA。", 35), u"AA\nA。");
+  EXPECT_EQ(wrapped(u"A。", 1), u"A\n。");
 }
 
 TEST(Text, EveryScriptIsInkedWithinItsBoxAndIsNarrowerOnASmallScreen) {
