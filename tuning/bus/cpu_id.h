@@ -29,8 +29,9 @@ inline uint8_t TuneCpuFamily() {
 inline uint8_t TuneCpuModel() {
   using namespace cpu_signature;
   const uint32_t signature = Cpuid(kLeaf).Eax;
-  return static_cast<uint8_t>((signature >> kBaseModelShift & kNibble) | (signature >> kExtendedModelShift & kNibble)
-                                                                             << kNibbleBits);
+  const uint32_t baseModel = signature >> kBaseModelShift & kNibble;
+  const uint32_t extendedModel = signature >> kExtendedModelShift & kNibble;
+  return static_cast<uint8_t>(extendedModel << kNibbleBits | baseModel);
 }
 
 inline constexpr uint8_t kCpuFamily17 = 0x17;
