@@ -93,7 +93,8 @@ void SpiReadChipsetState() {
   const uint64_t end = (uint64_t{PciRead16(kRom2LastRegister)} + 1) << kRom2AddressShift;
   gChipset.Rom2 = {first, end > first ? end - first : 0};
 
-  if ((Cpuid(1).Eax & kFamilyAndModelMask) >= kFirstProcessorWithRom3 && (Register(kAddressControl) & kWideAddresses)) {
+  if ((Cpuid(CPUID_VERSION_INFO).Eax & kFamilyAndModelMask) >= kFirstProcessorWithRom3 &&
+      (Register(kAddressControl) & kWideAddresses)) {
     gChipset.Rom3 = {AlignDown(uint64_t{Register(kRom3BaseHigh)} << 32 | Register(kRom3BaseLow), kRom3Size), kRom3Size};
   }
 }
