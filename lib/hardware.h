@@ -75,6 +75,11 @@ struct CpuidResult {
 };
 CpuidResult Cpuid(uint32_t leaf, uint32_t subleaf = 0);
 
+// The leaves that more than one driver reads. Both version leaves answer the processor's signature in EAX.
+inline constexpr uint32_t CPUID_VERSION_INFO = 1;
+inline constexpr uint32_t CPUID_EXTENDED_VERSION_INFO = 0x80000001;
+inline constexpr uint32_t CPUID_ADDRESS_SIZES = 0x80000008;
+
 // Both answer the previous state. Switching the cache also writes it back and invalidates it.
 bool SetInterruptsEnabled(bool enabled);
 bool SetCacheEnabled(bool enabled);

@@ -15,12 +15,11 @@
 
 namespace {
 
-constexpr uint32_t kExtendedFeatures = 0x80000001;
 constexpr uint8_t kX3dComboBit = 0x40;
 
 const CbsBuild& Build() { return kCbsBuild; }
 
-uint32_t Signature() { return Cpuid(kExtendedFeatures).Eax & CBS_SIGNATURE_MASK; }
+uint32_t Signature() { return Cpuid(CPUID_EXTENDED_VERSION_INFO).Eax & CBS_SIGNATURE_MASK; }
 
 struct CpuIdentity {
   uint16_t Family;
@@ -40,7 +39,7 @@ constexpr RegisterField kExtendedFamily{20, 8};
 constexpr RegisterField kPackageType{28, 4};
 
 CpuIdentity Identify() {
-  const CpuidResult id = Cpuid(kExtendedFeatures);
+  const CpuidResult id = Cpuid(CPUID_EXTENDED_VERSION_INFO);
   return {.Family = static_cast<uint16_t>(kExtendedFamily.Of(id.Eax) + kBaseFamily.Of(id.Eax)),
           .ExtendedModel = static_cast<uint8_t>(kExtendedModel.Of(id.Eax)),
           .BaseModel = static_cast<uint8_t>(kBaseModel.Of(id.Eax)),

@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kCpuidFeatures = 1;
 constexpr uint32_t kCpuidBrand = 0x80000002;
-constexpr uint32_t kCpuidSizes = 0x80000008;
 constexpr uint32_t kFeatureThreads = 1 << 28;
 constexpr RegisterField kLogicalProcessors{16, 8};  // in the features' EBX
 constexpr RegisterField kInitialApicId{24, 8};      // likewise
@@ -42,7 +40,7 @@ uint32_t MeasureMegahertz() {
 }
 
 CPU_INFO_RECORD DescribeBootProcessor(CPU_EXTRA_INFO_PROTOCOL& extra) {
-  const CpuidResult id = Cpuid(kCpuidFeatures);
+  const CpuidResult id = Cpuid(CPUID_VERSION_INFO);
   CPU_EXTRA_INFO info{};
   const bool known = !IsError(extra.GetInfo(&extra, 0, &info));
   gCaches = DescribeCaches();
@@ -51,7 +49,7 @@ CPU_INFO_RECORD DescribeBootProcessor(CPU_EXTRA_INFO_PROTOCOL& extra) {
       .Features = uint64_t{id.Ecx} << 32 | id.Edx,
       .BrandString = ReadBrandString(),
       .ThreadsPerPackage = static_cast<uint8_t>((id.Edx & kFeatureThreads) != 0 ? kLogicalProcessors.Of(id.Ebx)
-                                                                                : Cpuid(kCpuidSizes).Ecx + 1),
+                                                                                : Cpuid(CPUID_ADDRESS_SIZES).Ecx + 1),
       .RatedMegahertz = info.RatedMegahertz,
       .MeasuredMegahertz = MeasureMegahertz(),
       .Millivolts = known ? static_cast<uint32_t>((info.Voltage - CPU_VOLTAGE_IN_TENTHS) * kMillivoltsPerTenth) : 0,
@@ -68,7 +66,7 @@ void FillHobEntry(CPU_DATA_HOB_ENTRY& entry, const CPU_INFO_RECORD& record, uint
   entry.ModelAndStepping = kModelAndStepping.Of(record.Signature);
   entry.Cleared0 = entry.Cleared1 = 0;
   entry.ProcessorId = static_cast<uint8_t>(processorId);
-  entry.BootApicId = kInitialApicId.Of(Cpuid(kCpuidFeatures).Ebx);
+  entry.BootApicId = kInitialApicId.Of(Cpuid(CPUID_VERSION_INFO).Ebx);
 }
 
 EFI_STATUS GetCpuInfo(const CPU_INFO_PROTOCOL*, size_t index, const CPU_INFO_RECORD** info) {

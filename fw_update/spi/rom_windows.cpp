@@ -11,8 +11,10 @@ constexpr uint64_t kRom3Size = 64 * MiB;
 // Addresses below this are offsets, and the same distance below 4 GiB lies offset 0.
 constexpr uint32_t kOffsetLimit = 0x08000000;
 
+// Each holds bits 31:16 of an address: the first of the window and the last.
 constexpr uint32_t kRom2FirstRegister = PciAddress(0, 20, 3, 0x6C);
 constexpr uint32_t kRom2LastRegister = PciAddress(0, 20, 3, 0x6E);
+constexpr unsigned kRom2AddressShift = 16;
 
 enum ControllerRegister : uint32_t {
   kControl = 0x00,
@@ -87,11 +89,12 @@ void SpiReadChipsetState() {
     gChipset.Registers[i] = MmioRead32(kSpiControllerBase + i * sizeof(uint32_t));
   }
 
-  const uint64_t first = uint64_t{PciRead16(kRom2FirstRegister)} << 16;
-  const uint64_t end = (uint64_t{PciRead16(kRom2LastRegister)} + 1) << 16;
+  const uint64_t first = uint64_t{PciRead16(kRom2FirstRegister)} << kRom2AddressShift;
+  const uint64_t end = (uint64_t{PciRead16(kRom2LastRegister)} + 1) << kRom2AddressShift;
   gChipset.Rom2 = {first, end > first ? end - first : 0};
 
-  if ((Cpuid(1).Eax & kFamilyAndModelMask) >= kFirstProcessorWithRom3 && (Register(kAddressControl) & kWideAddresses)) {
+  if ((Cpuid(CPUID_VERSION_INFO).Eax & kFamilyAndModelMask) >= kFirstProcessorWithRom3 &&
+      (Register(kAddressControl) & kWideAddresses)) {
     gChipset.Rom3 = {AlignDown(uint64_t{Register(kRom3BaseHigh)} << 32 | Register(kRom3BaseLow), kRom3Size), kRom3Size};
   }
 }

@@ -25,6 +25,7 @@ constexpr size_t kLongestPkgLength = 4;
 // lead byte is all there is.
 constexpr int kFollowingBytesShift = 6;
 constexpr uint8_t kLeadLengthBits = 0x0F;
+constexpr unsigned kLeadLengthBitCount = 4;  // the following bytes continue above them
 
 size_t PkgLengthSize(uint8_t lead) { return 1 + (lead >> kFollowingBytesShift); }
 
@@ -32,7 +33,7 @@ size_t PkgLengthSize(uint8_t lead) { return 1 + (lead >> kFollowingBytesShift); 
 size_t AmlDecodePkgLength(ByteView bytes) {
   if (bytes.size() == 1) return bytes[0];
   size_t length = bytes[0] & kLeadLengthBits;
-  for (size_t i = 1; i < bytes.size(); ++i) length |= size_t{bytes[i]} << (8 * i - 4);
+  for (size_t i = 1; i < bytes.size(); ++i) length |= size_t{bytes[i]} << (8 * (i - 1) + kLeadLengthBitCount);
   return length;
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kCpuidExtendedSignature = 0x80000001;
 constexpr uint32_t kFamilyMask = 0x0FFF0F00;
 constexpr uint32_t kFamilyWithFineHole = 0x00660F00;
 constexpr uint32_t kCpuidSimulator = 0xBACCD00B;
@@ -80,7 +79,7 @@ Result<uint64_t> NeededHoleBase(const PCI_ROOT_BRIDGE_RECORD& root) {
   }
 
   const bool asked = TRY(PciReadCommonSetup()).RoundHoleTo256Mb == 1;
-  const bool mustRound = (Cpuid(kCpuidExtendedSignature).Eax & kFamilyMask) != kFamilyWithFineHole;
+  const bool mustRound = (Cpuid(CPUID_EXTENDED_VERSION_INFO).Eax & kFamilyMask) != kFamilyWithFineHole;
   return asked || mustRound ? AlignDown(needed, 256 * MiB) : needed;
 }
 

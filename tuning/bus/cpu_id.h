@@ -7,7 +7,6 @@
 
 namespace cpu_signature {
 
-inline constexpr uint32_t kLeaf = 1;  // the signature is its EAX
 inline constexpr unsigned kBaseModelShift = 4;
 inline constexpr unsigned kBaseFamilyShift = 8;
 inline constexpr unsigned kExtendedModelShift = 16;
@@ -20,7 +19,7 @@ inline constexpr uint32_t kExtendedFamilyBits = 0xFF;
 
 inline uint8_t TuneCpuFamily() {
   using namespace cpu_signature;
-  const uint32_t signature = Cpuid(kLeaf).Eax;
+  const uint32_t signature = Cpuid(CPUID_VERSION_INFO).Eax;
   return static_cast<uint8_t>((signature >> kBaseFamilyShift & kNibble) +
                               (signature >> kExtendedFamilyShift & kExtendedFamilyBits));
 }
@@ -28,9 +27,10 @@ inline uint8_t TuneCpuFamily() {
 // The extended model is the high nibble.
 inline uint8_t TuneCpuModel() {
   using namespace cpu_signature;
-  const uint32_t signature = Cpuid(kLeaf).Eax;
-  return static_cast<uint8_t>((signature >> kBaseModelShift & kNibble) | (signature >> kExtendedModelShift & kNibble)
-                                                                             << kNibbleBits);
+  const uint32_t signature = Cpuid(CPUID_VERSION_INFO).Eax;
+  const uint32_t baseModel = signature >> kBaseModelShift & kNibble;
+  const uint32_t extendedModel = signature >> kExtendedModelShift & kNibble;
+  return static_cast<uint8_t>(extendedModel << kNibbleBits | baseModel);
 }
 
 inline constexpr uint8_t kCpuFamily17 = 0x17;

@@ -35,15 +35,15 @@ void Identify(TUNE_OC_CPU_BLOCK& cpu) {
   const bool hasChiplets = cpu.Variant <= TUNE_CPU_FAMILY19_MODEL60 || cpu.Variant == TUNE_CPU_FAMILY1A_MODEL40;
   cpu.PackageClass = hasChiplets ? kChipletPackage : kMonolithicPackage;
   cpu.HasGraphics = cpu.Variant <= TUNE_CPU_FAMILY1A_MODEL68 ? 1 : 0;
-  cpu.Signature = Cpuid(1).Eax;
+  cpu.Signature = Cpuid(CPUID_VERSION_INFO).Eax;
   cpu.MicrocodeLevel = static_cast<uint32_t>(ReadMsr(kMsrMicrocodeLevel));
 }
 
 void DefineFrequencies(TUNE_OC_CPU_BLOCK& cpu) {
-  constexpr uint32_t kCpuidSizes = 0x80000008;
   constexpr uint32_t kLastThreadBits = 0xFF;  // of ECX: the number of threads less one
   const uint32_t frequency = TuneOcP0Frequency();
-  const uint32_t threads = std::min<uint32_t>((Cpuid(kCpuidSizes).Ecx & kLastThreadBits) + 1, TUNE_OC_THREAD_COUNT);
+  const uint32_t threads =
+      std::min<uint32_t>((Cpuid(CPUID_ADDRESS_SIZES).Ecx & kLastThreadBits) + 1, TUNE_OC_THREAD_COUNT);
   cpu.Frequency = {.Flags = TUNE_OC_FLAG_AUTO | TUNE_OC_FLAG_THIRDS | TUNE_OC_FLAG_DRIVES_READOUT,
                    .Min = cpu.Variant == TUNE_CPU_FAMILY1A_MODEL40 ? 1200U : 800U,
                    .Max = 6375,
@@ -60,7 +60,8 @@ void DefineFrequencies(TUNE_OC_CPU_BLOCK& cpu) {
 // The boot processor comes last, and counts the cores that have been here: one for each even APIC id.
 void TuneOcMarkCore(OcStore& oc) {
   constexpr uint64_t kEvenIds = 0x5555555555555555;
-  const uint32_t apicId = Cpuid(1).Ebx >> 24;
+  constexpr unsigned kInitialApicIdShift = 24;  // in EBX
+  const uint32_t apicId = Cpuid(CPUID_VERSION_INFO).Ebx >> kInitialApicIdShift;
   if (apicId < 64) oc.SeenApicIds |= uint64_t{1} << apicId;
   if (apicId == 0)
     oc.Cpu.CoreMask |= static_cast<uint32_t>((uint64_t{1} << std::popcount(oc.SeenApicIds & kEvenIds)) - 1);

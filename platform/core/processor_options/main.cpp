@@ -18,7 +18,6 @@ namespace {
 constexpr uint16_t kPlatformValueA = 17400;
 constexpr uint8_t kPlatformValueB = 248;
 constexpr uint8_t kPlatformValueC = 1;
-constexpr uint32_t kExtendedFeatures = 0x80000001;
 constexpr uint32_t kPhxSignature = 0xA70F00;
 constexpr uint32_t kSignatureMask = 0x0FFF0F00;
 constexpr uint16_t kDefaultMillivolts = 1100;
@@ -48,7 +47,7 @@ EFI_STATUS OnAodMessage(EFI_HANDLE, const void*, void* buffer, size_t* size) {
   return EFI_SUCCESS;
 }
 
-bool IsPhx() { return (Cpuid(kExtendedFeatures).Eax & kSignatureMask) == kPhxSignature; }
+bool IsPhx() { return (Cpuid(CPUID_EXTENDED_VERSION_INFO).Eax & kSignatureMask) == kPhxSignature; }
 
 // The overclocking record as the platform first creates it: everything automatic.
 template <typename Record>

@@ -32,7 +32,7 @@ constexpr uint64_t ControlOf(uint8_t pin) { return kPinControl + pin * sizeof(ui
 bool IsKnownProcessor() {
   constexpr uint32_t kFamilyAndModelRange = 0x0FFF0F00;
   constexpr uint32_t kKnown[] = {0x00A60F00, 0x00A70F00, 0x00B40F00};
-  return std::ranges::find(kKnown, Cpuid(0x80000001).Eax & kFamilyAndModelRange) != std::end(kKnown);
+  return std::ranges::find(kKnown, Cpuid(CPUID_EXTENDED_VERSION_INFO).Eax & kFamilyAndModelRange) != std::end(kKnown);
 }
 
 void TuneFchIomuxSet(uint8_t pin) {
