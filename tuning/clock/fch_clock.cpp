@@ -54,7 +54,7 @@ void TuneFchClockInit(TuneDriver&) {
   if (IsKnownFamily(TuneCpuFamily())) EnableClockRegisters();
 }
 
-EFI_STATUS TuneFchClockCheck(const ClockSelection& item) {
+EFI_STATUS TuneFchClockCheckOp(const ClockSelection& item) {
   EnableClockRegisters();
   return FchMakesBaseClock() && item.Binding->Source == ClockSource::kFch ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
@@ -69,7 +69,7 @@ uint32_t ReadMegahertz() {
 }
 
 Result<uint32_t> TuneFchClockGet(TuneDriver&, const ClockSelection& item) {
-  RETURN_IF_ERROR(TuneFchClockCheck(item));
+  RETURN_IF_ERROR(TuneFchClockCheckOp(item));
   const uint32_t scale = item.Variant->Scale;
   if (item.Id > TUNE_CLOCK_RATIO_B) return item.Variant->Default / scale * scale;
   return item.Binding->FchProgrammable && IsKnownFamily(TuneCpuFamily()) ? ReadMegahertz() * scale : 0;
@@ -152,4 +152,4 @@ EFI_STATUS TuneFchClockSet(TuneDriver& driver, const ClockSelection& item, uint3
 }  // namespace
 
 constinit const TUNE_CLOCK_DRIVER TuneFchClockDriver{TuneFchClockInit, TuneFchClockGet, TuneFchClockSet,
-                                                     TuneFchClockCheck};
+                                                     TuneFchClockCheckOp};

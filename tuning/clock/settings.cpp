@@ -89,15 +89,20 @@ void AnswerIndexToValue(ClockState& clocks, const ClockSelection& selection, TUN
   }
 }
 
+// Converts an index of the base clock, which sets BclkSetting and EffectiveClock.
+void TuneClockApplyDependency(TuneDriver& driver, uint32_t baseIndex) {
+  if (const Result<ClockSelection*> base = TuneClockSelectItem(driver, TUNE_CLOCK_BASE)) {
+    TuneClockIndexToValue(driver.Clocks, **base, baseIndex);
+  }
+}
+
 // Sets the base clock as each dependency implies. False when one of them does not hold.
 bool TuneClockApplyDependencies(TuneDriver& driver, const TUNE_CLOCK_VARIANT& variant, bool startFailed) {
   bool allHold = true;
   for (const ClockDependency& dependency : variant.Dependencies) {
     const uint32_t stored = ReadSetupField(*driver.SetupData, dependency.Field).value_or(0);
     const bool holds = !startFailed && (dependency.Needs == ClockDependency::kOne ? stored == 1 : stored != 0);
-    if (const Result<ClockSelection*> base = TuneClockSelectItem(driver, TUNE_CLOCK_BASE)) {
-      TuneClockIndexToValue(driver.Clocks, **base, holds ? TUNE_CLOCK_MANUAL : stored);
-    }
+    TuneClockApplyDependency(driver, holds ? TUNE_CLOCK_MANUAL : stored);
     allHold &= holds;
   }
   return allHold;
