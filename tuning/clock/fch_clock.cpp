@@ -54,10 +54,13 @@ void TuneFchClockInit(TuneDriver&) {
   if (IsKnownFamily(TuneCpuFamily())) EnableClockRegisters();
 }
 
-EFI_STATUS TuneFchClockCheckOp(const ClockSelection& item) {
+EFI_STATUS TuneFchClockCheck(const ClockSelection& item) {
   EnableClockRegisters();
   return FchMakesBaseClock() && item.Binding->Source == ClockSource::kFch ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
+
+// Operations 2 and 3 only ask whether the FCH serves the item.
+EFI_STATUS TuneFchClockCheckOp(const ClockSelection& item) { return TuneFchClockCheck(item); }
 
 uint32_t CurrentCode() { return (MmioRead32(kPllConfig3) & kCodeMask) >> kCodeShift; }
 
@@ -69,7 +72,7 @@ uint32_t ReadMegahertz() {
 }
 
 Result<uint32_t> TuneFchClockGet(TuneDriver&, const ClockSelection& item) {
-  RETURN_IF_ERROR(TuneFchClockCheckOp(item));
+  RETURN_IF_ERROR(TuneFchClockCheck(item));
   const uint32_t scale = item.Variant->Scale;
   if (item.Id > TUNE_CLOCK_RATIO_B) return item.Variant->Default / scale * scale;
   return item.Binding->FchProgrammable && IsKnownFamily(TuneCpuFamily()) ? ReadMegahertz() * scale : 0;
