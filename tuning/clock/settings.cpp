@@ -127,6 +127,13 @@ uint32_t StoredValue(TuneDriver& driver, const ClockSelection& selection) {
   return value == TUNE_CLOCK_AUTO && !hasFrequency && clocks.BclkAuto != clocks.BclkDefault ? clocks.BclkAuto : value;
 }
 
+// Only the leading entries have names.
+Result<uint32_t> TuneClockTextToIndex(const IndexSpace& indexes, const char16_t* text) {
+  const std::optional<uint32_t> index = indexes.IndexOfName(text);
+  if (!index) return Fail(EFI_UNSUPPORTED);
+  return *index;
+}
+
 }  // namespace
 
 Result<ClockSelection*> TuneClockSelectItem(TuneDriver& driver, TUNE_CLOCK_ID id) {
@@ -180,12 +187,7 @@ EFI_STATUS TuneClockQuery(TuneDriver& driver, uint32_t item, TUNE_QUERY_REQUEST&
       break;
     case TUNE_QUERY_INDEX_TO_VALUE: AnswerIndexToValue(driver.Clocks, selection, request); break;
     case TUNE_QUERY_VALUE_TO_INDEX: request.Index = TuneClockValueToIndex(selection, request.Value); break;
-    case TUNE_QUERY_TEXT_TO_INDEX: {
-      const std::optional<uint32_t> index = indexes.IndexOfName(request.InputText);
-      if (!index) return EFI_UNSUPPORTED;
-      request.Index = *index;
-      break;
-    }
+    case TUNE_QUERY_TEXT_TO_INDEX: request.Index = TRY(TuneClockTextToIndex(indexes, request.InputText)); break;
     default:
       if (!AnswerRangeQuery(request, indexes)) return EFI_UNSUPPORTED;
   }
