@@ -59,13 +59,6 @@ void FwUpdateOpenPageWithPath(const char16_t* path) { Launch(path, 0); }
 bool FwUpdateAlwaysFalse() { return false; }
 void FwUpdateNop() {}
 
-template <StepEngine& Engine>
-constexpr FW_UPDATE_JOB kSlotsOf = {
-    .Prepare = [](FW_UPDATE_CONTEXT* context) { return Engine.Prepare(context); },
-    .Step = [](FW_UPDATE_CONTEXT* context) { return Engine.Step(context); },
-    .Finish = [](FW_UPDATE_CONTEXT* context) { return Engine.Finish(context); },
-};
-
 constexpr FW_UPDATE_LAUNCH_PROTOCOL kLaunch = {
     .OpenPage = FwUpdateOpenPage,
     .OpenPageDefault = FwUpdateOpenPageDefault,
@@ -81,10 +74,10 @@ constexpr FW_UPDATE_BACKEND_PROTOCOL kBackend = {
     .Nop4 = FwUpdateNop,
     .GetFilePage = FwUpdateGetFilePage,
     .GetNoticePage = FwUpdateGetNoticePage,
-    .Verify = kSlotsOf<gVerifyJob>,
-    .Write = kSlotsOf<gWriteJob>,
-    .Save = kSlotsOf<gSaveJob>,
-    .Reboot = kSlotsOf<gRebootJob>,
+    .Verify = {FwUpdateVerifyPrepare, FwUpdateVerifyStep, FwUpdateVerifyFinish},
+    .Write = {FwUpdateWritePrepare, FwUpdateWriteStep, FwUpdateWriteFinish},
+    .Save = {FwUpdateSavePrepare, FwUpdateSaveStep, FwUpdateSaveFinish},
+    .Reboot = {FwUpdateRebootPrepare, FwUpdateRebootStep, FwUpdateRebootFinish},
     .GetNoWrite = FwUpdateGetNoWrite,
     .SetNoWrite = FwUpdateSetNoWrite,
     .CallBoardHook = FwUpdateCallBoardHook,

@@ -152,3 +152,16 @@ constinit StepEngine gVerifyJob = {.Steps = kVerifySteps,
 constinit StepEngine gWriteJob = {.Steps = kWriteSteps, .OkStringId = STR_UPDATING, .FailStringId = STR_UPDATE_FAILED};
 constinit StepEngine gSaveJob = {.Steps = kSaveSteps, .OkStringId = STR_SAVING, .FailStringId = STR_SAVE_FAILED};
 constinit StepEngine gRebootJob = {.Steps = kRebootSteps, .OkStringId = STR_RESETTING, .FailStringId = STR_RESETTING};
+
+EFI_STATUS FwUpdateVerifyPrepare(FW_UPDATE_CONTEXT* context) { return gVerifyJob.CountUnits(context); }
+EFI_STATUS FwUpdateVerifyStep(FW_UPDATE_CONTEXT* context) { return gVerifyJob.RunUnit(context); }
+EFI_STATUS FwUpdateVerifyFinish(FW_UPDATE_CONTEXT* context) { return gVerifyJob.Finish(context); }
+EFI_STATUS FwUpdateWritePrepare(FW_UPDATE_CONTEXT* context) { return gWriteJob.CountUnits(context); }
+EFI_STATUS FwUpdateWriteStep(FW_UPDATE_CONTEXT* context) { return gWriteJob.RunUnit(context); }
+EFI_STATUS FwUpdateWriteFinish(FW_UPDATE_CONTEXT* context) { return gWriteJob.Finish(context); }
+EFI_STATUS FwUpdateSavePrepare(FW_UPDATE_CONTEXT* context) { return gSaveJob.CountUnits(context); }
+EFI_STATUS FwUpdateSaveStep(FW_UPDATE_CONTEXT* context) { return gSaveJob.RunUnit(context); }
+EFI_STATUS FwUpdateSaveFinish(FW_UPDATE_CONTEXT* context) { return gSaveJob.Finish(context); }
+EFI_STATUS FwUpdateRebootPrepare(FW_UPDATE_CONTEXT* context) { return gRebootJob.CountUnits(context); }
+EFI_STATUS FwUpdateRebootStep(FW_UPDATE_CONTEXT* context) { return gRebootJob.RunUnit(context); }
+EFI_STATUS FwUpdateRebootFinish(FW_UPDATE_CONTEXT* context) { return gRebootJob.Finish(context); }

@@ -23,7 +23,7 @@ EFI_STATUS FwUpdatePublishProgress(FW_UPDATE_CONTEXT& context, EFI_STATUS status
 
 }  // namespace
 
-EFI_STATUS StepEngine::Prepare(FW_UPDATE_CONTEXT* context) {
+EFI_STATUS StepEngine::CountUnits(FW_UPDATE_CONTEXT* context) {
   if (context == nullptr) return EFI_INVALID_PARAMETER;
   if (OnPrepare != nullptr) OnPrepare();
   context->TotalUnits = 0;
@@ -32,7 +32,7 @@ EFI_STATUS StepEngine::Prepare(FW_UPDATE_CONTEXT* context) {
   return FwUpdatePublishProgress(*context, EFI_SUCCESS, OkStringId);
 }
 
-EFI_STATUS StepEngine::Step(FW_UPDATE_CONTEXT* context) const {
+EFI_STATUS StepEngine::RunUnit(FW_UPDATE_CONTEXT* context) const {
   if (context == nullptr) return EFI_INVALID_PARAMETER;
   size_t index = 0;
   while (index < Steps.size() && context->CurrentUnit >= EndUnits[index]) ++index;

@@ -17,9 +17,10 @@ struct FW_UPDATE_STEP {
 struct StepEngine {
   static constexpr size_t kMaxSteps = 24;
 
-  EFI_STATUS Prepare(FW_UPDATE_CONTEXT* context);
-  // EFI_NOT_FOUND when no unit is left.
-  EFI_STATUS Step(FW_UPDATE_CONTEXT* context) const;
+  // Lays the steps' units end to end; each job's prepare slot.
+  EFI_STATUS CountUnits(FW_UPDATE_CONTEXT* context);
+  // Runs the current unit; each job's step slot. EFI_NOT_FOUND when no unit is left.
+  EFI_STATUS RunUnit(FW_UPDATE_CONTEXT* context) const;
   EFI_STATUS Finish(FW_UPDATE_CONTEXT* context) const;
 
   std::span<const FW_UPDATE_STEP> Steps;

@@ -71,7 +71,7 @@ class Languages {
 }  // namespace
 
 EFI_STATUS FwUpdateRegisterStrings() {
-  const auto* list = TRY(HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, gEfiHiiPackageListProtocolGuid));
+  const auto* list = TRY(HandleProtocol<EFI_HII_PACKAGE_LIST_PROTOCOL>(gImageHandle, gEfiHiiPackageListProtocolGuid));
   const auto* database = TRY(LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(gEfiHiiDatabaseProtocolGuid));
   return database->NewPackageList(database, list, nullptr, &gOwnStrings);
 }

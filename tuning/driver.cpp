@@ -58,6 +58,11 @@ EFI_STATUS TuneSetStatus(TUNE_PROTOCOL* tune, uint32_t value) {
   return TuneModifyStatus<kWord>(tune, 0, value);
 }
 
+// The same three for the second status word.
+constexpr auto TuneSetStatus2 = TuneSetStatus<&TUNE_PROTOCOL::Status2>;
+constexpr auto TuneGetStatus2 = TuneGetStatus<&TUNE_PROTOCOL::Status2>;
+constexpr auto TuneModifyStatus2 = TuneModifyStatus<&TUNE_PROTOCOL::Status2>;
+
 EFI_STATUS TuneFillInitSlots(TUNE_PROTOCOL* tune) {
   tune->Voltage.Init = TuneVoltageInit;
   tune->Monitor.Init = TuneMonitorInit;
@@ -130,9 +135,9 @@ void TuneConstructObject(TuneDriver& driver) {
   driver.SetStatus = TuneSetStatus<&TUNE_PROTOCOL::Status>;
   driver.GetStatus = TuneGetStatus<&TUNE_PROTOCOL::Status>;
   driver.ModifyStatus = TuneModifyStatus<&TUNE_PROTOCOL::Status>;
-  driver.SetStatus2 = TuneSetStatus<&TUNE_PROTOCOL::Status2>;
-  driver.GetStatus2 = TuneGetStatus<&TUNE_PROTOCOL::Status2>;
-  driver.ModifyStatus2 = TuneModifyStatus<&TUNE_PROTOCOL::Status2>;
+  driver.SetStatus2 = TuneSetStatus2;
+  driver.GetStatus2 = TuneGetStatus2;
+  driver.ModifyStatus2 = TuneModifyStatus2;
   driver.Prepare = TuneReturnSuccess;
   driver.FillInitSlots = TuneFillInitSlots;
   driver.Voltages.Board = &kVoltageBoard;

@@ -4,7 +4,9 @@
 #include "lib/protocols.h"
 #include "tuning/driver.h"
 
-EFI_STATUS ModuleMain() {
+namespace {
+
+EFI_STATUS TuneDriverMain() {
   if (auto* running = FindProtocol<TUNE_PROTOCOL>(gTuneProtocolGuid)) {
     running->ModifyStatus(running, ~TUNE_STATUS_PRIMARY, 0);
     return EFI_SUCCESS;
@@ -18,3 +20,7 @@ EFI_STATUS ModuleMain() {
   static_cast<void>(record->Release());
   return EFI_SUCCESS;
 }
+
+}  // namespace
+
+EFI_STATUS ModuleMain() { return TuneDriverMain(); }

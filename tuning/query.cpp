@@ -29,13 +29,16 @@ Result<Owner> TuneFindItemPart(TuneDriver& driver, uint32_t key) {
   return Fail(EFI_UNSUPPORTED);
 }
 
+// The owner answers into Flags as well, so what the caller left there goes.
+EFI_STATUS TuneDispatchQuery(TuneDriver& driver, const Owner& owner, TUNE_QUERY_REQUEST& request) {
+  request.Flags = 0;
+  return owner.Part->Query(driver, owner.Item, request);
+}
+
 EFI_STATUS TuneQueryItem(TUNE_PROTOCOL* tune, TUNE_QUERY_REQUEST* request) {
   const Owner owner = TRY(TuneFindItemPart(DriverOf(tune), request->Key));
-  EFI_STATUS status = EFI_UNSUPPORTED;
-  if (request->Op == TUNE_QUERY_OP_QUERY) {
-    request->Flags = 0;
-    status = owner.Part->Query(DriverOf(tune), owner.Item, *request);
-  }
+  const EFI_STATUS status =
+      request->Op == TUNE_QUERY_OP_QUERY ? TuneDispatchQuery(DriverOf(tune), owner, *request) : EFI_UNSUPPORTED;
   // The computed fields that depend on this item follow it by themselves, so the caller has nothing to refresh.
   if ((request->Flags & TUNE_FLAG_HAS_DEPENDANTS) == 0) return status;
   request->Flags &= ~TUNE_FLAG_HAS_DEPENDANTS;

@@ -194,13 +194,18 @@ constexpr SPI_FLASH_PART kUnknownPart = {
     .Model = {.Name = "Unknown Flash Device", .Id = {Signature("UNK\0")}, .Size = kSpiDefaultPartSize, .Opcodes = {}},
 };
 
+std::optional<SPI_FLASH_PART> SpiIdentifyFallback() {
+  if (!SpiControllerAbsent()) return {};
+  return kUnknownPart;
+}
+
 }  // namespace
 
 SPI_FLASH_PART* SpiIdentifyPart() {
   for (const SpiPartFamily& family : kSpiPartFamilies) {
     if (!gPart) gPart = Identify(family);
   }
-  if (!gPart && SpiControllerAbsent()) gPart = kUnknownPart;
+  if (!gPart) gPart = SpiIdentifyFallback();
   return gPart ? &*gPart : nullptr;
 }
 

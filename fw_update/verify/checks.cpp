@@ -45,6 +45,18 @@ EFI_STATUS FwUpdateCheckImageVersion(const ImagePair& images) {
   return Require(images.New.Info.ImageVersion >= images.Running.Info.ImageVersion);
 }
 
+namespace {
+
+// Region i's words, through the board's mix for i, against the sum stored for it.
+Result<bool> FwUpdateRegionChecksumValid(const Firmware& image, const FW_ROM_REGION& region, size_t index,
+                                         uint32_t storedSum) {
+  const Extent extent = TRY(ExtentOf(region));
+  const Extent words = TRY(kWholeImage.Slice(extent.Offset, AlignUp(extent.Size, sizeof(uint32_t))));
+  return FwMixRegionSum(SumOfWords(image.Bytes.InPlace(words)), index) == storedSum;
+}
+
+}  // namespace
+
 // A region may cover the table itself, so the sums are formed with the stored ones at 0.
 EFI_STATUS FwUpdateCheckRegionSums(const ImagePair& images) {
   const Firmware& image = images.New;
@@ -61,9 +73,7 @@ EFI_STATUS FwUpdateCheckRegionSums(const ImagePair& images) {
   });
 
   for (size_t i = 0; i < regions.size(); ++i) {
-    const Extent region = TRY(ExtentOf(regions[i]));
-    const Extent words = TRY(kWholeImage.Slice(region.Offset, AlignUp(region.Size, sizeof(uint32_t))));
-    RETURN_IF_ERROR(Require(FwMixRegionSum(SumOfWords(image.Bytes.InPlace(words)), i) == storedSums[i]));
+    RETURN_IF_ERROR(Require(TRY(FwUpdateRegionChecksumValid(image, regions[i], i, storedSums[i]))));
   }
   return EFI_SUCCESS;
 }

@@ -16,6 +16,9 @@ struct [[gnu::packed]] EFI_HII_PACKAGE_LIST_HEADER {
 };
 static_assert(sizeof(EFI_HII_PACKAGE_LIST_HEADER) == 20);
 
+// What gEfiHiiPackageListProtocolGuid's interface points at.
+using EFI_HII_PACKAGE_LIST_PROTOCOL = EFI_HII_PACKAGE_LIST_HEADER;
+
 enum : uint8_t {
   EFI_HII_PACKAGE_TYPE_ALL = 0x00,
   EFI_HII_PACKAGE_TYPE_GUID = 0x01,

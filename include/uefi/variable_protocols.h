@@ -9,7 +9,7 @@ inline constexpr EFI_GUID gEfiMonotonicCounterArchProtocolGuid = Guid("1DA97072-
 inline constexpr EFI_GUID gEdkiiVariableLockProtocolGuid = Guid("CD3D0A05-9E24-437C-A891-1EE053DB7638");
 inline constexpr EFI_GUID gEdkiiVarCheckProtocolGuid = Guid("AF23B340-97B4-4685-8D4F-A3F28169B21D");
 
-// In SMM's protocol database. The second is an EDKII_VAR_CHECK_PROTOCOL.
+// In SMM's protocol database. The second is an EDKII_SMM_VAR_CHECK_PROTOCOL.
 inline constexpr EFI_GUID gEfiSmmVariableProtocolGuid = Guid("ED32D533-99E6-4209-9CC0-2D72CDD998A7");
 inline constexpr EFI_GUID gEdkiiSmmVarCheckProtocolGuid = Guid("B0D8F3C1-B7DE-4C11-BC89-2FB562C8C411");
 // Tells the world outside SMM that those exist.
@@ -45,3 +45,6 @@ struct EDKII_VAR_CHECK_PROTOCOL {
   EFI_STATUS (*VariablePropertyGet)(const char16_t* name, const EFI_GUID* vendor,
                                     VAR_CHECK_VARIABLE_PROPERTY* property);
 };
+
+// The same three services, in SMM's protocol database.
+using EDKII_SMM_VAR_CHECK_PROTOCOL = EDKII_VAR_CHECK_PROTOCOL;

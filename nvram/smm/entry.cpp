@@ -26,8 +26,8 @@ constexpr EFI_SMM_VARIABLE_PROTOCOL kTrustedVariables = {NvramGetVariable, Nvram
 // For SMM code that acts on behalf of an outside caller.
 constexpr EFI_SMM_VARIABLE_PROTOCOL kUntrustedVariables = {NvramGetVariable, NvramGetNextVariableName,
                                                            NvramSmmSetVariable, NvramQueryVariableInfo};
-constexpr EDKII_VAR_CHECK_PROTOCOL kVarCheck = {VarCheckLibRegisterSetVariableCheckHandler,
-                                                VarCheckLibVariablePropertySet, VarCheckLibVariablePropertyGet};
+constexpr EDKII_SMM_VAR_CHECK_PROTOCOL kVarCheck = {VarCheckLibRegisterSetVariableCheckHandler,
+                                                    VarCheckLibVariablePropertySet, VarCheckLibVariablePropertyGet};
 constexpr EDKII_VARIABLE_POLICY_PROTOCOL kPolicies = {VARIABLE_POLICY_PROTOCOL_REVISION,
                                                       DisableVariablePolicy,
                                                       IsVariablePolicyEnabled,

@@ -59,6 +59,9 @@ EFI_STATUS TuneFchClockCheck(const ClockSelection& item) {
   return FchMakesBaseClock() && item.Binding->Source == ClockSource::kFch ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
+// Operations 2 and 3 only ask whether the FCH serves the item.
+EFI_STATUS TuneFchClockCheckOp(const ClockSelection& item) { return TuneFchClockCheck(item); }
+
 uint32_t CurrentCode() { return (MmioRead32(kPllConfig3) & kCodeMask) >> kCodeShift; }
 
 uint32_t ReadMegahertz() {
@@ -152,4 +155,4 @@ EFI_STATUS TuneFchClockSet(TuneDriver& driver, const ClockSelection& item, uint3
 }  // namespace
 
 constinit const TUNE_CLOCK_DRIVER TuneFchClockDriver{TuneFchClockInit, TuneFchClockGet, TuneFchClockSet,
-                                                     TuneFchClockCheck};
+                                                     TuneFchClockCheckOp};

@@ -89,15 +89,20 @@ void AnswerIndexToValue(ClockState& clocks, const ClockSelection& selection, TUN
   }
 }
 
+// Converts an index of the base clock, which sets BclkSetting and EffectiveClock.
+void TuneClockApplyDependency(TuneDriver& driver, uint32_t baseIndex) {
+  if (const Result<ClockSelection*> base = TuneClockSelectItem(driver, TUNE_CLOCK_BASE)) {
+    TuneClockIndexToValue(driver.Clocks, **base, baseIndex);
+  }
+}
+
 // Sets the base clock as each dependency implies. False when one of them does not hold.
 bool TuneClockApplyDependencies(TuneDriver& driver, const TUNE_CLOCK_VARIANT& variant, bool startFailed) {
   bool allHold = true;
   for (const ClockDependency& dependency : variant.Dependencies) {
     const uint32_t stored = ReadSetupField(*driver.SetupData, dependency.Field).value_or(0);
     const bool holds = !startFailed && (dependency.Needs == ClockDependency::kOne ? stored == 1 : stored != 0);
-    if (const Result<ClockSelection*> base = TuneClockSelectItem(driver, TUNE_CLOCK_BASE)) {
-      TuneClockIndexToValue(driver.Clocks, **base, holds ? TUNE_CLOCK_MANUAL : stored);
-    }
+    TuneClockApplyDependency(driver, holds ? TUNE_CLOCK_MANUAL : stored);
     allHold &= holds;
   }
   return allHold;
@@ -120,6 +125,13 @@ uint32_t StoredValue(TuneDriver& driver, const ClockSelection& selection) {
   const bool hasFrequency = clocks.BclkSetting > TUNE_CLOCK_MANUAL;
   if (!dependenciesHold) return hasFrequency ? clocks.BclkSetting : clocks.BclkAuto;
   return value == TUNE_CLOCK_AUTO && !hasFrequency && clocks.BclkAuto != clocks.BclkDefault ? clocks.BclkAuto : value;
+}
+
+// Only the leading entries have names.
+Result<uint32_t> TuneClockTextToIndex(const IndexSpace& indexes, const char16_t* text) {
+  const std::optional<uint32_t> index = indexes.IndexOfName(text);
+  if (!index) return Fail(EFI_UNSUPPORTED);
+  return *index;
 }
 
 }  // namespace
@@ -175,12 +187,7 @@ EFI_STATUS TuneClockQuery(TuneDriver& driver, uint32_t item, TUNE_QUERY_REQUEST&
       break;
     case TUNE_QUERY_INDEX_TO_VALUE: AnswerIndexToValue(driver.Clocks, selection, request); break;
     case TUNE_QUERY_VALUE_TO_INDEX: request.Index = TuneClockValueToIndex(selection, request.Value); break;
-    case TUNE_QUERY_TEXT_TO_INDEX: {
-      const std::optional<uint32_t> index = indexes.IndexOfName(request.InputText);
-      if (!index) return EFI_UNSUPPORTED;
-      request.Index = *index;
-      break;
-    }
+    case TUNE_QUERY_TEXT_TO_INDEX: request.Index = TRY(TuneClockTextToIndex(indexes, request.InputText)); break;
     default:
       if (!AnswerRangeQuery(request, indexes)) return EFI_UNSUPPORTED;
   }

@@ -50,6 +50,13 @@ EFI_STATUS TuneClockGetStored(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) 
   return EFI_SUCCESS;
 }
 
+// A request for TUNE_CLOCK_AUTO means the stored setting, one for TUNE_CLOCK_MANUAL the item's default.
+Result<uint32_t> TuneClockPrepareRequest(TuneDriver& driver, const ClockSelection& item, uint32_t value) {
+  if (value == TUNE_CLOCK_AUTO) return TRY(TuneClockReadStored(driver, item.Id)).Value;
+  if (value == TUNE_CLOCK_MANUAL) return item.Variant->Default;
+  return value;
+}
+
 EFI_STATUS TuneClockSet(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) {
   constexpr uint32_t kLowestScaledValue = 3;
   TuneDriver& driver = DriverOf(tune);
@@ -59,8 +66,7 @@ EFI_STATUS TuneClockSet(TUNE_PROTOCOL* tune, TUNE_CLOCK_REQUEST* request) {
     const LinkRatio link = ReadLink(driver, item).ValueOr({1, 1});
     value = static_cast<uint32_t>(value * link.Reference / link.Running);
   }
-  if (value == TUNE_CLOCK_AUTO) value = TRY(TuneClockReadStored(driver, item.Id)).Value;
-  if (value == TUNE_CLOCK_MANUAL) value = item.Variant->Default;
+  value = TRY(TuneClockPrepareRequest(driver, item, value));
   return TuneClockRunOp([&](const TUNE_CLOCK_DRIVER& chip) { return chip.Set(driver, item, value); });
 }
 

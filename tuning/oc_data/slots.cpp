@@ -142,11 +142,15 @@ EFI_STATUS TuneOcGetFlags(TUNE_PROTOCOL* tune, TUNE_OC_REQUEST* request) {
   return EFI_SUCCESS;
 }
 
+// Slots that take a block and have nothing to do with it.
+EFI_STATUS TuneOcNoOp(TUNE_PROTOCOL*, TUNE_OC_REQUEST*) { return EFI_SUCCESS; }
+
 }  // namespace
 
 EFI_STATUS TuneOcDataInit(TUNE_PROTOCOL* tune) {
   TUNE_OC_DATA_INTERFACE& slots = tune->OcData;
-  slots.Reserved4 = slots.Reserved5 = slots.Reserved16 = slots.Reserved17 = TuneReturnSuccess;
+  slots.Reserved4 = slots.Reserved5 = TuneReturnSuccess;
+  slots.Reserved16 = slots.Reserved17 = TuneOcNoOp;
   slots.SetBlock = TuneOcSetBlock;
   slots.GetBlock = TuneOcGetBlock;
   slots.SetField = TuneOcSetField;

@@ -18,7 +18,7 @@ class ItemRegisters {
 
   // The code that the loaded registers hold. A staged field that is to take its default and runs on its boot setting
   // is already where it should be, so the target takes that field's bits.
-  uint32_t Code(uint32_t& target) {
+  uint32_t ReadCode(uint32_t& target) {
     uint32_t code = 0;
     ForEachField([&](const TUNE_BACKEND& backend, const TUNE_REG_FIELD& field) {
       const uint32_t value = backend.Get(transfer_, field);
@@ -31,7 +31,7 @@ class ItemRegisters {
     return code;
   }
 
-  EFI_STATUS Store(uint32_t code, bool isLastStep) {
+  EFI_STATUS WriteStep(uint32_t code, bool isLastStep) {
     transfer_.RestoresBootSetting = transfer_.Mode.WritingDefault && (isLastStep || transfer_.AtBootSetting);
     RETURN_IF_ERROR(ForEachField([&](const TUNE_BACKEND& backend, const TUNE_REG_FIELD& field) {
       return backend.Set(transfer_, field, field.Extract(code));
@@ -63,7 +63,7 @@ Result<uint32_t> ReadValue(TuneDriver& driver, TUNE_VOLTAGE_ID id, TransferMode 
   ItemRegisters registers(driver, *selection.Item, mode);
   if (registers.Load() != EFI_SUCCESS) return Fail(EFI_UNSUPPORTED);
   uint32_t unusedTarget = 0;
-  return TuneVoltageCodeToValue(selection, registers.Code(unusedTarget));
+  return TuneVoltageCodeToValue(selection, registers.ReadCode(unusedTarget));
 }
 
 uint32_t TuneVoltageRampStep(const TuneDriver& driver, VoltageSelection selection, uint32_t code, uint32_t target) {
@@ -95,10 +95,10 @@ EFI_STATUS TuneVoltageWriteRamped(TuneDriver& driver, TUNE_VOLTAGE_ID id, uint32
   uint32_t targetCode = selection.HasMap() ? selection.Map().CodeAt(selection.Map().Snap(target)) : target;
   // Every step gains at least one position, unless the fields cannot hold the code.
   uint32_t stepsLeft = selection.HasMap() ? selection.Map().Count() : 1;
-  for (uint32_t code = registers.Code(targetCode); code != targetCode; code = registers.Code(targetCode)) {
+  for (uint32_t code = registers.ReadCode(targetCode); code != targetCode; code = registers.ReadCode(targetCode)) {
     if (stepsLeft-- == 0) return EFI_UNSUPPORTED;
     const uint32_t next = TuneVoltageRampStep(driver, selection, code, targetCode);
-    RETURN_IF_ERROR(registers.Store(next, next == targetCode));
+    RETURN_IF_ERROR(registers.WriteStep(next, next == targetCode));
   }
   return EFI_SUCCESS;
 }

@@ -28,16 +28,18 @@ constexpr TUNE_FCH_IOMUX_ROW kGpioFunctions[] = {{0x03, 0}, {0x04, 0}, {0x05, 0}
 
 constexpr uint64_t ControlOf(uint8_t pin) { return kPinControl + pin * sizeof(uint32_t); }
 
-// The multiplexer is part of the processor, and other models lay it out differently.
-bool IsKnownProcessor() {
+// The multiplexer is part of the processor, and other models lay it out differently: the signature of a processor
+// whose layout is known, or 0.
+uint32_t TuneFchGpioCpuId() {
   constexpr uint32_t kFamilyAndModelRange = 0x0FFF0F00;
   constexpr uint32_t kKnown[] = {0x00A60F00, 0x00A70F00, 0x00B40F00};
-  return std::ranges::find(kKnown, Cpuid(CPUID_EXTENDED_VERSION_INFO).Eax & kFamilyAndModelRange) != std::end(kKnown);
+  const uint32_t signature = Cpuid(CPUID_EXTENDED_VERSION_INFO).Eax & kFamilyAndModelRange;
+  return std::ranges::find(kKnown, signature) != std::end(kKnown) ? signature : 0;
 }
 
 void TuneFchIomuxSet(uint8_t pin) {
   const auto* row = std::ranges::find(kGpioFunctions, pin, &TUNE_FCH_IOMUX_ROW::Pin);
-  if (row != std::end(kGpioFunctions) && IsKnownProcessor()) MmioWrite8(kPinMux + pin, row->Function);
+  if (row != std::end(kGpioFunctions) && TuneFchGpioCpuId() != 0) MmioWrite8(kPinMux + pin, row->Function);
 }
 
 void ApplyPreset(const PinPreset& preset) {

@@ -141,6 +141,11 @@ const RailBits& BitsOf(const Transfer& transfer) {
 
 bool IsCoreRail(const Transfer& transfer) { return transfer.Item.Options.Rail != PmicRail::kVpp; }
 
+// The register that holds the doubled-range bits, and on some parts one of the vendor-range pair.
+EFI_STATUS TunePmicSetRangeBit(const Pmic& pmic, uint8_t mask, uint8_t value) {
+  return pmic.Update(kRangeSelect, mask, value);
+}
+
 bool TunePmicReadType0Range(const Pmic& pmic, const RailBits& bits) {
   TunePmicUnlock(pmic);
   const bool vendorBit = (pmic.Read(kVendorRange).ValueOr(0) & bits.VendorRange) != 0;
@@ -155,7 +160,7 @@ EFI_STATUS TunePmicWriteType0Range(const Pmic& pmic, const RailBits& bits, bool 
     pmic.Update(kVendorRange, bits.VendorRange, wanted);
   }
   pmic.Write(kVendorCommand, kCloseVendorRegion);
-  return pmic.Update(kRangeSelect, bits.VendorRangeSelect, wanted);
+  return TunePmicSetRangeBit(pmic, bits.VendorRangeSelect, wanted);
 }
 
 // What the extended range adds to the code in the voltage register; nothing while the range is off.
@@ -203,7 +208,7 @@ Result<uint8_t> WriteExtension(const Pmic& pmic, Transfer& transfer, uint8_t vol
     case Range::kDoubled:
       remainder = code / 2;
       if (extended) RETURN_IF_ERROR(MakeSafeForHighRange(pmic, voltageRegister, remainder));
-      RETURN_IF_ERROR(pmic.Update(kRangeSelect, bits.DoubledSelect, extended ? 0xFF : 0));
+      RETURN_IF_ERROR(TunePmicSetRangeBit(pmic, bits.DoubledSelect, extended ? 0xFF : 0));
       break;
     case Range::kStandard: break;
   }

@@ -34,13 +34,18 @@ RegulatorImage& ImageOf(Transfer& transfer, const TUNE_REG_FIELD& field) {
   return transfer.Regulators[known != std::end(kAddresses) ? known - kAddresses : 0];
 }
 
+// Each of the regulator's two loops has its own page.
+EFI_STATUS TuneVrSelectPage(const TUNE_REG_FIELD& field) {
+  constexpr uint8_t kFirstLoopPage = 3;
+  return TuneSmbusWriteByte(AddressOf(field), kPage, kFirstLoopPage + (field.Device & kLoopBit));
+}
+
 // Runs an access on the page of the field's loop, and turns back to the page that other firmware left selected.
 template <typename Access>
 EFI_STATUS OnLoopPage(const TUNE_REG_FIELD& field, Access access) {
-  constexpr uint8_t kFirstLoopPage = 3;
   const uint8_t address = AddressOf(field);
   const uint8_t previousPage = TRY(TuneSmbusReadByte(address, kPage));
-  RETURN_IF_ERROR(TuneSmbusWriteByte(address, kPage, kFirstLoopPage + (field.Device & kLoopBit)));
+  RETURN_IF_ERROR(TuneVrSelectPage(field));
   const EFI_STATUS status = access(address);
   TuneSmbusWriteByte(address, kPage, previousPage);
   return status;
