@@ -148,7 +148,7 @@ class PointHandle : public WindowWith<HandleState> {
   }
 };
 
-GUI_RESULT PointHandleProc(GUI_MESSAGE& message) {
+GUI_RESULT FanPointHandleProc(GUI_MESSAGE& message) {
   const PointHandle handle(*message.Target);
   switch (message.Id) {
     case GUI_MSG_CREATE: WndPostId(message.Target, GUI_MSG_FAN_HANDLE_PLACE); break;
@@ -172,7 +172,7 @@ GUI_RESULT PointHandleProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kFanPointHandleClass = DefineClass<HandleState, GUI_CLASS_DEFAULT>(PointHandleProc);
+extern constexpr WindowClass kFanPointHandleClass = DefineClass<HandleState, GUI_CLASS_DEFAULT>(FanPointHandleProc);
 
 GUI_WINDOW* CreateFanPointHandle(uint32_t id, GUI_WINDOW* chart) {
   const int32_t size = GfxScaleY(kHandleSize) | 1;  // so that it has a centre pixel

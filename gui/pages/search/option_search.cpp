@@ -307,7 +307,7 @@ class OptionSearch : public WindowWith<OptionSearchState> {
   }
 };
 
-GUI_RESULT OptionSearchProc(GUI_MESSAGE& message) {
+GUI_RESULT OptionSearchDialogProc(GUI_MESSAGE& message) {
   OptionSearch search(*message.Target);
   if (message.Id != GUI_MSG_CREATE && !search.IsReady()) return GUI_RESULT_PASS_TO_BASE;
   const bool shown = gWindows.CurrentPage == message.Target;
@@ -342,4 +342,5 @@ GUI_RESULT OptionSearchProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kOptionSearchClass = DefineClass<OptionSearchState, GUI_CLASS_PAGE>(OptionSearchProc);
+extern constexpr WindowClass kOptionSearchClass =
+    DefineClass<OptionSearchState, GUI_CLASS_PAGE>(OptionSearchDialogProc);
