@@ -117,13 +117,13 @@ GUI_RESULT BrowserView::FileBrowserHandleMessage(GUI_MESSAGE& message) const {
     case GUI_MSG_ACTIVATE:
       if (GUI_WINDOW* name = Find(GUI_WND_BROWSER_NAME)) WndSetFocus(name);
       break;
-    case GUI_MSG_LIST_NOTIFY_SELECTED: Selected(message.P1.U32(), message.P2.Int()); break;
+    case GUI_MSG_LIST_SELECTION_NOTICE: Selected(message.P1.U32(), message.P2.Int()); break;
     case GUI_MSG_FILEBROWSER_QUERY: return message.Answer();
-    case GUI_MSG_FILEBROWSER_GO_TO: FileBrowserGoToPath(message.P1.As<const char16_t*>()); return message.Answer();
-    case GUI_MSG_FILEBROWSER_TAKE_NAME:
+    case GUI_MSG_BROWSER_SET_PATH: FileBrowserGoToPath(message.P1.As<const char16_t*>()); return message.Answer();
+    case GUI_MSG_BROWSER_GET_NAME:
       if (data_.Text != nullptr) StrCopy(data_.CallerPath, data_.Text->Name.data());
       [[fallthrough]];
-    case GUI_MSG_FILEBROWSER_GET_PATH: return message.Answer(data_.CallerPath.data());
+    case GUI_MSG_BROWSER_GET_PATH: return message.Answer(data_.CallerPath.data());
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

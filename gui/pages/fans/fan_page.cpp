@@ -357,7 +357,7 @@ GUI_RESULT FanPageProc(GUI_MESSAGE& message) {
     case GUI_MSG_PAINT: page.Paint(message); return GUI_RESULT_HANDLED;
     case GUI_MSG_NOTIFY_CLICKED: page.FanPageCommand(message.P1.U32()); break;
     case GUI_MSG_NOTIFY_SELECTION:
-    case GUI_MSG_LIST_NOTIFY_SELECTED: page.FanPageSelectionChanged(message.P1.U32(), message.P2); break;
+    case GUI_MSG_LIST_SELECTION_NOTICE: page.FanPageSelectionChanged(message.P1.U32(), message.P2); break;
     case GUI_MSG_NOTIFY_DATA_CHANGED:
       if (message.P1 == GUI_WND_FAN_QUESTION + uint32_t{FAN_QUESTION_SPEED})
         page.RememberFlowDisplay(message.P2.Bool());

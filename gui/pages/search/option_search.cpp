@@ -236,9 +236,9 @@ class OptionSearch : public WindowWith<OptionSearchState> {
         WndSendMessage4(block, GUI_MSG_SET_STATE_BORDER, GUI_STATE_ALL, 1, GuiGetThemeColor(THEME_COLOR_SEPARATOR),
                         GUI_BORDER_UNDERLINE);
         break;
-      case TextKind::Count: WndSendMessage(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_RIGHT); break;
+      case TextKind::Count: WndSendMessage(block, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_RIGHT); break;
       case TextKind::Paragraph:
-        WndSendMessage3(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
+        WndSendMessage3(block, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
         break;
     }
     if (text.Icon != 0) WndSetStateIcon(block, GUI_STATE_ALL, text.Icon);

@@ -90,7 +90,7 @@ GUI_RESULT SpdGridProc(GUI_MESSAGE& message) {
     }
     case GUI_MSG_NOTIFY_CLICKED:
     case GUI_MSG_NOTIFY_SELECTION:
-    case GUI_MSG_LIST_NOTIFY_SELECTED:
+    case GUI_MSG_LIST_SELECTION_NOTICE:
       if (grid.Parent != nullptr) WndForwardMessage(grid.Parent, &message);
       return message.Answer();
     default: return GUI_RESULT_PASS_TO_BASE;
