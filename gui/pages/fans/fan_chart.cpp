@@ -91,7 +91,7 @@ class FanChart : public WindowWith<FAN_CHART_STATE> {
 
   void Click(uint32_t button) {
     if (button == GUI_WND_FAN_SMOOTH_BUTTON) {
-      if (!state_.Smooth.Spans(Curve())) state_.Smooth.Span(Curve());
+      PlaceFanSmoothingHandles();
       ShowFanSmoothing(true);
       WndSetFocus(Find(GUI_WND_FAN_SMOOTH_HANDLE));
     } else if (button == GUI_WND_FAN_SMOOTH_APPLY || button == GUI_WND_FAN_SMOOTH_CANCEL) {
@@ -99,6 +99,11 @@ class FanChart : public WindowWith<FAN_CHART_STATE> {
       ShowFanSmoothing(false);
       WndSetFocus(Find(GUI_WND_FAN_SMOOTH_BUTTON));
     }
+  }
+
+  // Control points the user has moved stay where they are while the curve's ends have not moved.
+  void PlaceFanSmoothingHandles() {
+    if (!state_.Smooth.Spans(Curve())) state_.Smooth.Span(Curve());
   }
 
   EFI_STATUS ApplyFanPointEdits(uint32_t edit) {

@@ -102,7 +102,11 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
       state_.Fans[i] = Fan::OfForm(list.FormIds[i]);
       state_.Titles[i] = FormGetPageTitle(list.FormIds[i], /*asText=*/false);
     }
+    LayoutFanPage(list);
+  }
 
+  // The first fan's panel follows from the tab list's first selection.
+  void LayoutFanPage(const FAN_LIST_RECORD& list) const {
     CreateTabList();
     CreateButton(GUI_WND_FAN_TUNE_ALL, layout_.TuneAll, STR_TUNE_ALL);
     CreateButton(GUI_WND_FAN_LOAD_PROFILE, layout_.Load, STR_LOAD_FAN_PROFILE);

@@ -102,12 +102,12 @@ class PointHandle : public WindowWith<HandleState> {
       if (GetMicroseconds() < state_.NextMove) return;
       state_.NextMove = GetMicroseconds() + kLargeScreenMovePauseUs;
     }
-    FollowPointer();
+    FanHandleDragPosition();
   }
 
   void EndDrag() const {
     if (!state_.Dragging) return;
-    FollowPointer();  // the last move may have been skipped
+    FanHandleDragPosition();  // the last move may have been skipped
     StopDragging();
     WndSetPointerShape(GUI_POINTER_HAND);
     Place();
@@ -138,7 +138,7 @@ class PointHandle : public WindowWith<HandleState> {
   }
 
   // Pixels convert to a point by rounding down, so a mere click must not count as a move.
-  void FollowPointer() const {
+  void FanHandleDragPosition() const {
     const GUI_POINT pointer = WndScreenToClientPoint(Chart(), WndGetPointerPosition());
     if (!state_.Moved && pointer == window_.Rect.Centre()) return;
     state_.Moved = true;
