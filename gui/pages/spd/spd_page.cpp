@@ -83,6 +83,10 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     CallBase(message);
     state_.FieldCount = std::min<uint64_t>(state_.FieldCount, SPD_MOST_FIELDS);
     if (state_.Service == nullptr) return;
+    BuildSpdGrid();
+  }
+
+  void BuildSpdGrid() {
     if (IsError(CopyRecords())) return Destroy();
     CreateGrids();
     CreateScrollBars();
