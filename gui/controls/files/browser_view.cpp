@@ -59,11 +59,11 @@ EFI_STATUS BrowserView::Create(GUI_POINT origin) const {
   const std::u16string_view proposed = BoundedView(data_.CallerPath.data(), data_.CallerPath.size());
   StrCopy(data_.Text->Name, proposed.substr(proposed.rfind(u'/') + 1));
   SelectBrowserFont(window_);
-  CreateControls(origin);
+  FileBrowserLayout(origin);
   return FileBrowserFillDrives();
 }
 
-void BrowserView::CreateControls(GUI_POINT origin) const {
+void BrowserView::FileBrowserLayout(GUI_POINT origin) const {
   GUI_BOX at = Placed(kDirectoryList, origin);
   AdoptList(CtlCreateListBox(GUI_WND_BROWSER_DIRECTORIES, &window_, at.X, at.Y, at.Width, at.Height, nullptr, 0));
   at = Placed(kFileList, origin);
