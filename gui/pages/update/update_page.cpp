@@ -119,7 +119,7 @@ void BiosUpdatePage::Create() {
   StateOf<TAB_PAGE_DATA>(window_) = {.SideCount = kInfoPanelCount, .TabCount = kUpdateTabCount, .Current = kTaskTab};
   // The children are placed in the page's coordinates, which the base class has yet to set.
   window_.Rect = gWindows.Desktop->ClientRect();
-  CreateChildren();
+  LayoutBiosUpdatePage();
   Post(GUI_MSG_UPDATE_TAB_ORDER);
 }
 
