@@ -12,8 +12,9 @@
 namespace {
 
 // Design pixels, by TAB_METRIC.
-constexpr GUI_BOX kModernMetrics[] = {{432, 108, 1256, 48}, {432, 184, 1256, 766}, {64, 184, 300, 800}};
-constexpr GUI_BOX kClassicMetrics[] = {{532, 172, 1324, 68}, {532, 240, 1324, 792}, {72, 172, 434, 860}};
+using TAB_METRICS = GUI_BOX[TAB_METRIC_COUNT];
+constexpr TAB_METRICS kModernMetrics = {{432, 108, 1256, 48}, {432, 184, 1256, 766}, {64, 184, 300, 800}};
+constexpr TAB_METRICS kClassicMetrics = {{532, 172, 1324, 68}, {532, 240, 1324, 792}, {72, 172, 434, 860}};
 constexpr GUI_SIZE kTabSize = {280, 46};
 constexpr int32_t kInset = 16;
 constexpr int32_t kModernArrowY = 800;

@@ -31,7 +31,7 @@ struct TAB_PAGE_DATA {
   int32_t Current = 0;
 };
 
-enum TAB_METRIC : uint32_t { TAB_METRIC_STRIP = 0, TAB_METRIC_BODY = 1, TAB_METRIC_SIDE = 2 };
+enum TAB_METRIC : uint32_t { TAB_METRIC_STRIP = 0, TAB_METRIC_BODY = 1, TAB_METRIC_SIDE = 2, TAB_METRIC_COUNT = 3 };
 
 // In design pixels, for the current theme.
 const GUI_BOX& CtlTabMetrics(TAB_METRIC index);
