@@ -5,9 +5,15 @@
 #include "gui/engine/util/helper_table.h"
 #include "lib/module.h"
 
-EFI_STATUS ModuleMain() {
+namespace {
+
+EFI_STATUS GuiEntryPoint() {
   gShowOptionPopup = ShowOptionPopup;
   EFI_HANDLE handle = nullptr;
   return gBS->InstallMultipleProtocolInterfaces(&handle, &gGuiToolkitProtocolGuid, &gGuiToolkit,
                                                 &gGuiHelperProtocolGuid, &gGuiHelper, nullptr);
 }
+
+}  // namespace
+
+EFI_STATUS ModuleMain() { return GuiEntryPoint(); }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Image buttons: P1 for the text, P2 for the icon. Text blocks: P1 for the text, P3 turns word wrap on.
-inline constexpr uint32_t GUI_MSG_SET_ALIGN = 537;
+inline constexpr uint32_t GUI_MSG_BUTTON_SET_LAYOUT = 537;
 
 // One horizontal and one vertical value, combined with |. Any other value centres. An image button aligns its text to
 // a start point, which an aligned icon moves along.

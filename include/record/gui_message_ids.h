@@ -14,7 +14,7 @@ enum GUI_MESSAGE_ID : uint32_t {
   GUI_MSG_COMMIT_DIRTY = 262,   // the loop is idle
   GUI_MSG_MARK_DIRTY = 263,
   GUI_MSG_SCREEN_RESIZED = 264,  // P1, P2 new size
-  GUI_MSG_DIALOG_CLOSE = 265,
+  GUI_MSG_CLOSE_DIALOG = 265,
   GUI_MSG_QUIT = 384,  // ends the innermost loop, whatever its target
   GUI_MSG_GET_TICK = 385,
   GUI_MSG_CALL = 386,   // to the desktop: P1 function, P2..P4 and Out its arguments

@@ -54,7 +54,7 @@ GUI_WINDOW* CtlCreateBackButton(uint32_t id, GUI_WINDOW* parent) {
   WndChangeClass(button, GUI_CLASS_BACK_BUTTON);
   ApplyLooks(button, kLooks);
   WndSetStateBorder(button, GUI_STATE_ALL, 0, 0);
-  WndSendMessage(button, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT, GUI_ALIGN_LEFT);
+  WndSendMessage(button, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_LEFT, GUI_ALIGN_LEFT);
   WndBringToTop(button);
   return button;
 }

@@ -38,7 +38,7 @@ GUI_WINDOW* CreateHotkeyButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32
   ApplyLooks(button, kLooks);
   if (keyImage != 0) SetKeyImage(*button, keyImage);
   if (caption) {
-    if (keyImage != 0) WndSendMessage(button, GUI_MSG_SET_ALIGN, GUI_ALIGN_TOGETHER, GUI_ALIGN_TOGETHER);
+    if (keyImage != 0) WndSendMessage(button, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_TOGETHER, GUI_ALIGN_TOGETHER);
     WndSetText(button, caption);
   }
   return button;

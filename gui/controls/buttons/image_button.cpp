@@ -148,7 +148,7 @@ class ImageButton : public WindowWith<IMAGE_BUTTON_DATA> {
     const bool left = message.Id == GUI_MSG_POINTER_LEAVE;
     if (left && state_.HoverValue == 0) return;
     const bool lost = left || (message.Id == GUI_MSG_FOCUS_CHANGED && !message.P1.Bool());
-    PostToParent(GUI_MSG_NOTIFY_HOVER_VALUE, lost ? GUI_WORD(0) : state_.HoverValue);
+    PostToParent(GUI_MSG_BUTTON_HOVER_NOTICE, lost ? GUI_WORD(0) : state_.HoverValue);
   }
 
   GUI_RESULT OfferKeyToParent(GUI_MESSAGE& message) const {
@@ -175,8 +175,8 @@ class ImageButton : public WindowWith<IMAGE_BUTTON_DATA> {
   // Takes the messages that change how the button looks.
   void Restyle(const GUI_MESSAGE& message) {
     switch (message.Id) {
-      case GUI_MSG_SET_ALIGN: Align(message.P1.As<uint8_t>(), message.P2.As<uint8_t>()); break;
-      case GUI_MSG_IMAGE_BUTTON_SET_OFFSET: state_.Start = MessagePoint(message); break;
+      case GUI_MSG_BUTTON_SET_LAYOUT: Align(message.P1.As<uint8_t>(), message.P2.As<uint8_t>()); break;
+      case GUI_MSG_BUTTON_SET_OFFSET: state_.Start = MessagePoint(message); break;
       case GUI_MSG_IMAGE_BUTTON_SET_WRAP: state_.Wrap = message.P1.Bool(); break;
       case GUI_MSG_IMAGE_BUTTON_SET_MODE:
         state_.BackgroundMode = message.P1.As<GUI_IMAGE_MODE>();
@@ -217,7 +217,7 @@ GUI_RESULT ImageButtonProc(GUI_MESSAGE& message) {
     case GUI_MSG_KEY: return button.OfferKeyToParent(message);
     case GUI_MSG_NAV_ACCEPT: return button.ReportArrival(message);
     case GUI_MSG_IMAGE_BUTTON_SET_NAV_REPORT: state.ReportNavigation = message.P1.Bool(); break;
-    case GUI_MSG_IMAGE_BUTTON_SET_HOVER_VALUE: state.HoverValue = message.P1; break;
+    case GUI_MSG_BUTTON_SET_NOTIFY_VALUE: state.HoverValue = message.P1; break;
     case GUI_MSG_IMAGE_BUTTON_GET_KEY_INDEX:
       return message.Answer(state.KeyIndex < 0 ? kNoKeyIndex : static_cast<uint32_t>(state.KeyIndex));
     default: button.Restyle(message); break;

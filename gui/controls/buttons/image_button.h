@@ -7,19 +7,19 @@
 #include "record/gui_window.h"
 
 enum GUI_IMAGE_BUTTON_MESSAGE : uint32_t {
-  GUI_MSG_IMAGE_BUTTON_SET_OFFSET = 1541,       // P1, P2 start point of icon and caption
+  GUI_MSG_BUTTON_SET_OFFSET = 1541,             // P1, P2 start point of icon and caption
   GUI_MSG_IMAGE_BUTTON_SET_WRAP = 1542,         // P1: a caption that does not fit breaks at its first blank
   GUI_MSG_IMAGE_BUTTON_SET_MODE = 1543,         // P1 GUI_IMAGE_MODE of the background, P2 a word that is only kept
   GUI_MSG_IMAGE_BUTTON_SET_BORDER_SIZE = 1544,  // P1, P2 size of the frame; 0 is the button's
   GUI_MSG_IMAGE_BUTTON_SET_NAV_REPORT = 1546,   // P1 turns the GUI_MSG_NOTIFY_NAV_ messages on
-  GUI_MSG_IMAGE_BUTTON_SET_HOVER_VALUE = 1547,
+  GUI_MSG_BUTTON_SET_NOTIFY_VALUE = 1547,
   GUI_MSG_IMAGE_BUTTON_SET_ICON_MODE = 1549,  // P1 GUI_ICON_MODE
   GUI_MSG_IMAGE_BUTTON_GET_KEY_INDEX = 1550,  // answers the key glyph's index, or -1 in 32 bits
 
   // To the parent.
-  GUI_MSG_NOTIFY_HOVER_VALUE = 0x10457,  // P1 the hover value; 0 when the pointer or the focus has left
-  GUI_MSG_NOTIFY_NAV_KEY = 593,          // sent: P1 id, P2 key, with the tabs as right and left; answer 0 to take it
-  GUI_MSG_NOTIFY_NAV_RIGHT = 0x104B3,    // these three: an arrow key would have moved the focus onto the button
+  GUI_MSG_BUTTON_HOVER_NOTICE = 0x10457,  // P1 the hover value; 0 when the pointer or the focus has left
+  GUI_MSG_NOTIFY_NAV_KEY = 593,           // sent: P1 id, P2 key, with the tabs as right and left; answer 0 to take it
+  GUI_MSG_NOTIFY_NAV_RIGHT = 0x104B3,     // these three: an arrow key would have moved the focus onto the button
   GUI_MSG_NOTIFY_NAV_LEFT = 0x104B5,
   GUI_MSG_NOTIFY_NAV_UP_DOWN = 0x104B8,
 };

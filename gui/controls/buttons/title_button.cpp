@@ -52,8 +52,8 @@ GUI_WINDOW* CtlCreateTitleButton(GUI_WINDOW* parent, int32_t x, int32_t bottom, 
   ApplyLooks(button, kIcons);
   ApplyLooks(button, gTheme.Light ? kTextOnLight : kTextOnDark);
   constexpr uint32_t kAlignment = GUI_ALIGN_CENTER | GUI_ALIGN_BOTTOM;
-  WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_OFFSET, 0, kCaptionDrop);
-  WndSendMessage(button, GUI_MSG_SET_ALIGN, kAlignment, kAlignment);
+  WndSendMessage(button, GUI_MSG_BUTTON_SET_OFFSET, 0, kCaptionDrop);
+  WndSendMessage(button, GUI_MSG_BUTTON_SET_LAYOUT, kAlignment, kAlignment);
   WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, true);
   WndSetStateBorder(button, GUI_STATE_ALL, 0, 0);
   WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_ICON_MODE, GUI_ICON_FILL_LONG_SIDE);

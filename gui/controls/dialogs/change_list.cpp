@@ -100,7 +100,7 @@ int32_t ChangeList::ListTop() const { return withCaption_ ? 3 * GfxScaleY(kGap) 
 
 GUI_SIZE ChangeList::Size() const { return {ListSize().Width, ListTop() + ListSize().Height + GfxScaleY(kGap)}; }
 
-void ChangeList::CreateWindows(GUI_WINDOW& box, GUI_POINT origin, int32_t width) const {
+void ChangeList::BuildChangeListPanel(GUI_WINDOW& box, GUI_POINT origin, int32_t width) const {
   const GUI_SIZE size = {std::min(ListSize().Width, width), ListSize().Height};
   if (withCaption_) {
     GUI_WINDOW* caption =

@@ -14,7 +14,7 @@ class ChangeList {
 
   GUI_SIZE Size() const;
   // Centred on the stretch of `width` that starts at `origin`.
-  void CreateWindows(GUI_WINDOW& box, GUI_POINT origin, int32_t width) const;
+  void BuildChangeListPanel(GUI_WINDOW& box, GUI_POINT origin, int32_t width) const;
 
  private:
   static constexpr size_t kTextSize = 0x8000;

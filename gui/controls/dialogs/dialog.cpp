@@ -73,7 +73,7 @@ class Dialog : public WindowWith<DIALOG_DATA> {
   }
 
   void RetryClose() const {
-    if (state_.CloseRequested && &window_ == gWindows.Modal) Post(GUI_MSG_DIALOG_CLOSE);
+    if (state_.CloseRequested && &window_ == gWindows.Modal) Post(GUI_MSG_CLOSE_DIALOG);
   }
 
   void RebuildCloseButton() const {
@@ -94,7 +94,7 @@ GUI_RESULT DialogProc(GUI_MESSAGE& message) {
     case GUI_MSG_SCREEN_RESIZED: dialog.Recentre(MessagePoint(message)); break;
     case GUI_MSG_RESIZED: WndPostId(&window, GUI_MSG_DIALOG_BUILD_CLOSE_BUTTON); break;
     case GUI_MSG_DIALOG_BUILD_CLOSE_BUTTON: dialog.RebuildCloseButton(); break;
-    case GUI_MSG_DIALOG_CLOSE: dialog.RequestClose(); break;
+    case GUI_MSG_CLOSE_DIALOG: dialog.RequestClose(); break;
     case GUI_MSG_COMMIT_DIRTY: dialog.RetryClose(); break;
     case GUI_MSG_DIALOG_SET_FLAG: dialog.SetFlag(message.P1 == 0); break;
     case GUI_MSG_DIALOG_QUERY_KIND: return message.AnswerAndPass(GUI_DIALOG_KIND);

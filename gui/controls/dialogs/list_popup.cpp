@@ -121,7 +121,7 @@ GUI_RESULT ListPopupProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: popup.ListPopupLayout(); break;
     case GUI_MSG_ACTIVATE: popup.Activate(); break;
-    case GUI_MSG_LIST_NOTIFY_SELECTED:
+    case GUI_MSG_LIST_SELECTION_NOTICE:
       if (message.P1 == kListId && message.P3.Bool()) popup.Choose(message.P2);
       break;
     default: break;

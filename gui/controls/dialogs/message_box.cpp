@@ -40,7 +40,7 @@ class MessageBox : public WindowWith<MESSAGE_BOX_DATA> {
   void Tick(uint32_t timer) const {
     if (timer != state_.Timer || state_.Seconds <= 0) return;
     Invalidate();
-    if (--state_.Seconds == 0) Send(GUI_MSG_DIALOG_CLOSE);
+    if (--state_.Seconds == 0) Send(GUI_MSG_CLOSE_DIALOG);
   }
 
   GUI_RESULT PaintMessageBox(GUI_MESSAGE& message) const {

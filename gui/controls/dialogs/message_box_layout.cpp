@@ -200,7 +200,7 @@ class Layout : public WindowWith<MESSAGE_BOX_DATA> {
 
   void PlaceChanges() {
     if (state_.Changes == nullptr) return;
-    state_.Changes->CreateWindows(window_, {origin_.X, y_}, width_);
+    state_.Changes->BuildChangeListPanel(window_, {origin_.X, y_}, width_);
     y_ += state_.Changes->Size().Height;
   }
 

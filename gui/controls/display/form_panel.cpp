@@ -147,7 +147,7 @@ GUI_RESULT FormPanelProc(GUI_MESSAGE& message) {
     case GUI_MSG_NOTIFY_ENTER:
     case GUI_MSG_NOTIFY_ESCAPE:
     case GUI_MSG_NOTIFY_KEY:
-    case GUI_MSG_LIST_NOTIFY_SELECTED:
+    case GUI_MSG_LIST_SELECTION_NOTICE:
     case GUI_MSG_LIST_QUERY_TOGGLE:
     case GUI_MSG_LIST_NOTIFY_FLAGS:
     case GUI_MSG_LIST_NOTIFY_CHOSEN: return message.Answer(WndForwardMessage(message.Target->Parent, &message));

@@ -88,7 +88,7 @@ GUI_RESULT TextBlockProc(GUI_MESSAGE& message) {
     case GUI_MSG_DESTROY: block.Destroy(); break;
     case GUI_MSG_PAINT: block.TextBlockPaint(message); break;
     case GUI_MSG_SET_TEXT: block.SetText(message.P1.As<TextRef>()); break;
-    case GUI_MSG_SET_ALIGN: block.Align(message); break;
+    case GUI_MSG_BUTTON_SET_LAYOUT: block.Align(message); break;
     case GUI_MSG_SET_STATE_BORDER: block.SetBorderStyle(message.P4.U32()); break;
     default: break;
   }

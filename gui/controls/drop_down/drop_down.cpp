@@ -273,7 +273,7 @@ void HandleNotification(const DropDown& dropDown, const GUI_MESSAGE& message) {
     case GUI_MSG_NOTIFY_TEXT_CHANGED: dropDown.FindTypedText(); break;
     case GUI_MSG_NOTIFY_ENTER:
     case GUI_MSG_NOTIFY_ESCAPE: dropDown.EnterOrEscape(static_cast<uint32_t>(message.Id)); break;
-    case GUI_MSG_LIST_NOTIFY_SELECTED: WndPostMessage(message.Target, GUI_MSG_LIST_SET_SELECTION, message.P2); break;
+    case GUI_MSG_LIST_SELECTION_NOTICE: WndPostMessage(message.Target, GUI_MSG_LIST_SET_SELECTION, message.P2); break;
     case GUI_MSG_LIST_NOTIFY_HOT: dropDown.PreviewItem(message.P2.Int()); break;
     default: break;
   }

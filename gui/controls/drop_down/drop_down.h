@@ -1,5 +1,5 @@
 // The drop-down list: a list box that shows only its selected item, and opens a popup to choose from. It answers the
-// list messages that concern items, selection and looks, and reports GUI_MSG_LIST_NOTIFY_SELECTED as a list does.
+// list messages that concern items, selection and looks, and reports GUI_MSG_LIST_SELECTION_NOTICE as a list does.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,7 @@ GUI_RESULT LabeledDropDownProc(GUI_MESSAGE& message) {
   GUI_WINDOW* window = message.Target;
   switch (message.Id) {
     case GUI_MSG_PAINT: PaintCaption(message); break;
-    case GUI_MSG_LIST_NOTIFY_SELECTED:
+    case GUI_MSG_LIST_SELECTION_NOTICE:
       WndSetValue(window, message.P2);
       WndInvalidate(window);
       break;

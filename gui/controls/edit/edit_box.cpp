@@ -84,8 +84,10 @@ class EditBox : public WindowWith<EDIT_DATA> {
     if ((modifiers & kCommandModifiers) != 0) return GUI_RESULT_NOT_ANSWERED;
     const int32_t caret = CaretIndex();
     switch (key) {
-      case GUI_KEY_BACKSPACE: Delete(caret - 1); return 0;
-      case GUI_KEY_DELETE: Delete(caret); return 0;
+      case GUI_KEY_BACKSPACE:
+        if (caret > 0 && EditSetCaretIndex(caret - 1)) EditDeleteAtCaret();
+        return 0;
+      case GUI_KEY_DELETE: EditDeleteAtCaret(); return 0;
       case GUI_KEY_ENTER: NotifyParent(GUI_MSG_NOTIFY_ENTER); return 0;
       case GUI_KEY_RIGHT: return EditSetCaretIndex(caret + 1) ? 0 : GUI_RESULT_NOT_ANSWERED;
       case GUI_KEY_LEFT: return EditSetCaretIndex(caret - 1) ? 0 : GUI_RESULT_NOT_ANSWERED;
@@ -222,7 +224,8 @@ class EditBox : public WindowWith<EDIT_DATA> {
     WndSetCaretSize(&window_, width, state_.CaretSize.Height);
   }
 
-  void Delete(int32_t index) {
+  void EditDeleteAtCaret() {
+    const int32_t index = CaretIndex();
     const int32_t length = Length();
     if (index < 0 || index >= length) return;
     std::copy(state_.Text + index + 1, state_.Text + length, state_.Text + index);

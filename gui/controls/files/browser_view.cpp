@@ -59,11 +59,11 @@ EFI_STATUS BrowserView::Create(GUI_POINT origin) const {
   const std::u16string_view proposed = BoundedView(data_.CallerPath.data(), data_.CallerPath.size());
   StrCopy(data_.Text->Name, proposed.substr(proposed.rfind(u'/') + 1));
   SelectBrowserFont(window_);
-  CreateControls(origin);
+  FileBrowserLayout(origin);
   return FileBrowserFillDrives();
 }
 
-void BrowserView::CreateControls(GUI_POINT origin) const {
+void BrowserView::FileBrowserLayout(GUI_POINT origin) const {
   GUI_BOX at = Placed(kDirectoryList, origin);
   AdoptList(CtlCreateListBox(GUI_WND_BROWSER_DIRECTORIES, &window_, at.X, at.Y, at.Width, at.Height, nullptr, 0));
   at = Placed(kFileList, origin);
@@ -117,13 +117,13 @@ GUI_RESULT BrowserView::FileBrowserHandleMessage(GUI_MESSAGE& message) const {
     case GUI_MSG_ACTIVATE:
       if (GUI_WINDOW* name = Find(GUI_WND_BROWSER_NAME)) WndSetFocus(name);
       break;
-    case GUI_MSG_LIST_NOTIFY_SELECTED: Selected(message.P1.U32(), message.P2.Int()); break;
+    case GUI_MSG_LIST_SELECTION_NOTICE: Selected(message.P1.U32(), message.P2.Int()); break;
     case GUI_MSG_FILEBROWSER_QUERY: return message.Answer();
-    case GUI_MSG_FILEBROWSER_GO_TO: FileBrowserGoToPath(message.P1.As<const char16_t*>()); return message.Answer();
-    case GUI_MSG_FILEBROWSER_TAKE_NAME:
+    case GUI_MSG_BROWSER_SET_PATH: FileBrowserGoToPath(message.P1.As<const char16_t*>()); return message.Answer();
+    case GUI_MSG_BROWSER_GET_NAME:
       if (data_.Text != nullptr) StrCopy(data_.CallerPath, data_.Text->Name.data());
       [[fallthrough]];
-    case GUI_MSG_FILEBROWSER_GET_PATH: return message.Answer(data_.CallerPath.data());
+    case GUI_MSG_BROWSER_GET_PATH: return message.Answer(data_.CallerPath.data());
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

@@ -70,7 +70,7 @@ class BrowserView : public Window {
   FILE_BROWSER_DATA& data_;
 
  private:
-  void CreateControls(GUI_POINT origin) const;
+  void FileBrowserLayout(GUI_POINT origin) const;
   EFI_STATUS FileBrowserFillDrives() const;
   void Destroy() const;
 

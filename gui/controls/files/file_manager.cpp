@@ -186,13 +186,13 @@ GUI_RESULT FileManagerProc(GUI_MESSAGE& message) {
   const FileManager manager(*message.Target);
   switch (message.Id) {
     case GUI_MSG_FILEMANAGER_SET_UP: manager.FileManagerSetUp(); break;
-    case GUI_MSG_FILEMANAGER_SCAN: WndPostId(message.Target, GUI_MSG_FILEMANAGER_START); return message.Answer();
+    case GUI_MSG_FILEMGR_SCAN: WndPostId(message.Target, GUI_MSG_FILEMANAGER_START); return message.Answer();
     case GUI_MSG_FILEMANAGER_MANUAL: return message.Answer();
     case GUI_MSG_FILEMANAGER_START: manager.Start(); return GUI_RESULT_HANDLED;
     case GUI_MSG_FILEMANAGER_STEP: manager.FileManagerStep(); return GUI_RESULT_HANDLED;
     case GUI_MSG_DESTROY: manager.FreeResults(); break;
     case GUI_MSG_PAINT: manager.Paint(message); return WndDefaultProc(message);
-    case GUI_MSG_LIST_NOTIFY_SELECTED:
+    case GUI_MSG_LIST_SELECTION_NOTICE:
       if (message.P1 == GUI_WND_FILE_MANAGER_RESULTS) manager.Choose(message.P2.Int());
       return GUI_RESULT_HANDLED;
     // The browser would compose a path from its hidden controls, over the chosen one.

@@ -8,7 +8,7 @@
 
 enum GUI_FILE_MANAGER_MESSAGE : uint32_t {
   GUI_MSG_FILEMANAGER_SET_UP = 625,  // trades the browser's lists for the result list
-  GUI_MSG_FILEMANAGER_SCAN = 1301,   // starts over
+  GUI_MSG_FILEMGR_SCAN = 1301,       // starts over
   GUI_MSG_FILEMANAGER_MANUAL = 1302,
   GUI_MSG_FILEMANAGER_STEP = 0x103E8,  // these two it posts to itself
   GUI_MSG_FILEMANAGER_START = 0x103E9,

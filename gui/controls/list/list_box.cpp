@@ -111,7 +111,7 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
     const GUI_POINT corner = WndScreenRect(&window_).Origin();
     TellOwner(GUI_MSG_LIST_NOTIFY_CHOSEN, index, corner.X, corner.Y);
     if (std::exchange(state_.Selection, index) != index || state_.Renotify) {
-      TellOwner(GUI_MSG_LIST_NOTIFY_SELECTED, index, byUser);
+      TellOwner(GUI_MSG_LIST_SELECTION_NOTICE, index, byUser);
     }
     if (byUser && state_.ActivateOnSelect) TellOwner(GUI_MSG_NOTIFY_ENTER, index);
     ToggleItem(index);
@@ -255,7 +255,7 @@ bool ListBox::OnWindow() {
   switch (message_.Id) {
     case GUI_MSG_CREATE: Create(); return true;
     case GUI_MSG_DESTROY: Destroy(); return true;
-    case GUI_MSG_DIALOG_CLOSE: ClosePopup(); return true;
+    case GUI_MSG_CLOSE_DIALOG: ClosePopup(); return true;
     case GUI_MSG_PAINT: ListBoxPaint(message_); return true;
     case GUI_MSG_TIMER: MarqueeTick(); return true;
     case GUI_MSG_KEY: return Answer(ListHandleKey(message_.P1));

@@ -47,11 +47,11 @@ enum GUI_LIST_MESSAGE : uint32_t {
   GUI_MSG_LIST_SET_ACTIVATE_ON_SELECT = 2086,
 
   // To the owner, with the list's id in P1 and the index in P2.
-  GUI_MSG_LIST_QUERY_ITEM_TEXT = 543,   // sent: P3 buffer, P4 its size
-  GUI_MSG_LIST_NOTIFY_SELECTED = 2059,  // P3 chosen by the user
-  GUI_MSG_LIST_QUERY_TOGGLE = 2064,     // sent: P3 flag word; answer GUI_RESULT_LIST_FLAGS_IN_OUT to set the new one
-  GUI_MSG_LIST_NOTIFY_FLAGS = 2065,     // P3 new flag word
-  GUI_MSG_LIST_NOTIFY_CHOSEN = 2073,    // P3, P4 the list's corner on the screen
+  GUI_MSG_LIST_QUERY_ITEM_TEXT = 543,    // sent: P3 buffer, P4 its size
+  GUI_MSG_LIST_SELECTION_NOTICE = 2059,  // P3 chosen by the user
+  GUI_MSG_LIST_QUERY_TOGGLE = 2064,      // sent: P3 flag word; answer GUI_RESULT_LIST_FLAGS_IN_OUT to set the new one
+  GUI_MSG_LIST_NOTIFY_FLAGS = 2065,      // P3 new flag word
+  GUI_MSG_LIST_NOTIFY_CHOSEN = 2073,     // P3, P4 the list's corner on the screen
   GUI_MSG_LIST_NOTIFY_HOT = 2074,
 };
 inline constexpr uint64_t GUI_RESULT_LIST_FLAGS_IN_OUT = 0x8000000000008107;

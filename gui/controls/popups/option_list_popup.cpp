@@ -109,6 +109,8 @@ class OptionListPopup : public WindowWith<OPTION_LIST_POPUP_DATA> {
   // The owner may destroy the popup.
   uint64_t Report(uint32_t id, GUI_WORD p1, uint64_t offsetInRow = 0) const;
   void MoveMark(int32_t& mark, int32_t row) const;
+  // Repaints at once.
+  void OptionListPopupInvalidateRow(int32_t row) const;
 
   void HideAdvancedScreen() const;
   void RestoreAdvancedScreen() const;
@@ -240,10 +242,13 @@ GUI_RESULT OptionListPopup::SetRow(GUI_MESSAGE& message) const {
 void OptionListPopup::MoveMark(int32_t& mark, int32_t row) const {
   const int32_t previous = std::exchange(mark, row);
   if (previous == row || state_.RowHeight == 0) return;
-  for (const int32_t changed : {previous, row}) {
-    const GUI_RECT rect = RowRect(changed);
-    if (changed >= 0) WndInvalidate(&window_, &rect, /*now=*/true);
-  }
+  for (const int32_t changed : {previous, row}) OptionListPopupInvalidateRow(changed);
+}
+
+void OptionListPopup::OptionListPopupInvalidateRow(int32_t row) const {
+  if (row < 0) return;
+  const GUI_RECT rect = RowRect(row);
+  WndInvalidate(&window_, &rect, /*now=*/true);
 }
 
 GUI_RESULT OptionListPopup::Select(GUI_MESSAGE& message) const {

@@ -236,7 +236,7 @@ class OptionPopup : public WindowWith<OPTION_POPUP_DATA> {
     GUI_WINDOW* header =
         CtlCreateTextBlock(GUI_WND_OPTION_POPUP_HEADER, &window_, area.Left, top, area.Width(), height, state_.Header);
     ApplyLook(header, {.State = GUI_STATE_ALL, .Text = THEME_COLOR_TEXT});
-    if (header != nullptr) WndSendMessage(header, GUI_MSG_SET_ALIGN, GUI_ALIGN_CENTER | GUI_ALIGN_MIDDLE);
+    if (header != nullptr) WndSendMessage(header, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_CENTER | GUI_ALIGN_MIDDLE);
     return top + height;
   }
 

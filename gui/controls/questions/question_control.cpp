@@ -477,8 +477,8 @@ GUI_RESULT QuestionControlProc(GUI_MESSAGE& message) {
     case GUI_MSG_NOTIFY_CLICKED:
     case GUI_MSG_NOTIFY_SELECTION:
     case GUI_MSG_NOTIFY_FOCUS:
-    case GUI_MSG_LIST_NOTIFY_SELECTED: return OnEditorNotification(control, message);
-    case GUI_MSG_QUESTION_SET_CALLBACK: return control.SetCallback(message);
+    case GUI_MSG_LIST_SELECTION_NOTICE: return OnEditorNotification(control, message);
+    case GUI_MSG_QUESTION_SET_CHANGE_HOOK: return control.SetCallback(message);
     case GUI_MSG_QUESTION_FILL_EDITOR: return control.FillEditor();
     case GUI_MSG_POPUP_LIST_CLOSED: return control.PopupListClosed();
     default: return GUI_RESULT_PASS_TO_BASE;

@@ -12,8 +12,8 @@
 inline constexpr uint32_t GUI_WND_QUESTION_EDITOR = 0x99887766;
 
 enum GUI_QUESTION_MESSAGE : uint32_t {
-  GUI_MSG_QUESTION_SET_CALLBACK = 0x19500,  // P1 QUESTION_CHANGE_ROUTINE, P2 its context
-  GUI_MSG_QUESTION_FILL_EDITOR = 0x19501,   // the editor takes the whole control, and the prompt is not painted
+  GUI_MSG_QUESTION_SET_CHANGE_HOOK = 0x19500,  // P1 QUESTION_CHANGE_ROUTINE, P2 its context
+  GUI_MSG_QUESTION_FILL_EDITOR = 0x19501,      // the editor takes the whole control, and the prompt is not painted
 };
 
 // Called after each change of the value.

@@ -11,7 +11,7 @@ constexpr size_t kMaxCellLength = kRowCellSize - 2;
 
 }  // namespace
 
-void PageRowSetCellText(int32_t index, QUESTION_ROW_CELLS* cells, const char16_t* text, uint32_t flags) {
+void PageRowSetCellText(int32_t index, QUESTION_ROW_STATE* cells, const char16_t* text, uint32_t flags) {
   if (index < 0 || index >= cells->CellCount || index >= kRowMaxCells) return;
   if (text == nullptr || cells->Texts == nullptr) return;
 
@@ -22,7 +22,7 @@ void PageRowSetCellText(int32_t index, QUESTION_ROW_CELLS* cells, const char16_t
   cells->Changed = true;
 }
 
-void GuiSetCellFromEngineString(int32_t index, QUESTION_ROW_CELLS* cells, EFI_HII_HANDLE handle, uint16_t stringId,
+void GuiSetCellFromEngineString(int32_t index, QUESTION_ROW_STATE* cells, EFI_HII_HANDLE handle, uint16_t stringId,
                                 uint32_t flags) {
   const PoolPtr<char16_t> fetched = FormFetchString(handle, stringId);
   if (!fetched) return;

@@ -38,7 +38,7 @@ constexpr ENGINE_CONTROL_TYPE RowCellType(uint32_t flags) {
 using ROW_CELL_TEXT = char16_t[kRowCellSize];
 
 // Also the whole state of a GUI_CLASS_QUESTION_ROW window.
-struct QUESTION_ROW_CELLS {
+struct QUESTION_ROW_STATE {
   static constexpr uint16_t kClass = GUI_CLASS_QUESTION_ROW;
 
   int32_t CellCount;
@@ -63,6 +63,6 @@ inline constexpr size_t kRowFirstHintStop = 3;
 inline constexpr size_t kRowHintColumnCount = 7;
 
 // Both ignore an index outside the cell count and a missing text, and raise Changed only for a real difference.
-void PageRowSetCellText(int32_t index, QUESTION_ROW_CELLS* cells, const char16_t* text, uint32_t flags);
-void GuiSetCellFromEngineString(int32_t index, QUESTION_ROW_CELLS* cells, EFI_HII_HANDLE handle, uint16_t stringId,
+void PageRowSetCellText(int32_t index, QUESTION_ROW_STATE* cells, const char16_t* text, uint32_t flags);
+void GuiSetCellFromEngineString(int32_t index, QUESTION_ROW_STATE* cells, EFI_HII_HANDLE handle, uint16_t stringId,
                                 uint32_t flags);

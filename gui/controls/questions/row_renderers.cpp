@@ -82,7 +82,7 @@ class Parts {
 
 class RowRenderer {
  public:
-  explicit RowRenderer(QUESTION_ROW_CELLS& cells)
+  explicit RowRenderer(QUESTION_ROW_STATE& cells)
       : cells_(cells), control_(*cells.Control), record_(control_.Record), promptId_(ControlValueId(&record_)) {}
 
   EFI_STATUS Render();
@@ -123,7 +123,7 @@ class RowRenderer {
   uint32_t LimitMark() const;
 
   const ENGINE_CONTROL_UTILITIES& utilities_ = *gEngine.Utilities;
-  QUESTION_ROW_CELLS& cells_;
+  QUESTION_ROW_STATE& cells_;
   ENGINE_CONTROL_OBJECT& control_;
   const ENGINE_CONTROL_RECORD& record_;
   uint16_t promptId_;
@@ -382,7 +382,7 @@ EFI_STATUS RowApplyControlCondition(const ENGINE_CONTROL_OBJECT* control, uint32
   }
 }
 
-EFI_STATUS RowRenderDispatch(GUI_WINDOW* row, QUESTION_ROW_CELLS* cells) {
+EFI_STATUS RowRenderDispatch(GUI_WINDOW* row, QUESTION_ROW_STATE* cells) {
   if (cells == nullptr || cells->Control == nullptr) return EFI_INVALID_PARAMETER;
   const EFI_STATUS status = RowRenderer(*cells).Render();
   if (std::exchange(cells->Changed, false)) WndInvalidate(row);

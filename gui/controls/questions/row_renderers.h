@@ -6,7 +6,7 @@
 #include "record/gui_window.h"
 
 // Invalidates the row when a cell has changed. An error means that the control is not to be shown.
-EFI_STATUS RowRenderDispatch(GUI_WINDOW* row, QUESTION_ROW_CELLS* cells);
+EFI_STATUS RowRenderDispatch(GUI_WINDOW* row, QUESTION_ROW_STATE* cells);
 
 // Marks the flag word of a greyed-out control; EFI_UNSUPPORTED for one that is suppressed or locked.
 EFI_STATUS RowApplyControlCondition(const ENGINE_CONTROL_OBJECT* control, uint32_t* flags);

@@ -12,8 +12,9 @@
 namespace {
 
 // Design pixels, by TAB_METRIC.
-constexpr GUI_BOX kModernMetrics[] = {{432, 108, 1256, 48}, {432, 184, 1256, 766}, {64, 184, 300, 800}};
-constexpr GUI_BOX kClassicMetrics[] = {{532, 172, 1324, 68}, {532, 240, 1324, 792}, {72, 172, 434, 860}};
+using TAB_METRICS = GUI_BOX[TAB_METRIC_COUNT];
+constexpr TAB_METRICS kModernMetrics = {{432, 108, 1256, 48}, {432, 184, 1256, 766}, {64, 184, 300, 800}};
+constexpr TAB_METRICS kClassicMetrics = {{532, 172, 1324, 68}, {532, 240, 1324, 792}, {72, 172, 434, 860}};
 constexpr GUI_SIZE kTabSize = {280, 46};
 constexpr int32_t kInset = 16;
 constexpr int32_t kModernArrowY = 800;
@@ -100,7 +101,7 @@ class TabPage : public WindowWith<TAB_PAGE_DATA> {
   }
 
   void CreateTab(int32_t index, int32_t x, int32_t y) const {
-    const GUI_RESULT answer = Send(GUI_MSG_TAB_GET_CAPTION, index);
+    const GUI_RESULT answer = Send(GUI_MSG_TAB_TITLE, index);
     const TextRef caption = answer != GUI_RESULT_NOT_ANSWERED ? answer.As<TextRef>() : nullptr;
     GUI_WINDOW* tab = CtlCreateImageButtonEx(GUI_WND_TAB_BASE + index, &window_, x, y, GfxScaleX(kTabSize.Width),
                                              GfxScaleY(kTabSize.Height), caption);
@@ -108,7 +109,7 @@ class TabPage : public WindowWith<TAB_PAGE_DATA> {
     tab->SubId = GUI_SUB_ID_PAGE_TAB;
     tab->SetFlags(GUI_FLAG_FOCUSABLE, false);
     CtlApplyButtonSkin(tab);
-    if (!gTheme.Modern) WndSendMessage(tab, GUI_MSG_SET_ALIGN, GUI_ALIGN_CENTER | GUI_ALIGN_TOP, 0);
+    if (!gTheme.Modern) WndSendMessage(tab, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_CENTER | GUI_ALIGN_TOP, 0);
     ApplyLooks(tab, gTheme.Modern ? kModernTab : kClassicTab);
     WndSetStateBorder(tab, GUI_STATE_ALL, 0, 0);
     WndSetText(tab, caption);

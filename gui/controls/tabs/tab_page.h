@@ -17,9 +17,9 @@ enum GUI_TAB_MESSAGE : uint32_t {
   GUI_MSG_TAB_SELECT = 2560,
   GUI_MSG_TAB_GET_CURRENT = 2564,
   // For the derived class to answer.
-  GUI_MSG_TAB_BODY_CLASS = 2561,   // the class of the side windows, if it is not GUI_CLASS_TAB_BODY
-  GUI_MSG_TAB_GET_CAPTION = 2562,  // P1 tab; answer a TextRef
-  GUI_MSG_TAB_PAINT_BODY = 2563,   // P1 id of the side window, P2 its GUI_PAINT_CONTEXT
+  GUI_MSG_TAB_BODY_CLASS = 2561,  // the class of the side windows, if it is not GUI_CLASS_TAB_BODY
+  GUI_MSG_TAB_TITLE = 2562,       // P1 tab; answer a TextRef
+  GUI_MSG_TAB_PAINT_BODY = 2563,  // P1 id of the side window, P2 its GUI_PAINT_CONTEXT
 };
 
 // To be filled in by the time GUI_MSG_CREATE reaches this class.
@@ -31,7 +31,7 @@ struct TAB_PAGE_DATA {
   int32_t Current = 0;
 };
 
-enum TAB_METRIC : uint32_t { TAB_METRIC_STRIP = 0, TAB_METRIC_BODY = 1, TAB_METRIC_SIDE = 2 };
+enum TAB_METRIC : uint32_t { TAB_METRIC_STRIP = 0, TAB_METRIC_BODY = 1, TAB_METRIC_SIDE = 2, TAB_METRIC_COUNT = 3 };
 
 // In design pixels, for the current theme.
 const GUI_BOX& CtlTabMetrics(TAB_METRIC index);

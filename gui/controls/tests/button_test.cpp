@@ -74,13 +74,13 @@ TEST(ImageButton, ReportsItsHoverValueAndOffersItsKeysToItsParent) {
     for (const GUI_MESSAGE& message : gui.Received(id)) values.push_back((message.*field).Raw);
     return values;
   };
-  gui.Send(button, GUI_MSG_IMAGE_BUTTON_SET_HOVER_VALUE, 77);
+  gui.Send(button, GUI_MSG_BUTTON_SET_NOTIFY_VALUE, 77);
   gui.Move(gui.CentreOf(button));
   gui.Move({900, 900});
   gui.Focus(button);
   gui.Focus(below);
   // The last from the button below, which has no hover value and gains the focus.
-  EXPECT_EQ(reports(GUI_MSG_NOTIFY_HOVER_VALUE, &GUI_MESSAGE::P1), (std::vector<uint64_t>{77, 0, 77, 0, 0}));
+  EXPECT_EQ(reports(GUI_MSG_BUTTON_HOVER_NOTICE, &GUI_MESSAGE::P1), (std::vector<uint64_t>{77, 0, 77, 0, 0}));
 
   // Unless the parent takes a key, it goes on as usual.
   gui.Send(button, GUI_MSG_IMAGE_BUTTON_SET_NAV_REPORT, true);

@@ -63,7 +63,7 @@ TEST(PictureButton, NoPressOrDragOutlivesItsWindow) {
 TEST(TextBlock, WrapsAFullBufferWithoutLosingText) {
   ControlBench gui;
   GUI_WINDOW* block = gui->CtlCreateTextBlock(kId, gui.Parent(), 100, 300, 60, 400, nullptr);
-  gui.Send(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
+  gui.Send(block, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
   gui->WndSetText(block, std::u16string(2000, u'W').c_str());
   std::u16string text = gui.StateOf<TEXT_BLOCK_DATA>(block).Text;
   EXPECT_GT(std::erase(text, u'\n'), 100);

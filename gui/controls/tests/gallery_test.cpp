@@ -70,7 +70,7 @@ class Gallery : public ControlBench {
     Send(progress, GUI_MSG_PROGRESS_SET_VALUE, 50);
 
     GUI_WINDOW* block = t.CtlCreateTextBlock(1, Parent(), X(1000), Y(560), X(260), Y(140), nullptr);
-    Send(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
+    Send(block, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
     t.WndSetText(block, u"A text block breaks its lines where they would not fit.");
     t.CtlCreateStaticPicture(1, Parent(), X(1000), Y(760), 0, 0, THEME_IMAGE_MESSAGE_INFORMATION);
     t.CtlCreatePictureButton(1, Parent(), X(1140), Y(760), 96, 96, THEME_IMAGE_DEVICE_DISK, nullptr);

@@ -19,7 +19,7 @@ TEST(ListBox, ScrollsByKeyThumbArrowTrackAndDrag) {
   const auto& state = gui.StateOf<LIST_BOX_DATA>(list);
   gui.Press(Key::End);
   gui.Press(Key::Enter);
-  EXPECT_EQ(gui.Reported(GUI_MSG_LIST_NOTIFY_SELECTED), Values{299});
+  EXPECT_EQ(gui.Reported(GUI_MSG_LIST_SELECTION_NOTICE), Values{299});
   EXPECT_EQ(state.Top, 290);
 
   const GUI_WINDOW* thumb = gui.Find(GUI_WND_SCROLL_THUMB);
@@ -112,8 +112,8 @@ TEST(ListBox, OnlyAPopupClosesOnAClickElsewhere) {
   open();
   gui.Click(u"Blue");
   EXPECT_EQ(gui.Find(7), nullptr);
-  ASSERT_EQ(gui.Received(GUI_MSG_LIST_NOTIFY_SELECTED).size(), 1);
-  EXPECT_EQ(gui.Received(GUI_MSG_LIST_NOTIFY_SELECTED)[0].P2, 2);
+  ASSERT_EQ(gui.Received(GUI_MSG_LIST_SELECTION_NOTICE).size(), 1);
+  EXPECT_EQ(gui.Received(GUI_MSG_LIST_SELECTION_NOTICE)[0].P2, 2);
   EXPECT_EQ(gui.Received(GUI_MSG_NOTIFY_CHILD_DESTROYED).size(), 2);
 }
 

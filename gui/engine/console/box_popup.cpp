@@ -34,7 +34,7 @@ class BoxPopup : public WindowWith<BoxPopupState> {
 
   void Destroy() { FreePool(std::exchange(state_.Text, nullptr)); }
 
-  void Paint(const GUI_MESSAGE& message) {
+  void ConsoleDrawBoxPopup(const GUI_MESSAGE& message) {
     GUI_PAINT_CONTEXT context;
     if (!WndBeginPaint(&message, &context)) return;
     GfxDrawSkin(&context, GuiGetStyleEntry(CurrentStyle().Background), nullptr);
@@ -65,7 +65,7 @@ GUI_RESULT ConsoleBoxPopupProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: popup.Create(); break;
     case GUI_MSG_DESTROY: popup.Destroy(); break;
-    case GUI_MSG_PAINT: popup.Paint(message); break;
+    case GUI_MSG_PAINT: popup.ConsoleDrawBoxPopup(message); break;
     // The base class would keep the caller's pointer.
     case GUI_MSG_SET_TEXT: popup.SetText(message.P1.As<TextRef>()); return message.Answer();
     case GUI_MSG_KEY: return message.AnswerAndPass(PassKeyToReader(message));

@@ -103,7 +103,7 @@ EFI_STATUS CursorGetButtonHook(CURSOR_SERVICE_PROTOCOL*, uint32_t* buttons) {
 void HookGraphics() {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* output = GraphicsOutput();
   gTakeOver.Graphics.Save(output);
-  output->Blt = IgnoreCall;
+  output->Blt = DummyGopNoOp;
   output->SetMode = GopSetModeRecorder;
   output->Mode = &gTakeOver.ClientMode;
   gTakeOver.GraphicsHooked = true;
@@ -119,8 +119,8 @@ void HookCursor() {
   CURSOR_SERVICE_PROTOCOL* cursor = CursorService();
   gTakeOver.Cursor.Save(cursor);
   if (cursor == nullptr) return;
-  cursor->Start = cursor->Stop = cursor->Refresh = cursor->Freeze = IgnoreCall;
-  cursor->Show = cursor->Hide = cursor->Redraw = IgnoreCall;
+  cursor->Start = cursor->Stop = cursor->Refresh = cursor->Freeze = DummyGopNoOp;
+  cursor->Show = cursor->Hide = cursor->Redraw = DummyGopNoOp;
   cursor->GetPosition = CursorGetStateHook;
   cursor->GetButtons = cursor->GetState = CursorGetButtonHook;
 }

@@ -10,7 +10,7 @@
 
 // Stands in for any protocol entry that is to do nothing.
 template <typename... Arguments>
-EFI_STATUS IgnoreCall(Arguments...) {
+EFI_STATUS DummyGopNoOp(Arguments...) {
   return EFI_SUCCESS;
 }
 

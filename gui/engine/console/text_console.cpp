@@ -83,7 +83,7 @@ EFI_STATUS ConsoleEnableCursor(Console*, bool visible) {
 constinit Console gConsole = {
     .Reset = ConsoleReset,
     .OutputString = ConsoleOutputString,
-    .TestString = IgnoreCall,
+    .TestString = DummyGopNoOp,
     .QueryMode = ConsoleQueryMode,
     .SetMode = ConsoleSetMode,
     .SetAttribute = ConsoleSetAttribute,

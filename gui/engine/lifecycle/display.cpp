@@ -50,8 +50,8 @@ EFI_STATUS QueryHeadlessMode(EFI_GRAPHICS_OUTPUT_PROTOCOL*, uint32_t mode, size_
 
 constinit EFI_GRAPHICS_OUTPUT_PROTOCOL gHeadlessOutput = {
     .QueryMode = QueryHeadlessMode,
-    .SetMode = IgnoreCall,
-    .Blt = IgnoreCall,
+    .SetMode = DummyGopNoOp,
+    .Blt = DummyGopNoOp,
     .Mode = &gHeadlessMode,
 };
 

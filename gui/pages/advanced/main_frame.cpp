@@ -205,7 +205,7 @@ class MainFrame : public WindowWith<MainFrameState> {
   }
 };
 
-GUI_RESULT MainFrameProc(GUI_MESSAGE& message) {
+GUI_RESULT AdvancedModeFrameProc(GUI_MESSAGE& message) {
   MainFrame frame(*message.Target);
   if (message.Id >= GUI_CMD_JOURNAL_RENDER && message.Id <= GUI_CMD_JOURNAL_POINTER) {
     return message.Answer(RunJournalCommand(message));
@@ -235,4 +235,4 @@ GUI_RESULT MainFrameProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kMainFrameClass = DefineClass<MainFrameState, GUI_CLASS_DEFAULT>(MainFrameProc);
+extern constexpr WindowClass kMainFrameClass = DefineClass<MainFrameState, GUI_CLASS_DEFAULT>(AdvancedModeFrameProc);

@@ -54,7 +54,7 @@ void CreateLightingButton(GUI_WINDOW& screen) {
 void SwitchToAdvancedMode() {
   const ReentryGuard guard{GUI_WND_EASY_MODE_SWITCH};
   if (!guard) return;
-  WndSendToDescendants(gWindows.Desktop, GUI_MSG_DIALOG_CLOSE);
+  WndSendToDescendants(gWindows.Desktop, GUI_MSG_CLOSE_DIALOG);
   SwitchSetupMode(/*advanced=*/true);
   if (UI_SETTINGS_RECORD* settings = UiSettings()) {
     settings->Flags &= ~UI_SETTINGS_ADVANCED_MODE;

@@ -21,7 +21,7 @@ GUI_POINT FollowSlope(GUI_POINT from, int32_t temperature, int32_t slope) {
 
 }  // namespace
 
-GUI_POINT PointLimits::Clamp(GUI_POINT point) const {
+GUI_POINT PointLimits::FanClampPoint(GUI_POINT point) const {
   return {std::max(Lowest.X, std::min(point.X, Highest.X)), std::max(Lowest.Y, std::min(point.Y, Highest.Y))};
 }
 
@@ -60,14 +60,14 @@ void ChartCurve::StoreInto(FAN_CURVE_MODEL& model) const {
   model.FirstDuty = Points[1].Y;
   for (int32_t k = 0; k < model.PointCount; ++k) {
     if (k + 1 <= FullSpeedIndex()) {
-      model.Points[k] = {Points[k + 1].X, Points[k + 1].Y, Slope(k + 1)};
+      model.Points[k] = {Points[k + 1].X, Points[k + 1].Y, FanSegmentSlope(k + 1)};
     } else {
       model.Points[k] = {model.FullSpeedTemperature, kFanFullDuty, 0};
     }
   }
 }
 
-int32_t ChartCurve::Slope(int32_t index) const {
+int32_t ChartCurve::FanSegmentSlope(int32_t index) const {
   if (Steps) return 0;
   const GUI_POINT from = Points[index];
   const GUI_POINT to = Points[index + 1];
@@ -81,7 +81,7 @@ PointLimits ChartCurve::LimitsOf(int32_t index) const {
 }
 
 void ChartCurve::Set(int32_t index, GUI_POINT wanted) {
-  Points[index] = LimitsOf(index).Clamp(wanted);
+  Points[index] = LimitsOf(index).FanClampPoint(wanted);
   Points[Count - 1] = Points[FullSpeedIndex()];
 }
 
@@ -93,19 +93,20 @@ void ChartCurve::Move(int32_t index, GUI_POINT wanted) {
 
 void ChartCurve::KeepSteepening(int32_t index) {
   // A falling segment counts as the steepest of all.
-  const auto slope = [this](int32_t from) { return static_cast<uint32_t>(Slope(from)); };
+  const auto slope = [this](int32_t from) { return static_cast<uint32_t>(FanSegmentSlope(from)); };
   const auto shift = [this](int32_t k, int32_t by) { Points[k].Y = std::clamp(Points[k].Y + by, 0, kFanFullDuty); };
   const GUI_POINT moved = Points[index];
 
   if (index > 2 && slope(index - 1) < slope(index - 2)) {
     const GUI_POINT previous = Points[index - 1];
-    const int32_t by = moved.Y - Rise(moved.X - previous.X, Slope(index - 2)) - previous.Y;
+    const int32_t by = moved.Y - Rise(moved.X - previous.X, FanSegmentSlope(index - 2)) - previous.Y;
     for (int32_t k = index - 1; k >= 1; --k) shift(k, by);
   }
 
   const bool flatterThanBefore = slope(index) < slope(index - 1);
   if (!flatterThanBefore && (index >= FullSpeedIndex() || slope(index) <= slope(index + 1))) return;
   const GUI_POINT next = Points[index + 1];
-  const int32_t by = moved.Y + Rise(next.X - moved.X, Slope(flatterThanBefore ? index - 1 : index + 1)) - next.Y;
+  const int32_t by =
+      moved.Y + Rise(next.X - moved.X, FanSegmentSlope(flatterThanBefore ? index - 1 : index + 1)) - next.Y;
   for (int32_t k = index + 1; k < Count - 1 && Points[k].Y < kFanFullDuty; ++k) shift(k, by);
 }

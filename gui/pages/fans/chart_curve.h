@@ -16,7 +16,7 @@ struct PointLimits {
   GUI_POINT Highest;
 
   // Where the limits cross, the lower one holds.
-  GUI_POINT Clamp(GUI_POINT point) const;
+  GUI_POINT FanClampPoint(GUI_POINT point) const;
 };
 
 // Point 0 is where the fan starts. Then come the fan's own points, the full-speed point, and a copy that ends the
@@ -30,7 +30,7 @@ struct ChartCurve {
   int32_t FullSpeedIndex() const { return Count - 2; }
   bool IsMovable(int32_t index) const { return index >= 0 && index <= FullSpeedIndex(); }
   // Of the segment that leaves the point.
-  int32_t Slope(int32_t index) const;
+  int32_t FanSegmentSlope(int32_t index) const;
   PointLimits LimitsOf(int32_t index) const;
 
   // Takes a movable point as near to `wanted` as its neighbours allow, and bends the rest to follow.

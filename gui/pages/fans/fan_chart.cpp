@@ -91,7 +91,7 @@ class FanChart : public WindowWith<FAN_CHART_STATE> {
 
   void Click(uint32_t button) {
     if (button == GUI_WND_FAN_SMOOTH_BUTTON) {
-      if (!state_.Smooth.Spans(Curve())) state_.Smooth.Span(Curve());
+      PlaceFanSmoothingHandles();
       ShowFanSmoothing(true);
       WndSetFocus(Find(GUI_WND_FAN_SMOOTH_HANDLE));
     } else if (button == GUI_WND_FAN_SMOOTH_APPLY || button == GUI_WND_FAN_SMOOTH_CANCEL) {
@@ -99,6 +99,11 @@ class FanChart : public WindowWith<FAN_CHART_STATE> {
       ShowFanSmoothing(false);
       WndSetFocus(Find(GUI_WND_FAN_SMOOTH_BUTTON));
     }
+  }
+
+  // Control points the user has moved stay where they are while the curve's ends have not moved.
+  void PlaceFanSmoothingHandles() {
+    if (!state_.Smooth.Spans(Curve())) state_.Smooth.Span(Curve());
   }
 
   EFI_STATUS ApplyFanPointEdits(uint32_t edit) {
@@ -243,7 +248,7 @@ class FanChart : public WindowWith<FAN_CHART_STATE> {
   }
 };
 
-GUI_RESULT FanChartProc(GUI_MESSAGE& message) {
+GUI_RESULT FanCurveChartProc(GUI_MESSAGE& message) {
   FanChart chart(*message.Target);
   const FAN_CHART_STATE& state = StateOf<FAN_CHART_STATE>(*message.Target);
   switch (message.Id) {
@@ -272,16 +277,18 @@ GUI_RESULT FanChartProc(GUI_MESSAGE& message) {
   return GUI_RESULT_PASS_TO_BASE;
 }
 
-GUI_RESULT InheritEverything(GUI_MESSAGE& /*message*/) { return GUI_RESULT_PASS_TO_BASE; }
+// The table of edits has taken the place of the point editor and its spin boxes. Their ids stay registered for plug-ins
+// to derive from, and hand everything to their bases.
+GUI_RESULT FanPointEditorProc(GUI_MESSAGE& /*message*/) { return GUI_RESULT_PASS_TO_BASE; }
+GUI_RESULT SpinBoxProc(GUI_MESSAGE& /*message*/) { return GUI_RESULT_PASS_TO_BASE; }
 
 }  // namespace
 
-extern constexpr WindowClass kFanChartClass = DefineClass<FAN_CHART_STATE, GUI_CLASS_DEFAULT>(FanChartProc);
+extern constexpr WindowClass kFanChartClass = DefineClass<FAN_CHART_STATE, GUI_CLASS_DEFAULT>(FanCurveChartProc);
 
-// The table of edits has taken the place of these two. Their ids stay registered for plug-ins to derive from.
 extern constexpr WindowClass kFanPointEditorClass =
-    DefineClass<GUI_CLASS_FAN_POINT_EDITOR, GUI_CLASS_DIALOG>(InheritEverything);
-extern constexpr WindowClass kSpinBoxClass = DefineClass<GUI_CLASS_SPIN_BOX, GUI_CLASS_DEFAULT>(InheritEverything);
+    DefineClass<GUI_CLASS_FAN_POINT_EDITOR, GUI_CLASS_DIALOG>(FanPointEditorProc);
+extern constexpr WindowClass kSpinBoxClass = DefineClass<GUI_CLASS_SPIN_BOX, GUI_CLASS_DEFAULT>(SpinBoxProc);
 
 int32_t FanChartGap() { return GfxScaleY(kGap); }
 

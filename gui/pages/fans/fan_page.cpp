@@ -102,7 +102,11 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
       state_.Fans[i] = Fan::OfForm(list.FormIds[i]);
       state_.Titles[i] = FormGetPageTitle(list.FormIds[i], /*asText=*/false);
     }
+    LayoutFanPage(list);
+  }
 
+  // The first fan's panel follows from the tab list's first selection.
+  void LayoutFanPage(const FAN_LIST_RECORD& list) const {
     CreateTabList();
     CreateButton(GUI_WND_FAN_TUNE_ALL, layout_.TuneAll, STR_TUNE_ALL);
     CreateButton(GUI_WND_FAN_LOAD_PROFILE, layout_.Load, STR_LOAD_FAN_PROFILE);
@@ -357,7 +361,7 @@ GUI_RESULT FanPageProc(GUI_MESSAGE& message) {
     case GUI_MSG_PAINT: page.Paint(message); return GUI_RESULT_HANDLED;
     case GUI_MSG_NOTIFY_CLICKED: page.FanPageCommand(message.P1.U32()); break;
     case GUI_MSG_NOTIFY_SELECTION:
-    case GUI_MSG_LIST_NOTIFY_SELECTED: page.FanPageSelectionChanged(message.P1.U32(), message.P2); break;
+    case GUI_MSG_LIST_SELECTION_NOTICE: page.FanPageSelectionChanged(message.P1.U32(), message.P2); break;
     case GUI_MSG_NOTIFY_DATA_CHANGED:
       if (message.P1 == GUI_WND_FAN_QUESTION + uint32_t{FAN_QUESTION_SPEED})
         page.RememberFlowDisplay(message.P2.Bool());

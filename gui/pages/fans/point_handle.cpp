@@ -102,12 +102,12 @@ class PointHandle : public WindowWith<HandleState> {
       if (GetMicroseconds() < state_.NextMove) return;
       state_.NextMove = GetMicroseconds() + kLargeScreenMovePauseUs;
     }
-    FollowPointer();
+    FanHandleDragPosition();
   }
 
   void EndDrag() const {
     if (!state_.Dragging) return;
-    FollowPointer();  // the last move may have been skipped
+    FanHandleDragPosition();  // the last move may have been skipped
     StopDragging();
     WndSetPointerShape(GUI_POINTER_HAND);
     Place();
@@ -138,7 +138,7 @@ class PointHandle : public WindowWith<HandleState> {
   }
 
   // Pixels convert to a point by rounding down, so a mere click must not count as a move.
-  void FollowPointer() const {
+  void FanHandleDragPosition() const {
     const GUI_POINT pointer = WndScreenToClientPoint(Chart(), WndGetPointerPosition());
     if (!state_.Moved && pointer == window_.Rect.Centre()) return;
     state_.Moved = true;
@@ -148,7 +148,7 @@ class PointHandle : public WindowWith<HandleState> {
   }
 };
 
-GUI_RESULT PointHandleProc(GUI_MESSAGE& message) {
+GUI_RESULT FanPointHandleProc(GUI_MESSAGE& message) {
   const PointHandle handle(*message.Target);
   switch (message.Id) {
     case GUI_MSG_CREATE: WndPostId(message.Target, GUI_MSG_FAN_HANDLE_PLACE); break;
@@ -172,7 +172,7 @@ GUI_RESULT PointHandleProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kFanPointHandleClass = DefineClass<HandleState, GUI_CLASS_DEFAULT>(PointHandleProc);
+extern constexpr WindowClass kFanPointHandleClass = DefineClass<HandleState, GUI_CLASS_DEFAULT>(FanPointHandleProc);
 
 GUI_WINDOW* CreateFanPointHandle(uint32_t id, GUI_WINDOW* chart) {
   const int32_t size = GfxScaleY(kHandleSize) | 1;  // so that it has a centre pixel

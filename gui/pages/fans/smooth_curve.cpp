@@ -9,8 +9,8 @@ constexpr PointLimits kWholeChart = {{0, 0}, {kFanMaxTemperature, kFanFullDuty}}
 }  // namespace
 
 void SmoothCurve::Span(const ChartCurve& curve) {
-  const GUI_POINT first = kWholeChart.Clamp(curve.Points[1]);
-  const GUI_POINT last = PointLimits{first, kWholeChart.Highest}.Clamp(curve.Points[curve.FullSpeedIndex()]);
+  const GUI_POINT first = kWholeChart.FanClampPoint(curve.Points[1]);
+  const GUI_POINT last = PointLimits{first, kWholeChart.Highest}.FanClampPoint(curve.Points[curve.FullSpeedIndex()]);
   for (int32_t i = 0; i < kLast; ++i) {
     Controls[i] = {first.X + i * ((last.X - first.X) / kLast), first.Y + i * ((last.Y - first.Y) / kLast)};
   }
@@ -26,7 +26,7 @@ void SmoothCurve::Move(int32_t index, GUI_POINT wanted) {
   PointLimits limits = kWholeChart;
   if (index == 0) limits.Highest = {Controls[kLast].X - kLeastDistance, Controls[kLast].Y - kLeastDistance};
   if (index == kLast) limits.Lowest = {Controls[0].X + kLeastDistance, kFanFullDuty - 1};
-  Controls[index] = kWholeChart.Clamp(limits.Clamp(wanted));
+  Controls[index] = kWholeChart.FanClampPoint(limits.FanClampPoint(wanted));
 }
 
 GUI_POINT SmoothCurve::Sample(int32_t number, int32_t count) const {

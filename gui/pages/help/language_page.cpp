@@ -75,9 +75,9 @@ class LanguagePage : public WindowWith<LANGUAGE_PAGE_STATE> {
                                                 kButtonPitch.Width - 1, kButtonPitch.Height - 1, welcome);
     if (button == nullptr) return;
     ApplyLooks(button, kButtonLooks);
-    WndSendMessage(button, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT | GUI_ALIGN_MIDDLE, GUI_ALIGN_KEEP);
-    WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_OFFSET, 12, 16);
-    WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_HOVER_VALUE, language);
+    WndSendMessage(button, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_LEFT | GUI_ALIGN_MIDDLE, GUI_ALIGN_KEEP);
+    WndSendMessage(button, GUI_MSG_BUTTON_SET_OFFSET, 12, 16);
+    WndSendMessage(button, GUI_MSG_BUTTON_SET_NOTIFY_VALUE, language);
   }
 };
 
@@ -90,7 +90,7 @@ GUI_RESULT LanguagePageProc(GUI_MESSAGE& message) {
     case GUI_MSG_POINTER_ENTER: WndSetPointerShape(GUI_POINTER_ARROW); return message.Answer();
     case GUI_MSG_BUTTON1_DOWN: return message.Answer();
     case GUI_MSG_NOTIFY_CLICKED: return page.Clicked(message);
-    case GUI_MSG_NOTIFY_HOVER_VALUE: page.Show(message.P1.U32()); break;
+    case GUI_MSG_BUTTON_HOVER_NOTICE: page.Show(message.P1.U32()); break;
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

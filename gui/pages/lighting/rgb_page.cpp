@@ -99,7 +99,7 @@ class RgbPage : public WindowWith<RGB_PAGE_DATA> {
  public:
   using WindowWith::WindowWith;
 
-  void Layout() const {
+  void LayoutRgbPage() const {
     uint32_t screenWidth = 0;
     uint32_t screenHeight = 0;
     GuiGetScreenResolution(&screenWidth, &screenHeight);
@@ -124,7 +124,7 @@ class RgbPage : public WindowWith<RGB_PAGE_DATA> {
     CreatePicker();
   }
 
-  void Paint(GUI_MESSAGE& message) const {
+  void PaintRgbPage(GUI_MESSAGE& message) const {
     if (GUI_PAINT_CONTEXT context; WndBeginPaint(&message, &context)) {
       PaintSection(context, Section(kColorSection), STR_LED_COLOR, /*ruled=*/true);
       PaintSection(context, Section(kEffectSection), TextRef(state_.EffectTitle), /*ruled=*/false);
@@ -329,9 +329,9 @@ GUI_RESULT RgbLightingPageProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE:
       WndCallBaseClass(GUI_CLASS_RGB_PAGE, &message);
-      page.Layout();
+      page.LayoutRgbPage();
       return GUI_RESULT_HANDLED;
-    case GUI_MSG_PAINT: page.Paint(message); return message.Answer();
+    case GUI_MSG_PAINT: page.PaintRgbPage(message); return message.Answer();
     case GUI_MSG_NOTIFY_SELECTION: page.Notified(message.P1.U32(), message.P2); break;
     case GUI_MSG_NOTIFY_DRAG_BEGIN: page.DragBegan(); break;
     case GUI_MSG_NOTIFY_DRAG_END: page.DragEnded(); break;

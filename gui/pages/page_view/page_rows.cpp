@@ -70,7 +70,7 @@ void PageList::AddRows(uint32_t controlIndex, FOCUS_KEY wanted) {
     GUI_WINDOW* row = WndCreate(QuestionRowId(controlIndex, line), &window_, x, index * state_.RowHeight,
                                 Width() - 2 * x - state_.ScrollBarWidth, state_.RowHeight, nullptr,
                                 CanTakeFocus(control) ? GUI_FLAG_FOCUSABLE : 0, GUI_CLASS_QUESTION_ROW,
-                                CreateData(QUESTION_ROW_CELLS{.Line = static_cast<int32_t>(line), .Control = control}));
+                                CreateData(QUESTION_ROW_STATE{.Line = static_cast<int32_t>(line), .Control = control}));
     if (row == nullptr) return;
     state_.Table->Rows[state_.RowCount++] = row;
 

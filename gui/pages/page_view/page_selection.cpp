@@ -10,7 +10,7 @@ namespace {
 
 constexpr int32_t kNone = PAGE_LIST_STATE::kNone;
 
-ENGINE_CONTROL_OBJECT* ControlOf(GUI_WINDOW& row) { return StateOf<QUESTION_ROW_CELLS>(row).Control; }
+ENGINE_CONTROL_OBJECT* ControlOf(GUI_WINDOW& row) { return StateOf<QUESTION_ROW_STATE>(row).Control; }
 
 }  // namespace
 

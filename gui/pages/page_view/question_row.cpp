@@ -55,7 +55,7 @@ void BindExecAction(ENGINE_CONTROL_OBJECT& control) {
   control.RoutineArgument = action->Argument != 0 ? action->Argument : ENGINE_EXEC_REF::kTag;
 }
 
-class QuestionRow : public WindowWith<QUESTION_ROW_CELLS> {
+class QuestionRow : public WindowWith<QUESTION_ROW_STATE> {
  public:
   using WindowWith::WindowWith;
 
@@ -207,4 +207,4 @@ GUI_RESULT QuestionRowProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kQuestionRowClass = DefineClass<QUESTION_ROW_CELLS, GUI_CLASS_DEFAULT>(QuestionRowProc);
+extern constexpr WindowClass kQuestionRowClass = DefineClass<QUESTION_ROW_STATE, GUI_CLASS_DEFAULT>(QuestionRowProc);

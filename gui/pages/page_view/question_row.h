@@ -1,5 +1,5 @@
 // GUI_CLASS_QUESTION_ROW: one line of a page list. It shows one of the engine's controls and hands keys to it. Its
-// state is a QUESTION_ROW_CELLS, whose control turns null when the engine releases it before the list is rebuilt.
+// state is a QUESTION_ROW_STATE, whose control turns null when the engine releases it before the list is rebuilt.
 #pragma once
 
 #include <cstdint>

@@ -64,7 +64,7 @@ constexpr ColourSwatch kColours[] = {
 
 int32_t ColumnX(uint32_t column) { return GfxScaleX(kRowColumnUnit * static_cast<int32_t>(column)); }
 
-class RowPainter : public WindowWith<QUESTION_ROW_CELLS> {
+class RowPainter : public WindowWith<QUESTION_ROW_STATE> {
  public:
   explicit RowPainter(GUI_PAINT_CONTEXT& context) : WindowWith(*context.Window), context_(context) {}
 

@@ -63,7 +63,7 @@ int32_t FillQuickAccessPanel(GUI_WINDOW& window, GUI_SIZE cell, const GUI_RECT& 
     const bool steersFan =
         static_cast<int64_t>(EngineCheck(ENGINE_CHECK_QUICK_ACCESS_ITEM, keys[i] & kFormKeyPromptMask)) >= 0;
     if (control != nullptr && steersFan)
-      WndSendMessage(control, GUI_MSG_QUESTION_SET_CALLBACK, &FanQuestionChangedHook, FormKeyFormId(keys[i]));
+      WndSendMessage(control, GUI_MSG_QUESTION_SET_CHANGE_HOOK, &FanQuestionChangedHook, FormKeyFormId(keys[i]));
     ++count;
     at.X += cell.Width + GfxScaleX(kGap);
     if (at.X >= area.Right) at = {area.Left, at.Y + cell.Height + GfxScaleX(kGap)};

@@ -236,9 +236,9 @@ class OptionSearch : public WindowWith<OptionSearchState> {
         WndSendMessage4(block, GUI_MSG_SET_STATE_BORDER, GUI_STATE_ALL, 1, GuiGetThemeColor(THEME_COLOR_SEPARATOR),
                         GUI_BORDER_UNDERLINE);
         break;
-      case TextKind::Count: WndSendMessage(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_RIGHT); break;
+      case TextKind::Count: WndSendMessage(block, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_RIGHT); break;
       case TextKind::Paragraph:
-        WndSendMessage3(block, GUI_MSG_SET_ALIGN, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
+        WndSendMessage3(block, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
         break;
     }
     if (text.Icon != 0) WndSetStateIcon(block, GUI_STATE_ALL, text.Icon);
@@ -307,7 +307,7 @@ class OptionSearch : public WindowWith<OptionSearchState> {
   }
 };
 
-GUI_RESULT OptionSearchProc(GUI_MESSAGE& message) {
+GUI_RESULT OptionSearchDialogProc(GUI_MESSAGE& message) {
   OptionSearch search(*message.Target);
   if (message.Id != GUI_MSG_CREATE && !search.IsReady()) return GUI_RESULT_PASS_TO_BASE;
   const bool shown = gWindows.CurrentPage == message.Target;
@@ -342,4 +342,5 @@ GUI_RESULT OptionSearchProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kOptionSearchClass = DefineClass<OptionSearchState, GUI_CLASS_PAGE>(OptionSearchProc);
+extern constexpr WindowClass kOptionSearchClass =
+    DefineClass<OptionSearchState, GUI_CLASS_PAGE>(OptionSearchDialogProc);

@@ -141,7 +141,7 @@ GUI_RESULT DateTimeEditorProc(GUI_MESSAGE& message) {
     case GUI_MSG_CREATE: editor.Create(); break;
     case GUI_MSG_DESTROY: editor.Destroy(); break;
     case GUI_MSG_TIMER: editor.ShowClock(); break;
-    case GUI_MSG_LIST_NOTIFY_SELECTED: editor.Chosen(message.P1.U32(), message.P2.Int()); break;
+    case GUI_MSG_LIST_SELECTION_NOTICE: editor.Chosen(message.P1.U32(), message.P2.Int()); break;
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

@@ -59,8 +59,8 @@ void CreateLanguageButton(GUI_WINDOW* desktop, int32_t x) {
       CreateHeaderButton(GUI_CMD_HEADER_LANGUAGE, desktop, box, GetLanguageLabel(), GUI_SUB_ID_HEADER_LANGUAGE);
   if (button == nullptr) return;
   ApplyLooks(button, kLanguageLooks);
-  WndSendMessage(button, GUI_MSG_SET_ALIGN, GUI_ALIGN_TOGETHER, GUI_ALIGN_TOGETHER);
-  WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_OFFSET, GfxScaleX(kLanguageContentX), 0);
+  WndSendMessage(button, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_TOGETHER, GUI_ALIGN_TOGETHER);
+  WndSendMessage(button, GUI_MSG_BUTTON_SET_OFFSET, GfxScaleX(kLanguageContentX), 0);
 }
 
 std::string_view CurrentLanguageCode() {

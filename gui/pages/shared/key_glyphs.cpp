@@ -27,7 +27,7 @@ uint32_t ShowGlyph(GUI_WINDOW& button, uint32_t keyImage) {
   const uint32_t index = offset < THEME_KEY_GLYPH_COUNT ? offset : 0;
   StateOf<IMAGE_BUTTON_DATA>(button).KeyIndex = static_cast<int8_t>(index);
   WndSetStateIcon(&button, GUI_STATE_ALL, keyImage);
-  WndSendMessage(&button, GUI_MSG_SET_ALIGN, GUI_ALIGN_TOGETHER, GUI_ALIGN_TOGETHER);
+  WndSendMessage(&button, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_TOGETHER, GUI_ALIGN_TOGETHER);
   return index;
 }
 

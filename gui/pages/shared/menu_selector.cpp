@@ -126,7 +126,7 @@ GUI_WINDOW* CreateSelectorButton(uint32_t id, GUI_WINDOW* selector, TextRef capt
   button->Styles[GUI_STATE_SELECTED].Border = underline;
   button->Styles[GUI_STATE_FOCUSED].Border = underline;
   ApplyLooks(button, kItemLooks);
-  WndSendMessage(button, GUI_MSG_SET_ALIGN, GUI_ALIGN_TOGETHER, GUI_ALIGN_TOGETHER);
+  WndSendMessage(button, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_TOGETHER, GUI_ALIGN_TOGETHER);
   WndSendMessage(button, GUI_MSG_BUTTON_SET_CHECKED, checked);
   return button;
 }

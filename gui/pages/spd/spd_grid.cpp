@@ -42,7 +42,7 @@ GUI_RECT CellRect(const SPD_PAGE_STATE& state, uint64_t column, uint64_t row) {
 }
 
 // Even rows in the low half of the theme's pair, odd rows in the high half.
-void PaintRowBands(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state) {
+void SpdGridRowBand(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state) {
   const uint64_t pair = GuiGetThemeMetric(THEME_METRIC_ROW_STRIPES, 0);
   if (pair == 0) return;
   for (uint64_t row = 0; row < state.FieldCount; ++row)
@@ -90,7 +90,7 @@ GUI_RESULT SpdGridProc(GUI_MESSAGE& message) {
     }
     case GUI_MSG_NOTIFY_CLICKED:
     case GUI_MSG_NOTIFY_SELECTION:
-    case GUI_MSG_LIST_NOTIFY_SELECTED:
+    case GUI_MSG_LIST_SELECTION_NOTICE:
       if (grid.Parent != nullptr) WndForwardMessage(grid.Parent, &message);
       return message.Answer();
     default: return GUI_RESULT_PASS_TO_BASE;
@@ -102,7 +102,7 @@ GUI_RESULT SpdGridProc(GUI_MESSAGE& message) {
 extern constexpr WindowClass kSpdGridClass = DefineClass<GUI_CLASS_SPD_GRID, GUI_CLASS_DEFAULT>(SpdGridProc);
 
 void PaintSpdFieldNames(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state) {
-  PaintRowBands(grid, painter, state);
+  SpdGridRowBand(grid, painter, state);
   const Look look = LookOf(grid.Styles[GUI_STATE_NORMAL]);
   const Focus focus = FocusOf(state);
   painter.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
@@ -134,7 +134,7 @@ void PaintSpdColumnTitles(const GUI_WINDOW& grid, PagePainter& painter, const SP
 }
 
 void PaintSpdReferenceColumns(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state) {
-  PaintRowBands(grid, painter, state);
+  SpdGridRowBand(grid, painter, state);
   const Focus focus = FocusOf(state);
   for (uint64_t column = 0; column < state.ProfileCount; ++column) {
     const SPD_PROFILE_RECORD& profile = state.Profiles[column];

@@ -283,7 +283,7 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
   }
 };
 
-GUI_RESULT SpdInfoProc(GUI_MESSAGE& message) {
+GUI_RESULT SpdInfoWindowProc(GUI_MESSAGE& message) {
   SpdInfo info(*message.Target);
   switch (message.Id) {
     case GUI_MSG_CREATE:
@@ -309,4 +309,4 @@ GUI_RESULT SpdInfoProc(GUI_MESSAGE& message) {
 
 }  // namespace
 
-extern constexpr WindowClass kSpdInfoClass = DefineClass<SPD_INFO_STATE, GUI_CLASS_DIALOG>(SpdInfoProc);
+extern constexpr WindowClass kSpdInfoClass = DefineClass<SPD_INFO_STATE, GUI_CLASS_DIALOG>(SpdInfoWindowProc);

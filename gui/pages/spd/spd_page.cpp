@@ -83,6 +83,10 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     CallBase(message);
     state_.FieldCount = std::min<uint64_t>(state_.FieldCount, SPD_MOST_FIELDS);
     if (state_.Service == nullptr) return;
+    BuildSpdGrid();
+  }
+
+  void BuildSpdGrid() {
     if (IsError(CopyRecords())) return Destroy();
     CreateGrids();
     CreateScrollBars();
@@ -362,7 +366,7 @@ GUI_RESULT SpdSetupPageProc(GUI_MESSAGE& message) {
     case GUI_MSG_NOTIFY_CLICKED: page.Clicked(message.P1.U32()); break;
     case GUI_MSG_NOTIFY_SELECTION: page.SelectionChanged(message.P1.U32(), message.P2.Int()); break;
     case GUI_MSG_NOTIFY_CHILD_FOCUSED: WndMarkDirty(message.Target); break;
-    case GUI_MSG_LIST_NOTIFY_SELECTED: page.SelectorChanged(message.P1.U32(), message.P2.Int()); break;
+    case GUI_MSG_LIST_SELECTION_NOTICE: page.SelectorChanged(message.P1.U32(), message.P2.Int()); break;
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

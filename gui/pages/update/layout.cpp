@@ -126,7 +126,7 @@ class Layout {
 
 bool IsAcceptableImageSize(uint64_t size) { return EngineCheck(ENGINE_CHECK_FILE_SIZE, size) == 0; }
 
-void BiosUpdatePage::CreateChildren() const {
+void BiosUpdatePage::LayoutBiosUpdatePage() const {
   const Layout layout(window_);
   StateOf<PAGE_DATA>(window_).DefaultFocus = layout.CreateTaskButton();
   layout.CreateBrowsers(state_.Texts->BrowsedPath);

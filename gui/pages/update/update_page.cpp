@@ -51,7 +51,7 @@ GUI_RESULT BiosUpdatePageProc(GUI_MESSAGE& message) {
     case GUI_MSG_UPDATE_AUTOSTART: page.AutoStart(); return message.Answer();
     case GUI_MSG_UPDATE_DONE: page.Done(); return message.Answer();
     case GUI_MSG_TAB_SELECT: return page.SelectTab(message);
-    case GUI_MSG_TAB_GET_CAPTION:
+    case GUI_MSG_TAB_TITLE:
       if (message.P1.U32() < kUpdateTabCount) return message.Answer(kTabTitles[message.P1.U32()]);
       break;
     case GUI_MSG_TAB_PAINT_BODY:
@@ -119,7 +119,7 @@ void BiosUpdatePage::Create() {
   StateOf<TAB_PAGE_DATA>(window_) = {.SideCount = kInfoPanelCount, .TabCount = kUpdateTabCount, .Current = kTaskTab};
   // The children are placed in the page's coordinates, which the base class has yet to set.
   window_.Rect = gWindows.Desktop->ClientRect();
-  CreateChildren();
+  LayoutBiosUpdatePage();
   Post(GUI_MSG_UPDATE_TAB_ORDER);
 }
 
@@ -257,7 +257,7 @@ GUI_RESULT BiosUpdatePage::Escape(GUI_MESSAGE& message) const {
 }
 
 void BiosUpdatePage::ScanToggled(bool scanning) const {
-  Tell(GUI_WND_UPDATE_FILE_MANAGER, scanning ? GUI_MSG_FILEMANAGER_SCAN : GUI_MSG_FILEMANAGER_MANUAL);
+  Tell(GUI_WND_UPDATE_FILE_MANAGER, scanning ? GUI_MSG_FILEMGR_SCAN : GUI_MSG_FILEMANAGER_MANUAL);
   if (Tab() != kFileTab || !IsUpdate()) return;
   Show(GUI_WND_UPDATE_FILE_MANAGER, scanning);
   Show(GUI_WND_UPDATE_OPEN_BROWSER, !scanning);
@@ -267,11 +267,11 @@ void BiosUpdatePage::BiosUpdateFileChanged(uint32_t senderId) const {
   GUI_WINDOW* sender = WndFindChild(&window_, senderId);
   if (Tab() != kFileTab || sender == nullptr || !sender->Has(GUI_FLAG_VISIBLE)) return;
   if (senderId == GUI_WND_UPDATE_SAVE_BROWSER) {
-    Show(GUI_WND_TAB_NEXT, !TextView(WndSendId(sender, GUI_MSG_FILEBROWSER_TAKE_NAME).As<const char16_t*>()).empty());
+    Show(GUI_WND_TAB_NEXT, !TextView(WndSendId(sender, GUI_MSG_BROWSER_GET_NAME).As<const char16_t*>()).empty());
   } else if (senderId == GUI_WND_UPDATE_OPEN_BROWSER || senderId == GUI_WND_UPDATE_FILE_MANAGER) {
     char16_t path[FILE_BROWSER_PATH_SIZE];
-    StrCopy(path, TextView(WndSendId(sender, GUI_MSG_FILEBROWSER_GET_PATH).As<const char16_t*>()));
-    if (senderId == GUI_WND_UPDATE_FILE_MANAGER) Tell(GUI_WND_UPDATE_OPEN_BROWSER, GUI_MSG_FILEBROWSER_GO_TO, path);
+    StrCopy(path, TextView(WndSendId(sender, GUI_MSG_BROWSER_GET_PATH).As<const char16_t*>()));
+    if (senderId == GUI_WND_UPDATE_FILE_MANAGER) Tell(GUI_WND_UPDATE_OPEN_BROWSER, GUI_MSG_BROWSER_SET_PATH, path);
     Show(GUI_WND_TAB_NEXT, FileOpens(path));
   }
 }

@@ -59,7 +59,7 @@ class BiosUpdatePage : public WindowWith<BIOS_UPDATE_PAGE_RECORD> {
   using WindowWith::WindowWith;
 
   // layout.cpp
-  void CreateChildren() const;
+  void LayoutBiosUpdatePage() const;
   void PlaceInfoPanels() const;
   void PaintInfoPanel(uint32_t id, GUI_PAINT_CONTEXT& context) const;
   GUI_RESULT Paint(GUI_MESSAGE& message) const;

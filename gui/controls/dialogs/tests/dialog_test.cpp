@@ -40,7 +40,7 @@ TEST(Dialog, ACloseRequestWaitsForTheDialogOnTopWithoutStallingTheLoop) {
   GUI_WINDOW* dialog = NewDialog(gui);
   const ModalCall outer(gui, [&] { return gui->WndRunModal(dialog); });
   const ModalCall inner(gui, [&] {
-    gui->WndPostMessage(dialog, GUI_MSG_DIALOG_CLOSE, 0, 0);
+    gui->WndPostMessage(dialog, GUI_MSG_CLOSE_DIALOG, 0, 0);
     return gui->CtlMessageBox(u"On top", u"", MESSAGE_BOX_OK);
   });
   EXPECT_TRUE(Shows(gui, u"On top"));

@@ -46,7 +46,7 @@ TEST_F(DropDown, OpensOnSpaceAndReportsTheChoice) {
 
   EXPECT_FALSE(IsOpen());
   EXPECT_TRUE(Shows(gui_, u"Item E"));
-  const auto choices = gui_.Received(GUI_MSG_LIST_NOTIFY_SELECTED);
+  const auto choices = gui_.Received(GUI_MSG_LIST_SELECTION_NOTICE);
   ASSERT_EQ(choices.size(), 1);
   EXPECT_EQ(std::pair(choices[0].P1.U32(), choices[0].P2.Int()), std::pair(kId, 4));
   EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_DROPDOWN).size(), 2);

@@ -105,7 +105,7 @@ TEST_F(Browser, ATypedNameIsTakenAtTheRootAndEscapeChangesNothing) {
 TEST_F(Browser, TheEmbeddedOneGoesToAPathAndReportsEachNewName) {
   gui_.Drive(1).Put(u"One\\Two\\file.bin", kAccepted);
   GUI_WINDOW* browser = Embed(GUI_CLASS_FILE_BROWSER);
-  gui_.Send(browser, GUI_MSG_FILEBROWSER_GO_TO, u"b:\\one\\TWO\\File.bin");
+  gui_.Send(browser, GUI_MSG_BROWSER_SET_PATH, u"b:\\one\\TWO\\File.bin");
   gui_.Settle();
   EXPECT_EQ(Path(), u"B:\\One\\Two\\file.bin");
   EXPECT_TRUE(Shows(gui_, u"B:SECOND"));
@@ -116,7 +116,7 @@ TEST_F(Browser, TheEmbeddedOneGoesToAPathAndReportsEachNewName) {
   EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_TEXT_CHANGED).size(), 1);
   gui_.Press(Key::Enter);
   EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_ENTER).size(), 1);
-  EXPECT_EQ(std::u16string(gui_.Send(browser, GUI_MSG_FILEBROWSER_TAKE_NAME).As<char16_t*>()), u"file.bin2");
+  EXPECT_EQ(std::u16string(gui_.Send(browser, GUI_MSG_BROWSER_GET_NAME).As<char16_t*>()), u"file.bin2");
 }
 
 TEST_F(Browser, TheScanFindsAcceptedFilesEverywhereAndHandsOverTheChosenPath) {
@@ -124,7 +124,7 @@ TEST_F(Browser, TheScanFindsAcceptedFilesEverywhereAndHandsOverTheChosenPath) {
   gui_.Drive(0).Put(u"A\\rejected.bin", "no");
   gui_.Drive(1).Put(u"other.bin", kAccepted);
   GUI_WINDOW* manager = Embed(GUI_CLASS_FILE_MANAGER);
-  for (int scan = 0; scan < 2; ++scan) gui_.Send(manager, GUI_MSG_FILEMANAGER_SCAN);
+  for (int scan = 0; scan < 2; ++scan) gui_.Send(manager, GUI_MSG_FILEMGR_SCAN);
   gui_.WaitFor(u"deep.bin");
   EXPECT_EQ(ScanResults(), (std::vector<std::u16string>{u"B:\\other.bin", u"A:\\root.bin", u"A:\\B\\1\\2\\deep.bin",
                                                         u"A:\\A\\first.bin"}));
@@ -142,7 +142,7 @@ TEST_F(Browser, TheScanPassesOverWhatItCannotListAndStopsAtItsDepth) {
   gui_.Drive(1).Put(u"x\\lost", kAccepted);
   GUI_WINDOW* manager = Embed(GUI_CLASS_FILE_MANAGER);
   gui_.Drive(1).InjectFailure(FileOperation::Open, EFI_DEVICE_ERROR, /*successes=*/1);
-  gui_.Send(manager, GUI_MSG_FILEMANAGER_SCAN);
+  gui_.Send(manager, GUI_MSG_FILEMGR_SCAN);
   gui_.WaitFor(u"f");
   gui_.Wait(100ms);
   EXPECT_EQ(ScanResults().size(), 31);

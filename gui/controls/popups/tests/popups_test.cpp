@@ -60,7 +60,7 @@ TEST(OptionPopup, AFailedWriteIsNotReportedAsAChange) {
   FormsDesktop gui(kSet);
   gui.ListQuestions(2);
   const QUESTION_CHANGE_ROUTINE complain = [](QUESTION_KEY, uint64_t) { ADD_FAILURE(); };
-  gui.Send(gui.Find(GUI_WND_SETUP_ITEM_ROW_BASE + 1), GUI_MSG_QUESTION_SET_CALLBACK, complain);
+  gui.Send(gui.Find(GUI_WND_SETUP_ITEM_ROW_BASE + 1), GUI_MSG_QUESTION_SET_CHANGE_HOOK, complain);
   const auto write = gui.Utilities().WriteValue;
   gui.Utilities().WriteValue = [](uint32_t, size_t, size_t, const void*) { return EFI_DEVICE_ERROR; };
   gui.Click(u"Eco");

@@ -52,19 +52,19 @@ constexpr FormSet kSet = {.Forms = kForms};
 class RowRenderers : public testing::Test {
  protected:
   // The cells of a new question row for the control.
-  QUESTION_ROW_CELLS& Render(std::u16string_view prompt, int32_t line = 0) {
+  QUESTION_ROW_STATE& Render(std::u16string_view prompt, int32_t line = 0) {
     void* data = gui_->WndAllocCreateData(GUI_CLASS_QUESTION_ROW);
-    auto& initial = *static_cast<QUESTION_ROW_CELLS*>(gui_->WndGetClassData(data, GUI_CLASS_QUESTION_ROW));
+    auto& initial = *static_cast<QUESTION_ROW_STATE*>(gui_->WndGetClassData(data, GUI_CLASS_QUESTION_ROW));
     initial.Control = &gui_.Control(prompt);
     initial.Line = line;
     GUI_WINDOW* row = gui_->WndCreate(1, gui_.Parent(), 0, 0, 1400, 32, nullptr, 0, GUI_CLASS_QUESTION_ROW, data);
     gui_.Send(row, GUI_MSG_REFRESH);
-    return *static_cast<QUESTION_ROW_CELLS*>(gui_->WndGetWindowClassData(row, GUI_CLASS_QUESTION_ROW));
+    return *static_cast<QUESTION_ROW_STATE*>(gui_->WndGetWindowClassData(row, GUI_CLASS_QUESTION_ROW));
   }
 
   // Up to the last that is not empty.
   Cells TextsOf(std::u16string_view prompt, int32_t line = 0) {
-    const QUESTION_ROW_CELLS& cells = Render(prompt, line);
+    const QUESTION_ROW_STATE& cells = Render(prompt, line);
     Cells texts(cells.Texts, cells.Texts + cells.CellCount);
     while (!texts.empty() && texts.back().empty()) texts.pop_back();
     return texts;
@@ -116,7 +116,7 @@ TEST_F(RowRenderers, TheDateFollowsTheEnginesOrderAndMarksTheSelectedField) {
   gui_.Utilities().GetDateOrder = [] { return ENGINE_DATE_YEAR_DAY_MONTH; };
   gui_.Control(u"Date").Active = true;
   gui_.Control(u"Date").SelectedField = 1;
-  const QUESTION_ROW_CELLS& cells = Render(u"Date");
+  const QUESTION_ROW_STATE& cells = Render(u"Date");
   EXPECT_EQ(TextView(cells.Texts[4]), u"14");
   EXPECT_NE(cells.Flags[4] & ROW_CELL_SELECTED_FIELD, 0);
   EXPECT_EQ(cells.Flags[2] & ROW_CELL_SELECTED_FIELD, 0);

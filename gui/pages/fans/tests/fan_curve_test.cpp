@@ -92,7 +92,7 @@ TEST(ChartCurve, PointsKeepTheirPinsAndCannotPassTheirNeighbours) {
   EXPECT_EQ(curve.Points[curve.Count - 1], (GUI_POINT{80, 255}));
   curve.Move(3, {58, 160});  // between 30 and 50 degrees
   EXPECT_EQ(curve.Points[3].X, 50);
-  EXPECT_EQ(curve.Slope(3), 0x7FF);
+  EXPECT_EQ(curve.FanSegmentSlope(3), 0x7FF);
 
   FAN_CURVE_MODEL model = DecodeFanCurve({}, Descriptor(9, FAN_VALUE_ABSOLUTE, false));
   curve.StoreInto(model);
@@ -106,7 +106,7 @@ TEST(ChartCurve, ACurveWithoutValuesIsDrawnAsSteps) {
   for (size_t k = 0; k < 3; ++k) record.Points[k] = {.Temperature = uint8_t(30 + 10 * k), .Duty = uint8_t(80 + k)};
   const ChartCurve curve = ChartCurve::Of(DecodeFanCurve(record, Descriptor(3, FAN_VALUE_ABSOLUTE, false)));
   EXPECT_TRUE(curve.Steps);
-  EXPECT_EQ(curve.Slope(1), 0);
+  EXPECT_EQ(curve.FanSegmentSlope(1), 0);
 }
 
 TEST(ChartCurve, RaisingAPointOfAnUnsignedCurveRaisesTheFlatterOnesAfterIt) {
@@ -114,7 +114,7 @@ TEST(ChartCurve, RaisingAPointOfAnUnsignedCurveRaisesTheFlatterOnesAfterIt) {
   const int32_t before = curve.Points[4].Y;
   curve.Move(3, {40, 200});
   EXPECT_GT(curve.Points[4].Y, before);
-  EXPECT_GE(static_cast<uint32_t>(curve.Slope(3)), static_cast<uint32_t>(curve.Slope(2)));
+  EXPECT_GE(static_cast<uint32_t>(curve.FanSegmentSlope(3)), static_cast<uint32_t>(curve.FanSegmentSlope(2)));
   for (int32_t k = 4; k < curve.FullSpeedIndex(); ++k) EXPECT_LE(curve.Points[k].Y, 255);
 }
 
