@@ -58,9 +58,9 @@ bool NvramCheckAttributeTable(std::span<const ReservedName> table, const SetVari
   });
 }
 
-// True to accept. The table's patterns stand for the numbered families (Boot####, Key####, ...).
+// True to reject. The table's patterns stand for the numbered families (Boot####, Key####, ...).
 bool NvramCheckGlobalVariableName(const SetVariableRequest& write) {
-  return NvramCheckAttributeTable(kGlobalVariables, write);
+  return !NvramCheckAttributeTable(kGlobalVariables, write);
 }
 
 bool IsSupportedLanguage(ByteView value) {
@@ -90,7 +90,7 @@ bool NvramCheckTimeoutAndLang(const SetVariableRequest& write) {
 bool IsAcceptable(const SetVariableRequest& write) {
   const EFI_GUID& guid = *write.Guid;
   if (guid == gEfiGlobalVariableGuid) {
-    return NvramCheckGlobalVariableName(write) && NvramCheckTimeoutAndLang(write);
+    return !NvramCheckGlobalVariableName(write) && NvramCheckTimeoutAndLang(write);
   }
   if (guid == gEfiImageSecurityDatabaseGuid) return NvramCheckAttributeTable(kImageSecurityDatabases, write);
   if (guid == gEfiDeviceSignatureDatabaseGuid) return false;  // this firmware authenticates no devices
