@@ -108,8 +108,11 @@ constexpr std::u16string_view kTypedCharacters = u"0123456789abcdefxyz.:\\ ";
 
 constexpr uint64_t kEventsThatReachEverything = 20'000;
 
-// Every so many events the run leaves the setup and comes back, and measures what is left over.
+// Every so many events the run leaves the setup and comes back, and measures what is left over. A short run comes back
+// more often, so that each look still compares several stays with its first.
 constexpr uint64_t kEventsBetweenVisits = 400;
+constexpr uint64_t kFewestEventsBetweenVisits = 50;
+constexpr uint64_t kVisitsInAShortLook = 4;
 // What a cache may still take on after the first visits: fonts, images and lists that live for the boot.
 constexpr size_t kCacheBytes = 512 * 1024;
 constexpr size_t kCacheBlocks = 256;
@@ -131,11 +134,15 @@ class Walk {
     Enter();
   }
 
+  // The stays in the setup that were measured against an earlier one.
+  int Compared() const { return compared_; }
+
   void Run(uint64_t events) {
+    const uint64_t between = std::clamp(events / kVisitsInAShortLook, kFewestEventsBetweenVisits, kEventsBetweenVisits);
     for (uint64_t i = 1; i <= events && !testing::Test::HasFailure(); ++i) {
       Step();
       Note();
-      if (i % kEventsBetweenVisits == 0) Revisit();
+      if (i % between == 0) Revisit();
     }
     if (!testing::Test::HasFailure()) return;
     std::printf("the events since the last visit, oldest first:\n");
@@ -256,10 +263,10 @@ class Walk {
       firstPool_ = pool;
       lastPool_ = pool;
       firstWindows_ = windows;
-      maxWindows_ = windows;
+    } else {
+      ++compared_;
     }
     ++visits_;
-    maxWindows_ = std::max(maxWindows_, windows);
     // Checked against the last visit too, so that a failure tells the events in which the pool grew.
     EXPECT_LE(pool.Bytes, lastPool_.Bytes + kCacheBytes / 2) << "pool grew during the last few hundred events";
     lastPool_ = pool;
@@ -279,7 +286,7 @@ class Walk {
   host::PoolUsage firstPool_{};
   host::PoolUsage lastPool_{};
   size_t firstWindows_ = 0;
-  size_t maxWindows_ = 0;
+  int compared_ = 0;
   std::vector<std::string> recent_;
 };
 
@@ -287,11 +294,16 @@ TEST(RandomWalk, OverEveryScreenInEveryLook) {
   std::mt19937_64 random(gArguments.Seed);
   std::set<std::string> reached;
   const uint64_t share = gArguments.Events / std::size(kLooks);
+  int compared = 0;
   for (const Look& look : kLooks) {
     SCOPED_TRACE("theme " + std::to_string(look.Theme) + " at " + std::to_string(look.Screen.Width));
-    Walk(look, random, reached).Run(share);
+    Walk walk(look, random, reached);
+    walk.Run(share);
     if (HasFailure()) return;
+    compared += walk.Compared();
   }
+  std::printf("%d stays in the setup measured against an earlier one\n", compared);
+  EXPECT_GT(compared, 0) << "no stay in the setup was measured against an earlier one";
   for (const Screen& screen : kScreens) {
     if (reached.contains(screen.Name)) continue;
     // A short run may miss a screen that is deep down; a long one may not.
