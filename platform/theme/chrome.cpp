@@ -65,8 +65,8 @@ void PaintPage(const Canvas& canvas, const GUI_WINDOW& page) {
   if (page.Id == GUI_WND_FAN_PAGE || page.Id == GUI_WND_SPD_SETUP_PAGE || page.Id == GUI_WND_OPTION_SEARCH) {
     canvas.Panel(THEME_IMAGE_PANEL, Scaled(kSheet));
   }
-  // The search names itself in a heading on its sheet.
-  if (!page.Text || page.Id == GUI_WND_OPTION_SEARCH) return;
+  // The search names itself in a heading on its sheet, and the update page keeps the title plate of older themes.
+  if (!page.Text || page.Id == GUI_WND_OPTION_SEARCH || page.Id == GUI_WND_BIOS_UPDATE_PAGE) return;
   canvas.Fill(Scaled(kTitleDivider), palette::kOutline);
   canvas.Title(page.Text, Scaled(kTitle), GetColor(THEME_COLOR_PAGE_TITLE));
 }
