@@ -37,18 +37,14 @@ class Canvas {
   GUI_PAINT_CONTEXT* context_;
 };
 
-// Dialogs. The shadow is part of the art and is not scaled; the rest is in design pixels.
-constexpr int32_t kDialogShadow = 12;
-constexpr int32_t kDialogPadding = 24;
-constexpr int32_t kDialogTitleHeight = 60;
-constexpr int32_t kDialogTitleGap = 14;
-
 GUI_RECT DialogBody(const GUI_RECT& client) { return client.Inflated(-kDialogShadow, -kDialogShadow); }
 
-GUI_RECT DialogContent(const GUI_RECT& client) {
+// A dialog without a title has no band for it.
+GUI_RECT DialogContent(const GUI_RECT& client, bool titled) {
   const GUI_RECT body = DialogBody(client);
-  return {body.Left + ScaleX(kDialogPadding), body.Top + ScaleY(kDialogTitleHeight + kDialogTitleGap),
-          body.Right - ScaleX(kDialogPadding), body.Bottom - ScaleY(kDialogPadding)};
+  const int32_t top = titled ? ScaleY(kDialogTitleHeight + kDialogTitleGap) : ScaleY(kDialogPadding);
+  return {body.Left + ScaleX(kDialogPadding), body.Top + top, body.Right - ScaleX(kDialogPadding),
+          body.Bottom - ScaleY(kDialogPadding)};
 }
 
 void PaintDialog(const Canvas& canvas, const GUI_WINDOW& dialog) {
@@ -69,7 +65,8 @@ void PaintPage(const Canvas& canvas, const GUI_WINDOW& page) {
   if (page.Id == GUI_WND_FAN_PAGE || page.Id == GUI_WND_SPD_SETUP_PAGE || page.Id == GUI_WND_OPTION_SEARCH) {
     canvas.Panel(THEME_IMAGE_PANEL, Scaled(kSheet));
   }
-  if (!page.Text) return;
+  // The search names itself in a heading on its sheet, and the update page keeps the title plate of older themes.
+  if (!page.Text || page.Id == GUI_WND_OPTION_SEARCH || page.Id == GUI_WND_BIOS_UPDATE_PAGE) return;
   canvas.Fill(Scaled(kTitleDivider), palette::kOutline);
   canvas.Title(page.Text, Scaled(kTitle), GetColor(THEME_COLOR_PAGE_TITLE));
 }
@@ -116,7 +113,7 @@ GUI_RESULT UnderlayProc(GUI_MESSAGE& message) {
 GUI_RESULT DialogProc(GUI_MESSAGE& message) {
   if (message.Id != GUI_MSG_DIALOG_CLIENT_RECT) return UnderlayProc<PaintDialog>(message);
   GUI_RECT& rect = *message.P1.As<GUI_RECT*>();
-  rect = DialogContent(rect);
+  rect = DialogContent(rect, static_cast<bool>(message.Target->Text));
   return message.Answer();
 }
 

@@ -13,6 +13,10 @@ constexpr uint64_t kCentredModeButtonX = 760;
 constexpr uint64_t kClassicModeButtonX = 1180;  // the screen's title has the centre
 constexpr uint64_t kPageTitleX = 780;
 
+// The setup's least dialog height suits the classic frame, whose margins take this much of it. Our thinner frame would
+// leave the rest as empty space under a short dialog's buttons, so it keeps only what the classic frame leaves inside.
+constexpr uint64_t kClassicDialogFrameHeight = 220;
+
 // The only one of our themes that shows its titles as pictures.
 constexpr uint32_t kPictureTitlesTheme = 14;
 
@@ -45,6 +49,8 @@ uint64_t GetMetric(uint64_t metric, uint64_t argument) {
     case THEME_METRIC_MODE_BUTTON_WIDTH: return 2 * kModeButtonHalf;
     case THEME_METRIC_MODE_BUTTON_SECOND_HALF: return kModeButtonHalf;
     case THEME_METRIC_PAGE_TITLE_X: return kPageTitleX;
+    case THEME_METRIC_DIALOG_MIN_HEIGHT:
+      return classic ? argument : argument - kClassicDialogFrameHeight + kTitledDialogFrameHeight;
     case THEME_METRIC_TEXT_TITLES: return classic && gProvider.Number != kPictureTitlesTheme ? 1 : 0;
     case THEME_METRIC_TILE_FRAME_LINES: return onCards ? 0 : 1;
     case THEME_METRIC_HELP_PANEL_HEIGHT: return onCards ? argument * 4 / 5 : argument;

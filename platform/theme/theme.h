@@ -44,5 +44,13 @@ void GetLayoutRect(uint64_t selector, GUI_RECT* rect);
 // window_styles.cpp
 void StyleWindow(GUI_WINDOW* window, uint16_t classId, uint16_t subId, uint32_t windowId);
 
-// chrome.cpp. The class table is rebuilt at each start of the setup, so this is too.
+// chrome.cpp. Dialogs from the flat generation on: the shadow is part of the art and is not scaled; the rest is in
+// design pixels.
+constexpr int32_t kDialogShadow = 12;
+constexpr int32_t kDialogPadding = 24;
+constexpr int32_t kDialogTitleHeight = 60;
+constexpr int32_t kDialogTitleGap = 14;
+constexpr int32_t kTitledDialogFrameHeight = 2 * kDialogShadow + kDialogTitleHeight + kDialogTitleGap + kDialogPadding;
+
+// The class table is rebuilt at each start of the setup, so this is too.
 EFI_STATUS InstallChrome();
