@@ -1,5 +1,8 @@
 #include "fw_update/tests/test_image.h"
 
+#include <algorithm>
+
+#include "fw_update/image/image_bytes.h"
 #include "fw_update/image/volumes.h"
 #include "lib/protocols.h"
 
@@ -22,6 +25,17 @@ FW_ROM_REGION& ImageEditor::Region(FW_REGION_TYPE type) const {
 void ImageEditor::FillSpareBlocks(uint8_t seed) const {
   for (const uint32_t block : kSpareBlocks) {
     for (uint32_t i = 0; i < FW_BLOCK_SIZE; ++i) Bytes[block + i] = seed + i * 7 + (block >> 12);
+  }
+}
+
+void ImageEditor::SetByteSum(uint16_t sum) const {
+  constexpr uint32_t kSumMask = 0xFFFF;
+  uint32_t missing = (sum - static_cast<uint32_t>(SumOfBytes(Bytes))) & kSumMask;
+  for (uint32_t i = 0; i < FW_BLOCK_SIZE && missing != 0; ++i) {
+    uint8_t& byte = Bytes[kSpareBlocks[0] + i];
+    const uint32_t raise = std::min<uint32_t>(UINT8_MAX - byte, missing);
+    byte += raise;
+    missing -= raise;
   }
 }
 

@@ -26,6 +26,9 @@ class ImageEditor {
 
   // A pattern in each of kSpareBlocks.
   void FillSpareBlocks(uint8_t seed) const;
+  // Raises bytes of the first spare block until the low 16 bits of the image's byte sum are `sum`, so that what shows
+  // that sum stays the same when the built files in the image change.
+  void SetByteSum(uint16_t sum) const;
   // Makes the checksums of the identity files and the region sums right again.
   void Seal() const;
 

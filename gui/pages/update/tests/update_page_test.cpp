@@ -179,6 +179,9 @@ TEST(UpdatePage, EachTabLooksAsDesigned) {
   for (const auto& [screen, suffix] : {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}}) {
     SCOPED_TRACE(suffix);
     UpdateSetup setup(1, screen);
+    // The page shows the file's byte sum, which the built fonts and strings in the image would otherwise change.
+    constexpr uint16_t kShownSum = 0x2026;
+    setup.Image.SetByteSum(kShownSum);
     setup.Drive().Put(u"new.bin", setup.Image.Bytes);
     const uint8_t board = std::exchange(setup.Image.Info().BoardId[0], '9');
     setup.Drive().Put(u"other.bin", setup.Image.Bytes);
