@@ -32,6 +32,11 @@ void* WndAllocCreateData(uint16_t classId);
 EFI_STATUS WndDestroy(GUI_WINDOW* window);
 // Releases the records without any message, and without unlinking the window from its parent.
 void WndReleaseSubtree(GUI_WINDOW* window);
+// WndDestroy without asking anyone, and without repainting.
+void WndDestroyUnasked(GUI_WINDOW* window);
+// From the lowest, each released before the next is told, so that a child that raises a sibling as it goes (a page
+// returning to the page it covered) neither hides one from its end nor tells one twice.
+void WndDestroyChildrenUnasked(GUI_WINDOW* window);
 
 EFI_STATUS WndShow(GUI_WINDOW* window, bool show);
 EFI_STATUS WndEnable(GUI_WINDOW* window, bool enable);
