@@ -3,15 +3,21 @@
 // in the setup and the next.
 //
 //   random_walk --events=100000 --seed=7
+//   random_walk --events=100000 --seed=3 --theme=25 --screen=1920x1080
 //
 // Arguments of the fuzzing engine's form (-max_total_time=300, folders) are accepted and left alone, so that the
-// fuzz runner starts it as it starts the others. The same seed and count repeat the same run.
+// fuzz runner starts it as it starts the others. The same seed and count repeat the same run. Each look draws from its
+// own generator, so that a run limited to one theme or one screen repeats those looks as the whole run walks them.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <set>
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "lib/protocols.h"
 #include "platform/host/build_paths.h"
@@ -24,6 +30,9 @@ namespace {
 struct Arguments {
   uint64_t Events = 100'000;
   uint64_t Seed = 1;
+  uint64_t Theme = 0;  // 0 for all
+  uint64_t Width = 0;
+  uint64_t Height = 0;
 };
 
 Arguments gArguments;
@@ -106,6 +115,23 @@ constexpr Stroke kOtherKeys[] = {
 
 constexpr std::u16string_view kTypedCharacters = u"0123456789abcdefxyz.:\\ ";
 
+// The texts that lead into screens that lie deep, which a click finds more often than the rest, and the keys that a
+// person presses next. A row of a menu takes only the focus from a click, and the keys find the last rows surely.
+struct WayIn {
+  std::u16string_view Text;
+  std::span<const Key> Then;
+};
+constexpr Key kEnter[] = {Key::Enter};
+constexpr Key kLastRow[] = {Key::End, Key::Enter};
+constexpr Key kRowAboveLast[] = {Key::End, Key::Up, Key::Enter};
+constexpr WayIn kWaysIn[] = {
+    {u"SPD Setup", kEnter},
+    {u"SPD Info", kEnter},
+    {u"System Info.", {}},
+    {u"Credits", kLastRow},
+    {u"Browse Languages", kRowAboveLast},
+};
+
 constexpr uint64_t kEventsThatReachEverything = 20'000;
 
 // Every so many events the run leaves the setup and comes back, and measures what is left over. A short run comes back
@@ -166,12 +192,27 @@ class Walk {
     if (!machine_.InSetup() || !machine_.IsRunning()) Enter();
   }
 
-  // Half the time on something that is written on the screen, which is where the buttons are.
+  // Half the time on a way into a deep screen when one is shown and no dialog holds the pointer, and else half the time
+  // on something that is written on the screen, which is where the buttons are.
   host::Point ClickPoint() {
     const std::vector<host::ScreenText>& texts = machine_.Texts();
+    std::vector<std::pair<const host::ScreenText*, const WayIn*>> waysIn;
+    const bool modal = Toolkit()->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_MODAL, 0).Raw != 0;
+    for (const host::ScreenText& text : modal ? std::span<const host::ScreenText>() : texts) {
+      const auto way = std::ranges::find(kWaysIn, text.Text, &WayIn::Text);
+      if (way != std::end(kWaysIn)) waysIn.emplace_back(&text, way);
+    }
+    if (!waysIn.empty() && random_() % 2 == 0) {
+      const auto [text, way] = waysIn[random_() % waysIn.size()];
+      queued_.assign(way->Then.begin(), way->Then.end());
+      return Within(text->Centre());
+    }
     if (texts.empty() || random_() % 2 == 0) return AnyPoint();
-    const host::Point centre = texts[random_() % texts.size()].Centre();
-    return {std::clamp(centre.X, 0, look_.Screen.Width - 1), std::clamp(centre.Y, 0, look_.Screen.Height - 1)};
+    return Within(texts[random_() % texts.size()].Centre());
+  }
+
+  host::Point Within(host::Point point) const {
+    return {std::clamp(point.X, 0, look_.Screen.Width - 1), std::clamp(point.Y, 0, look_.Screen.Height - 1)};
   }
 
   host::Point AnyPoint() {
@@ -190,7 +231,12 @@ class Walk {
   void Step() {
     BackIn();
     const uint32_t draw = random_() % 100;
-    if (draw < 50) {
+    if (!queued_.empty()) {
+      const Stroke stroke{queued_.front()};
+      queued_.erase(queued_.begin());
+      Log("key " + Name(stroke));
+      machine_.Press(stroke.Pressed);
+    } else if (draw < 50) {
       const Stroke& stroke = kHotKeys[random_() % std::size(kHotKeys)];
       Log("key " + Name(stroke));
       machine_.Press(stroke.Pressed, stroke.Held);
@@ -288,15 +334,30 @@ class Walk {
   size_t firstWindows_ = 0;
   int compared_ = 0;
   std::vector<std::string> recent_;
+  std::vector<Key> queued_;  // keys that follow a way in
 };
 
+bool Chosen(const Look& look) {
+  return (gArguments.Theme == 0 || look.Theme == gArguments.Theme) &&
+         (gArguments.Width == 0 || (static_cast<uint64_t>(look.Screen.Width) == gArguments.Width &&
+                                    static_cast<uint64_t>(look.Screen.Height) == gArguments.Height));
+}
+
 TEST(RandomWalk, OverEveryScreenInEveryLook) {
-  std::mt19937_64 random(gArguments.Seed);
   std::set<std::string> reached;
   const uint64_t share = gArguments.Events / std::size(kLooks);
   int compared = 0;
-  for (const Look& look : kLooks) {
+  bool everyLook = true;
+  for (size_t index = 0; index < std::size(kLooks); ++index) {
+    const Look& look = kLooks[index];
+    if (!Chosen(look)) {
+      everyLook = false;
+      continue;
+    }
     SCOPED_TRACE("theme " + std::to_string(look.Theme) + " at " + std::to_string(look.Screen.Width));
+    std::seed_seq seeds{static_cast<uint32_t>(gArguments.Seed), static_cast<uint32_t>(gArguments.Seed >> 32),
+                        static_cast<uint32_t>(index)};
+    std::mt19937_64 random(seeds);
     Walk walk(look, random, reached);
     walk.Run(share);
     if (HasFailure()) return;
@@ -304,6 +365,8 @@ TEST(RandomWalk, OverEveryScreenInEveryLook) {
   }
   std::printf("%d stays in the setup measured against an earlier one\n", compared);
   EXPECT_GT(compared, 0) << "no stay in the setup was measured against an earlier one";
+  // Only the whole run is bound to see every screen.
+  if (!everyLook) return;
   for (const Screen& screen : kScreens) {
     if (reached.contains(screen.Name)) continue;
     // A short run may miss a screen that is deep down; a long one may not.
@@ -318,13 +381,26 @@ bool ReadNumber(std::string_view argument, std::string_view name, uint64_t& valu
   return std::from_chars(argument.data(), argument.data() + argument.size(), value).ec == std::errc{};
 }
 
+// As 1920x1080.
+bool ReadScreen(std::string_view argument, uint64_t& width, uint64_t& height) {
+  constexpr std::string_view kName = "--screen=";
+  if (!argument.starts_with(kName)) return false;
+  argument.remove_prefix(kName.size());
+  const char* end = argument.data() + argument.size();
+  const auto [x, widthError] = std::from_chars(argument.data(), end, width);
+  if (widthError != std::errc{} || x == end || *x != 'x') return false;
+  return std::from_chars(x + 1, end, height).ec == std::errc{};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (ReadNumber(argument, "--events=", gArguments.Events) || ReadNumber(argument, "--seed=", gArguments.Seed)) {
+    if (ReadNumber(argument, "--events=", gArguments.Events) || ReadNumber(argument, "--seed=", gArguments.Seed) ||
+        ReadNumber(argument, "--theme=", gArguments.Theme) ||
+        ReadScreen(argument, gArguments.Width, gArguments.Height)) {
       continue;
     }
   }

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "gui/tests/running_setup.h"
 
 namespace {
@@ -124,6 +126,24 @@ TEST(Lifecycle, AWindowMadeUnderAParentThatHadGoneIsGivenBackAtTheEnd) {
   });
   setup.Leave();
   EXPECT_LE(setup.Pool().Outstanding().Bytes, afterFirstRun);
+}
+
+// As a closing page raises the page it returns to. Each window hears of its end once, and none is passed by.
+TEST(Lifecycle, EveryWindowIsToldOnceOfItsEndThoughAnotherRisesMeanwhile) {
+  GuiDesktop setup;
+  for (const uint32_t id : {3, 2, 1}) {
+    setup->WndCreate(id, setup.Desktop(), 0, 0, 100, 40, nullptr, GUI_FLAG_VISIBLE, setup.RecordingClass(), nullptr);
+  }
+  std::map<uint32_t, int> told;
+  setup.OnMessage([&](GUI_MESSAGE& message) {
+    if (message.Id != GUI_MSG_DESTROY) return GUI_RESULT_PASS_TO_BASE;
+    ++told[message.Target->Id];
+    if (message.Target->Id == 1) setup->WndBringToTop(setup.Find(2));
+    return GUI_RESULT_PASS_TO_BASE;
+  });
+  const uint32_t parent = setup.Parent()->Id;
+  setup.Stop();
+  EXPECT_EQ(told, (std::map<uint32_t, int>{{1, 1}, {2, 1}, {3, 1}, {parent, 1}}));
 }
 
 TEST(Lifecycle, TheBoardsEngineRunsAWholeVisit) {

@@ -108,10 +108,9 @@ EFI_STATUS GuiInitialize(ENGINE_HOST_CALLBACK hostCallback, GUI_START_MODE start
 EFI_STATUS GuiShutdown() {
   // First, while everything still works: this saves the settings, and every window frees what it holds.
   // Unlike WndDestroy it asks nobody, since no window may refuse.
-  if (WndIsAlive(gWindows.Desktop)) {
-    WndSendToDescendants(gWindows.Desktop, GUI_MSG_DESTROY);
-    WndSendMessage(gWindows.Desktop, GUI_MSG_DESTROY);
-  }
+  // Each window is told once; what the window system destroys when it stops is only what lies outside the desktop.
+  WndDestroyChildrenUnasked(gWindows.Desktop);
+  WndDestroyUnasked(gWindows.Desktop);
 
   ConsoleGiveBack();
   GuiEngineStop();

@@ -31,14 +31,26 @@ EFI_STATUS WndDestroy(GUI_WINDOW* window) {
 
   const GUI_RECT rect = window->Rect;
   GUI_WINDOW* parent = window->Parent;
+  WndDestroyUnasked(window);
+  WndInvalidate(parent, &rect);
+  return EFI_SUCCESS;
+}
+
+void WndDestroyUnasked(GUI_WINDOW* window) {
+  if (!WndIsAlive(window)) return;
   WndSendToDescendants(window, GUI_MSG_DESTROY);
   WndSendId(window, GUI_MSG_DESTROY);
-
   // Releasing clears the sibling link, which unlinking needs.
   WndUnlinkChild(window->Parent, window);
   WndReleaseSubtree(window);
-  WndInvalidate(parent, &rect);
-  return EFI_SUCCESS;
+}
+
+void WndDestroyChildrenUnasked(GUI_WINDOW* window) {
+  while (WndIsAlive(window) && window->FirstChild != nullptr) {
+    GUI_WINDOW* child = window->FirstChild;
+    WndDestroyUnasked(child);
+    if (window->FirstChild == child) return;  // a record that is not its child any more
+  }
 }
 
 void WndReleaseSubtree(GUI_WINDOW* window) {

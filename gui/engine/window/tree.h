@@ -32,6 +32,11 @@ void* WndAllocCreateData(uint16_t classId);
 EFI_STATUS WndDestroy(GUI_WINDOW* window);
 // Releases the records without any message, and without unlinking the window from its parent.
 void WndReleaseSubtree(GUI_WINDOW* window);
+// WndDestroy without asking anyone, and without repainting.
+void WndDestroyUnasked(GUI_WINDOW* window);
+// From the lowest, each released before the next is told, so that a child that raises a sibling as it goes (a page
+// returning to the page it covered) neither hides one from its end nor tells one twice.
+void WndDestroyChildrenUnasked(GUI_WINDOW* window);
 
 EFI_STATUS WndShow(GUI_WINDOW* window, bool show);
 EFI_STATUS WndEnable(GUI_WINDOW* window, bool enable);
@@ -55,37 +60,53 @@ GUI_WINDOW* WndFindChild(const GUI_WINDOW* window, uint32_t id);
 GUI_WINDOW* WndFindDescendant(const GUI_WINDOW* window, uint32_t id);
 
 // `for (GUI_WINDOW& child : ChildrenOf(window))` goes from the bottom to the top. The body may destroy or move the
-// child it is given; if it takes the next one away instead, the walk goes on behind the current one.
+// child it is given, or move another one, as a page that closes raises the page it returns to. While the child keeps
+// its place the walk goes on with whatever lies above it now, so that a sibling raised over the rest does not make the
+// walk pass them by; a child that has left its place hands on to the one that was above it.
 class ChildrenOf {
  public:
   class Iterator {
    public:
     explicit Iterator(GUI_WINDOW* first) : parent_(first != nullptr ? first->Parent : nullptr) {
       for (const GUI_WINDOW* child = first; child != nullptr; child = child->NextSibling) ++remaining_;
-      Visit(first);
+      Visit(first, nullptr);
     }
     GUI_WINDOW& operator*() const { return *child_; }
     bool operator==(std::nullptr_t) const { return child_ == nullptr || remaining_ == 0; }
     void operator++() {
       --remaining_;
-      if (next_ == nullptr || IsChild(next_)) {
-        Visit(next_);
-      } else {
-        Visit(IsChild(child_) ? child_->NextSibling : nullptr);
-      }
+      if (StayedInPlace()) return Visit(child_->NextSibling, child_);
+      GUI_WINDOW* next = next_ == nullptr || IsChild(next_) ? next_ : IsChild(child_) ? child_->NextSibling : nullptr;
+      Visit(next, Below(next));
     }
 
    private:
     bool IsChild(const GUI_WINDOW* window) const { return WndIsAlive(window) && window->Parent == parent_; }
-    void Visit(GUI_WINDOW* child) {
+    // Still directly above the sibling that was below it, or still the lowest.
+    bool StayedInPlace() const {
+      if (parent_ == nullptr || !IsChild(child_)) return false;
+      return below_ == nullptr ? parent_->FirstChild == child_ : IsChild(below_) && below_->NextSibling == child_;
+    }
+    // Only after a change of places, so an ordinary walk stays linear.
+    const GUI_WINDOW* Below(const GUI_WINDOW* child) const {
+      const GUI_WINDOW* below = nullptr;
+      if (parent_ == nullptr || child == nullptr) return below;
+      for (const GUI_WINDOW* sibling = parent_->FirstChild; sibling != nullptr && sibling != child;
+           sibling = sibling->NextSibling)
+        below = sibling;
+      return below;
+    }
+    void Visit(GUI_WINDOW* child, const GUI_WINDOW* below) {
       child_ = child;
       next_ = child != nullptr ? child->NextSibling : nullptr;
+      below_ = below;
     }
 
     const GUI_WINDOW* parent_;
     GUI_WINDOW* child_ = nullptr;
     GUI_WINDOW* next_ = nullptr;
-    uint32_t remaining_ = 0;  // or children that raise themselves would be met again and again
+    const GUI_WINDOW* below_ = nullptr;  // when the child was met
+    uint32_t remaining_ = 0;             // or children that raise themselves would be met again and again
   };
 
   explicit ChildrenOf(const GUI_WINDOW* window) : first_(window != nullptr ? window->FirstChild : nullptr) {}

@@ -38,6 +38,23 @@ TEST_F(Tree, AWalkReachesEveryoneOnceWhileWindowsLeaveOrRise) {
   EXPECT_EQ(Received({kPing}), (Deliveries{{1, kPing}, {2, kPing}, {3, kPing}, {4, kPing}}));
 }
 
+// As a closing page raises the page it returns to, which may be the next one that the walk was to meet.
+TEST_F(Tree, AWalkPassesNobodyByWhenAWindowRaisesTheOneAboveIt) {
+  for (const uint32_t id : {5, 4, 3, 2, 1}) Add(id, page_, kBox);
+  intercept_ = [this](GUI_MESSAGE& message) {
+    if (message.Id != kPing) return false;
+    const uint32_t id = message.Target->Id;
+    if (id == 1 || id == 3) gui_->WndBringToTop(gui_->WndFindChild(page_, id + 1));
+    return true;
+  };
+  GUI_MESSAGE ping = {};
+  ping.Target = page_;
+  ping.Id = kPing;
+  gui_->WndSendToSubtree(&ping, nullptr, false);
+  EXPECT_EQ(Received({kPing}), (Deliveries{{1, kPing}, {3, kPing}, {5, kPing}, {2, kPing}, {4, kPing}}));
+  EXPECT_EQ(ChildIds(page_), (Ids{1, 3, 5, 2, 4}));
+}
+
 TEST_F(Tree, WindowsChangePlacesAmongSiblingsAndParents) {
   GUI_WINDOW* first = Add(1, page_, kBox);
   GUI_WINDOW* second = Add(2, page_, {300, 300, 50, 50});

@@ -184,4 +184,25 @@ TEST(LightingPage, LooksAsDesigned) {
   }
 }
 
+// A page that F11 leaves for the favourites stays behind them, and the keys then open another. On the way out the
+// option search closes first and raises the page it returns to, which must not keep the pages above from closing.
+TEST(LightingPage, LeavingTheSetupGivesBackEveryPageLeftOpen) {
+  LightingSetup setup;
+  const auto visit = [&] {
+    setup.Open();
+    setup.Press(static_cast<Key>(u'f'), Modifier::Alt);
+    setup.Press(Key::F2);
+    setup.Press(Key::F11);
+    setup.Open();
+    setup.Send(nullptr, GUI_MSG_ENGINE_EXIT, GUI_EXIT_DISCARD_AND_EXIT);
+    ASSERT_TRUE(setup.WaitUntil([&] { return !setup.InSetup(); }));
+  };
+  visit();  // the first also fills what lives for the whole boot
+  const host::PoolUsage before = setup.Pool().Outstanding();
+  setup.EnterSetup();
+  setup.Wait(150ms);
+  visit();
+  EXPECT_EQ(setup.Pool().Outstanding(), before);
+}
+
 }  // namespace
