@@ -25,6 +25,10 @@ SETUP_ENTERED = "Launcher: entering the setup"
 SETUP_LINE = re.compile(r"Launcher: Setup ([0-9A-F]+)")
 
 
+class Failed(Exception):
+    """A step of an emulated run that did not happen as it should."""
+
+
 def make_stick(build, folder, show_texts=False, linux=None):
     """The launcher as the removable-media boot program, every emulated image, and the board's first flash. With
     show_texts the board also writes every text that is drawn to the console. With linux, the folder that ./dev
@@ -146,6 +150,22 @@ class Machine:
 
     def __exit__(self, *_):
         self.close()
+
+
+class Steps:
+    """Follows a machine's console in order: each wait looks from the line after the one that the last wait found."""
+
+    def __init__(self, machine, limit):
+        self.machine = machine
+        self.limit = limit
+        self.at = 0
+
+    def wait(self, pattern, what, limit=None):
+        found = self.machine.wait_for(pattern, limit or self.limit, after=self.at)
+        if found is None:
+            raise Failed(f"{what} did not happen")
+        self.at = found[0] + 1
+        return found[1]
 
 
 def main():

@@ -4,6 +4,7 @@
 #include "platform/emulated/forms_check.h"
 
 #include "lib/device_path.h"
+#include "lib/hii.h"
 #include "lib/module.h"
 #include "lib/print.h"
 #include "lib/protocols.h"
@@ -38,46 +39,10 @@ struct Published {
   size_t Copies;
 };
 
-Result<PoolArray<EFI_HII_HANDLE>> ListHandles(const EFI_HII_DATABASE_PROTOCOL* database) {
-  size_t size = 0;
-  EFI_STATUS status = database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, nullptr);
-  if (status != EFI_BUFFER_TOO_SMALL) return Fail(IsError(status) ? status : EFI_NOT_FOUND);
-  PoolArray handles = TRY(PoolArray<EFI_HII_HANDLE>::Allocate(size / sizeof(EFI_HII_HANDLE)));
-  RETURN_IF_ERROR(database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles.data()));
-  return handles;
-}
-
-Result<PoolBytes> Export(const EFI_HII_DATABASE_PROTOCOL* database, EFI_HII_HANDLE handle) {
-  size_t size = 0;
-  const EFI_STATUS status = database->ExportPackageLists(database, handle, &size, nullptr);
-  if (status != EFI_BUFFER_TOO_SMALL) return Fail(IsError(status) ? status : EFI_NOT_FOUND);
-  PoolBytes list = TRY(PoolBytes::Allocate(size));
-  RETURN_IF_ERROR(database->ExportPackageLists(database, handle, &size,
-                                               reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data())));
-  return list;
-}
-
-// The packages of a list, from the one at `offset` on; an empty view after the last.
-ByteView PackageAt(ByteView list, size_t offset) {
-  const Result<EFI_HII_PACKAGE_HEADER> header = list.Load<EFI_HII_PACKAGE_HEADER>(offset);
-  if (!header || header->Type == EFI_HII_PACKAGE_END || header->Length < sizeof *header) return {};
-  return list.Slice(offset, header->Length).ValueOr({});
-}
-
-uint8_t TypeOf(ByteView package) { return package.Load<EFI_HII_PACKAGE_HEADER>()->Type; }
-
-template <typename Visit>
-void ForEachPackage(ByteView list, Visit visit) {
-  for (ByteView package = PackageAt(list, sizeof(EFI_HII_PACKAGE_LIST_HEADER)); !package.empty();
-       package = PackageAt(list, static_cast<size_t>(package.data() + package.size() - list.data()))) {
-    visit(package);
-  }
-}
-
 ByteView FirstPackage(ByteView list, uint8_t type) {
   ByteView found;
   ForEachPackage(list, [&](ByteView package) {
-    if (found.empty() && TypeOf(package) == type) found = package;
+    if (found.empty() && PackageType(package) == type) found = package;
   });
   return found;
 }
@@ -91,7 +56,7 @@ EFI_GUID GuidOf(ByteView list) { return list.Load<EFI_HII_PACKAGE_LIST_HEADER>()
 bool PaddedToSameIds(ByteView ours, ByteView exported) {
   constexpr size_t kLengthBytes = 3;
   constexpr size_t kSkipBlock = 3;
-  if (TypeOf(ours) != EFI_HII_PACKAGE_STRINGS || exported.size() != ours.size() + kSkipBlock) return false;
+  if (PackageType(ours) != EFI_HII_PACKAGE_STRINGS || exported.size() != ours.size() + kSkipBlock) return false;
   const size_t end = ours.size() - 1;
   return ours[end] == EFI_HII_SIBT_END && exported[end] == EFI_HII_SIBT_SKIP2 && exported.back() == EFI_HII_SIBT_END &&
          SameBytes(ours.subspan(kLengthBytes, end - kLengthBytes), exported.subspan(kLengthBytes, end - kLengthBytes));
@@ -108,8 +73,8 @@ struct Kept {
 Kept Compare(ByteView ours, ByteView exported) {
   Kept kept{};
   ForEachPackage(ours, [&](ByteView package) {
-    kept.Strings += TypeOf(package) == EFI_HII_PACKAGE_STRINGS ? 1 : 0;
-    kept.Forms += TypeOf(package) == EFI_HII_PACKAGE_FORMS ? 1 : 0;
+    kept.Strings += PackageType(package) == EFI_HII_PACKAGE_STRINGS ? 1 : 0;
+    kept.Forms += PackageType(package) == EFI_HII_PACKAGE_FORMS ? 1 : 0;
     bool same = false;
     bool padded = false;
     ForEachPackage(exported, [&](ByteView candidate) {
@@ -127,7 +92,7 @@ Result<Published> FindPublished(const EFI_HII_DATABASE_PROTOCOL* database, std::
                                 const EFI_GUID& guid) {
   Published found{};
   for (const EFI_HII_HANDLE handle : handles) {
-    Result<PoolBytes> list = Export(database, handle);
+    Result<PoolBytes> list = ExportPackageList(database, handle);
     if (!list || GuidOf(ListOf(*list)) != guid) continue;
     if (found.Copies++ == 0) {
       found.Handle = handle;
@@ -287,7 +252,7 @@ EFI_STATUS OfferList(const Firmware& firmware, std::u16string_view name, const E
   Say(u"Forms: %s list %g is not published by its driver; the firmware's database takes it, %r", name,
       list->PackageListGuid, status);
   RETURN_IF_ERROR(status);
-  Result<PoolBytes> exported = Export(firmware.Database, handle);
+  Result<PoolBytes> exported = ExportPackageList(firmware.Database, handle);
   const EFI_STATUS exportStatus = exported.Status();
   if (exported) ShowList(firmware, name, ByteView::At(list, list->PackageLength), {handle, *std::move(exported), 1});
   firmware.Database->RemovePackageList(firmware.Database, handle);
@@ -300,7 +265,7 @@ EFI_STATUS CheckFormsOnFirmware(EFI_HANDLE stick) {
   const Firmware firmware = {TRY(LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(gEfiHiiDatabaseProtocolGuid)),
                              TRY(LocateProtocol<EFI_HII_STRING_PROTOCOL>(gEfiHiiStringProtocolGuid)),
                              TRY(LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(gEfiFormBrowser2ProtocolGuid))};
-  const PoolArray handles = TRY(ListHandles(firmware.Database));
+  const PoolArray handles = TRY(ListPackageLists(firmware.Database));
   Say(u"Forms: the firmware's database holds %u package lists", handles.size());
   EFI_STATUS result = EFI_SUCCESS;
   for (const EFI_HANDLE image : HandlesWith(gEfiHiiPackageListProtocolGuid)) {

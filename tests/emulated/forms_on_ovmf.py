@@ -29,10 +29,6 @@ OFFERED = re.compile(r"is not published by its driver; the firmware's database t
 PACKAGES = re.compile(r"is in the database (\d+) times and holds (\d+) string and (\d+) form packages, (\d+) kept as given, (\d+) padded, (\d+) changed")
 
 
-class Failed(Exception):
-    pass
-
-
 class ConsoleMachine(qemu.Machine):
     """Reads the serial port as it comes, without waiting for a line's end, since the browser draws none."""
 
@@ -51,18 +47,10 @@ class ConsoleMachine(qemu.Machine):
             self.condition.notify_all()
 
 
-class Run:
+class Run(qemu.Steps):
     def __init__(self, machine, keep):
-        self.machine = machine
+        super().__init__(machine, STEP_LIMIT_SECONDS)
         self.keep = keep
-        self.at = 0
-
-    def wait(self, pattern, what, limit=STEP_LIMIT_SECONDS):
-        found = self.machine.wait_for(pattern, limit, after=self.at)
-        if found is None:
-            raise Failed(f"{what} did not happen")
-        self.at = found[0] + 1
-        return found[1]
 
     def shown(self, text, what):
         """Waits for the browser to draw the text on a line of its own."""
@@ -74,19 +62,19 @@ def check_list(run, name):
                      f"listing {name}'s packages")
     if found[1] is not None:
         if name not in KEPT_BY_DRIVER or found[1] != "Success":
-            raise Failed(found[0])
+            raise qemu.Failed(found[0])
         found = run.wait(rf"^Forms: {name} list [0-9A-F-]+ {PACKAGES.pattern}", f"listing {name}'s packages")
     elif name in KEPT_BY_DRIVER:
-        raise Failed(f"{name}'s list is in the database, though its driver keeps it")
+        raise qemu.Failed(f"{name}'s list is in the database, though its driver keeps it")
     copies, strings, forms, _, _, changed = (int(number) for number in found.groups() if number is not None)
     if copies != 1 or strings == 0 or changed != 0:
-        raise Failed(f"{name}: {found[0]}")
+        raise qemu.Failed(f"{name}: {found[0]}")
     if forms != (1 if name in FORM_SETS else 0):
-        raise Failed(f"{name} has {forms} form packages")
+        raise qemu.Failed(f"{name} has {forms} form packages")
     text = run.wait(rf"^Forms: {name} (?:string \d+ in [\w-]+ reads \"(.+)\"|has no text in .*)$",
                     f"reading a text of {name}")
     if text[1] is None:
-        raise Failed(text[0])
+        raise qemu.Failed(text[0])
 
 
 def open_form_set(run, name):
@@ -99,7 +87,7 @@ def open_form_set(run, name):
             break
         prompts.append(line[1])
     if not prompts:
-        raise Failed(f"{name}'s first form shows no prompt")
+        raise qemu.Failed(f"{name}'s first form shows no prompt")
     run.shown(face[2], f"showing {name}'s form title in the browser")
     for prompt in prompts:
         run.shown(prompt, f"showing \"{prompt}\" in the browser")
@@ -130,8 +118,8 @@ def main():
                         open_form_set(run, name)
                 run.wait(r"^Launcher: the forms check ended, Success", "ending the check")
                 if machine.process.wait(STEP_LIMIT_SECONDS) != 0:
-                    raise Failed("QEMU did not stop cleanly")
-            except Failed as failure:
+                    raise qemu.Failed("QEMU did not stop cleanly")
+            except qemu.Failed as failure:
                 print("\n".join(line for line in machine.lines if line and line.startswith(("Forms", "Launcher"))))
                 print(f"Failed: {failure}")
                 return 1

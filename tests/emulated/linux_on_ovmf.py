@@ -18,43 +18,39 @@ SETUP_DATA_SIZE = 549
 STEPS = ("created", "rewritten", "deleted")
 
 
-class Failed(Exception):
-    pass
-
-
 def guest_line(machine, pattern, after, what):
     found = machine.wait_for(re.compile(r"Guest: (FAILED .*|" + pattern + ")"), GUEST_LIMIT_SECONDS, after)
     if found is None:
-        raise Failed(f"the guest never said that it {what}")
+        raise qemu.Failed(f"the guest never said that it {what}")
     if found[1][1].startswith("FAILED"):
-        raise Failed(f"the guest says {found[1][1]}")
+        raise qemu.Failed(f"the guest says {found[1][1]}")
     return found
 
 
 def boot_the_guest(machine):
     found = machine.wait_for(qemu.SETUP_LINE, BOOT_LIMIT_SECONDS)
     if found is None:
-        raise Failed("the launcher did not read \"Setup\"")
+        raise qemu.Failed("the launcher did not read \"Setup\"")
     before = bytes.fromhex(found[1][1])
     if len(before) != SETUP_DATA_SIZE:
-        raise Failed(f"the launcher read \"Setup\" as {len(before)} bytes")
+        raise qemu.Failed(f"the launcher read \"Setup\" as {len(before)} bytes")
     if machine.wait_for("^Launcher: starting Linux$", BOOT_LIMIT_SECONDS, found[0]) is None:
-        raise Failed("the launcher did not start the kernel")
+        raise qemu.Failed("the launcher did not start the kernel")
 
     at, moved = guest_line(machine, r"runtime ranges at new addresses (\d+)", found[0], "mounted efivarfs")
     if int(moved[2]) == 0:
-        raise Failed("the kernel left every runtime range at its physical address")
+        raise qemu.Failed("the kernel left every runtime range at its physical address")
     at, size = guest_line(machine, r"Setup size (\d+)", at, "read \"Setup\"")
     at, setup = guest_line(machine, r"Setup ([0-9a-f]*)", at + 1, "read \"Setup\"")
     if int(size[2]) != SETUP_DATA_SIZE or bytes.fromhex(setup[2]) != before:
-        raise Failed("the guest read other bytes of \"Setup\" than the launcher")
+        raise qemu.Failed("the guest read other bytes of \"Setup\" than the launcher")
     for step in STEPS:
         at, _ = guest_line(machine, step, at, f"{step} its variable")
     guest_line(machine, "done", at, "finished")
     try:
         machine.process.wait(GUEST_LIMIT_SECONDS)
     except Exception as error:
-        raise Failed("the guest did not switch the machine off") from error
+        raise qemu.Failed("the guest did not switch the machine off") from error
     print(f"The guest finished {machine.elapsed():.1f} s after QEMU started.")
 
 
@@ -73,7 +69,7 @@ def main():
                           time_limit=BOOT_LIMIT_SECONDS + 2 * GUEST_LIMIT_SECONDS) as machine:
             try:
                 boot_the_guest(machine)
-            except Failed as failure:
+            except qemu.Failed as failure:
                 print("\n".join(line for line in machine.lines if line))
                 print(f"Failed: {failure}")
                 return 1

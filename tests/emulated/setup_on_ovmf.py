@@ -29,10 +29,6 @@ STAND_INS = {"VirtualBoard", "PlatformCore", "FlashAccess", "SmmCore", "NvramLoc
              "FlashUpdateHandlers", "ProcessorServices", "ProcessorOptions", "PciBoardData", "SetupEngine"}
 
 
-class Failed(Exception):
-    pass
-
-
 def read_ppm(path):
     data = pathlib.Path(path).read_bytes()
     fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
@@ -48,22 +44,14 @@ def region(dump, box):
 def setup_bytes(found):
     data = bytes.fromhex(found[1])
     if len(data) != SETUP_DATA_SIZE:
-        raise Failed(f"\"Setup\" read back as {len(data)} bytes")
+        raise qemu.Failed(f"\"Setup\" read back as {len(data)} bytes")
     return data
 
 
-class Run:
+class Run(qemu.Steps):
     def __init__(self, machine, work):
-        self.machine = machine
+        super().__init__(machine, STEP_LIMIT_SECONDS)
         self.work = work
-        self.at = 0
-
-    def wait(self, pattern, what, limit=STEP_LIMIT_SECONDS):
-        found = self.machine.wait_for(pattern, limit, after=self.at)
-        if found is None:
-            raise Failed(f"{what} did not happen")
-        self.at = found[0] + 1
-        return found[1]
 
     def drawn(self, text, what, whole=True):
         return self.wait("^VirtualBoard: drawn " + ("" if whole else ".*") + re.escape(text) + ("$" if whole else ""), what)
@@ -75,29 +63,29 @@ class Run:
     def dump(self, name):
         dump = read_ppm(self.machine.screendump(str(pathlib.Path(self.work, name + ".ppm"))))
         if dump[:2] != SCREEN:
-            raise Failed(f"the screen is {dump[0]}x{dump[1]}")
+            raise qemu.Failed(f"the screen is {dump[0]}x{dump[1]}")
         return dump
 
 
 def check_modules(console, deliverables):
     if not deliverables:
-        raise Failed("the build holds no deliverable")
+        raise qemu.Failed("the build holds no deliverable")
     started = {m[1]: m[2] for line in console if (m := re.match(r"Launcher: ([A-Z]\w+) (?!at |left |is )(.+)$", line))}
     for name, status in started.items():
         if name != "Setup" and status != "Success":
-            raise Failed(f"{name} started with {status}")
+            raise qemu.Failed(f"{name} started with {status}")
     left = {m[1] for line in console if (m := re.match(r"Launcher: (\w+) left to the firmware$", line))}
     if left != LEFT_TO_FIRMWARE:
-        raise Failed(f"the launcher left {sorted(left)} to the firmware, not {sorted(LEFT_TO_FIRMWARE)}")
+        raise qemu.Failed(f"the launcher left {sorted(left)} to the firmware, not {sorted(LEFT_TO_FIRMWARE)}")
     for name in sorted((deliverables - LEFT_TO_FIRMWARE) | STAND_INS):
         if name not in started:
-            raise Failed(f"{name} was not started")
+            raise qemu.Failed(f"{name} was not started")
 
 
 def enable_fast_boot_and_save(run):
     first = setup_bytes(run.wait(qemu.SETUP_LINE, "reading \"Setup\""))
     if first[FAST_BOOT_OFFSET] != 0:
-        raise Failed("Fast Boot is not off on a new board")
+        raise qemu.Failed("Fast Boot is not off on a new board")
     run.wait(qemu.SETUP_ENTERED, "entering the setup", BOOT_LIMIT_SECONDS)
     print(f"The setup opened {run.machine.elapsed():.1f} s after QEMU started.")
     run.drawn("Quick Access", "drawing the easy-mode screen")
@@ -122,12 +110,12 @@ def enable_fast_boot_and_save(run):
             break
         time.sleep(DUMP_PAUSE_SECONDS)
     else:
-        raise Failed("the screen dump shows no dialog")
+        raise qemu.Failed("the screen dump shows no dialog")
     run.keys("ret")
     run.wait("VirtualBoard: flash saved", "saving the flash before the reset")
     second = setup_bytes(run.wait(qemu.SETUP_LINE, "reading \"Setup\" after the reset", BOOT_LIMIT_SECONDS))
     if second[FAST_BOOT_OFFSET] != 1:
-        raise Failed(f"after the reset Fast Boot is {second[FAST_BOOT_OFFSET]}, not on")
+        raise qemu.Failed(f"after the reset Fast Boot is {second[FAST_BOOT_OFFSET]}, not on")
     print(f"Saved and read back after the reset, {run.machine.elapsed():.1f} s after QEMU started.")
 
 
@@ -143,7 +131,7 @@ def main():
                 enable_fast_boot_and_save(Run(machine, work))
                 deliverables = {image.stem for image in pathlib.Path(arguments.build, "efi").glob("*.efi")}
                 check_modules([line for line in machine.lines if line], deliverables)
-            except Failed as failure:
+            except qemu.Failed as failure:
                 print("\n".join(line for line in machine.lines if line and "drawn" not in line))
                 print(f"Failed: {failure}")
                 return 1

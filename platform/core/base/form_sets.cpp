@@ -3,6 +3,7 @@
 // that the database already holds, because its driver published it itself, stays as it is.
 #include <algorithm>
 
+#include "lib/hii.h"
 #include "lib/protocols.h"
 #include "platform/core/base/services.h"
 #include "uefi/hii_database.h"
@@ -13,35 +14,17 @@ namespace {
 EFI_HANDLE gPublished[16];
 
 bool HoldsForms(const EFI_HII_PACKAGE_LIST_HEADER& list) {
-  const ByteView bytes = ByteView::At(&list, list.PackageLength);
-  for (size_t offset = sizeof list;;) {
-    const Result<EFI_HII_PACKAGE_HEADER> package = bytes.Load<EFI_HII_PACKAGE_HEADER>(offset);
-    if (!package || package->Length < sizeof *package || package->Type == EFI_HII_PACKAGE_END) return false;
-    if (package->Type == EFI_HII_PACKAGE_FORMS) return true;
-    offset += package->Length;
-  }
-}
-
-Result<PoolBytes> Export(const EFI_HII_DATABASE_PROTOCOL* database, EFI_HII_HANDLE handle) {
-  size_t size = 0;
-  const EFI_STATUS status = database->ExportPackageLists(database, handle, &size, nullptr);
-  if (status != EFI_BUFFER_TOO_SMALL) return Fail(IsError(status) ? status : EFI_NOT_FOUND);
-  PoolBytes list = TRY(PoolBytes::Allocate(size));
-  RETURN_IF_ERROR(database->ExportPackageLists(database, handle, &size,
-                                               reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data())));
-  return list;
+  bool forms = false;
+  ForEachPackage(ByteView::At(&list, list.PackageLength),
+                 [&](ByteView package) { forms = forms || PackageType(package) == EFI_HII_PACKAGE_FORMS; });
+  return forms;
 }
 
 bool IsInDatabase(const EFI_HII_DATABASE_PROTOCOL* database, const EFI_GUID& guid) {
-  size_t size = 0;
-  if (database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, nullptr) != EFI_BUFFER_TOO_SMALL)
-    return false;
-  const Result<PoolArray<EFI_HII_HANDLE>> handles = PoolArray<EFI_HII_HANDLE>::Allocate(size / sizeof(EFI_HII_HANDLE));
-  if (!handles ||
-      IsError(database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles->data())))
-    return false;
+  const Result<PoolArray<EFI_HII_HANDLE>> handles = ListPackageLists(database);
+  if (!handles) return false;
   for (const EFI_HII_HANDLE handle : *handles) {
-    const Result<PoolBytes> list = Export(database, handle);
+    const Result<PoolBytes> list = ExportPackageList(database, handle);
     const Result<EFI_HII_PACKAGE_LIST_HEADER> header =
         list ? ByteView(list->data(), list->size()).Load<EFI_HII_PACKAGE_LIST_HEADER>() : Fail(list.Status());
     if (header && header->PackageListGuid == guid) return true;
