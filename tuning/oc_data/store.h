@@ -28,6 +28,7 @@ struct OcStore {
   uint32_t Flags;
 
   // These do not travel in the HOBs.
+  bool ClockDriverStarted;    // a chip that makes the base clock answered at start
   bool SelectionChanged;      // the profile was set to another since it was last read
   uint32_t LastValue;         // of the last field operation
   uint64_t SeenApicIds;       // a bit for each processor that has applied a setting
