@@ -106,6 +106,8 @@ TEST_F(OcData, FieldsTakeOnlyWhatTheyCanHold) {
                 {135, 1, 1},      {135, 3, 0},   {135, 257, 0},      {145, 2, 2},     {145, 3, 0}};
   for (const auto& test : kCases) EXPECT_EQ(SetAndGet(test.Key, test.Set), test.Kept) << test.Key << " " << test.Set;
   EXPECT_FALSE(Field(76));
+  Oc().Memory.ProfileStatus[2] = 0xFFFFFFFF;
+  EXPECT_EQ(SetAndGet(135, 2), 0U) << "a status that no measurement wrote";
 }
 
 TEST_F(OcData, ProfilesAndPresetsSetTheDefaultsAndTheBaseClock) {
@@ -321,6 +323,10 @@ TEST_F(TuningBlock, LeavesOutWhatItCannotKnow) {
   machine_.StoreSetup([](SETUP_DATA&) {});
   Publish();
   EXPECT_EQ(+Header().EntryCount, 14);
+
+  const size_t before = machine_.Pool().Outstanding().Bytes;
+  Publish();
+  EXPECT_EQ(machine_.Pool().Outstanding().Bytes, before) << "the scratch area is given back";
 }
 
 }  // namespace
