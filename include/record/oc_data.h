@@ -253,6 +253,13 @@ struct [[gnu::packed]] TUNE_OC_PRESET {
 };
 static_assert(sizeof(TUNE_OC_PRESET) == 1560 && offsetof(TUNE_OC_PRESET, MemoryVoltage.Value) == 1552);
 
+// The entries of the first preset table are four bytes longer than the second's.
+struct [[gnu::packed]] TUNE_OC_PRESET_A {
+  TUNE_OC_PRESET Preset;
+  uint8_t Reserved1560[4];
+};
+static_assert(sizeof(TUNE_OC_PRESET_A) == 1564);
+
 // Bits of the flag word that TUNE_OC_DATA_INTERFACE's SetFlags and GetFlags reach.
 inline constexpr uint32_t TUNE_OC_IO_VOLTAGE_CHANGED = 0x01;
 inline constexpr uint32_t TUNE_OC_PMIC_RANGE_WRITTEN = 0x02;
