@@ -14,6 +14,7 @@
 #include "record/tune_hob.h"
 #include "record/tuning_block.h"
 #include "tuning/driver.h"
+#include "tuning/oc_data/fields.h"
 #include "tuning/tests/tuning_machine.h"
 
 namespace {
@@ -110,6 +111,20 @@ TEST_F(OcData, FieldsTakeOnlyWhatTheyCanHold) {
   EXPECT_EQ(SetAndGet(135, 2), 0U) << "a status that no measurement wrote";
 }
 
+TEST_F(OcData, TheLastOperationLeavesItsBlockAndFieldCurrent) {
+  uint8_t buffer[sizeof(TUNE_OC_CARRIED_BLOCK)];
+  Run(&Slots::GetBlock, {.Block = TUNE_OC_BLOCK_CARRIED, .Buffer = buffer});
+  EXPECT_EQ(Oc().CurrentBlock, TUNE_OC_BLOCK_CARRIED);
+  Run(&Slots::SetField, {.Block = TUNE_OC_BLOCK_CPU, .Key = SETUP_KEY(MemorySpeed), .Value = 4800});
+  EXPECT_EQ(Oc().CurrentBlock, TUNE_OC_BLOCK_MEMORY) << "the field's own block";
+  EXPECT_EQ(Oc().CurrentField->Setting.Key, SETUP_KEY(MemorySpeed));
+
+  // The base clock has dependants, so a query of it passes over the whole field map.
+  ASSERT_TRUE(machine_.Query(SETUP_KEY(BaseClock), TUNE_QUERY_INDEX_TO_VALUE, 0));
+  EXPECT_EQ(Oc().CurrentField->Setting.Key, TUNE_OC_FIELD_MAP.back().Setting.Key);
+  EXPECT_EQ(Oc().CurrentBlock, TUNE_OC_BLOCK_SELECTIONS);
+}
+
 TEST_F(OcData, ProfilesAndPresetsSetTheDefaultsAndTheBaseClock) {
   const TUNE_CLOCK_WORDS& clock = DriverOf(&machine_.Tune()).Clocks.Words;
   Oc().Memory.ProfileBaseClock[1].Value = 10200;
@@ -127,6 +142,12 @@ TEST_F(OcData, ProfilesAndPresetsSetTheDefaultsAndTheBaseClock) {
   Oc().Selections.PresetB = 1;
   SetAndGet(135, 1);
   EXPECT_EQ(+Oc().Memory.Speed.Value, 0U);
+
+  // A selector that the hand-over carries beyond the tables chooses no preset.
+  Oc().Selections.PresetA = 7;
+  Oc().Selections.PresetB = 0;
+  Run(&Slots::GetBlock, {.Block = TUNE_OC_BLOCK_PRESET, .Buffer = &preset});
+  EXPECT_EQ(preset, nullptr);
 }
 
 TEST_F(OcData, TheStoredFrequencyGoesIntoThePStateCopies) {
