@@ -23,7 +23,9 @@ struct SETUP_PRESET_ROW {
   uint64_t Value;
 
   // 0 for a code that is none of the four, whose row is skipped.
-  constexpr size_t Bytes() const { return Width >= SETUP_PRESET_U8 && Width <= SETUP_PRESET_U64 ? 1U << (Width - 1) : 0; }
+  constexpr size_t Bytes() const {
+    return Width >= SETUP_PRESET_U8 && Width <= SETUP_PRESET_U64 ? 1U << (Width - 1) : 0;
+  }
 };
 static_assert(SETUP_PRESET_ROW{0, SETUP_PRESET_U32, 0}.Bytes() == 4 && SETUP_PRESET_ROW{}.Bytes() == 0);
 

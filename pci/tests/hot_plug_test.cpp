@@ -96,8 +96,8 @@ EFI_STATUS FailingPortReads(const char16_t* name, const EFI_GUID* vendor, uint32
 TEST(PciHotPlug, AnUnreadableVariableCountsAsTheDefaults) {
   static bool unreadable = false;
   Machine machine({.Before = {{"PciHostBridgeDriver", [] {
-                     if (unreadable) gStoreGetVariable = std::exchange(gRT->GetVariable, FailingPortReads);
-                   }}}});
+                                 if (unreadable) gStoreGetVariable = std::exchange(gRT->GetVariable, FailingPortReads);
+                               }}}});
   PCI_HOT_PLUG_PADDING padding = *ReadVariable<PCI_HOT_PLUG_PADDING>(u"PCI_DEV_4_HTP", gPciDeviceSetupGuid);
   padding.Memory32 = 8 * MiB;
   Store(u"PCI_DEV_4_HTP", padding);
