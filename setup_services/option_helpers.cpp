@@ -14,11 +14,20 @@ constexpr uint16_t kIdList[] = {2967, 2968, 2969, 2970, 2971, 2972};
 constexpr SETUP_ID_COLOR_ENTRY kIdColors[] = {
     {0, 2664, {0x32, 0x32, 0x32, 0x50}}, {1, 2665, {0x23, 0x4B, 0x28, 0x3C}}, {2, 2666, {0x41, 0x28, 0x41, 0x64}}};
 
+// Width codes 1 to 4 store the value's low byte, 16, 32 or all 64 bits.
+enum SETUP_PRESET_WIDTH : uint8_t { SETUP_PRESET_U8 = 1, SETUP_PRESET_U16, SETUP_PRESET_U32, SETUP_PRESET_U64 };
+
 struct SETUP_PRESET_ROW {
   uint32_t Offset;
-  uint8_t Width;  // in bytes
+  SETUP_PRESET_WIDTH Width;
   uint64_t Value;
+
+  // 0 for a code that is none of the four, whose row is skipped.
+  constexpr size_t Bytes() const {
+    return Width >= SETUP_PRESET_U8 && Width <= SETUP_PRESET_U64 ? 1U << (Width - 1) : 0;
+  }
 };
+static_assert(SETUP_PRESET_ROW{0, SETUP_PRESET_U32, 0}.Bytes() == 4 && SETUP_PRESET_ROW{}.Bytes() == 0);
 
 // This board's three presets change nothing.
 constexpr std::span<const SETUP_PRESET_ROW> kPresets[3] = {};
@@ -36,18 +45,24 @@ EFI_STATUS AnswerList(uint8_t& count, Entry* entries, const Entry (&list)[kCount
   return EFI_SUCCESS;
 }
 
-// Gets or sets an option in the browser's copy of "Setup". Any other request only reads that copy.
-template <typename Get, typename Set>
-EFI_STATUS AccessOption(SETUP_OPTION_OP op, const Get& get, const Set& set, EFI_STATUS precondition = EFI_SUCCESS) {
+// Gets or sets an option in the browser's copy of "Setup". Any other request only reads that copy. `prepare` runs
+// after that read, while the engine is still held busy, and its failure ends the access.
+template <typename Get, typename Set, typename Prepare>
+EFI_STATUS AccessOption(SETUP_OPTION_OP op, const Get& get, const Set& set, const Prepare& prepare) {
   const BrowserAccess browser;
   SETUP_DATA setup{};
   size_t size = sizeof setup;
   RETURN_IF_ERROR(browser.Read(kSetupVariableName, gSetupVariableGuid, size, &setup));
-  RETURN_IF_ERROR(precondition);
+  RETURN_IF_ERROR(prepare());
   if (op == SETUP_OPTION_GET) get(setup);
   if (op != SETUP_OPTION_SET) return EFI_SUCCESS;
   set(setup);
   return browser.Write(kSetupVariableName, gSetupVariableGuid, ByteView::At(&setup, size));
+}
+
+template <typename Get, typename Set>
+EFI_STATUS AccessOption(SETUP_OPTION_OP op, const Get& get, const Set& set) {
+  return AccessOption(op, get, set, [] { return EFI_SUCCESS; });
 }
 
 Result<MEMORY_PROFILE_STATE> MemoryState() {
@@ -103,19 +118,26 @@ EFI_STATUS SetupOptApplyPreset(const SETUP_OPTION_OP* op, uint8_t* preset) {
   const auto apply = [&](SETUP_DATA& setup) {
     if (*preset >= std::size(kPresets)) return;
     for (const SETUP_PRESET_ROW& row : kPresets[*preset]) {
-      if (const auto field = MutableBytesOf(setup).Slice(row.Offset, row.Width)) CopyBytes(*field, BytesOf(row.Value));
+      const auto field = MutableBytesOf(setup).Slice(row.Offset, row.Bytes());
+      if (row.Bytes() != 0 && field) CopyBytes(*field, BytesOf(row.Value).first(row.Bytes()));
     }
   };
   return AccessOption(*op, [&](const SETUP_DATA&) { *preset = 0; }, apply);
 }
 
+// The memory state is read after "Setup", within the same busy spell.
 EFI_STATUS SetupOptMemoryProfile(const SETUP_OPTION_OP* op, uint8_t* state, uint8_t* profile) {
-  const Result<MEMORY_PROFILE_STATE> memoryState = MemoryState();
+  MEMORY_PROFILE_STATE memoryState{};
+  const auto readState = [&] {
+    const Result<MEMORY_PROFILE_STATE> read = MemoryState();
+    if (read) memoryState = *read;
+    return read.Status();
+  };
   const auto get = [&](const SETUP_DATA& setup) {
-    *state = *memoryState;
+    *state = memoryState;
     *profile = setup.MemoryProfile;
   };
-  return AccessOption(*op, get, [&](SETUP_DATA& setup) { setup.MemoryProfile = *profile; }, memoryState.Status());
+  return AccessOption(*op, get, [&](SETUP_DATA& setup) { setup.MemoryProfile = *profile; }, readState);
 }
 
 EFI_STATUS SetupOptMemoryOption(const SETUP_OPTION_OP* op, uint8_t* state, uint16_t* index) {

@@ -1,5 +1,6 @@
 // TUNE_QUERY_INTERFACE: finds the part that owns a "Setup" offset and lets it answer.
 #include "tuning/driver.h"
+#include "tuning/oc_data/fields.h"
 #include "tuning/parts.h"
 
 namespace {
@@ -39,8 +40,10 @@ EFI_STATUS TuneQueryItem(TUNE_PROTOCOL* tune, TUNE_QUERY_REQUEST* request) {
   const Owner owner = TRY(TuneFindItemPart(DriverOf(tune), request->Key));
   const EFI_STATUS status =
       request->Op == TUNE_QUERY_OP_QUERY ? TuneDispatchQuery(DriverOf(tune), owner, *request) : EFI_UNSUPPORTED;
-  // The computed fields that depend on this item follow it by themselves, so the caller has nothing to refresh.
+  // The computed fields that depend on this item follow it by themselves, so the caller has nothing to refresh. The
+  // overclocking data is left at the end of its field map, as after a pass over every field.
   if ((request->Flags & TUNE_FLAG_HAS_DEPENDANTS) == 0) return status;
+  TuneOcWalkFieldMap(DriverOf(tune).Oc);
   request->Flags &= ~TUNE_FLAG_HAS_DEPENDANTS;
   return EFI_SUCCESS;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "lib/pool.h"
 #include "lib/strings.h"
 #include "lib/variables.h"
 #include "tuning/bus/cpu_id.h"
@@ -200,11 +201,12 @@ Result<uint32_t> PlaceBlock(const EntryWriter& writer) {
 
 }  // namespace
 
-// The boot goes on without the block, so nothing here is an error. The scratch area stays reserved for good.
+// The boot goes on without the block, so nothing here is an error. The entries are built in a scratch area, which is
+// given back once they are copied into the block: each call would otherwise keep 6 KiB reserved for good.
 EFI_STATUS TunePublishTuningBlock(TUNE_PROTOCOL* tune) {
-  void* scratch = AllocateZeroPool(kScratchSize, EfiReservedMemoryType);
-  if (scratch == nullptr) return EFI_SUCCESS;
-  EntryWriter writer(MutableByteView::At(scratch, kScratchSize));
+  Result<PoolBytes> scratch = PoolBytes::Allocate(kScratchSize, EfiReservedMemoryType);
+  if (!scratch) return EFI_SUCCESS;
+  EntryWriter writer(scratch->Bytes());
   BuildEntries(DriverOf(tune), writer);
   const uint32_t address = PlaceBlock(writer).ValueOr(0);
   WriteVariable(kTuningBlockAddressVariableName, gTuningBlockAddressVariableGuid, VARIABLE_NV_BS_RT, BytesOf(address));

@@ -136,7 +136,8 @@ constexpr bool HasVoltageLimitedDie(const TUNE_OC_CPU_BLOCK& cpu) { return cpu.D
 
 // Profile 0 is the modules' JEDEC setting.
 inline constexpr size_t TUNE_OC_PROFILE_COUNT = 6;
-inline constexpr int32_t TUNE_OC_PROFILE_UNUSABLE = 6;  // this status and above
+// This status and above, the all-ones of an erased or damaged word among them.
+inline constexpr uint32_t TUNE_OC_PROFILE_UNUSABLE = 6;
 
 struct [[gnu::packed]] TUNE_OC_MEMORY_BLOCK {
   uint32_t Reserved0;
@@ -146,7 +147,7 @@ struct [[gnu::packed]] TUNE_OC_MEMORY_BLOCK {
   TUNE_OC_RECORD Voltage;
   TUNE_OC_RECORD ControllerVoltage;
   uint8_t Reserved124[24];
-  int32_t ProfileStatus[TUNE_OC_PROFILE_COUNT];
+  uint32_t ProfileStatus[TUNE_OC_PROFILE_COUNT];
   TUNE_OC_RECORD ProfileSpeed[TUNE_OC_PROFILE_COUNT];
   TUNE_OC_RECORD ProfileBaseClock[TUNE_OC_PROFILE_COUNT];
   TUNE_OC_RECORD ProfileVdd[TUNE_OC_PROFILE_COUNT];
@@ -251,6 +252,13 @@ struct [[gnu::packed]] TUNE_OC_PRESET {
   uint32_t BaseClock;  // hundredths of a MHz
 };
 static_assert(sizeof(TUNE_OC_PRESET) == 1560 && offsetof(TUNE_OC_PRESET, MemoryVoltage.Value) == 1552);
+
+// The entries of the first preset table are four bytes longer than the second's.
+struct [[gnu::packed]] TUNE_OC_PRESET_A {
+  TUNE_OC_PRESET Preset;
+  uint8_t Reserved1560[4];
+};
+static_assert(sizeof(TUNE_OC_PRESET_A) == 1564);
 
 // Bits of the flag word that TUNE_OC_DATA_INTERFACE's SetFlags and GetFlags reach.
 inline constexpr uint32_t TUNE_OC_IO_VOLTAGE_CHANGED = 0x01;

@@ -25,10 +25,13 @@ class FabricPolicy {
     const uint64_t last = range.Base + range.Size - 1;
     switch (request.AddrSpaceGranularity) {
       case PCI_REQUEST_IO: return range.Size != 0 ? std::min(last, kLastPort) : kLastPort;
+      // An empty memory window would put its top at all ones, which is no limit at all.
       case PCI_REQUEST_MEMORY_32:
         if (range.Size == 0) return Fail(EFI_NOT_FOUND);
         return std::min(last, kBelow4GiB);
-      default: return last;
+      default:
+        if (range.Size == 0) return Fail(EFI_NOT_FOUND);
+        return last;
     }
   }
 

@@ -24,9 +24,10 @@ const PTR_LIST<PCI_HOT_PLUG_ENTRY>& EntriesOf(Self* self) {
 // 0 when the two are the same path; -1 when only one of them is there or their lengths differ.
 int DevicePathCompare(const EFI_DEVICE_PATH_PROTOCOL* a, const EFI_DEVICE_PATH_PROTOCOL* b) {
   if (a == b) return 0;
+  if (a == nullptr || b == nullptr) return -1;
   const ByteView first = DevicePathNodes(a);
   const ByteView second = DevicePathNodes(b);
-  if (a == nullptr || b == nullptr || first.size() != second.size()) return -1;
+  if (first.size() != second.size()) return -1;
   return CompareMem(first.data(), second.data(), first.size());
 }
 

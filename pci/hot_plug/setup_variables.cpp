@@ -15,13 +15,15 @@ VariableName PciMakeDeviceVariableName(std::u16string_view format, const BOARD_P
   return name;
 }
 
+// A variable that cannot be read counts as the defaults. Only one that is missing or too long is stored anew: another
+// failure may pass, and the variable may still hold what its owner set.
 template <typename Record>
 Result<Record> ReadOrCreate(const char16_t* name, const Record& defaults) {
   Record record = defaults;
   const EFI_STATUS status = ReadVariableInto(name, gPciDeviceSetupGuid, MutableBytesOf(record)).Status();
-  const bool create = status == EFI_NOT_FOUND || status == EFI_BUFFER_TOO_SMALL;
-  RETURN_IF_ERROR(create ? WriteVariable(name, gPciDeviceSetupGuid, VARIABLE_NV_BS, BytesOf(defaults)) : status);
-  return record;
+  if (status == EFI_NOT_FOUND || status == EFI_BUFFER_TOO_SMALL)
+    RETURN_IF_ERROR(WriteVariable(name, gPciDeviceSetupGuid, VARIABLE_NV_BS, BytesOf(defaults)));
+  return IsError(status) ? defaults : record;
 }
 
 }  // namespace

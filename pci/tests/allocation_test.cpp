@@ -147,6 +147,8 @@ TEST(PciAllocation, WithoutA32BitWindowTheRequestIsRecordedAndNotPlacedHigh) {
     EXPECT_THAT(Bases(), ElementsAre(0));
     EXPECT_EQ(uint64_t{Shortage()->PassCount}, pass);
   }
+  EXPECT_EQ(Submit({Memory(64, MiB)}), EFI_SUCCESS);
+  EXPECT_THAT(Bases(), ElementsAre(0)) << "nor an empty 64-bit window anywhere";
 }
 
 TEST(PciAllocation, ARootBridgeThatTheFabricDoesNotKnowGetsNothing) {
@@ -215,8 +217,7 @@ TEST(PciAllocation, RandomRequestsAreAlignedApartAndBelowTheirWindowsTop) {
     const std::vector<uint64_t> bases = Bases();
     for (size_t i = 0; i < bases.size() && bases[i] != 0; ++i, ++placed) {
       EXPECT_EQ(bases[i] & requests[i].AddrRangeMax, 0U);
-      const uint64_t top = tops[kinds[i]];
-      if (kinds[i] != 2 || top != 0) EXPECT_LE(bases[i] + requests[i].AddrLen, top) << "kind " << kinds[i];
+      EXPECT_LE(bases[i] + requests[i].AddrLen, tops[kinds[i]]) << "kind " << kinds[i];
       for (size_t j = 0; j < i; ++j)
         EXPECT_TRUE(bases[i] + requests[i].AddrLen <= bases[j] || bases[j] + requests[j].AddrLen <= bases[i]);
     }

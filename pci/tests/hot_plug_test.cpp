@@ -85,4 +85,30 @@ TEST(PciHotPlug, ABridgeWithoutVariablesSumsItsChildren) {
   EXPECT_EQ(hotPlug->InitializeRootHpc(hotPlug, DevicePathOf(Root().Handle), 0, nullptr, &state), EFI_NOT_FOUND);
 }
 
+// A store that cannot read the port's own variables, as a damaged one might.
+EFI_GET_VARIABLE gStoreGetVariable;
+EFI_STATUS FailingPortReads(const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes, size_t* size,
+                            void* data) {
+  if (std::u16string_view(name).starts_with(u"PCI_DEV_4_")) return EFI_DEVICE_ERROR;
+  return gStoreGetVariable(name, vendor, attributes, size, data);
+}
+
+TEST(PciHotPlug, AnUnreadableVariableCountsAsTheDefaults) {
+  static bool unreadable = false;
+  Machine machine({.Before = {{"PciHostBridgeDriver", [] {
+                                 if (unreadable) gStoreGetVariable = std::exchange(gRT->GetVariable, FailingPortReads);
+                               }}}});
+  PCI_HOT_PLUG_PADDING padding = *ReadVariable<PCI_HOT_PLUG_PADDING>(u"PCI_DEV_4_HTP", gPciDeviceSetupGuid);
+  padding.Memory32 = 8 * MiB;
+  Store(u"PCI_DEV_4_HTP", padding);
+
+  unreadable = true;
+  machine.PowerCycle();
+  EXPECT_EQ(SlotWindowSize(), 2 * MiB) << "the board's defaults, and the walk goes on";
+  gRT->GetVariable = gStoreGetVariable;
+  unreadable = false;
+  EXPECT_EQ(ReadVariable<PCI_HOT_PLUG_PADDING>(u"PCI_DEV_4_HTP", gPciDeviceSetupGuid)->Memory32, 8 * MiB)
+      << "what the owner stored is kept";
+}
+
 }  // namespace

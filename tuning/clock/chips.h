@@ -4,7 +4,7 @@
 #include "tuning/clock/clock.h"
 
 struct TUNE_CLOCK_DRIVER {
-  void (*Init)(TuneDriver& driver);
+  bool (*Init)(TuneDriver& driver);  // true when the chip is there and ready
   Result<uint32_t> (*Get)(TuneDriver& driver, const ClockSelection& item);
   EFI_STATUS (*Set)(TuneDriver& driver, const ClockSelection& item, uint32_t value);
   EFI_STATUS (*Check)(const ClockSelection& item);

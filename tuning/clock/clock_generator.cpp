@@ -47,13 +47,15 @@ bool TuneClockGenDetect() {
   return false;
 }
 
-void TuneClockGenInit(TuneDriver& driver) {
+bool TuneClockGenInit(TuneDriver& driver) {
   ClockState& clocks = driver.Clocks;
   clocks.GeneratorPresent = TuneClockGenDetect();
   clocks.GeneratorSpreads = true;
-  if (!clocks.GeneratorPresent || IsError(TuneReadSetupVariable(driver))) return;
+  if (!clocks.GeneratorPresent) return false;
+  if (IsError(TuneReadSetupVariable(driver))) return true;
   const SETUP_CLOCK_GEN_OPTION option = driver.SetupData->ClockGenOption;
   clocks.GeneratorSpreads = option == SETUP_CLOCK_GEN_SPREAD || option == SETUP_CLOCK_GEN_AUTO;
+  return true;
 }
 
 // In kHz.

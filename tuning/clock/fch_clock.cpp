@@ -50,8 +50,10 @@ void EnableClockRegisters() {
   kPmRegisters.SetBits(kIsaControl, kMmioEnable);
 }
 
-void TuneFchClockInit(TuneDriver&) {
-  if (IsKnownFamily(TuneCpuFamily())) EnableClockRegisters();
+bool TuneFchClockInit(TuneDriver&) {
+  if (!IsKnownFamily(TuneCpuFamily())) return false;
+  EnableClockRegisters();
+  return FchMakesBaseClock();
 }
 
 EFI_STATUS TuneFchClockCheck(const ClockSelection& item) {
@@ -114,12 +116,14 @@ void TunePllLoop() {
   MmioModify32(kPllConfig6, kLoopFilter, kFixedLoopFilter);
 }
 
-void TuneFchClockProgram(TuneDriver& driver, uint32_t megahertz) {
+// A frequency that the table has no code for is refused: taking the lowest one instead would reset the board into a
+// clock that nobody asked for.
+EFI_STATUS TuneFchClockProgram(TuneDriver& driver, uint32_t megahertz) {
   constexpr uint32_t kFrequencyOverride = 1 << 29;
   constexpr uint32_t kReferenceDivider = 0x03;
-  const uint32_t index = megahertz - kLowestMegahertz;
-  const uint32_t code = kCodes[index < std::size(kCodes) ? index : 0];
-  if (CurrentCode() == code) return;
+  if (megahertz < kLowestMegahertz || megahertz - kLowestMegahertz >= std::size(kCodes)) return EFI_UNSUPPORTED;
+  const uint32_t code = kCodes[megahertz - kLowestMegahertz];
+  if (CurrentCode() == code) return EFI_SUCCESS;
 
   MmioModify32(kPllConfig3, 0, kFrequencyOverride);
   MmioModify32(kSpreadControl, kSpreadEnable, 0);
@@ -137,6 +141,7 @@ void TuneFchClockProgram(TuneDriver& driver, uint32_t megahertz) {
     TuneClockStopGuards(driver);
     IoWrite8(kResetPort, kWarmReset);
   }
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS TuneFchClockSet(TuneDriver& driver, const ClockSelection& item, uint32_t value) {
@@ -147,7 +152,7 @@ EFI_STATUS TuneFchClockSet(TuneDriver& driver, const ClockSelection& item, uint3
   if (value == current && CmosRead(CmosPorts::Extended, kCmosChangePending) == kPending) ColdReset();
   const uint32_t scale = item.Variant->Scale;
   if (std::max(value, current) - std::min(value, current) > scale / 10 && item.Binding->FchProgrammable) {
-    TuneFchClockProgram(driver, value / scale);
+    return TuneFchClockProgram(driver, value / scale);
   }
   return EFI_SUCCESS;
 }

@@ -137,7 +137,9 @@ void StartBaseClock(TuneDriver& driver) {
 }
 
 void TuneClockStartDrivers(TuneDriver& driver) {
-  for (const TUNE_CLOCK_DRIVER* chip : kChips) chip->Init(driver);
+  bool started = false;
+  for (const TUNE_CLOCK_DRIVER* chip : kChips) started |= chip->Init(driver);
+  if (started) driver.Oc.ClockDriverStarted = true;
   StartBaseClock(driver);
   TuneExportHobState(driver, TUNE_INTERFACE_CLOCK);
 }

@@ -64,3 +64,22 @@ Result<const OcField*> TuneOcLookupField(uint32_t key) {
   }
   return Fail(EFI_UNSUPPORTED);
 }
+
+namespace {
+
+void MakeCurrent(OcStore& oc, const OcField& field) {
+  oc.CurrentBlock = field.Block;
+  oc.CurrentField = &field;
+}
+
+}  // namespace
+
+Result<const OcField*> TuneOcSelectField(OcStore& oc, uint32_t key) {
+  const OcField* field = TRY(TuneOcLookupField(key));
+  MakeCurrent(oc, *field);
+  return field;
+}
+
+void TuneOcWalkFieldMap(OcStore& oc) {
+  for (const OcField& field : kFields) MakeCurrent(oc, field);
+}

@@ -19,6 +19,10 @@ struct OcField {
 extern const std::span<const OcField> TUNE_OC_FIELD_MAP;
 
 Result<const OcField*> TuneOcLookupField(uint32_t key);
+// The same, and the field becomes the current one.
+Result<const OcField*> TuneOcSelectField(OcStore& oc, uint32_t key);
+// Runs through every field of the map, which leaves the last one current.
+void TuneOcWalkFieldMap(OcStore& oc);
 
 template <typename Record, typename Block>
 Record& RecordAt(Block& block, size_t offset) {

@@ -209,7 +209,7 @@ std::optional<uint32_t> TuneOcFindItem(TuneDriver&, uint32_t key) {
 }
 
 EFI_STATUS TuneOcQuery(TuneDriver& driver, uint32_t, TUNE_QUERY_REQUEST& request) {
-  const OcField& field = *TRY(TuneOcLookupField(request.Key));
+  const OcField& field = *TRY(TuneOcSelectField(driver.Oc, request.Key));
   const OcAttributes attributes = TRY(TuneOcSelectForQuery(driver.Oc, field));
   switch (request.Code) {
     case TUNE_QUERY_MINIMUM: request.Index = attributes.Has(TUNE_OC_FLAG_STARTS_AT_ZERO) ? 0 : attributes.Min; break;

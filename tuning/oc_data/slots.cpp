@@ -52,7 +52,7 @@ void SelectProfile(TuneDriver& driver, uint32_t wanted) {
 EFI_STATUS TuneOcSetField(TUNE_PROTOCOL* tune, TUNE_OC_REQUEST* request) {
   OcStore& oc = DriverOf(tune).Oc;
   const uint32_t value = oc.LastValue = request->Value;
-  const OcField& field = *TRY(TuneOcLookupField(request->Key));
+  const OcField& field = *TRY(TuneOcSelectField(oc, request->Key));
   if (request->Key == SETUP_KEY(MemoryProfile)) {
     SelectProfile(DriverOf(tune), value);
   } else if (request->Key == SETUP_KEY(MemoryTimingMode)) {
@@ -67,7 +67,7 @@ EFI_STATUS TuneOcSetField(TUNE_PROTOCOL* tune, TUNE_OC_REQUEST* request) {
 
 EFI_STATUS TuneOcGetField(TUNE_PROTOCOL* tune, TUNE_OC_REQUEST* request) {
   OcStore& oc = DriverOf(tune).Oc;
-  const OcField& field = *TRY(TuneOcLookupField(request->Key));
+  const OcField& field = *TRY(TuneOcSelectField(oc, request->Key));
   if (request->Key == SETUP_KEY(MemoryProfile)) {
     request->Value = oc.Selections.Profile;
     oc.SelectionChanged = false;
@@ -145,25 +145,34 @@ EFI_STATUS TuneOcGetFlags(TUNE_PROTOCOL* tune, TUNE_OC_REQUEST* request) {
 // Slots that take a block and have nothing to do with it.
 EFI_STATUS TuneOcNoOp(TUNE_PROTOCOL*, TUNE_OC_REQUEST*) { return EFI_SUCCESS; }
 
+// Every slot first makes the block that the caller names the current one; a field slot then replaces it by the
+// field's own.
+template <TUNE_SLOT<TUNE_OC_REQUEST*> kSlot>
+EFI_STATUS InBlock(TUNE_PROTOCOL* tune, TUNE_OC_REQUEST* request) {
+  if (request == nullptr) return EFI_INVALID_PARAMETER;
+  DriverOf(tune).Oc.CurrentBlock = request->Block;
+  return kSlot(tune, request);
+}
+
 }  // namespace
 
 EFI_STATUS TuneOcDataInit(TUNE_PROTOCOL* tune) {
   TUNE_OC_DATA_INTERFACE& slots = tune->OcData;
   slots.Reserved4 = slots.Reserved5 = TuneReturnSuccess;
-  slots.Reserved16 = slots.Reserved17 = TuneOcNoOp;
-  slots.SetBlock = TuneOcSetBlock;
-  slots.GetBlock = TuneOcGetBlock;
-  slots.SetField = TuneOcSetField;
-  slots.GetField = TuneOcGetField;
-  slots.ImportSetupBlock = TuneOcImportSetupBlock;
-  slots.BuildCpuDefinitions = TuneOcBuildCpuDefinitions;
-  slots.CheckBlock = TuneOcCheckBlock;
-  slots.ApplyBlock = TuneOcApplyBlock;
-  slots.ReadCurrent = TuneOcReadCurrent;
-  slots.WriteCurrent = TuneOcWriteCurrent;
-  slots.MeasureCpu = TuneOcMeasureCpu;
-  slots.ApplyCpuOptions = TuneOcApplyCpuOptions;
-  slots.SetFlags = TuneOcSetFlags;
-  slots.GetFlags = TuneOcGetFlags;
+  slots.Reserved16 = slots.Reserved17 = InBlock<TuneOcNoOp>;
+  slots.SetBlock = InBlock<TuneOcSetBlock>;
+  slots.GetBlock = InBlock<TuneOcGetBlock>;
+  slots.SetField = InBlock<TuneOcSetField>;
+  slots.GetField = InBlock<TuneOcGetField>;
+  slots.ImportSetupBlock = InBlock<TuneOcImportSetupBlock>;
+  slots.BuildCpuDefinitions = InBlock<TuneOcBuildCpuDefinitions>;
+  slots.CheckBlock = InBlock<TuneOcCheckBlock>;
+  slots.ApplyBlock = InBlock<TuneOcApplyBlock>;
+  slots.ReadCurrent = InBlock<TuneOcReadCurrent>;
+  slots.WriteCurrent = InBlock<TuneOcWriteCurrent>;
+  slots.MeasureCpu = InBlock<TuneOcMeasureCpu>;
+  slots.ApplyCpuOptions = InBlock<TuneOcApplyCpuOptions>;
+  slots.SetFlags = InBlock<TuneOcSetFlags>;
+  slots.GetFlags = InBlock<TuneOcGetFlags>;
   return TuneAnnouncePart(*tune, TUNE_STATUS_OC_DATA, gTuneOcDataReadyGuid);
 }

@@ -3,12 +3,19 @@
 
 #include "record/oc_data.h"
 
-inline constexpr TUNE_OC_PRESET kOcPresetA{
-    .Reserved = {},
-    .MemorySpeed = {.Flags = 0, .Min = 0, .Max = 0, .Step = 0, .Scale = 1, .Value = 2666},
-    .MemoryVoltage = {.Flags = 0, .Min = 0, .Max = 0, .Step = 0, .Scale = 100, .Value = 135},
-    .BaseClock = 10000};
-inline constexpr TUNE_OC_PRESET kOcPresetB{};
+// Indexed by the preset's selector. Only selector 1 is ever set, and the HOB may carry any other byte, which chooses
+// no preset.
+inline constexpr TUNE_OC_PRESET_A kOcPresetsA[] = {
+    {},
+    {.Preset = {.Reserved = {},
+                .MemorySpeed = {.Flags = 0, .Min = 0, .Max = 0, .Step = 0, .Scale = 1, .Value = 2666},
+                .MemoryVoltage = {.Flags = 0, .Min = 0, .Max = 0, .Step = 0, .Scale = 100, .Value = 135},
+                .BaseClock = 10000},
+     .Reserved1560 = {}},
+};
+inline constexpr TUNE_OC_PRESET kOcPresetsB[] = {{}, {}};
+
+struct OcField;
 
 struct OcStore {
   TUNE_OC_CPU_BLOCK Cpu;
@@ -28,6 +35,10 @@ struct OcStore {
   uint32_t Flags;
 
   // These do not travel in the HOBs.
+  // Where the last operation was: the block that the caller named, or that a field lookup found, and that field.
+  TUNE_OC_BLOCK CurrentBlock;
+  const OcField* CurrentField;
+  bool ClockDriverStarted;    // a chip that makes the base clock answered at start
   bool SelectionChanged;      // the profile was set to another since it was last read
   uint32_t LastValue;         // of the last field operation
   uint64_t SeenApicIds;       // a bit for each processor that has applied a setting
@@ -45,6 +56,12 @@ struct OcStore {
   size_t Profile() const { return Selections.Profile < TUNE_OC_PROFILE_COUNT ? Selections.Profile : 0; }
 
   // Null unless selected.
-  const TUNE_OC_PRESET* PresetA() const { return Selections.PresetA == 1 ? &kOcPresetA : nullptr; }
-  const TUNE_OC_PRESET* PresetB() const { return Selections.PresetB == 1 ? &kOcPresetB : nullptr; }
+  const TUNE_OC_PRESET* PresetA() const {
+    const uint8_t s = Selections.PresetA;
+    return s != 0 && s < std::size(kOcPresetsA) ? &kOcPresetsA[s].Preset : nullptr;
+  }
+  const TUNE_OC_PRESET* PresetB() const {
+    const uint8_t s = Selections.PresetB;
+    return s != 0 && s < std::size(kOcPresetsB) ? &kOcPresetsB[s] : nullptr;
+  }
 };

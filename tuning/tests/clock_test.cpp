@@ -74,12 +74,14 @@ TEST_F(Clock, ASlowGeneratorIsFoundAndADeadOneFails) {
   Generator().IdReadsBeforeReady = 1499;
   machine_.PowerCycle();
   EXPECT_EQ(Current(), 10000U);
+  EXPECT_TRUE(DriverOf(&machine_.Tune()).Oc.ClockDriverStarted);
   Generator().Registers[0x1F0] = 0;
   EXPECT_FALSE(Current());
 
   Generator().Present = false;
   machine_.PowerCycle();
   EXPECT_FALSE(Set(10100));
+  EXPECT_FALSE(DriverOf(&machine_.Tune()).Oc.ClockDriverStarted) << "the FCH does not make this board's clock";
   EXPECT_NE(machine_.Tune().Status & TUNE_STATUS_CLOCK, 0U);
 }
 

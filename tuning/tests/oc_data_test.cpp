@@ -14,6 +14,7 @@
 #include "record/tune_hob.h"
 #include "record/tuning_block.h"
 #include "tuning/driver.h"
+#include "tuning/oc_data/fields.h"
 #include "tuning/tests/tuning_machine.h"
 
 namespace {
@@ -106,6 +107,22 @@ TEST_F(OcData, FieldsTakeOnlyWhatTheyCanHold) {
                 {135, 1, 1},      {135, 3, 0},   {135, 257, 0},      {145, 2, 2},     {145, 3, 0}};
   for (const auto& test : kCases) EXPECT_EQ(SetAndGet(test.Key, test.Set), test.Kept) << test.Key << " " << test.Set;
   EXPECT_FALSE(Field(76));
+  Oc().Memory.ProfileStatus[2] = 0xFFFFFFFF;
+  EXPECT_EQ(SetAndGet(135, 2), 0U) << "a status that no measurement wrote";
+}
+
+TEST_F(OcData, TheLastOperationLeavesItsBlockAndFieldCurrent) {
+  uint8_t buffer[sizeof(TUNE_OC_CARRIED_BLOCK)];
+  Run(&Slots::GetBlock, {.Block = TUNE_OC_BLOCK_CARRIED, .Buffer = buffer});
+  EXPECT_EQ(Oc().CurrentBlock, TUNE_OC_BLOCK_CARRIED);
+  Run(&Slots::SetField, {.Block = TUNE_OC_BLOCK_CPU, .Key = SETUP_KEY(MemorySpeed), .Value = 4800});
+  EXPECT_EQ(Oc().CurrentBlock, TUNE_OC_BLOCK_MEMORY) << "the field's own block";
+  EXPECT_EQ(Oc().CurrentField->Setting.Key, SETUP_KEY(MemorySpeed));
+
+  // The base clock has dependants, so a query of it passes over the whole field map.
+  ASSERT_TRUE(machine_.Query(SETUP_KEY(BaseClock), TUNE_QUERY_INDEX_TO_VALUE, 0));
+  EXPECT_EQ(Oc().CurrentField->Setting.Key, TUNE_OC_FIELD_MAP.back().Setting.Key);
+  EXPECT_EQ(Oc().CurrentBlock, TUNE_OC_BLOCK_SELECTIONS);
 }
 
 TEST_F(OcData, ProfilesAndPresetsSetTheDefaultsAndTheBaseClock) {
@@ -125,6 +142,12 @@ TEST_F(OcData, ProfilesAndPresetsSetTheDefaultsAndTheBaseClock) {
   Oc().Selections.PresetB = 1;
   SetAndGet(135, 1);
   EXPECT_EQ(+Oc().Memory.Speed.Value, 0U);
+
+  // A selector that the hand-over carries beyond the tables chooses no preset.
+  Oc().Selections.PresetA = 7;
+  Oc().Selections.PresetB = 0;
+  Run(&Slots::GetBlock, {.Block = TUNE_OC_BLOCK_PRESET, .Buffer = &preset});
+  EXPECT_EQ(preset, nullptr);
 }
 
 TEST_F(OcData, TheStoredFrequencyGoesIntoThePStateCopies) {
@@ -321,6 +344,10 @@ TEST_F(TuningBlock, LeavesOutWhatItCannotKnow) {
   machine_.StoreSetup([](SETUP_DATA&) {});
   Publish();
   EXPECT_EQ(+Header().EntryCount, 14);
+
+  const size_t before = machine_.Pool().Outstanding().Bytes;
+  Publish();
+  EXPECT_EQ(machine_.Pool().Outstanding().Bytes, before) << "the scratch area is given back";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What the engines can do but this board's tables never ask for, on tables made for the purpose.
 #include <memory>
+#include <optional>
 
 #include "lib/hardware.h"
 #include "platform/board/cmos.h"
@@ -69,6 +70,25 @@ TEST_F(OtherBoard, OneCodeSpansPinsOfEveryKind) {
     EXPECT_EQ(sio.Shared[0x32], (code & 4) << 1);
   }
   EXPECT_FALSE(machine_.SetVoltage(TUNE_VOLTAGE_AUX_SWITCH, 0x10)) << "more bits than the fields hold";
+}
+
+// Set 7 of the second chip needs no switching to GPIO, but the chip still wants register 0 cleared for it. An inverted
+// output reads back as the value it was given, so both levels are set and checked.
+TEST_F(OtherBoard, AnInvertedPinOfTheSecondChipTakesBothLevels) {
+  static constexpr TUNE_REG_FIELD kPin[] = {
+      {.Bus = BusType::kSuperIo2, .Kind = FieldKind::kOutput, .Pin = 0x72, .Inverted = true}};
+  static constexpr TUNE_VOLTAGE_ITEM kItems[] = {{.Id = TUNE_VOLTAGE_AUX_SWITCH, .Variants = kRaw, .Fields = kPin}};
+  SecondarySuperIo& sio = machine_.Chip<SecondarySuperIo>();
+  sio.Config(7, 0x00) = 0x5A;
+  Start({.Items = kItems});
+  EXPECT_EQ(sio.Config(7, 0x00), 0);
+
+  // The pull-up holds the pin high, which reads as 0.
+  EXPECT_EQ(machine_.Voltage(TUNE_VOLTAGE_AUX_SWITCH), 0U);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_AUX_SWITCH, 1), 1U);
+  EXPECT_EQ(sio.Drive(0x72), false);
+  EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_AUX_SWITCH, 0), 0U);
+  EXPECT_EQ(sio.Drive(0x72), true);
 }
 
 TEST_F(OtherBoard, TheVidPortIsSampledAndThenDriven) {
@@ -174,11 +194,23 @@ class FchClock : public OtherBoard {
 };
 
 TEST_F(FchClock, ANewFrequencyResetsThePlatformAndTheSameOneDoesNot) {
-  TUNE_CLOCK_REQUEST request{TUNE_CLOCK_BASE, 12100, 0, 0};
+  TUNE_CLOCK_REQUEST request{TUNE_CLOCK_BASE, 10000, 0, 0};
   const auto set = [&] { driver_->Clock.Set(driver_.get(), &request); };
-  EXPECT_EQ(machine_.Call(set), Outcome::Returned) << "beyond the table is 100 MHz";
+  EXPECT_EQ(machine_.Call(set), Outcome::Returned) << "the clock runs at 100 MHz already";
   request.Value = 10400;
   EXPECT_EQ(machine_.Call(set), Outcome::WarmReset);
+}
+
+// The FCH makes 100 to 120 MHz in whole steps. Anything else is refused, and the clock keeps running as it does.
+TEST_F(FchClock, AFrequencyOutsideTheTableIsRefusedWithoutAReset) {
+  MmioWrite32(kPllConfig, 0x0C << 4);
+  for (const uint32_t value : {12100U, 9500U, 30000U}) {
+    TUNE_CLOCK_REQUEST request{TUNE_CLOCK_BASE, value, 0, 0};
+    std::optional<EFI_STATUS> status;
+    EXPECT_EQ(machine_.Call([&] { status = driver_->Clock.Set(driver_.get(), &request); }), Outcome::Returned) << value;
+    EXPECT_EQ(status, EFI_UNSUPPORTED) << value;
+    EXPECT_EQ(MmioRead32(kPllConfig) >> 4 & 0x1FF, 0x0CU) << value;
+  }
 }
 
 struct SwitchOver {

@@ -39,7 +39,7 @@ constexpr TUNE_OC_SHORT_RECORD Timing(size_t timing, uint32_t clocks) {
 
 void DescribeProfile(size_t index, TUNE_OC_MEMORY_BLOCK& memory, TUNE_OC_TIMING_SET& timings) {
   const Profile& profile = kProfiles[index];
-  memory.ProfileStatus[index] = static_cast<int32_t>(index);
+  memory.ProfileStatus[index] = static_cast<uint32_t>(index);
   memory.ProfileSpeed[index] = Speed(profile.Speed);
   memory.ProfileVdd[index] = memory.ProfileVddq[index] = Voltage(profile.Centivolts);
   memory.ProfileControllerVoltage[index] = Voltage(profile.Centivolts);

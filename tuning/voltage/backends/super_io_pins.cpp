@@ -51,6 +51,8 @@ struct TUNE_SIO_PIN_ROW {
   uint8_t FunctionRegister;
   uint8_t SimpleIoRegister;
   uint8_t FunctionMask = 0;  // 0 for the pin's own bit
+  // The set needs no switching, but the chip still takes a clear of register 0 for each of the two registers.
+  bool ClearsRegister = false;
 };
 
 // The first row that holds a pin counts.
@@ -61,10 +63,10 @@ constexpr TUNE_SIO_PIN_ROW kFirstChipRows[] = {
     {0x63, 0x67, 0x2D, 0x2D}, {0x80, 0x81, 0x2B, 0x2B, 0x10}, {0x90, 0x97, kSet9Function, kSet9Function},
 };
 
-// Set 7 is GPIO from reset on; register 0 stands for "nothing to switch".
+// Set 7 is GPIO from reset on.
 constexpr TUNE_SIO_PIN_ROW kSecondChipRows[] = {
-    {0x30, 0x30, 0x27, 0xC2}, {0x36, 0x37, 0x27, 0xC2}, {0x41, 0x45, 0x28, 0xC3},
-    {0x51, 0x54, 0x29, 0xC4}, {0x70, 0x74, 0x00, 0x00},
+    {0x30, 0x30, 0x27, 0xC2}, {0x36, 0x37, 0x27, 0xC2},          {0x41, 0x45, 0x28, 0xC3},
+    {0x51, 0x54, 0x29, 0xC4}, {0x70, 0x74, 0x00, 0x00, 0, true},
 };
 
 struct RegisterPatch {
@@ -119,7 +121,11 @@ bool SelectGpioFunction(const PinChip& chip, Pin pin, bool gpio) {
   const auto row = std::ranges::find_if(
       chip.Rows, [&](const TUNE_SIO_PIN_ROW& r) { return pin.Number >= r.First && pin.Number <= r.Last; });
   if (row == chip.Rows.end()) return false;
-  if (row->FunctionRegister == 0) return true;
+  if (row->ClearsRegister) {
+    chip.Config.Write(row->FunctionRegister, 0);
+    chip.Config.Write(row->SimpleIoRegister, 0);
+    return true;
+  }
   chip.Config.SetBits(row->FunctionRegister, row->FunctionMask != 0 ? row->FunctionMask : pin.Mask(), gpio);
   if (row->SimpleIoRegister != row->FunctionRegister) chip.Config.SetBits(row->SimpleIoRegister, pin.Mask(), gpio);
   return true;
@@ -256,7 +262,10 @@ bool IsSet(Transfer& transfer, const TUNE_REG_FIELD& field) {
     case Form::kUnknown: return false;
     case Form::kPin: break;
   }
-  return field.Kind == FieldKind::kOpenDrain ? (image.Direction & pin.Mask()) == 0 : (image.Data & pin.Mask()) != 0;
+  // An inverted pin reads back as the value that Set was given, so that a write can be checked against it.
+  const bool high =
+      field.Kind == FieldKind::kOpenDrain ? (image.Direction & pin.Mask()) == 0 : (image.Data & pin.Mask()) != 0;
+  return high != field.Inverted;
 }
 
 uint32_t Get(Transfer& transfer, const TUNE_REG_FIELD& field) { return IsSet(transfer, field) ? 1 : 0; }
