@@ -37,6 +37,18 @@ TEST(Setup, ASearchHitAmongTheFavoritesLeadsToItsOwnPage) {
   EXPECT_FALSE(setup.Shows(u"Favorites"));
 }
 
+TEST(Setup, TheWeekdayFollowsADayWhileItIsTyped) {
+  AdvancedSetup setup;  // on Saturday, 03/14/2026
+  setup.Press(u'f', Modifier::Alt);
+  setup.Type(u"system date");
+  setup.Press(Key::Enter);
+  setup.Press(Key::Enter);  // from the month to the day
+  setup.Type(u"2");
+  EXPECT_TRUE(Shows(setup, u"Monday"));
+  setup.Type(u"5");
+  EXPECT_TRUE(Shows(setup, u"Wednesday"));
+}
+
 TEST(Setup, TheAdvancedScreensLookAsTheyShould) {
   const struct {
     const char* Name;
