@@ -93,7 +93,8 @@ void RunCommand(Command command) {
       break;
     // Both throw away what has been changed so far, so a mere Enter answers No.
     case Command::RestorePrevious:
-      if (ShowMessage(kStringRestoreTitle, kStringRestoreQuestion, ENGINE_BOX_YES_NO, kNoButton)) RestorePreviousValues();
+      if (ShowMessage(kStringRestoreTitle, kStringRestoreQuestion, ENGINE_BOX_YES_NO, kNoButton))
+        RestorePreviousValues();
       break;
     case Command::LoadDefaults:
       if (ShowMessage(kStringDefaultsTitle, kStringDefaultsQuestion, ENGINE_BOX_YES_NO, kNoButton)) LoadDefaults();

@@ -278,8 +278,9 @@ void RowRenderer::RenderRowDate() {
 
   constexpr uint32_t kDaysOfTheWeek = 7;
   if (!utilities_.IsWeekdayShown() || gEngine.WeekdayNames == nullptr) return;
-  const EFI_TIME shown =
-      control_.Active && control_.Editing ? DateAsTyped(date, order, control_.SelectedField, gEngine.DateEditText) : date;
+  const EFI_TIME shown = control_.Active && control_.Editing
+                             ? DateAsTyped(date, order, control_.SelectedField, gEngine.DateEditText)
+                             : date;
   const uint16_t nameId = gEngine.WeekdayNames[utilities_.GetWeekday(&shown) % kDaysOfTheWeek];
   char16_t weekday[kDateFieldSize];
   StrCopy(weekday, TextView(FormFetchString(gEngine.EngineHandle, nameId).Get()));

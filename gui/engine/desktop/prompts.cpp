@@ -28,10 +28,10 @@ void ConfirmExit(bool save) {
 
   // Esc opens the discarding one, so that Esc and Enter would lose every change were Yes its default.
   const uint32_t defaultButton = save ? 0 : kNoButton;
-  const int32_t answer = gGuiToolkit.CtlMessageBox(
-      STR_ARE_YOU_SURE, save ? STR_SAVE_AND_EXIT : STR_DISCARD_CHANGES_AND_EXIT,
-      MESSAGE_BOX_ICON_QUESTION | MESSAGE_BOX_YES_NO | MESSAGE_BOX_WITH_CHANGES |
-          defaultButton << MESSAGE_BOX_DEFAULT_BUTTON_SHIFT);
+  const int32_t answer =
+      gGuiToolkit.CtlMessageBox(STR_ARE_YOU_SURE, save ? STR_SAVE_AND_EXIT : STR_DISCARD_CHANGES_AND_EXIT,
+                                MESSAGE_BOX_ICON_QUESTION | MESSAGE_BOX_YES_NO | MESSAGE_BOX_WITH_CHANGES |
+                                    defaultButton << MESSAGE_BOX_DEFAULT_BUTTON_SHIFT);
   if (answer == MESSAGE_BOX_RESULT_YES) {
     if (gWindows.Modal != nullptr) WndDestroy(gWindows.Modal);
     gRunState.ExitCode = save ? GUI_EXIT_SAVE_AND_EXIT : GUI_EXIT_DISCARD_AND_EXIT;

@@ -250,8 +250,7 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
     const int32_t height = GfxScaleY(layout_.Save.Height);
     CreateCaptionImageButton(GUI_WND_FAN_LOAD_PROFILE, &window_, right - save - gap - load, top, load, height,
                              STR_LOAD_FAN_PROFILE);
-    CreateCaptionImageButton(GUI_WND_FAN_SAVE_PROFILE, &window_, right - save, top, save, height,
-                             STR_SAVE_FAN_PROFILE);
+    CreateCaptionImageButton(GUI_WND_FAN_SAVE_PROFILE, &window_, right - save, top, save, height, STR_SAVE_FAN_PROFILE);
   }
 
   void CreateTabList() const {

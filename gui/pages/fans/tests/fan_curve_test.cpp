@@ -110,9 +110,8 @@ TEST(ChartCurve, OnlyWhatLiesShortOfTheNeighboursCountsAsInside) {
     GUI_POINT Point;
     bool Inside;
   } kCases[] = {
-      {middle, {30, 132}, true}, {middle, {49, 162}, true}, {middle, {50, 150}, false},
-      {middle, {40, 163}, false}, {start, {19, 20}, true}, {start, {20, 20}, false},
-      {start, {10, 21}, false},
+      {middle, {30, 132}, true}, {middle, {49, 162}, true}, {middle, {50, 150}, false}, {middle, {40, 163}, false},
+      {start, {19, 20}, true},   {start, {20, 20}, false},  {start, {10, 21}, false},
   };
   for (const auto& [limits, point, inside] : kCases) {
     EXPECT_EQ(limits.Holds(point), inside) << point.X << "," << point.Y;

@@ -140,7 +140,7 @@ TEST(FanPage, AnEditsEnterNamesAPointThatMoves) {
     GUI_RESULT Answer;
   } kCases[] = {
       {GUI_WND_FAN_TEMP_EDIT, EFI_SUCCESS},
-      {GUI_WND_FAN_DUTY_EDIT + 7, EFI_SUCCESS},  // the full-speed point
+      {GUI_WND_FAN_DUTY_EDIT + 7, EFI_SUCCESS},            // the full-speed point
       {GUI_WND_FAN_TEMP_EDIT + 8, EFI_INVALID_PARAMETER},  // the copy that ends the curve
       {GUI_WND_FAN_POINT_HANDLE + 1, EFI_INVALID_PARAMETER},
   };
