@@ -17,6 +17,7 @@ constexpr uint32_t kRowsAboveText = 3;
 // The value of ENGINE_REQ_SETTING_CHANGED for the keys F5 and F7.
 constexpr uint64_t kRestorePreviousKey = 0;
 constexpr uint64_t kLoadDefaultsKey = 1;
+constexpr uint8_t kNoButton = 1;  // of Yes and No
 
 void ExchangeTables(GUI_MESSAGE& request) {
   gSession.Hooks = request.P2.As<const ENGINE_HOOK_TABLE*>();
@@ -54,9 +55,10 @@ GUI_RESULT SendToDesktop(uint32_t id, GUI_WORD p1, GUI_WORD p2, GUI_WORD p3) {
   return message.Result;
 }
 
-bool ShowMessage(OwnString title, OwnString text, ENGINE_BOX_TYPE type) {
+bool ShowMessage(OwnString title, OwnString text, ENGINE_BOX_TYPE type, uint8_t defaultButton) {
   const ENGINE_MESSAGE_BOX box = {.Handle = OwnHandle(), .TitleId = title, .TextId = text};
-  return gSession.Hooks == nullptr || !gSession.Hooks->MessageBoxHook(&box, type);
+  const auto typeAndDefault = static_cast<uint8_t>(type | defaultButton << ENGINE_BOX_DEFAULT_BUTTON_SHIFT);
+  return gSession.Hooks == nullptr || !gSession.Hooks->MessageBoxHook(&box, typeAndDefault);
 }
 
 void HostCallback(GUI_MESSAGE* request) {
@@ -89,11 +91,13 @@ void RunCommand(Command command) {
       if (ShowMessage(kStringSaveTitle, kStringSaveQuestion, ENGINE_BOX_YES_NO) && IsError(SaveStores()))
         ShowMessage(kStringErrorTitle, kStringSaveFailed, ENGINE_BOX_OK);
       break;
+    // Both throw away what has been changed so far, so a mere Enter answers No.
     case Command::RestorePrevious:
-      if (ShowMessage(kStringRestoreTitle, kStringRestoreQuestion, ENGINE_BOX_YES_NO)) RestorePreviousValues();
+      if (ShowMessage(kStringRestoreTitle, kStringRestoreQuestion, ENGINE_BOX_YES_NO, kNoButton))
+        RestorePreviousValues();
       break;
     case Command::LoadDefaults:
-      if (ShowMessage(kStringDefaultsTitle, kStringDefaultsQuestion, ENGINE_BOX_YES_NO)) LoadDefaults();
+      if (ShowMessage(kStringDefaultsTitle, kStringDefaultsQuestion, ENGINE_BOX_YES_NO, kNoButton)) LoadDefaults();
       break;
   }
 }

@@ -9,8 +9,8 @@ namespace engine {
 
 // GUI_RESULT_NOT_ANSWERED while no graphical setup is attached.
 GUI_RESULT SendToDesktop(uint32_t id, GUI_WORD p1 = 0, GUI_WORD p2 = 0, GUI_WORD p3 = 0);
-// True when the user chose Ok or Yes, or when there is nobody to ask.
-bool ShowMessage(OwnString title, OwnString text, ENGINE_BOX_TYPE type);
+// True when the user chose Ok or Yes, or when there is nobody to ask. Enter chooses the default button, counted from 0.
+bool ShowMessage(OwnString title, OwnString text, ENGINE_BOX_TYPE type, uint8_t defaultButton = 0);
 
 void HostCallback(GUI_MESSAGE* request);
 

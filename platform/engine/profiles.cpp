@@ -105,9 +105,9 @@ void DescribeSlot(bool forLoading, uint32_t slot, char16_t* text, size_t textLen
   if (const auto contents = ReadSlot(slot)) {
     const auto header = LoadUnaligned<SlotHeader>(contents->data());
     StrCopy({name, kMaxNameLength + 1}, BoundedView(header.Name, kMaxNameLength));
-    Print({text, textLength + 1}, u"%u: %s", slot, name[0] != 0 ? name : u"(no name)");
+    Print({text, textLength + 1}, u"%u: %s", slot, name[0] != 0 ? name : Translated(u"(no name)"));
   } else if (!forLoading && IsSlot(slot)) {
-    Print({text, textLength + 1}, u"%u: (empty)", slot);
+    Print({text, textLength + 1}, u"%u: %s", slot, Translated(u"(empty)"));
   }
 }
 

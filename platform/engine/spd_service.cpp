@@ -5,6 +5,7 @@
 
 #include "lib/bytes.h"
 #include "lib/module.h"
+#include "platform/engine/string_table.h"
 
 namespace engine {
 namespace {
@@ -78,9 +79,18 @@ EFI_STATUS GetCounts(uint64_t* profileCount, uint64_t* fieldCount) {
   return EFI_SUCCESS;
 }
 
+// The names in the current language; the page reads them while it is open.
+constinit std::array<SPD_FIELD_RECORD, kFieldCount> gShownFields = {};
+
 EFI_STATUS GetField(uint64_t field, const SPD_FIELD_RECORD** record) {
   if (record == nullptr || field >= kFieldCount) return EFI_INVALID_PARAMETER;
-  *record = &kFields[field];
+  SPD_FIELD_RECORD& shown = gShownFields[field];
+  shown = kFields[field];
+  const char16_t* name = Translated(kFields[field].Name);
+  size_t length = 0;
+  for (; name[length] != 0 && length + 1 < SPD_FIELD_NAME_LENGTH; ++length) shown.Name[length] = name[length];
+  shown.Name[length] = 0;
+  *record = &shown;
   return EFI_SUCCESS;
 }
 

@@ -101,6 +101,12 @@ const char16_t* Translate(const char16_t* english, std::u16string_view language)
   return result;
 }
 
+}  // namespace
+
+const char16_t* Translated(const char16_t* english) { return Translate(english, CurrentLanguage().Code); }
+
+namespace {
+
 char16_t* Duplicate(const char16_t* text) { return text != nullptr ? StrDuplicate(text).Release() : nullptr; }
 
 char16_t* SharedString(uint16_t id, std::u16string_view language) {

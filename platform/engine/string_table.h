@@ -35,6 +35,9 @@ void CloseStrings();
 
 // Puts a text of the description, which must outlive the session, into the dynamic package. An empty Text is id 0.
 Result<uint16_t> AddString(const Text& text);
+// A fixed English text of the engine's own, such as a service hands out, in the current language when the forms
+// translate it.
+const char16_t* Translated(const char16_t* english);
 // The id of a text without a live part; 0 when there is none.
 uint16_t FindString(const char16_t* english);
 

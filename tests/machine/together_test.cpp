@@ -94,7 +94,8 @@ class Person {
 
   void LoadsTheDefaults() {
     machine_.Press(Key::F7);
-    machine_.Press(Key::Enter);
+    machine_.WaitFor(u"Yes");
+    machine_.Click(u"Yes");  // Enter alone would answer No
   }
 
   void SavesAndRestarts() {
@@ -146,7 +147,8 @@ TEST(Together, EveryDeliverableLoadsAndTheSetupLeadsOnToTheOperatingSystemOnEach
     person.EntersTheSetup();
     EXPECT_TRUE(Shows(machine, u"Fan Control"));
     machine.Press(Key::Escape);
-    machine.Press(Key::Enter);
+    machine.WaitFor(u"Yes");
+    machine.Click(u"Yes");
     ASSERT_TRUE(machine.WaitUntil([&] { return !machine.InSetup(); }));
     EXPECT_EQ(machine.ReadyToBoot(), Outcome::Returned);
     EXPECT_EQ(machine.ExitBootServices(), Outcome::Returned);

@@ -16,8 +16,8 @@ enum GUI_QUESTION_MESSAGE : uint32_t {
   GUI_MSG_QUESTION_FILL_EDITOR = 0x19501,      // the editor takes the whole control, and the prompt is not painted
 };
 
-// Called after each change of the value.
-using QUESTION_CHANGE_ROUTINE = void (*)(QUESTION_KEY key, uint64_t context);
+// Called after each change of the value. What it answers is for those who call it directly; the control goes on.
+using QUESTION_CHANGE_ROUTINE = EFI_STATUS (*)(QUESTION_KEY key, uint64_t context);
 
 // How a one-of or a check box is edited.
 enum QUESTION_EDITOR_STYLE : uint16_t {

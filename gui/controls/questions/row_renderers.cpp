@@ -8,6 +8,7 @@
 #include "gui/engine/forms/offered_values.h"
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/strings/string_table.h"
+#include "gui/engine/util/calendar.h"
 #include "gui/engine/util/strings.h"
 #include "gui/engine/window/window.h"
 #include "lib/print.h"
@@ -58,6 +59,34 @@ ClockFields DateFields(const EFI_TIME& date, ENGINE_DATE_ORDER order) {
     case ENGINE_DATE_YEAR_MONTH_DAY: return {year, month, day};
     default: return {month, day, year};
   }
+}
+
+// The date as the row shows it while a field is being typed, so that the weekday does not lag behind the typing. A
+// number that is no valid month, day or year leaves its field as it was.
+EFI_TIME DateAsTyped(EFI_TIME date, ENGINE_DATE_ORDER order, uint32_t field, const char16_t* typed) {
+  if (typed == nullptr || typed[0] == 0) return date;
+  uint32_t value = 0;
+  for (const char16_t* digit = typed; *digit >= u'0' && *digit <= u'9'; ++digit) value = value * 10 + (*digit - u'0');
+  enum Part : uint8_t { kYearPart, kMonthPart, kDayPart };
+  constexpr Part kOrders[][3] = {
+      {kMonthPart, kDayPart, kYearPart},  // month, day, year
+      {kYearPart, kDayPart, kMonthPart},
+      {kDayPart, kMonthPart, kYearPart},
+      {kYearPart, kMonthPart, kDayPart},
+  };
+  const size_t row = order == ENGINE_DATE_YEAR_DAY_MONTH   ? 1
+                     : order == ENGINE_DATE_DAY_MONTH_YEAR ? 2
+                     : order == ENGINE_DATE_YEAR_MONTH_DAY ? 3
+                                                           : 0;
+  EFI_TIME shown = date;
+  switch (kOrders[row][field % 3]) {
+    case kYearPart: shown.Year = static_cast<uint16_t>(value); break;
+    case kMonthPart: shown.Month = static_cast<uint8_t>(value); break;
+    case kDayPart: shown.Day = static_cast<uint8_t>(value); break;
+  }
+  const bool valid = shown.Year >= 1900 && shown.Month >= 1 && shown.Month <= 12 && shown.Day >= 1 &&
+                     shown.Day <= UtilDaysInMonth(shown.Year, shown.Month);
+  return valid ? shown : date;
 }
 
 size_t FontVariant() { return gTheme.AlternativeFont != 0 ? 1 : 0; }
@@ -249,7 +278,10 @@ void RowRenderer::RenderRowDate() {
 
   constexpr uint32_t kDaysOfTheWeek = 7;
   if (!utilities_.IsWeekdayShown() || gEngine.WeekdayNames == nullptr) return;
-  const uint16_t nameId = gEngine.WeekdayNames[utilities_.GetWeekday(&date) % kDaysOfTheWeek];
+  const EFI_TIME shown = control_.Active && control_.Editing
+                             ? DateAsTyped(date, order, control_.SelectedField, gEngine.DateEditText)
+                             : date;
+  const uint16_t nameId = gEngine.WeekdayNames[utilities_.GetWeekday(&shown) % kDaysOfTheWeek];
   char16_t weekday[kDateFieldSize];
   StrCopy(weekday, TextView(FormFetchString(gEngine.EngineHandle, nameId).Get()));
   Set(kWeekdayCell, weekday);

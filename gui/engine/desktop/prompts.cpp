@@ -16,6 +16,7 @@ constexpr size_t kModeListLength = 512;
 constexpr size_t kNoticeLength = 384;
 constexpr size_t kDebugLength = 256;
 constexpr int32_t kNoticeSeconds = 1;
+constexpr uint32_t kNoButton = 1;  // of Yes and No
 
 using SizeLabel = std::array<char16_t, 16>;
 
@@ -25,9 +26,12 @@ void ConfirmExit(bool save) {
   const ReentryGuard guard{STR_SAVE_AND_EXIT};
   if (!guard) return;
 
+  // Esc opens the discarding one, so that Esc and Enter would lose every change were Yes its default.
+  const uint32_t defaultButton = save ? 0 : kNoButton;
   const int32_t answer =
       gGuiToolkit.CtlMessageBox(STR_ARE_YOU_SURE, save ? STR_SAVE_AND_EXIT : STR_DISCARD_CHANGES_AND_EXIT,
-                                MESSAGE_BOX_ICON_QUESTION | MESSAGE_BOX_YES_NO | MESSAGE_BOX_WITH_CHANGES);
+                                MESSAGE_BOX_ICON_QUESTION | MESSAGE_BOX_YES_NO | MESSAGE_BOX_WITH_CHANGES |
+                                    defaultButton << MESSAGE_BOX_DEFAULT_BUTTON_SHIFT);
   if (answer == MESSAGE_BOX_RESULT_YES) {
     if (gWindows.Modal != nullptr) WndDestroy(gWindows.Modal);
     gRunState.ExitCode = save ? GUI_EXIT_SAVE_AND_EXIT : GUI_EXIT_DISCARD_AND_EXIT;

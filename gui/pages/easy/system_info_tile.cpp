@@ -17,7 +17,8 @@ constexpr uint32_t kProcessorRow = 2;
 constexpr size_t kLineLength = 32;  // the label counts
 
 // Returns the height of the row.
-int32_t PaintRow(Painter& painter, const GUI_RECT& area, int32_t y, uint32_t labelId, const char16_t* value) {
+int32_t PaintRow(Painter& painter, const GUI_RECT& area, int32_t valueX, int32_t y, uint32_t labelId,
+                 const char16_t* value) {
   char16_t label[16];
   const size_t labelLength = GuiGetString(labelId, label, std::size(label));
   char16_t text[std::size(label) + 128];
@@ -25,10 +26,8 @@ int32_t PaintRow(Painter& painter, const GUI_RECT& area, int32_t y, uint32_t lab
   WrapAtBlanks(text, kLineLength);
 
   painter.Text(GfxScaleX(kTileLabelX), y, label, THEME_COLOR_LABEL);
-  // A translated label may reach beyond its column.
-  const int32_t x = std::max(GfxScaleX(kTileValueX), GfxScaleX(kTileLabelX) + painter.Measure(label).Width);
   GfxSetTextColour(&painter, GuiGetThemeColor(THEME_COLOR_VALUE));
-  WndDrawTextClipped(&painter, x, y, text + labelLength, &area);
+  WndDrawTextClipped(&painter, valueX, y, text + labelLength, &area);
   return std::max(painter.LineHeight(), painter.Measure(text + labelLength).Height);
 }
 
@@ -39,13 +38,21 @@ void PaintSystemInfoTile(Painter& painter, GUI_WINDOW& window) {
   GUI_RECT area = window.ClientRect().Inflated(-GfxScaleX(24), -GfxScaleY(24));
   area.Top = GfxScaleY(53);
 
+  // A translated label may reach beyond the column of the values, which then moves for all of them.
+  int32_t valueX = GfxScaleX(kTileValueX);
+  for (const uint32_t label : labels) {
+    char16_t text[16];
+    GuiGetString(label, text, std::size(text));
+    valueX = std::max(valueX, GfxScaleX(kTileLabelX) + painter.Measure(text).Width);
+  }
+
   int32_t y = area.Top;
   for (uint32_t row = 0; row < tile.ControlCount && row < std::size(labels); ++row) {
     char16_t prompt[128];
     CopyQuestionPrompt(tile.Question(row), prompt);
     char16_t* parts[3];
     const bool secondPart = row == kProcessorRow && UtilStrSplit(prompt, kEngineColumnSeparator, parts, 3) > 1;
-    y += PaintRow(painter, area, y, labels[row], secondPart ? parts[1] : prompt) + GfxScaleY(12);
+    y += PaintRow(painter, area, valueX, y, labels[row], secondPart ? parts[1] : prompt) + GfxScaleY(12);
   }
 }
 

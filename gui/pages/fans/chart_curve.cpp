@@ -21,6 +21,13 @@ GUI_POINT FollowSlope(GUI_POINT from, int32_t temperature, int32_t slope) {
 
 }  // namespace
 
+bool PointLimits::Holds(GUI_POINT point) const {
+  const auto within = [](int32_t value, int32_t lowest, int32_t highest) {
+    return lowest == highest ? value == lowest : lowest <= value && value < highest;
+  };
+  return within(point.X, Lowest.X, Highest.X) && within(point.Y, Lowest.Y, Highest.Y);
+}
+
 GUI_POINT PointLimits::FanClampPoint(GUI_POINT point) const {
   return {std::max(Lowest.X, std::min(point.X, Highest.X)), std::max(Lowest.Y, std::min(point.Y, Highest.Y))};
 }

@@ -10,11 +10,14 @@ constexpr int32_t DutyToPercent(int32_t duty) { return duty * 100 / kFanFullDuty
 // Rounds up, so that the duty reads as the same percentage again.
 constexpr int32_t PercentToDuty(int32_t percent) { return (percent * kFanFullDuty + 99) / 100; }
 
-// Where a point may go. Unlike a GUI_RECT it includes its far edges.
+// Where a point may go. A point is clamped to the far edges as well, but only what lies short of them counts as inside,
+// so that a handle dragged onto a neighbour's line is put back on the point.
 struct PointLimits {
   GUI_POINT Lowest;
   GUI_POINT Highest;
 
+  // Along an axis on which the point is fixed, only that value.
+  bool Holds(GUI_POINT point) const;
   // Where the limits cross, the lower one holds.
   GUI_POINT FanClampPoint(GUI_POINT point) const;
 };
@@ -57,9 +60,18 @@ struct ChartScale {
     return {Plot.Left + point.X * Plot.Width() / kFanMaxTemperature,
             Plot.Bottom - Plot.Height() * point.Y / kFanFullDuty};
   }
+  // The inverse of ToPixel, so that a handle dragged straight up keeps its temperature.
   GUI_POINT FromPixel(GUI_POINT pixel) const {
     if (!Plot.HasArea()) return {};
-    return {kFanMaxTemperature * (pixel.X - Plot.Left) / Plot.Width(),
-            kFanFullDuty * (Plot.Bottom - pixel.Y) / Plot.Height()};
+    return {UnitAt(pixel.X - Plot.Left, kFanMaxTemperature, Plot.Width()),
+            UnitAt(Plot.Bottom - pixel.Y, kFanFullDuty, Plot.Height())};
+  }
+
+ private:
+  // The last unit whose pixel lies at or before the offset. Off the plot, where the point is clamped anyway, a rough
+  // answer does.
+  static constexpr int32_t UnitAt(int32_t offset, int32_t units, int32_t pixels) {
+    if (offset < 0) return units * offset / pixels;
+    return (units * (offset + 1) + pixels - 1) / pixels - 1;
   }
 };

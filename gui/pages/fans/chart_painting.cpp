@@ -40,6 +40,7 @@ class ChartPainter : PagePainter {
     if (curve_.Count == 0) return;
     PaintTable();
     PaintCurve();
+    if (chart_.Has(GUI_FLAG_DISABLED)) PaintLockedHint();
     if (state_.Smoothing) PaintSmoothCurve();
     if (curve_.IsMovable(state_.Selected)) PaintSelection(curve_.Points[state_.Selected]);
   }
@@ -125,6 +126,12 @@ class ChartPainter : PagePainter {
       const GUI_POINT pixel = state_.Scale.ToPixel(sample);
       Fill(GUI_RECT::At(pixel.X - gap_ / 2, pixel.Y - gap_ / 2, gap_, gap_), colour);
     }
+  }
+
+  // A drag on a curve that the fan's mode holds would otherwise just do nothing.
+  void PaintLockedHint() {
+    SetFont(kLabelSize, kLabelColour);
+    Write(plot_.Centre().X, plot_.Top + gap_, STR_FAN_CURVE_NEEDS_MANUAL, GUI_ALIGN_CENTER);
   }
 
   // Beside the point, on whichever side keeps it within the plot.

@@ -109,9 +109,13 @@ class FanChart : public WindowWith<FAN_CHART_STATE> {
   EFI_STATUS ApplyFanPointEdits(uint32_t edit) {
     const int32_t index = FanChildIndex(edit);
     const bool isEdit = FanChildRange(edit) == GUI_WND_FAN_DUTY_EDIT || FanChildRange(edit) == GUI_WND_FAN_TEMP_EDIT;
-    if (!isEdit || index == 0 || !Curve().IsMovable(index)) return EFI_INVALID_PARAMETER;
-    Curve().Set(index, {WndGetValue(Find(GUI_WND_FAN_TEMP_EDIT + index)).Int(),
-                        PercentToDuty(WndGetValue(Find(GUI_WND_FAN_DUTY_EDIT + index)).Int())});
+    if (!isEdit || !Curve().IsMovable(index)) return EFI_INVALID_PARAMETER;
+    // The start point has no edits of its own; what has none keeps its place.
+    const GUI_POINT current = Curve().Points[index];
+    const GUI_WINDOW* temperature = Find(GUI_WND_FAN_TEMP_EDIT + index);
+    const GUI_WINDOW* duty = Find(GUI_WND_FAN_DUTY_EDIT + index);
+    Curve().Set(index, {temperature != nullptr ? WndGetValue(temperature).Int() : current.X,
+                        duty != nullptr ? PercentToDuty(WndGetValue(duty).Int()) : current.Y});
     Finish(edit);
     return EFI_SUCCESS;
   }
@@ -126,8 +130,9 @@ class FanChart : public WindowWith<FAN_CHART_STATE> {
       case GUI_MSG_FAN_POINT_PIXEL: AnswerPixel(message, *point); break;
       case GUI_MSG_FAN_POINT_DRAG: {
         const GUI_POINT wanted = state_.Scale.FromPixel(given);
+        const bool inside = IsSmoothHandle(handle) || Curve().LimitsOf(FanChildIndex(handle)).Holds(wanted);
         MoveFanPoint(handle, wanted);
-        if (*point == wanted) break;
+        if (inside && *point == wanted) break;
         AnswerPixel(message, *point);
         return GUI_STATUS_REFUSED;
       }

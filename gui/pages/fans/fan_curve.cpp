@@ -115,8 +115,10 @@ EFI_STATUS WriteFanCurve(uint16_t fanId, const FAN_CURVE_MODEL* model) {
   return status;
 }
 
-void FanQuestionChangedHook(QUESTION_KEY /*key*/, uint64_t fanId) {
+EFI_STATUS FanQuestionChangedHook(QUESTION_KEY /*key*/, uint64_t fanId) {
+  RETURN_IF_ERROR(LocateFanControl());
   const auto id = static_cast<uint16_t>(fanId);
   FAN_CURVE_MODEL model = {};
-  if (LocateFanControl() == EFI_SUCCESS && ReadFanCurve(id, &model) == EFI_SUCCESS) WriteFanCurve(id, &model);
+  if (ReadFanCurve(id, &model) == EFI_SUCCESS) WriteFanCurve(id, &model);
+  return EFI_SUCCESS;
 }

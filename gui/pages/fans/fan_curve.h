@@ -50,4 +50,5 @@ EFI_STATUS ReadFanCurve(uint16_t fanId, FAN_CURVE_MODEL* model);
 EFI_STATUS WriteFanCurve(uint16_t fanId, const FAN_CURVE_MODEL* model);
 
 // The change routine of a fan's question that is shown outside the fan page: makes the fan follow the new value.
-void FanQuestionChangedHook(QUESTION_KEY key, uint64_t fanId);
+// Answers why the interface could not be found; a failed read or write of the curve is not reported.
+EFI_STATUS FanQuestionChangedHook(QUESTION_KEY key, uint64_t fanId);

@@ -12,6 +12,7 @@
 #include "gui/engine/image/skins.h"
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/settings/ui_settings.h"
+#include "gui/engine/text/text.h"
 #include "gui/engine/window/window.h"
 #include "gui/pages/fans/apply_dialog.h"
 #include "gui/pages/fans/fan_chart.h"
@@ -37,9 +38,9 @@ struct Layout {
 };
 
 // clang-format off
-constexpr Layout kCurrentLayout = {
+constexpr Layout kCurrentLayout = {  // the profile buttons grow to the left for a longer caption
     40, 360, 1320, 1880,    124, 188, 502, 572, 860, 860, 1008,
-    {40, 952, 280, 44}, {1344, 952, 264, 44}, {1616, 952, 264, 44}};
+    {40, 952, 280, 44}, {1472, 952, 200, 44}, {1680, 952, 200, 44}};
 constexpr Layout kFlatLayout = {  // leaves room for the Back button
     40, 360, 1320, 1880,    124, 188, 502, 572, 860, 860, 1008,
     {40, 952, 280, 44}, {1344, 952, 184, 44}, {1536, 952, 184, 44}};
@@ -59,6 +60,7 @@ constexpr int32_t kLargeReadoutHeight = 48;
 constexpr int32_t kSensorPitch = 48;
 constexpr int32_t kSensorHeight = 31;
 constexpr int32_t kSensorInset = 36;  // of each half of the column
+constexpr int32_t kCaptionPadding = 16;
 
 const Layout& PageLayout() {
   if (gTheme.CompactHeader) return kCurrentLayout;
@@ -109,8 +111,12 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
   void LayoutFanPage(const FAN_LIST_RECORD& list) const {
     CreateTabList();
     CreateButton(GUI_WND_FAN_TUNE_ALL, layout_.TuneAll, STR_TUNE_ALL);
-    CreateButton(GUI_WND_FAN_LOAD_PROFILE, layout_.Load, STR_LOAD_FAN_PROFILE);
-    CreateButton(GUI_WND_FAN_SAVE_PROFILE, layout_.Save, STR_SAVE_FAN_PROFILE);
+    if (gTheme.CompactHeader) {
+      CreateProfileButtons();
+    } else {
+      CreateButton(GUI_WND_FAN_LOAD_PROFILE, layout_.Load, STR_LOAD_FAN_PROFILE);
+      CreateButton(GUI_WND_FAN_SAVE_PROFILE, layout_.Save, STR_SAVE_FAN_PROFILE);
+    }
     if (list.FanCount < std::min<size_t>(list.IdCount, kMostFans)) CreateSensorReadouts(list.FormIds[list.FanCount]);
   }
 
@@ -165,7 +171,8 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
 
   void RefreshFanQuestions() {
     if (state_.Fans.empty()) return;
-    for (uint32_t question = FAN_QUESTION_WARNING; question < CurrentFan().QuestionCount; ++question) {
+    // From the large readouts on, which follow their questions' access as the selectors do.
+    for (uint32_t question = FAN_QUESTION_TEMPERATURE; question < CurrentFan().QuestionCount; ++question) {
       GUI_WINDOW* selector = Selector(question);
       if (selector == nullptr) continue;
       const QUESTION_INFO info = InfoOf(CurrentFan().Key(question));
@@ -186,6 +193,14 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
       const bool selector = child.Id >= GUI_WND_FAN_QUESTION && child.Id <= ENGINE_FAN_STEP_SELECTOR;
       if (selector || child.Id == GUI_WND_FAN_CHART) WndDestroy(&child);
     }
+  }
+
+  // Esc takes back the smoothing before it leaves the page.
+  bool CancelSmoothing() const {
+    GUI_WINDOW* chart = Find(GUI_WND_FAN_CHART);
+    if (chart == nullptr || !StateOf<FAN_CHART_STATE>(*chart).Smoothing) return false;
+    WndSendMessage(chart, GUI_MSG_NOTIFY_CLICKED, GUI_WND_FAN_SMOOTH_CANCEL);
+    return true;
   }
 
   void ApplyToFans(uint64_t fans) const {
@@ -217,6 +232,25 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
   void CreateButton(uint32_t id, const GUI_BOX& box, TextRef caption) const {
     CreateCaptionImageButton(id, &window_, GfxScaleX(box.X), GfxScaleY(box.Y), GfxScaleX(box.Width),
                              GfxScaleY(box.Height), caption);
+  }
+
+  // Side by side, ending where the save button ends, each at least as wide as the layout says and wide enough for its
+  // caption in the standard type.
+  void CreateProfileButtons() const {
+    GUI_TEXT_STYLE style = {};
+    GfxSelectFont(0, GfxScaleY(kDefaultTextSize), 0, &style);
+    const auto width = [&](const GUI_BOX& box, TextRef caption) {
+      return std::max(GfxScaleX(box.Width), TextSize(caption, &style).Width + 2 * GfxScaleX(kCaptionPadding));
+    };
+    const int32_t save = width(layout_.Save, STR_SAVE_FAN_PROFILE);
+    const int32_t load = width(layout_.Load, STR_LOAD_FAN_PROFILE);
+    const int32_t right = GfxScaleX(layout_.Save.X + layout_.Save.Width);
+    const int32_t gap = GfxScaleX(layout_.Save.X - layout_.Load.X - layout_.Load.Width);
+    const int32_t top = GfxScaleY(layout_.Save.Y);
+    const int32_t height = GfxScaleY(layout_.Save.Height);
+    CreateCaptionImageButton(GUI_WND_FAN_LOAD_PROFILE, &window_, right - save - gap - load, top, load, height,
+                             STR_LOAD_FAN_PROFILE);
+    CreateCaptionImageButton(GUI_WND_FAN_SAVE_PROFILE, &window_, right - save, top, save, height, STR_SAVE_FAN_PROFILE);
   }
 
   void CreateTabList() const {
@@ -372,6 +406,9 @@ GUI_RESULT FanPageProc(GUI_MESSAGE& message) {
       return message.Answer(WndPostMessage(window, GUI_MSG_NOTIFY_CLICKED, GUI_WND_FAN_LOAD_PROFILE));
     case GUI_CMD_SAVE_PROFILE:
       return message.Answer(WndPostMessage(window, GUI_MSG_NOTIFY_CLICKED, GUI_WND_FAN_SAVE_PROFILE));
+    case GUI_MSG_NOTIFY_ESCAPE:
+      if (page.CancelSmoothing()) return message.Answer();
+      break;
     case GUI_MSG_FAN_PANEL_CLEAR: page.ClearPanel(); return message.Answer();
     case GUI_MSG_FAN_APPLY_TO: page.ApplyToFans(message.P1); return message.Answer();
     default: break;

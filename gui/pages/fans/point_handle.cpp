@@ -67,9 +67,10 @@ class PointHandle : public WindowWith<HandleState> {
 
   GUI_RESULT Key(GUI_MESSAGE& message) const {
     const GUI_POINT step = NudgeOf(message.P1);
+    // Answered before the base class sees it, so that it does not also move the focus.
     if ((message.P2 & GUI_MOD_SHIFT) != 0 && step != GUI_POINT{}) {
       WndPostMessage3(Chart(), GUI_MSG_FAN_POINT_NUDGE, window_.Id, step.X, step.Y);
-      return message.Answer();
+      return message.AnswerAndPass();
     }
     if (message.P1 == GUI_KEY_LEFT && window_.Id == GUI_WND_FAN_POINT_HANDLE) {
       return message.Answer(WndForwardMessage(Chart(), &message));

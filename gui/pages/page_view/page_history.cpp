@@ -113,8 +113,15 @@ void PageList::BuildBreadcrumbs() const {
   for (GUI_WINDOW& child : ChildrenOf(screen)) {
     if (IsCrumbId(child.Id)) WndDestroy(&child);
   }
-  GUI_POINT next = {window_.Rect.Left, GfxScaleY(kCrumbsY)};
+  // A jump from another tab or from the easy mode stays in the history for Back, but is no step of the way down to
+  // the shown page, so the crumbs start after the last one. Each keeps the number of its step.
+  int32_t first = 0;
   for (int32_t depth = 0; depth < state_.HistoryCount; ++depth) {
+    const PAGE_HISTORY_ENTRY& entry = state_.History[depth];
+    if (entry.TabPlusOne != 0 || entry.FromEasyMode) first = depth + 1;
+  }
+  GUI_POINT next = {window_.Rect.Left, GfxScaleY(kCrumbsY)};
+  for (int32_t depth = first; depth < state_.HistoryCount; ++depth) {
     CreateCrumbButton(GUI_WND_CRUMB + depth, screen, &next, state_.History[depth].Page);
     CreateCrumbSeparator(GUI_WND_CRUMB_SEPARATOR + depth, screen, &next);
   }

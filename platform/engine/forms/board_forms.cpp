@@ -5,10 +5,14 @@
 namespace forms {
 namespace {
 
-// The graphical setup appends the user's favorites after the page's one own control.
+// The graphical setup appends the user's favorites after the page's one own control. They are all questions of other
+// pages, which the option search names as their homes.
 constexpr Item kFavorites[] = {Subtitle(u"Press Insert on any setting to add it here, or to remove it.")};
-constexpr Form kForms[] = {
-    {.Id = kEngineFavoritesFormId, .Title = kFavoritesTitle, .Items = kFavorites, .IsTab = true}};
+constexpr Form kForms[] = {{.Id = kEngineFavoritesFormId,
+                            .Title = kFavoritesTitle,
+                            .Items = kFavorites,
+                            .IsTab = true,
+                            .Verdicts = kNotSearched}};
 
 constexpr QuestionName kDefaultFavorites[] = {
     {kFormTweaker, u"CPU Clock Ratio"},  {kFormTweaker, u"Memory Profile"}, {kFormTweaker, u"Memory Frequency"},

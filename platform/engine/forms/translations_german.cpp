@@ -395,6 +395,12 @@ constexpr Phrase kPhrases[] = {
     {u"Memory I/O", u"Speicher-E/A"},
     {u"Probe 1", u"Fühler 1"},
     {u"Probe 2", u"Fühler 2"},
+    // What the profile and SPD services hand out.
+    {u"(empty)", u"(leer)"},
+    {u"(no name)", u"(ohne Namen)"},
+    {u"Profile\x7FSpeed\x7FtCL\x7FtRCD\x7FtRP\x7FtRAS\x7FVDD", u"Profil\x7FTakt\x7FtCL\x7FtRCD\x7FtRP\x7FtRAS\x7FVDD"},
+    {u"Frequency (MT/s)", u"Takt (MT/s)"},
+    {u"CAS Latency", u"CAS-Latenz"},
 };
 
 constexpr Translation kTables[] = {{u"de-DE", kPhrases}};

@@ -389,6 +389,13 @@ constexpr Phrase kPhrases[] = {
     {u"Probe 2", u"センサー 2"},
     {u"System 1", u"システム 1"},
     {u"System 2", u"システム 2"},
+    // What the profile and SPD services hand out.
+    {u"(empty)", u"(空き)"},
+    {u"(no name)", u"(名前なし)"},
+    {u"Profile\x7FSpeed\x7FtCL\x7FtRCD\x7FtRP\x7FtRAS\x7FVDD",
+     u"プロファイル\x7F速度\x7FtCL\x7FtRCD\x7FtRP\x7FtRAS\x7FVDD"},
+    {u"Frequency (MT/s)", u"周波数 (MT/s)"},
+    {u"CAS Latency", u"CAS レイテンシ"},
 };
 
 constexpr Translation kTables[] = {{u"ja-JP", kPhrases}};

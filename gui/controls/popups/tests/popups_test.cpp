@@ -59,7 +59,10 @@ TEST(OptionPopup, AMarkedOptionCannotBeChosen) {
 TEST(OptionPopup, AFailedWriteIsNotReportedAsAChange) {
   FormsDesktop gui(kSet);
   gui.ListQuestions(2);
-  const QUESTION_CHANGE_ROUTINE complain = [](QUESTION_KEY, uint64_t) { ADD_FAILURE(); };
+  const QUESTION_CHANGE_ROUTINE complain = [](QUESTION_KEY, uint64_t) {
+    ADD_FAILURE();
+    return EFI_SUCCESS;
+  };
   gui.Send(gui.Find(GUI_WND_SETUP_ITEM_ROW_BASE + 1), GUI_MSG_QUESTION_SET_CHANGE_HOOK, complain);
   const auto write = gui.Utilities().WriteValue;
   gui.Utilities().WriteValue = [](uint32_t, size_t, size_t, const void*) { return EFI_DEVICE_ERROR; };

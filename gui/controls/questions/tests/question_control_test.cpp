@@ -57,6 +57,7 @@ TEST(QuestionControl, EachKindOfEditorStoresJournalsAndReportsTheSecondOption) {
   std::vector<QUESTION_KEY> changes;
   const QUESTION_CHANGE_ROUTINE record = [](QUESTION_KEY key, uint64_t context) {
     GUI_WORD(context).As<std::vector<QUESTION_KEY>*>()->push_back(key);
+    return EFI_SUCCESS;
   };
   for (uint32_t row = 0; row < 3; ++row) gui.Send(Row(gui, row), GUI_MSG_QUESTION_SET_CHANGE_HOOK, record, &changes);
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr uint32_t kMaxCrumbs = 16;
+
 const GUI_WINDOW* FindFocus(const GUI_WINDOW* window) {
   if (window->Has(GUI_FLAG_FOCUS)) return window;
   for (const GUI_WINDOW* child = window->FirstChild; child != nullptr; child = child->NextSibling) {
@@ -67,8 +69,9 @@ std::u16string AdvancedSetup::ValueOf(std::u16string_view prompt) const {
 
 std::u16string AdvancedSetup::Path() const {
   std::u16string path;
-  for (uint32_t depth = 0; const GUI_WINDOW* crumb = Find(GUI_WND_CRUMB + depth); ++depth) {
-    path += (depth != 0 ? u">" : u"") + FirstTextIn(*this, AreaOf(crumb));
+  for (uint32_t depth = 0; depth < kMaxCrumbs; ++depth) {
+    const GUI_WINDOW* crumb = Find(GUI_WND_CRUMB + depth);
+    if (crumb != nullptr) path += (path.empty() ? u"" : u">") + FirstTextIn(*this, AreaOf(crumb));
   }
   return path;
 }

@@ -19,6 +19,8 @@ TEST(Favorites, OutliveARestartAndEditTheirSource) {
 
   setup.Click(u"Long");
   setup.Press(Key::F11);
+  // The tab it came from is the way back, not a step down to the favorites.
+  EXPECT_EQ(setup.Path(), u"Favorites");
   EXPECT_EQ(setup.FocusedPrompt(), u"Speed");
   setup.Press(u'+');
   EXPECT_EQ(setup.Value(kSpeed), 1);

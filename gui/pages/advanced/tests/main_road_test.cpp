@@ -24,6 +24,31 @@ TEST(Setup, ADiscardedChangeIsNotStored) {
   EXPECT_EQ(setup.Setup().MemoryProfile, SETUP_MEMORY_PROFILE_NONE);
 }
 
+// The favorites only lend their questions: a hit's page is where the question lives.
+TEST(Setup, ASearchHitAmongTheFavoritesLeadsToItsOwnPage) {
+  AdvancedSetup setup;
+  setup.Press(u'f', Modifier::Alt);
+  setup.Type(u"cpu core voltage");
+  setup.Click(u"CPU Core Voltage");
+  const std::optional<host::ScreenText> heading = setup.FindText(u"Page Link");
+  const std::optional<host::ScreenText> link = setup.FindText(u"Tweaker");
+  ASSERT_TRUE(heading && link) << setup.DescribeScreen();
+  EXPECT_GT(link->Area.Top, heading->Area.Top);
+  EXPECT_FALSE(setup.Shows(u"Favorites"));
+}
+
+TEST(Setup, TheWeekdayFollowsADayWhileItIsTyped) {
+  AdvancedSetup setup;  // on Saturday, 03/14/2026
+  setup.Press(u'f', Modifier::Alt);
+  setup.Type(u"system date");
+  setup.Press(Key::Enter);
+  setup.Press(Key::Enter);  // from the month to the day
+  setup.Type(u"2");
+  EXPECT_TRUE(Shows(setup, u"Monday"));
+  setup.Type(u"5");
+  EXPECT_TRUE(Shows(setup, u"Wednesday"));
+}
+
 TEST(Setup, TheAdvancedScreensLookAsTheyShould) {
   const struct {
     const char* Name;

@@ -24,6 +24,25 @@ TEST(Dashboard, ShowsTheBoardAndChangesTheCoreMode) {
   EXPECT_EQ(setup.Settings().CoreMode, SETUP_CORE_MODE_PERFORMANCE);
 }
 
+// Enter alone only saves: Esc, F5 and F7 would each throw changes away.
+TEST(Dashboard, EnterAfterEscOrALoadOfDefaultsKeepsTheChangesAndAfterF10SavesThem) {
+  EasySetup setup;
+  setup.Click(u"Performance");
+  for (const Key key : {Key::Escape, Key::F7, Key::F5}) {
+    setup.Press(key);
+    setup.WaitFor(u"No");
+    setup.Press(Key::Enter);
+    setup.Settle();
+    EXPECT_TRUE(setup.InSetup());
+    EXPECT_EQ(setup.Settings().CoreMode, SETUP_CORE_MODE_PERFORMANCE) << static_cast<int>(key);
+  }
+  setup.Press(Key::F10);
+  setup.WaitFor(u"No");
+  setup.Press(Key::Enter);
+  setup.Settle();
+  EXPECT_EQ(setup.Setup().CoreMode, SETUP_CORE_MODE_PERFORMANCE);
+}
+
 TEST(Dashboard, LooksAsDesigned) {
   const std::pair<const char*, GuiOptions> screens[] = {
       {"easy_35", {}},

@@ -101,6 +101,37 @@ TEST(ChartCurve, PointsKeepTheirPinsAndCannotPassTheirNeighbours) {
   for (int32_t k = 7; k < model.PointCount; ++k) EXPECT_EQ(model.Points[k].Duty, 255) << k;
 }
 
+TEST(ChartCurve, OnlyWhatLiesShortOfTheNeighboursCountsAsInside) {
+  const ChartCurve curve = BoardCurve();
+  const PointLimits middle = curve.LimitsOf(3);  // between (30, 132) and (50, 163)
+  const PointLimits start = curve.LimitsOf(0);   // at the minimum duty, up to 20 degrees
+  const struct {
+    const PointLimits& Limits;
+    GUI_POINT Point;
+    bool Inside;
+  } kCases[] = {
+      {middle, {30, 132}, true}, {middle, {49, 162}, true}, {middle, {50, 150}, false}, {middle, {40, 163}, false},
+      {start, {19, 20}, true},   {start, {20, 20}, false},  {start, {10, 21}, false},
+  };
+  for (const auto& [limits, point, inside] : kCases) {
+    EXPECT_EQ(limits.Holds(point), inside) << point.X << "," << point.Y;
+  }
+}
+
+// Dragged straight up or across, a handle keeps the other coordinate, however the pixels fall.
+TEST(ChartScale, APointsOwnPixelLeadsBackToIt) {
+  for (const int32_t width : {100, 486, 653, 912, 1700}) {
+    for (const int32_t height : {255, 330, 448, 630}) {
+      const ChartScale scale = {GUI_RECT::At(17, 9, width, height)};
+      for (int32_t x = 0; x <= kFanMaxTemperature; ++x) {
+        for (int32_t y = 0; y <= kFanFullDuty; y += 5) {
+          ASSERT_EQ(scale.FromPixel(scale.ToPixel({x, y})), (GUI_POINT{x, y})) << width << "x" << height;
+        }
+      }
+    }
+  }
+}
+
 TEST(ChartCurve, ACurveWithoutValuesIsDrawnAsSteps) {
   FAN_CURVE_RECORD record = {.FullSpeedTemperature = 60};
   for (size_t k = 0; k < 3; ++k) record.Points[k] = {.Temperature = uint8_t(30 + 10 * k), .Duty = uint8_t(80 + k)};

@@ -15,7 +15,7 @@ constexpr int kNormal = 0;
 
 class FanSetup : public EasySetup {
  public:
-  FanSetup() {
+  explicit FanSetup(GuiOptions options = {}) : EasySetup(std::move(options)) {
     Press(Key::F6);
     WaitFor(u"Fan Speed Control");
   }
@@ -84,6 +84,111 @@ TEST(FanPage, APointStopsAtItsNeighbourAndATypedFullSpeedTemperatureOutlivesAnot
   setup.ChooseMode(kManual);
   EXPECT_EQ(setup.Point(fullSpeed).X, 80);
   EXPECT_EQ(setup.Channel(kFanHeaders[0].MainItem).FullSpeedTemperature, 80);
+}
+
+TEST(FanPage, ShiftAndAnArrowNudgeAPointWhereTheFocusStaysAndAStraightDragKeepsTheOtherCoordinate) {
+  for (const host::Resolution screen : {host::Resolution{1920, 1080}, {1024, 768}}) {
+    SCOPED_TRACE(screen.Width);
+    FanSetup setup({.Screen = screen});
+    setup.ChooseMode(kManual);
+    setup.Click(setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3));
+    setup.Press(Key::Left, Modifier::Shift);
+    for (int i = 0; i < 3; ++i) setup.Press(Key::Up, Modifier::Shift);  // in steps of a 255th
+    setup.Settle();
+    EXPECT_EQ(setup.Point(3), (GUI_POINT{39, 61}));
+    EXPECT_EQ(setup->WndGetFocus()->Id, GUI_WND_FAN_POINT_HANDLE + 3);
+
+    for (const auto& [up, right] : {std::pair{60, 0}, {0, 25}}) {
+      const GUI_POINT before = setup.Point(4);
+      const host::Point from = setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 4);
+      setup.Drag(from, {from.X + right, from.Y - up});
+      setup.Settle();
+      if (up != 0) EXPECT_EQ(setup.Point(4).X, before.X);
+      if (right != 0) EXPECT_EQ(setup.Point(4).Y, before.Y);
+      EXPECT_NE(setup.Point(4), before);
+    }
+  }
+}
+
+TEST(FanPage, EscTakesBackTheSmoothingBeforeItLeavesThePage) {
+  FanSetup setup;
+  setup.ChooseMode(kManual);
+  setup.Click(u"Quennit");
+  ASSERT_TRUE(setup.Shows(u"Apply"));
+  setup.Press(Key::Escape);
+  EXPECT_FALSE(setup.Shows(u"Apply"));
+  EXPECT_TRUE(setup.Shows(u"Quennit"));
+  EXPECT_NE(setup.Find(GUI_WND_FAN_PAGE), nullptr);
+  setup.Press(Key::Escape);
+  EXPECT_EQ(setup.Find(GUI_WND_FAN_PAGE), nullptr);
+}
+
+TEST(FanPage, ACurveThatTheModeHoldsSaysHowToFreeIt) {
+  FanSetup setup;
+  EXPECT_TRUE(setup.Shows(u"Choose Manual to edit the curve"));
+  setup.ChooseMode(kManual);
+  EXPECT_FALSE(setup.Shows(u"Choose Manual to edit the curve"));
+}
+
+// The chart takes an edit's Enter for any point that moves; the start point has no edits, and keeps its place.
+TEST(FanPage, AnEditsEnterNamesAPointThatMoves) {
+  FanSetup setup;
+  setup.ChooseMode(kManual);
+  GUI_WINDOW* chart = setup.Find(GUI_WND_FAN_CHART);
+  const struct {
+    uint32_t Edit;
+    GUI_RESULT Answer;
+  } kCases[] = {
+      {GUI_WND_FAN_TEMP_EDIT, EFI_SUCCESS},
+      {GUI_WND_FAN_DUTY_EDIT + 7, EFI_SUCCESS},            // the full-speed point
+      {GUI_WND_FAN_TEMP_EDIT + 8, EFI_INVALID_PARAMETER},  // the copy that ends the curve
+      {GUI_WND_FAN_POINT_HANDLE + 1, EFI_INVALID_PARAMETER},
+  };
+  const auto points = [&] {
+    std::vector<GUI_POINT> points;
+    for (int k = 1; k <= 7; ++k) points.push_back(setup.Point(k));
+    points.push_back({setup.CentreOf(GUI_WND_FAN_POINT_HANDLE).X, setup.CentreOf(GUI_WND_FAN_POINT_HANDLE).Y});
+    return points;
+  };
+  const std::vector<GUI_POINT> before = points();
+  for (const auto& [edit, answer] : kCases) {
+    EXPECT_EQ(setup.Send(chart, GUI_MSG_NOTIFY_ENTER, edit), answer) << std::hex << edit;
+  }
+  setup.Settle();
+  EXPECT_EQ(points(), before);
+}
+
+// In every language each profile button holds its caption whole, side by side at the panel's right edge.
+TEST(FanPage, TheProfileButtonsFitTheirCaptions) {
+  const struct {
+    const char* Language;
+    const char16_t* Load;
+    const char16_t* Save;
+  } kCases[] = {
+      {"en-US", u"Load Fan Profile (F4)", u"Save Fan Profile (F3)"},
+      {"de-DE", u"Lüfterprofil laden (F4)", u"Lüfterprofil speichern (F3)"},
+  };
+  for (const auto& [language, load, save] : kCases) {
+    for (const host::Resolution screen : {host::Resolution{1920, 1080}, {1024, 768}}) {
+      SCOPED_TRACE(language);
+      EasySetup setup({.Screen = screen, .Language = language});
+      setup.Press(Key::F6);
+      setup.Settle();
+      int32_t right = 1880 * screen.Width / 1920;
+      for (const auto& [id, caption] : {std::pair{GUI_WND_FAN_SAVE_PROFILE, save}, {GUI_WND_FAN_LOAD_PROFILE, load}}) {
+        const GUI_WINDOW* button = setup.Find(id);
+        const host::Point centre = EasySetup::CentreOf(button);
+        const ScreenArea area = {centre.X - button->Width() / 2, centre.Y - button->Height() / 2,
+                                 centre.X + button->Width() / 2, centre.Y + button->Height() / 2};
+        EXPECT_NEAR(area.Right, right, 1);
+        const std::optional<host::ScreenText> text = setup.FindText(caption);
+        ASSERT_TRUE(text.has_value()) << setup.DescribeScreen();
+        EXPECT_GT(text->Area.Left, area.Left);
+        EXPECT_LT(text->Area.Right, area.Right);
+        right = area.Left - 8 * screen.Width / 1920;
+      }
+    }
+  }
 }
 
 struct Look {
