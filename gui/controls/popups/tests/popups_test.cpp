@@ -102,6 +102,8 @@ TEST(PopupList, ScrollsReportsClicksAndLeavesNoTrace) {
   gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_ROW, 3, u"Fourth");
   EXPECT_EQ(gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_ROW, 64, u"Too far"), GUI_STATUS_OUT_OF_RANGE);
   EXPECT_FALSE(gui.Find(GUI_WND_OPTION_LIST_SCROLL_BAR)->Has(GUI_FLAG_VISIBLE));
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_SCROLL, -1);
+  EXPECT_FALSE(gui.Find(GUI_WND_OPTION_LIST_SCROLL_BAR)->Has(GUI_FLAG_VISIBLE));
   gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_SCROLL, 29);
   EXPECT_TRUE(gui.Find(GUI_WND_OPTION_LIST_SCROLL_BAR)->Has(GUI_FLAG_VISIBLE));
   gui.Settle();
