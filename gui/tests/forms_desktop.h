@@ -10,8 +10,14 @@
 
 class FormsDesktop : public GuiDesktop {
  public:
-  explicit FormsDesktop(const forms::FormSet& forms, GuiOptions options = {})
-      : GuiDesktop((options.Forms = &forms, std::move(options))) {}
+  // The engine enters through the advanced-mode frame, with no tabs, so that its questions can open their options; the
+  // screens stay hidden.
+  enum class Entry : uint8_t { Entered, NotEntered };
+
+  explicit FormsDesktop(const forms::FormSet& forms, GuiOptions options = {}, Entry entry = Entry::Entered)
+      : GuiDesktop((options.Forms = &forms, std::move(options))) {
+    if (entry == Entry::Entered) Send(Special(GUI_SPECIAL_ADVANCED_SCREEN), GUI_MSG_ENGINE_ENTER, 0, nullptr);
+  }
 
   static ENGINE_CONTROL_OBJECT& Control(std::u16string_view prompt) { return Access::Control(prompt); }
   static ENGINE_CONTROL_UTILITIES& Utilities() { return Access::Utilities(); }

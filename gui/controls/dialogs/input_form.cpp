@@ -50,9 +50,8 @@ class InputForm : public WindowWith<INPUT_FORM_DATA> {
     const int32_t padding = GfxScaleX(kPadding);
     const int32_t labelWidth = LabelWidth();
     const int32_t besideFields = labelWidth + 2 * padding;
-    const int32_t wanted = std::max(besideFields + FieldWidth(), DialogTitleWidth(window_));
-    const int32_t width =
-        std::min(DialogFittedContentSize(window_, {wanted, 0}).Width, DialogLargestContentSize(window_).Width);
+    const int32_t fieldWidth = std::min(FieldWidth(), DialogLargestContentSize(window_).Width - besideFields);
+    const int32_t width = besideFields + fieldWidth;
     const GUI_RECT content = DialogContentRect(window_);
     const int32_t height = GfxScaleY(kSmallestField.Height);
 
@@ -60,7 +59,7 @@ class InputForm : public WindowWith<INPUT_FORM_DATA> {
     uint32_t index = 0;
     ForEachField(state_, [&](const INPUT_FORM_FIELD& field, std::span<char16_t> text) {
       CtlCreateTextBlock(kFirstLabelId + index, &window_, content.Left + padding, y, labelWidth, height, field.Label);
-      CreateField(index++, field, text, GUI_RECT::At(content.Left + besideFields, y, width - besideFields, height));
+      CreateField(index++, field, text, GUI_RECT::At(content.Left + besideFields, y, fieldWidth, height));
       y += height + GfxScaleY(kRowGap);
     });
     y += GfxScaleY(kMargin);
@@ -69,7 +68,9 @@ class InputForm : public WindowWith<INPUT_FORM_DATA> {
     const bool allReadOnly = std::ranges::all_of(state_.Fields, &INPUT_FORM_FIELD::ReadOnly);
     const uint32_t focus = allReadOnly ? GUI_WND_DIALOG_OK : GUI_WND_INPUT_FORM_FIRST_FIELD;
     DialogSetDefaultFocus(window_, Find(focus));
-    CtlFitAndCenterDialog(&window_, {width, y + height + GfxScaleY(kMargin) - content.Top});
+    // A long title widens the dialog, not the fields.
+    CtlFitAndCenterDialog(&window_,
+                          {std::max(width, DialogTitleWidth(window_)), y + height + GfxScaleY(kMargin) - content.Top});
   }
 
   void Clicked(uint32_t id) const {
@@ -82,11 +83,10 @@ class InputForm : public WindowWith<INPUT_FORM_DATA> {
   }
 
  private:
-  // With some slack, or the text block would break the widest label.
   int32_t LabelWidth() const {
     int32_t width = 0;
     for (const INPUT_FORM_FIELD& field : state_.Fields) width = std::max(width, TextSize(field.Label, nullptr).Width);
-    return width + GfxScaleX(kMargin);
+    return width;
   }
 
   int32_t FieldWidth() const {

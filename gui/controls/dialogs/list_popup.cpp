@@ -51,17 +51,16 @@ class ListPopup : public WindowWith<LIST_POPUP_DATA> {
     const GUI_SIZE footer = TextSize(state_.Footer, &window_.TextStyle);
     const int32_t footerRoom = state_.Footer ? footer.Height + padding.Height : 0;
 
-    const int32_t wanted = std::min(std::max(WidestText(), footer.Width) + 2 * padding.Width, largest.Width);
-    const int32_t width = DialogFittedContentSize(window_, {wanted, 0}).Width;
+    // A footer wider than the list widens it, and nothing grows past the screen.
+    const int32_t width = std::min(std::max(WidestText(), footer.Width), largest.Width - 2 * padding.Width);
     const int32_t pitch = GfxScaleY(kRowHeight) + padding.Height;
     const int32_t rows = std::min({state_.Count, kMaxVisibleRows, (largest.Height - footerRoom) / pitch});
     const GUI_RECT content = DialogContentRect(window_);
-    const GUI_RECT list = GUI_RECT::At(content.Left + padding.Width, content.Top + padding.Height,
-                                       width - 2 * padding.Width, rows * pitch);
+    const GUI_RECT list = GUI_RECT::At(content.Left + padding.Width, content.Top + padding.Height, width, rows * pitch);
 
     CreateList(list, pitch);
     if (state_.Footer) CreateFooter(list, footer.Width);
-    CtlFitAndCenterDialog(&window_, {width, padding.Height + list.Height() + footerRoom});
+    CtlFitAndCenterDialog(&window_, {width + 2 * padding.Width, padding.Height + list.Height() + footerRoom});
   }
 
   void Activate() const {

@@ -96,17 +96,20 @@ class ProgressDialog : public WindowWith<PROGRESS_DIALOG_DATA> {
     state_.Lower.Lines = AllocateLines(kMaxLines);
     SetTexts(state_.UpperText, state_.LowerText);
 
+    const int32_t padding = GfxScaleX(kPadding);
     const int32_t barWidth = GfxScaleX(kBarWidth);
-    const int32_t widest = std::max({barWidth, DialogTitleWidth(window_), state_.Upper.Width(), state_.Lower.Width()});
-    const int32_t width = DialogFittedContentSize(window_, {widest + 2 * GfxScaleX(kPadding), 0}).Width;
+    // A long title widens the dialog as a long line does.
+    const int32_t widest =
+        std::max({barWidth, DialogTitleWidth(window_) - 2 * padding, state_.Upper.Width(), state_.Lower.Width()});
+    const int32_t width = widest + 2 * padding;
     const int32_t row = GfxScaleY(kRowHeight);
     const int32_t gap = GfxScaleY(kGap);
     const GUI_RECT content = DialogContentRect(window_);
 
     state_.Upper.Top = content.Top + gap + (row - kLinePitch) / 2;
     int32_t y = content.Top + gap + (row + gap) * state_.Upper.Count;
-    GUI_WINDOW* bar = CtlCreateProgressBar(GUI_WND_PROGRESS_DIALOG_BAR, &window_, content.Left + (width - barWidth) / 2,
-                                           y, barWidth, row);
+    GUI_WINDOW* bar =
+        CtlCreateProgressBar(GUI_WND_PROGRESS_DIALOG_BAR, &window_, content.Left + padding, y, barWidth, row);
     if (state_.BarText) WndSetText(bar, state_.BarText);
     y += row + gap;
     GUI_WINDOW* button = CtlCreatePushButton(GUI_WND_PROGRESS_DIALOG_BUTTON, &window_,

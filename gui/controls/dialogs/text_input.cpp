@@ -42,19 +42,19 @@ class TextInput : public WindowWith<TEXT_INPUT_DATA> {
   void TextInputLayout() const {
     window_.Data = GUI_DIALOG_CANCELLED;
     const int32_t padding = GfxScaleX(kPadding);
-    const int32_t title = DialogTitleWidth(window_);
-    const int32_t wanted = std::max(GfxScaleX(kField.Width) + 2 * padding, title);
-    const int32_t width = DialogFittedContentSize(window_, {wanted, 0}).Width;
+    const int32_t field = GfxScaleX(kField.Width);
+    const int32_t row = field + 2 * padding;
     const int32_t pitch = GfxScaleY(kRowHeight) + GfxScaleY(kGap);
     const GUI_RECT content = DialogContentRect(window_);
 
     int32_t y = content.Top + GfxScaleY(kGap);
-    CreateField(GUI_RECT::At(content.Left + padding, y, width - 2 * padding, GfxScaleY(kField.Height)));
+    CreateField(GUI_RECT::At(content.Left + padding, y, field, GfxScaleY(kField.Height)));
     y += pitch;
-    ButtonRow::OkCancel().Create(window_, content.Left, y, width);
+    ButtonRow::OkCancel().Create(window_, content.Left, y, row);
     y += pitch;
-    if (state_.Help) y += CreateHelp(content.Left + padding, y, width - 2 * padding) + GfxScaleY(kGap);
-    CtlFitAndCenterDialog(&window_, {width, y - content.Top});
+    if (state_.Help) y += CreateHelp(content.Left + padding, y, row) + GfxScaleY(kGap);
+    // A long title widens the dialog, not the field.
+    CtlFitAndCenterDialog(&window_, {std::max(row, DialogTitleWidth(window_)), y - content.Top});
   }
 
   void Clicked(uint32_t id) const {

@@ -3,6 +3,7 @@
 #include "gui/controls/looks.h"
 #include "gui/engine/image/skins.h"
 #include "gui/engine/raster/draw.h"
+#include "gui/engine/strings/string_table.h"
 #include "gui/engine/text/text.h"
 #include "gui/engine/util/memory.h"
 #include "gui/engine/util/scaling.h"
@@ -15,6 +16,9 @@ constexpr int32_t kMargin = 2;
 constexpr int32_t kIconGap = 4;
 constexpr int32_t kHeightPadding = 4;  // design pixels
 
+// The whole of a text of kMaxText characters, be it given by id or by pointer.
+void CopyText(TextRef text, char16_t* buffer) { GuiGetString(text.Word(), buffer, TEXT_BLOCK_DATA::kMaxText + 1); }
+
 class TextBlock : public WindowWith<TEXT_BLOCK_DATA> {
  public:
   using WindowWith::WindowWith;
@@ -22,7 +26,7 @@ class TextBlock : public WindowWith<TEXT_BLOCK_DATA> {
   void Destroy() { UtilFreeAndClear(&state_.Text); }
 
   void SetText(TextRef text) const {
-    GuiCopyString(text, state_.Text, TEXT_BLOCK_DATA::kMaxText);
+    CopyText(text, state_.Text);
     if (state_.Wrap) UtilWrapText(state_.Text, TEXT_BLOCK_DATA::kCapacity, Width(), nullptr);
     Invalidate();
   }
@@ -103,7 +107,7 @@ GUI_WINDOW* CtlCreateTextBlock(uint32_t id, GUI_WINDOW* parent, int32_t x, int32
                                TextRef text) {
   TEXT_BLOCK_DATA data = {.Alignment = GUI_ALIGN_LEFT | GUI_ALIGN_MIDDLE};
   if (UtilAllocZeroed(&data.Text, TEXT_BLOCK_DATA::kCapacity * sizeof(char16_t)) != EFI_SUCCESS) return nullptr;
-  GuiCopyString(text, data.Text, TEXT_BLOCK_DATA::kMaxText);
+  CopyText(text, data.Text);
   if (height == 0) {
     GUI_SIZE size = {};
     GfxMeasureText(data.Text, nullptr, &size);

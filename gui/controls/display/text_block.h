@@ -8,8 +8,9 @@
 
 struct TEXT_BLOCK_DATA {
   static constexpr uint16_t kClass = GUI_CLASS_TEXT_BLOCK;
-  static constexpr int32_t kMaxText = 1024;           // with the terminator
-  static constexpr int32_t kCapacity = 2 * kMaxText;  // wrapping adds at most one break to each character
+  static constexpr int32_t kMaxText = 1024;  // characters, without the terminator
+  // Wrapping adds at most one break to each character.
+  static constexpr int32_t kCapacity = 2 * kMaxText + 1;
 
   uint32_t Alignment = 0;  // GUI_ALIGN
   uint32_t BorderStyle = GUI_BORDER_FRAME;

@@ -74,11 +74,12 @@ class NumericEdit : public WindowWith<NUMERIC_EDIT_DATA> {
       case GUI_KEY_ENTER:
         if (state_.Editing) NumericEditCommit(ParseFixedPoint(edit_.Text, state_.Decimals));
         return 0;
+      // What is shown counts only if typing keeps it: "1.50" shown and ".5" typed is 0.50.
       case u'-':
-        if (edit_.SignAllowed && edit_.CaretIndex == 0 && edit_.Text[0] != u'-') Type(u'-');
+        if (edit_.SignAllowed && edit_.CaretIndex == 0 && (TypingReplacesText() || edit_.Text[0] != u'-')) Type(u'-');
         return 0;
       case u'.':
-        if (edit_.PointAllowed && UtilStrChr(edit_.Text, u'.') == nullptr) Type(u'.');
+        if (edit_.PointAllowed && (TypingReplacesText() || UtilStrChr(edit_.Text, u'.') == nullptr)) Type(u'.');
         return 0;
       case GUI_KEY_PAGE_UP: StepBy(state_.Step); return 0;
       case GUI_KEY_PAGE_DOWN: StepBy(-state_.Step); return 0;
@@ -94,8 +95,10 @@ class NumericEdit : public WindowWith<NUMERIC_EDIT_DATA> {
   }
 
   // The first character replaces the whole number, unless the user has moved the caret into it.
+  bool TypingReplacesText() const { return !state_.Editing && edit_.CaretIndex == 0; }
+
   void Type(char16_t character) {
-    if (!state_.Editing && edit_.CaretIndex == 0) WndSetText(&window_, u"");
+    if (TypingReplacesText()) WndSetText(&window_, u"");
     EditInsertChar(window_, character);
     state_.Editing = true;
   }

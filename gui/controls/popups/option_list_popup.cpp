@@ -268,6 +268,7 @@ GUI_RESULT OptionListPopup::SetScroll(GUI_MESSAGE& message) const {
   if (GUI_WINDOW* bar = ScrollBar()) {
     const int32_t last = message.P1.Int();
     const int32_t page = message.P2 != 0 ? message.P2.Int() : state_.VisibleRows;
+    if (last < 0 || page <= 0) return message.Answer();
     CtlSetScrollBarState(bar, std::min(StateOf<SCROLL_BAR_DATA>(*bar).Value, last), 0, last, 1, page);
     WndShow(bar, true);
   }

@@ -273,8 +273,11 @@ GUI_RESULT OptionPopupProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kOptionPopupClass = DefineClass<OPTION_POPUP_DATA, GUI_CLASS_DIALOG>(OptionPopupProc);
 
+constinit bool gSetupFrameEntered = false;
+
 EFI_STATUS ShowOptionPopup(ENGINE_CONTROL_OBJECT* control) {
   if (control == nullptr) return EFI_INVALID_PARAMETER;
+  if (!gSetupFrameEntered) return EFI_NOT_READY;
   const ReentryGuard guard(GUI_WND_OPTION_POPUP);
   if (!guard) return EFI_ALREADY_STARTED;
 

@@ -60,14 +60,16 @@ TEST(PictureButton, NoPressOrDragOutlivesItsWindow) {
   EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_CLICKED).size(), 1);
 }
 
-TEST(TextBlock, WrapsAFullBufferWithoutLosingText) {
+TEST(TextBlock, HoldsAThousandAndTwentyFourCharactersAndTheBreaksThatWrapThem) {
   ControlBench gui;
-  GUI_WINDOW* block = gui->CtlCreateTextBlock(kId, gui.Parent(), 100, 300, 60, 400, nullptr);
+  const std::u16string full(1024, u'W');
+  GUI_WINDOW* block = gui->CtlCreateTextBlock(kId, gui.Parent(), 100, 300, 60, 400, full.c_str());
+  EXPECT_EQ(std::u16string(gui.StateOf<TEXT_BLOCK_DATA>(block).Text), full);
   gui.Send(block, GUI_MSG_BUTTON_SET_LAYOUT, GUI_ALIGN_LEFT | GUI_ALIGN_TOP, 0, true);
   gui->WndSetText(block, std::u16string(2000, u'W').c_str());
   std::u16string text = gui.StateOf<TEXT_BLOCK_DATA>(block).Text;
   EXPECT_GT(std::erase(text, u'\n'), 100);
-  EXPECT_EQ(text.size(), 1022);
+  EXPECT_EQ(text, full);
 }
 
 TEST(FormPanel, GrowsWithItsRowsAndPassesTheirClicksOn) {

@@ -72,7 +72,8 @@ TEST(NumericEdit, CommitsWithinItsRange) {
     Key Then;
     const char16_t* Shown;
   } kSteps[] = {{u"1.5", Key::Enter, u"1.50"}, {u"", Key::PageUp, u"1.75"},     {u"9", Key::Enter, u"5.00"},
-                {u"999", Key::Enter, u"5.00"}, {u"1.257", Key::Enter, u"1.25"}, {u"3", Key::Escape, u"1.25"}};
+                {u"999", Key::Enter, u"5.00"}, {u"1.257", Key::Enter, u"1.25"}, {u".5", Key::Enter, u"0.50"},
+                {u"3", Key::Escape, u"0.50"}};
   for (const auto& step : kSteps) {
     gui.Type(step.Typed);
     gui.Press(step.Then);
@@ -80,7 +81,7 @@ TEST(NumericEdit, CommitsWithinItsRange) {
   }
   gui.Type(u"2");
   gui.Focus(gui->CtlCreateImageButton(1, gui.Parent(), 0, 0, 10, 10));
-  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), (Values{150, 175, 500, 125, 125, 200}));
+  EXPECT_EQ(gui.Reported(GUI_MSG_NOTIFY_SELECTION), (Values{150, 175, 500, 125, 50, 50, 200}));
 }
 
 }  // namespace

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "gui/engine/codec/jpeg_header.h"
+#include "lib/pool.h"
 
 namespace {
 
 constexpr int32_t kBlockSide = 8;
 constexpr int32_t kFractionBits = 14;  // of all fixed-point constants here
 constexpr int16_t kLuminanceOffset = 128;
+// Samples are 8 bits. A coarse quantiser lets the inverse DCT overshoot, most on saturated colours and on noise, and an
+// overshoot carried into the colour conversion shifts the other channels too, so each sample is held to its range
+// first.
+constexpr int16_t kSampleMin = -128;
+constexpr int16_t kSampleMax = 127;
+constexpr int32_t kAlign = 16;  // of the rows and the row count of the output
 constexpr int64_t kMaxPixels = 0x3FFFFFFF;
 // A coefficient's symbol: the zeros that come before it above, the size of its value below.
 constexpr unsigned kZeroRunShift = 4;
@@ -121,6 +129,7 @@ void JpegIdct1D(int16_t* samples, ptrdiff_t stride) {
   }
 }
 
+// The alpha byte stays 0.
 GUI_COLOUR JpegYCbCrToBgr(int64_t y, int64_t cb, int64_t cr) {
   constexpr int64_t kRedPerCr = 23400;
   constexpr int64_t kGreenPerCb = 5638;
@@ -129,12 +138,13 @@ GUI_COLOUR JpegYCbCrToBgr(int64_t y, int64_t cb, int64_t cr) {
   const auto channel = [y](int64_t chrominance) {
     return static_cast<uint32_t>(std::clamp<int64_t>(y + (chrominance >> kFractionBits), 0, 255));
   };
-  return MakeColour(255, channel(kRedPerCr * cr), channel(-kGreenPerCb * cb - kGreenPerCr * cr),
+  return MakeColour(0, channel(kRedPerCr * cr), channel(-kGreenPerCb * cb - kGreenPerCr * cr),
                     channel(kBluePerCb * cb + (kGreenPerCb * cb >> 3)));
 }
 
 struct Component {
   const JpegTables& Tables;
+  int16_t LevelShift;  // the luminance is stored without its offset, the chrominance around 0
   int16_t Predictor = 0;
 };
 
@@ -152,6 +162,10 @@ Block JpegDecodeBlock(EntropyReader& reader, Component& component) {
   }
   for (size_t row = 0; row < kBlockSide; ++row) JpegIdct1D(&block[row * kBlockSide], 1);
   for (size_t column = 0; column < kBlockSide; ++column) JpegIdct1D(&block[column], kBlockSide);
+  const int16_t shift = component.LevelShift;
+  for (int16_t& sample : block) {
+    sample = static_cast<int16_t>(std::clamp<int32_t>(sample + shift, kSampleMin + shift, kSampleMax + shift));
+  }
   return block;
 }
 
@@ -162,23 +176,23 @@ class ScanDecoder {
         blocksAcross_(header.HalfChrominance ? 2 : 1),
         mcuSide_(blocksAcross_ * kBlockSide),
         reader_(header.Entropy),
-        luminance_{header.Luminance},
-        blue_{header.Chrominance},
-        red_{header.Chrominance} {}
+        luminance_{header.Luminance, kLuminanceOffset},
+        blue_{header.Chrominance, 0},
+        red_{header.Chrominance, 0} {}
 
   // Every block takes two bits at the least, so a small file cannot ask for a huge buffer.
   bool FrameFitsData() const {
     const int64_t columns = (header_.Width + mcuSide_ - 1) / mcuSide_;
     const int64_t rows = (header_.Height + mcuSide_ - 1) / mcuSide_;
     const int64_t blocks = columns * rows * (blocksAcross_ * blocksAcross_ + 2);
-    return columns * rows * mcuSide_ * mcuSide_ <= kMaxPixels &&
-           2 * blocks <= 8 * static_cast<int64_t>(header_.Entropy.size());
+    return 2 * blocks <= 8 * static_cast<int64_t>(header_.Entropy.size());
   }
 
+  // Into rows of whole MCUs.
   bool JpegDecodeScan(const GUI_BITMAP& image) {
     uint32_t decoded = 0;
-    for (int32_t top = 0; top < image.Height; top += mcuSide_) {
-      for (int32_t left = 0; left < image.Width; left += mcuSide_) {
+    for (int32_t top = 0; top < header_.Height; top += mcuSide_) {
+      for (int32_t left = 0; left < header_.Width; left += mcuSide_) {
         JpegDecodeMcu(image, left, top);
         if (reader_.Failed()) return false;
         if (header_.RestartInterval != 0 && ++decoded % header_.RestartInterval == 0 && reader_.TakeRestart()) {
@@ -201,8 +215,7 @@ class ScanDecoder {
         const Block& block = luminance[y / kBlockSide * blocksAcross_ + x / kBlockSide];
         const int32_t chrominance = y / blocksAcross_ * kBlockSide + x / blocksAcross_;
         image.Row(top + y)[left + x] =
-            JpegYCbCrToBgr(block[y % kBlockSide * kBlockSide + x % kBlockSide] + kLuminanceOffset, blue[chrominance],
-                           red[chrominance]);
+            JpegYCbCrToBgr(block[y % kBlockSide * kBlockSide + x % kBlockSide], blue[chrominance], red[chrominance]);
       }
     }
   }
@@ -218,15 +231,53 @@ class ScanDecoder {
 
 }  // namespace
 
-Result<JpegImage> JpegDecode(ByteView data) {
-  const Result<JpegHeader> header = JpegParseMarkers(data);
-  if (!header) return Fail(EFI_UNSUPPORTED);
-  ScanDecoder scan(*header);
-  if (!scan.FrameFitsData()) return Fail(EFI_UNSUPPORTED);
-
-  auto pixels = TRY(PoolArray<GUI_COLOUR>::Allocate(static_cast<size_t>(header->Width) * header->Height));
-  if (!scan.JpegDecodeScan({.Width = header->Width, .Height = header->Height, .Pixels = pixels.data()})) {
-    return Fail(EFI_UNSUPPORTED);
+EFI_STATUS JpegDecode(const void* data, size_t length, GUI_COLOUR** pixels, size_t* size, int32_t* height,
+                      int32_t* width, int32_t* rowLength) {
+  if (pixels == nullptr || size == nullptr || height == nullptr || width == nullptr || rowLength == nullptr) {
+    return EFI_INVALID_PARAMETER;
   }
-  return JpegImage{std::move(pixels), header->Width, header->Height};
+  const Result<JpegHeader> header = JpegParseMarkers(ByteView::At(data, data != nullptr ? length : 0));
+  if (!header) return EFI_UNSUPPORTED;
+  ScanDecoder scan(*header);
+  const int32_t paddedWidth = AlignUp(header->Width, kAlign);
+  const int32_t paddedHeight = AlignUp(header->Height, kAlign);
+  const int64_t padded = int64_t{paddedWidth} * paddedHeight;
+  if (padded > kMaxPixels || !scan.FrameFitsData()) return EFI_UNSUPPORTED;
+  const size_t needed = static_cast<size_t>(padded) * sizeof(GUI_COLOUR);
+
+  const bool ours = *pixels == nullptr;
+  if (ours) {
+    *pixels = static_cast<GUI_COLOUR*>(AllocateZeroPool(needed));
+    if (*pixels == nullptr) return EFI_OUT_OF_RESOURCES;
+  } else if (*size < needed) {
+    *size = needed;
+    return EFI_BUFFER_TOO_SMALL;
+  } else {
+    ZeroMem(*pixels, needed);
+  }
+
+  if (!scan.JpegDecodeScan({.Width = paddedWidth, .Height = paddedHeight, .Pixels = *pixels})) {
+    if (ours) FreePool(std::exchange(*pixels, nullptr));
+    return EFI_UNSUPPORTED;
+  }
+  *width = header->Width;
+  *height = header->Height;
+  *rowLength = paddedWidth;
+  *size = needed;
+  if (paddedWidth == header->Width) return EFI_SUCCESS;
+
+  // Rows as long as the picture is wide.
+  const GUI_BITMAP source = {.Width = paddedWidth, .Height = paddedHeight, .Pixels = *pixels};
+  const size_t packedSize = size_t{sizeof(GUI_COLOUR)} * header->Width * header->Height;
+  auto* packed = static_cast<GUI_COLOUR*>(AllocateZeroPool(packedSize));
+  if (packed != nullptr) {
+    const GUI_BITMAP target = {.Width = header->Width, .Height = header->Height, .Pixels = packed};
+    for (int32_t y = 0; y < target.Height; ++y)
+      CopyMem(target.Row(y), source.Row(y), target.Width * sizeof(GUI_COLOUR));
+  }
+  FreePool(std::exchange(*pixels, packed));
+  if (packed == nullptr) return EFI_OUT_OF_RESOURCES;
+  *rowLength = header->Width;
+  *size = packedSize;
+  return EFI_SUCCESS;
 }

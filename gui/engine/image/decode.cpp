@@ -13,12 +13,20 @@ constexpr int32_t kMaxGroupDepth = 4;
 
 Result<GUI_BITMAP> DecodeRecord(IMAGE_KIND kind, ByteView data, int32_t depth);
 
+// The decoder leaves alpha to us: a JPEG picture is opaque.
 Result<GUI_BITMAP> DecodeJpeg(ByteView data) {
-  JpegImage image = TRY(JpegDecode(data));
-  return GUI_BITMAP{.Width = image.Width,
-                    .Height = image.Height,
-                    .Pixels = image.Pixels.Release().data(),
-                    .HorizontalSlices = static_cast<uint32_t>(image.Width)};
+  GUI_COLOUR* pixels = nullptr;
+  size_t size = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t rowLength = 0;
+  RETURN_IF_ERROR(JpegDecode(data.data(), data.size(), &pixels, &size, &height, &width, &rowLength));
+  // Decoded rows are packed whenever the width leaves a gap.
+  for (GUI_COLOUR& pixel : std::span(pixels, size_t{static_cast<uint32_t>(rowLength)} * height)) {
+    pixel |= MakeColour(255, 0, 0, 0);
+  }
+  return GUI_BITMAP{
+      .Width = rowLength, .Height = height, .Pixels = pixels, .HorizontalSlices = static_cast<uint32_t>(width)};
 }
 
 Result<GUI_BITMAP> DecodePng(ByteView data) {

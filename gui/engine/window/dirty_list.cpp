@@ -15,12 +15,12 @@ bool WorthMerging(const GUI_RECT& a, const GUI_RECT& b) { return Touch(a, b) && 
 
 }  // namespace
 
-void DirtyList::Add(GUI_RECT rect) {
-  if (!rect.HasArea() || !Absorb(rect)) return;
-  if (count_ == kCapacity) rect = rect.Union(rects_[--count_]);
-  size_t index = count_++;
-  for (; index > 0 && Area(rects_[index - 1]) < Area(rect); --index) rects_[index] = rects_[index - 1];
-  rects_[index] = rect;
+void WndAddDirtyRect(DirtyList& list, GUI_RECT rect) {
+  if (!rect.HasArea() || !list.Absorb(rect)) return;
+  if (list.count_ == DirtyList::kCapacity) rect = rect.Union(list.rects_[--list.count_]);
+  size_t index = list.count_++;
+  for (; index > 0 && Area(list.rects_[index - 1]) < Area(rect); --index) list.rects_[index] = list.rects_[index - 1];
+  list.rects_[index] = rect;
 }
 
 bool DirtyList::TakeLargest(GUI_RECT* rect) {

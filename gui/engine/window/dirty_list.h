@@ -11,7 +11,7 @@ class DirtyList {
   static constexpr size_t kCapacity = 2048;
 
   // Nothing is lost: a full list merges the rectangle with its smallest one.
-  void Add(GUI_RECT rect);
+  friend void WndAddDirtyRect(DirtyList& list, GUI_RECT rect);
   bool TakeLargest(GUI_RECT* rect);
   void Clear() { count_ = 0; }
 
@@ -23,3 +23,5 @@ class DirtyList {
   size_t count_;
   GUI_RECT rects_[kCapacity];  // by falling area; equal ones in the order they came
 };
+
+void WndAddDirtyRect(DirtyList& list, GUI_RECT rect);

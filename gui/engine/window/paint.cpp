@@ -61,7 +61,7 @@ EFI_STATUS WndInvalidate(GUI_WINDOW* window, const GUI_RECT* rect, bool now) {
     GUI_MESSAGE flush = MakeRectMessage(desktop, GUI_MSG_FLUSH_RECT, area);
     WndDispatch(&flush);
   } else {
-    gPaint->Deferred.Add(area);
+    WndAddDirtyRect(gPaint->Deferred, area);
   }
   return EFI_SUCCESS;
 }
@@ -96,7 +96,7 @@ void WndPaintTree(GUI_WINDOW* window, const GUI_RECT& rect) {
   }
 }
 
-void WndScheduleFlush(const GUI_RECT& screenRect) { gPaint->Painted.Add(screenRect); }
+void WndScheduleFlush(const GUI_RECT& screenRect) { WndAddDirtyRect(gPaint->Painted, screenRect); }
 
 bool WndBeginPaint(const GUI_MESSAGE* message, GUI_PAINT_CONTEXT* context) {
   *context = {};

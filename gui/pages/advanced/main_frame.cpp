@@ -4,6 +4,7 @@
 
 #include "gui/controls/buttons/back_button.h"
 #include "gui/controls/buttons/mode_buttons.h"
+#include "gui/controls/popups/option_popup.h"
 #include "gui/engine/binding/binding.h"
 #include "gui/engine/console/text_console.h"
 #include "gui/engine/forms/journal.h"
@@ -212,7 +213,10 @@ GUI_RESULT AdvancedModeFrameProc(GUI_MESSAGE& message) {
   }
   switch (message.Id) {
     case GUI_MSG_CREATE: frame.CreateAdvancedFrameChildren(); break;
-    case GUI_MSG_DESTROY: ForgetFavoritesPage(); break;
+    case GUI_MSG_DESTROY:
+      ForgetFavoritesPage();
+      gSetupFrameEntered = false;
+      break;
     case GUI_MSG_SCREEN_RESIZED: frame.Resize(message.P1.Int(), message.P2.Int()); break;
     case GUI_MSG_QUERY_FOCUS: return frame.QueryFocus(message);
     case GUI_MSG_NAV_QUERY: message.Out = message.Target; return message.Answer();
@@ -220,6 +224,7 @@ GUI_RESULT AdvancedModeFrameProc(GUI_MESSAGE& message) {
     case GUI_MSG_GLOBAL_HELP: break;
     case GUI_MSG_ENGINE_ENTER:
       frame.EnterWithTabs(message.P1.U32() >> 16, message.P1.U16(), message.P2.As<const uint16_t*>());
+      gSetupFrameEntered = true;
       return message.Answer();
     case GUI_MSG_SELECT_TAB: frame.MarkTab(message); break;
     case GUI_MSG_ENGINE_BACK_VISIBLE: frame.ShowBackButton(message.P1.Bool()); break;

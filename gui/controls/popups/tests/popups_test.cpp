@@ -44,6 +44,18 @@ TEST(OptionPopup, ANumberIsStoredByEnterAndLeftAloneByEscape) {
   EXPECT_EQ(gui.Stored(kClock), 2999);
 }
 
+// Before the engine has entered the setup there is nothing to choose for.
+TEST(OptionPopup, WaitsForTheSetupToBeEntered) {
+  FormsDesktop gui(kSet, {}, FormsDesktop::Entry::NotEntered);
+  gui.ListQuestions(3);
+  gui.Click(u"35");
+  EXPECT_EQ(gui.Find(GUI_WND_OPTION_POPUP), nullptr);
+  gui.Send(gui.Special(GUI_SPECIAL_ADVANCED_SCREEN), GUI_MSG_ENGINE_ENTER, 0, nullptr);
+  gui.Click(u"35");
+  EXPECT_NE(gui.Find(GUI_WND_OPTION_POPUP), nullptr);
+  gui.Press(Key::Escape);
+}
+
 TEST(OptionPopup, AMarkedOptionCannotBeChosen) {
   for (const uint32_t theme : {35, 14}) {
     FormsDesktop gui(kSet, {.Theme = theme});
@@ -101,6 +113,8 @@ TEST(PopupList, ScrollsReportsClicksAndLeavesNoTrace) {
   gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_OWNER, owner);
   gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_ROW, 3, u"Fourth");
   EXPECT_EQ(gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_ROW, 64, u"Too far"), GUI_STATUS_OUT_OF_RANGE);
+  EXPECT_FALSE(gui.Find(GUI_WND_OPTION_LIST_SCROLL_BAR)->Has(GUI_FLAG_VISIBLE));
+  gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_SCROLL, -1);
   EXPECT_FALSE(gui.Find(GUI_WND_OPTION_LIST_SCROLL_BAR)->Has(GUI_FLAG_VISIBLE));
   gui.Send(nullptr, GUI_CMD_POPUP_LIST_SET_SCROLL, 29);
   EXPECT_TRUE(gui.Find(GUI_WND_OPTION_LIST_SCROLL_BAR)->Has(GUI_FLAG_VISIBLE));

@@ -32,13 +32,30 @@ inline GUI_COLOUR SampleColour(int32_t x, int32_t y) {
   return MakeColour(255, light + 2 * (x % 100), light + 200 - 3 * (y % 64), light + (x + y) % 200);
 }
 
-inline Bytes SampleJpeg(GUI_SIZE size, const std::string& options) {
+// Blocks of saturated primaries and their mixes, with edges that fall inside the coder's 8 x 8 blocks.
+inline GUI_COLOUR PrimaryColour(int32_t x, int32_t y) {
+  constexpr GUI_COLOUR kColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
+                                     0xFF00FFFF, 0xFFFF00FF, 0xFFFFFFFF, 0xFF000000};
+  return kColours[(x / 5 + 3 * (y / 7)) % std::size(kColours)];
+}
+
+// Independent noise in every channel of every pixel.
+inline GUI_COLOUR NoiseColour(int32_t x, int32_t y) {
+  uint32_t hash = static_cast<uint32_t>(x) * 0x9E3779B1U ^ static_cast<uint32_t>(y) * 0x85EBCA77U;
+  hash ^= hash >> 15;
+  hash *= 0x2C1B3C6DU;
+  hash ^= hash >> 12;
+  return 0xFF000000 | (hash & 0xFFFFFF);
+}
+
+inline Bytes SampleJpeg(GUI_SIZE size, const std::string& options,
+                        GUI_COLOUR (*colour)(int32_t, int32_t) = SampleColour) {
   const std::string header = "P6 " + std::to_string(size.Width) + " " + std::to_string(size.Height) + " 255\n";
   Bytes picture(header.begin(), header.end());
   for (int32_t y = 0; y < size.Height; ++y) {
     for (int32_t x = 0; x < size.Width; ++x) {
-      const GUI_COLOUR colour = SampleColour(x, y);
-      picture.insert(picture.end(), {RedOf(colour), GreenOf(colour), BlueOf(colour)});
+      const GUI_COLOUR pixel = colour(x, y);
+      picture.insert(picture.end(), {RedOf(pixel), GreenOf(pixel), BlueOf(pixel)});
     }
   }
   return RunFilter("cjpeg " + options, picture);

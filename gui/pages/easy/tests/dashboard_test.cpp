@@ -1,3 +1,5 @@
+#include "gui/controls/drop_down/drop_down.h"
+#include "gui/controls/popups/option_popup.h"
 #include "gui/controls/questions/question_control.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/tests/running_setup.h"
@@ -88,6 +90,30 @@ TEST(Dashboard, ArrowsLeadToAReadingAndItsQuestions) {
   setup.Press(Key::Enter);
   EXPECT_TRUE(Shows(setup, u"Module Speed"));
   EXPECT_NE(setup.Find(0xDC020000), nullptr);
+}
+
+// The engine enters through the advanced-mode frame in either mode, so the dashboard's questions offer their values:
+// the profile in its drop-down list, the speed in the option popup.
+TEST(Dashboard, TheMemoryTileOffersItsProfilesAndSpeeds) {
+  EasySetup setup;
+  const std::tuple<const char16_t*, uint32_t, const char*> questions[] = {
+      {u"Module Profile", GUI_WND_DROP_DOWN_POPUP, "profile"}, {u"Module Speed", GUI_WND_OPTION_POPUP, "speed"}};
+  for (const auto& [prompt, offer, name] : questions) {
+    const Point label = setup.CentreOf(prompt);
+    const GUI_WINDOW* question = nullptr;
+    for (uint32_t id = 0x20190311; id < 0x20190311 + 16 && question == nullptr; ++id) {
+      const GUI_WINDOW* window = setup.Find(id);
+      if (window != nullptr && std::abs(EasySetup::CentreOf(window).Y - label.Y) < window->Height() / 2) {
+        question = window;
+      }
+    }
+    ASSERT_NE(question, nullptr) << name;
+    // The value sits in the last third of the control.
+    setup.Click(Point{EasySetup::CentreOf(question).X + question->Width() / 3, label.Y});
+    EXPECT_NE(setup.Find(offer), nullptr) << name;
+    setup.Press(Key::Escape);
+    EXPECT_EQ(setup.Find(offer), nullptr) << name;
+  }
 }
 
 TEST(QuickAccess, ADraggedOrderSurvivesARestart) {
