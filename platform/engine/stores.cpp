@@ -30,14 +30,18 @@ EFI_STATUS LoadStore(const Store& store) {
   return AddStore(store.Index, store.Name, store.Vendor, contents.Bytes(), store.Spare);
 }
 
-EFI_STATUS SaveStore(uint32_t index) {
+EFI_STATUS WriteStore(uint32_t index, ByteView data) {
   const ENGINE_STORE_RECORD& record = gTable.Records[index];
+  if (gSpares[index] != nullptr) return WriteKeptVariable({record.Name, gSpares[index], record.VendorGuid}, data);
+  return WriteVariable(record.Name, record.VendorGuid, record.Attributes, data);
+}
+
+EFI_STATUS SaveStore(uint32_t index) {
   const ByteView data = MutableByteView(StoreData(index));
   if (index == ENGINE_STORE_LANGUAGE) {
     RETURN_IF_ERROR(SaveLanguage());
   } else if (!SameBytes(data, gSavedCopies[index])) {
-    RETURN_IF_ERROR(gSpares[index] != nullptr ? WriteKeptVariable({record.Name, gSpares[index], record.VendorGuid}, data)
-                                              : WriteVariable(record.Name, record.VendorGuid, record.Attributes, data));
+    RETURN_IF_ERROR(WriteStore(index, data));
   }
   CopyBytes(gSavedCopies[index], data);
   return EFI_SUCCESS;

@@ -91,8 +91,8 @@ TEST_P(OutOfReach, TheOperatingSystemCanNeitherPlantNorReadNorClearAPassword) {
 // Earlier firmware stored them for the operating system too. They are stored once more without that, and a power cut
 // at any point of the move leaves them as they were.
 TEST_P(OutOfReach, PasswordsThatEarlierFirmwareStoredForTheOperatingSystemMoveWithoutALoss) {
-  std::vector<std::string> modules = {"PlatformCore", "FlashAccess", "SmmCore", "NvramLocation", "NvramRuntimeDriver",
-                                      "SetupServicesDriver"};
+  std::vector<std::string> modules = {"PlatformCore",  "FlashAccess",        "SmmCore",
+                                      "NvramLocation", "NvramRuntimeDriver", "SetupServicesDriver"};
   if (GetParam()) modules.push_back("NvramSmmDriver");
   Machine machine({.Only = modules});
   NorFlash& flash = machine.Board().Get<NorFlash>();
