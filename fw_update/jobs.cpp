@@ -85,7 +85,7 @@ constexpr FW_UPDATE_STEP kVerifySteps[] = {
     {.FailStringId = STR_WRONG_SIZE},
     {.Work = OnImages<FwUpdateValidateImage>},
     {.Work = OnImages<FwUpdateBuildBlockLists>},
-    {.Work = OnImages<FwUpdateSkipLockedRegion>},
+    {.Work = OnImages<FwUpdateSkipLockedRegion>, .FailStringId = STR_SETTINGS_IN_THE_WAY},
     {.Work = OnImages<FwUpdateApplyNoWritePolicy>},
     {.Work = OnImages<DescribeImage>},
     {.Work = OnImages<AcceptImage>},

@@ -10,6 +10,25 @@ namespace {
 constexpr char16_t kKeepDmiName[] = u"KeepDmi";
 constexpr char16_t kNoIdName[] = u"NoId";
 
+// Each of them waives a safety check of the next update, so the operating system may neither set nor clear them: they
+// are stored for boot services only. One stored with other attributes is not changed in place but created again;
+// losing it on the way costs nothing, since without it the check is made.
+EFI_STATUS WriteSwitch(const char16_t* name, const EFI_GUID& vendor, uint8_t value) {
+  uint32_t attributes = 0;
+  if (ReadVariableBytes(name, vendor, &attributes) && attributes != VARIABLE_NV_BS) DeleteVariable(name, vendor);
+  return WriteVariable(name, vendor, VARIABLE_NV_BS, BytesOf(value));
+}
+
+// A switch that the operating system could have stored is not the owner's: it is dropped, and the check is made.
+template <typename T>
+T ReadSwitch(const char16_t* name, const EFI_GUID& vendor, T fallback) {
+  uint32_t attributes = 0;
+  const Result<T> value = ReadVariable<T>(name, vendor, &attributes);
+  if (!value || (attributes & EFI_VARIABLE_RUNTIME_ACCESS) == 0) return value.ValueOr(fallback);
+  DeleteVariable(name, vendor);
+  return fallback;
+}
+
 }  // namespace
 
 uint8_t FwUpdateGetNoWrite() { return gUpdate.NoWrite; }
@@ -17,19 +36,18 @@ void FwUpdateSetNoWrite(uint8_t value) { gUpdate.NoWrite = value; }
 
 EFI_STATUS FwUpdateSetKeepDmi(uint8_t value) {
   gUpdate.KeepDmi = value != 0;
-  return WriteVariable(kKeepDmiName, gKeepDmiVariableGuid, VARIABLE_NV_BS_RT, BytesOf(value));
+  return WriteSwitch(kKeepDmiName, gKeepDmiVariableGuid, value);
 }
 
 EFI_STATUS FwUpdateSetNoId(FW_ID_CHECK value) {
-  if (value != FW_ID_CHECK::Whole)
-    return WriteVariable(kNoIdName, gNoIdVariableGuid, VARIABLE_NV_BS_RT, BytesOf(value));
+  if (value != FW_ID_CHECK::Whole) return WriteSwitch(kNoIdName, gNoIdVariableGuid, std::to_underlying(value));
   RETURN_IF_ERROR(ReadVariable<FW_ID_CHECK>(kNoIdName, gNoIdVariableGuid).Status());
   return DeleteVariable(kNoIdName, gNoIdVariableGuid);
 }
 
 EFI_STATUS FwUpdateReadOptions(const WorkUnit&) {
-  gUpdate.KeepDmi = ReadVariable<uint8_t>(kKeepDmiName, gKeepDmiVariableGuid).ValueOr(gUpdate.KeepDmi) != 0;
-  gUpdate.NoId = ReadVariable<FW_ID_CHECK>(kNoIdName, gNoIdVariableGuid).ValueOr(gUpdate.NoId);
+  gUpdate.KeepDmi = ReadSwitch<uint8_t>(kKeepDmiName, gKeepDmiVariableGuid, gUpdate.KeepDmi) != 0;
+  gUpdate.NoId = ReadSwitch<FW_ID_CHECK>(kNoIdName, gNoIdVariableGuid, gUpdate.NoId);
   gUpdate.BootMode = GetBootMode();
   return EFI_SUCCESS;
 }

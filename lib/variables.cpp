@@ -23,3 +23,44 @@ EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& vendor, uint32_t 
 }
 
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& vendor) { return WriteVariable(name, vendor, 0, {}); }
+
+namespace {
+
+bool IsKept(uint32_t attributes) { return attributes == VARIABLE_NV_BS; }
+
+// A variable that only has a default cannot be deleted; the record that is stored next hides the default.
+EFI_STATUS DeleteStored(const char16_t* name, const EFI_GUID& vendor) {
+  const EFI_STATUS status = DeleteVariable(name, vendor);
+  return status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
+}
+
+}  // namespace
+
+EFI_STATUS FinishKeptVariable(const KeptVariable& variable) {
+  uint32_t attributes = 0;
+  const Result<PoolBytes> spare = ReadVariableBytes(variable.Spare, variable.Vendor, &attributes);
+  if (!spare) return spare.Status() == EFI_NOT_FOUND ? EFI_SUCCESS : spare.Status();
+  if (IsKept(attributes)) {
+    // The spare holds the value that was being stored. Unless the variable has it already, the move resumes: what
+    // reads in its place may be its old record, or a default that shows once the record is gone.
+    const Result<PoolBytes> current = ReadVariableBytes(variable.Name, variable.Vendor, &attributes);
+    const bool kept = current && IsKept(attributes);
+    if (!kept || !SameBytes(current->Bytes(), spare->Bytes())) {
+      if (current && !kept) RETURN_IF_ERROR(DeleteStored(variable.Name, variable.Vendor));
+      RETURN_IF_ERROR(WriteVariable(variable.Name, variable.Vendor, VARIABLE_NV_BS, spare->Bytes()));
+    }
+  }
+  return DeleteVariable(variable.Spare, variable.Vendor);
+}
+
+EFI_STATUS WriteKeptVariable(const KeptVariable& variable, ByteView data) {
+  RETURN_IF_ERROR(FinishKeptVariable(variable));
+  uint32_t attributes = 0;
+  const Result<PoolBytes> current = ReadVariableBytes(variable.Name, variable.Vendor, &attributes);
+  if (!current || IsKept(attributes)) return WriteVariable(variable.Name, variable.Vendor, VARIABLE_NV_BS, data);
+
+  RETURN_IF_ERROR(WriteVariable(variable.Spare, variable.Vendor, VARIABLE_NV_BS, data));
+  RETURN_IF_ERROR(DeleteStored(variable.Name, variable.Vendor));
+  RETURN_IF_ERROR(WriteVariable(variable.Name, variable.Vendor, VARIABLE_NV_BS, data));
+  return DeleteVariable(variable.Spare, variable.Vendor);
+}

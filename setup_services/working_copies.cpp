@@ -2,6 +2,7 @@
 
 #include "lib/variables.h"
 #include "protocol/setup_engine/records.h"
+#include "protocol/setup_services.h"
 #include "record/setup_data.h"
 #include "setup_services/engine_link.h"
 
@@ -12,17 +13,21 @@ struct WorkingCopy {
   EFI_GUID Vendor;
   MutableByteView Buffer;
   ByteView Contents = {};  // the part of the buffer that the last successful read filled
+  // Only for a variable that is kept from the operating system.
+  const char16_t* Spare = nullptr;
 };
 
+constexpr KeptVariable kPasswords = {kPasswordVariableName, kPasswordSpareName, gPasswordVariableGuid};
+
 constinit uint8_t gSetup[sizeof(SETUP_DATA)] = {};
-constinit uint8_t gPasswords[81] = {};
+constinit uint8_t gPasswords[kPasswordVariableSize] = {};
 constinit uint8_t gUsbSupport[49] = {};
 constinit uint8_t gNetworkStack[14] = {};
 constinit uint8_t gSecureBoot[7] = {};
 
 constinit WorkingCopy SETUP_SVC_VARIABLE_TABLE[] = {
     {kSetupVariableName, gSetupVariableGuid, gSetup},
-    {u"OxuQevSetup", gPasswordVariableGuid, gPasswords},
+    {.Name = kPasswords.Name, .Vendor = kPasswords.Vendor, .Buffer = gPasswords, .Spare = kPasswords.Spare},
     {u"UsbSupport", gSetupVariableGuid, gUsbSupport},
     {u"NetworkStackVar", gNetworkStackVariableGuid, gNetworkStack},
     {u"SecureBootSetup", gSetupFormSetGuid, gSecureBoot},
@@ -80,8 +85,25 @@ uint32_t SetupSvcSaveVariables() {
   EFI_STATUS result = EFI_SUCCESS;
   for (const WorkingCopy& copy : SETUP_SVC_VARIABLE_TABLE) {
     // Storing a buffer that was never filled would wipe the user's settings.
-    result |=
-        copy.Contents.empty() ? EFI_NOT_READY : WriteVariable(copy.Name, copy.Vendor, VARIABLE_NV_BS_RT, copy.Contents);
+    if (copy.Contents.empty()) {
+      result |= EFI_NOT_READY;
+    } else if (copy.Spare != nullptr) {
+      result |= WriteKeptVariable({copy.Name, copy.Spare, copy.Vendor}, copy.Contents);
+    } else {
+      result |= WriteVariable(copy.Name, copy.Vendor, VARIABLE_NV_BS_RT, copy.Contents);
+    }
   }
   return static_cast<uint32_t>(result);
+}
+
+EFI_STATUS SetupSvcKeepPasswords() {
+  RETURN_IF_ERROR(FinishKeptVariable(kPasswords));
+  uint32_t attributes = 0;
+  const Result<PoolBytes> stored = ReadVariableBytes(kPasswords.Name, kPasswords.Vendor, &attributes);
+  if (stored.Status() == EFI_NOT_FOUND) {
+    constexpr uint8_t kNoPasswords[kPasswordVariableSize] = {};
+    return WriteVariable(kPasswords.Name, kPasswords.Vendor, VARIABLE_NV_BS, kNoPasswords);
+  }
+  if (!stored || attributes == VARIABLE_NV_BS) return stored.Status();
+  return WriteKeptVariable(kPasswords, stored->Bytes());
 }

@@ -9,3 +9,8 @@ EFI_STATUS SetupSvcLoadBrowserVariables();
 EFI_STATUS SetupSvcRefreshVariables();
 uint32_t SetupSvcApplyToBrowser();
 uint32_t SetupSvcSaveVariables();
+
+// Runs at every start, before anybody reads the passwords. Passwords stored for the operating system as well, as
+// earlier firmware stored them, are stored again without the runtime attribute, their contents kept. Where there are
+// none, empty ones are stored, so that the operating system finds no free name under which to plant its own.
+EFI_STATUS SetupSvcKeepPasswords();

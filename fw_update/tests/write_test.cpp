@@ -106,6 +106,33 @@ TEST(Update, WhatBelongsToTheBoardSurvives) {
   }
 }
 
+TEST(Update, AnImageThatWouldWriteOverTheVariablesIsRefused) {
+  constexpr EFI_GUID kWitnessGuid = Guid("5C0E33B1-7A2D-4F61-9E08-3D4B6A1C2F70");
+  constexpr uint32_t kLastKeptByte = FLASH_KEPT_OFFSET + FLASH_KEPT_SIZE - 1;
+  const struct {
+    const char* Name;
+    void (*Edit)(FW_ROM_REGION& region);
+  } kCases[] = {
+      {"retyped", [](FW_ROM_REGION& region) { region.Type = FW_REGION_TYPE::Firmware; }},
+      {"a block shorter", [](FW_ROM_REGION& region) { --region.Count; }},
+  };
+  for (const auto& [name, edit] : kCases) {
+    SCOPED_TRACE(name);
+    UpdateMachine machine;
+    ASSERT_EQ(WriteVariable(u"Witness", kWitnessGuid, VARIABLE_NV_BS_RT, BytesOf(uint32_t{7})), EFI_SUCCESS);
+    machine.Flash().Bytes[kLastKeptByte] = 0x42;
+    edit(machine.Image.Region(FW_REGION_TYPE::Unwritten));
+    machine.Image.Seal();
+    const size_t operations = machine.Flash().Count.Operations();
+
+    EXPECT_EQ(machine.Update(), u"The BIOS image would write over the stored settings");
+    EXPECT_EQ(machine.Flash().Count.Operations(), operations);
+    machine.PowerCycle();
+    EXPECT_EQ(ReadVariable<uint32_t>(u"Witness", kWitnessGuid).ValueOr(0), 7);
+    EXPECT_EQ(machine.Flash().Bytes[kLastKeptByte], 0x42);
+  }
+}
+
 TEST(Update, PasswordsAreRestoredAsFarAsBothVariablesReach) {
   struct Case {
     size_t Before, After;

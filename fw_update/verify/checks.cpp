@@ -97,10 +97,13 @@ EFI_STATUS FwUpdateBuildBlockLists(const ImagePair&) {
   return EFI_SUCCESS;
 }
 
+// The running firmware keeps its variables in its unwritten region. An image that names another one, or none, would
+// write over them, so it is refused rather than trusted, and rather than written around.
 EFI_STATUS FwUpdateSkipLockedRegion(const ImagePair& images) {
-  const Extent region = TRY(images.New.LastRegion(FW_REGION_TYPE::Unwritten));
-  const bool agreed = region == TRY(images.Running.LastRegion(FW_REGION_TYPE::Unwritten));
-  if (agreed && region.Offset != 0) gUpdate.Unwritten = region;
+  const Extent kept = TRY(images.Running.LastRegion(FW_REGION_TYPE::Unwritten));
+  if (!kept || kept.Offset == 0) return EFI_SUCCESS;
+  RETURN_IF_ERROR(Require(TRY(images.New.LastRegion(FW_REGION_TYPE::Unwritten)) == kept));
+  gUpdate.Unwritten = kept;
   return EFI_SUCCESS;
 }
 

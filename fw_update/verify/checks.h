@@ -16,6 +16,6 @@ EFI_STATUS FwUpdateValidateImage(const ImagePair& images);
 
 // Every block is written where it differs; the next step may set a range aside.
 EFI_STATUS FwUpdateBuildBlockLists(const ImagePair& images);
-// Only when both images agree on where it is.
+// Both images have to agree on where it is, when the running firmware has one.
 EFI_STATUS FwUpdateSkipLockedRegion(const ImagePair& images);
 EFI_STATUS FwUpdateApplyNoWritePolicy(const ImagePair& images);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char16_t kVariableName[] = u"OxuQevSetup";
+constexpr KeptVariable kPasswords = {kPasswordVariableName, kPasswordSpareName, gPasswordVariableGuid};
 constexpr size_t kPasswordsSize = 2 * kEnginePasswordSize;
 
 // The variable as it was, when it held a password.
@@ -27,21 +27,21 @@ EFI_STATUS UnlessMissing(EFI_STATUS status) { return status == EFI_NOT_FOUND ? E
 
 EFI_STATUS FwUpdateSaveEngineSetup(const WorkUnit&) {
   TakeSaved();
-  Result<PoolBytes> variable = ReadVariableBytes(kVariableName, gPasswordVariableGuid);
+  Result<PoolBytes> variable = ReadVariableBytes(kPasswords.Name, kPasswords.Vendor);
   if (variable && HasPassword(variable->Bytes())) gSaved = variable->Release();
   return UnlessMissing(variable.Status());
 }
 
 EFI_STATUS FwUpdateRestoreEngineSetup(const WorkUnit&) {
   if (gSaved.empty()) return EFI_SUCCESS;
-  uint32_t attributes = 0;
-  const Result<PoolBytes> current = ReadVariableBytes(kVariableName, gPasswordVariableGuid, &attributes);
+  const Result<PoolBytes> current = ReadVariableBytes(kPasswords.Name, kPasswords.Vendor);
   RETURN_IF_ERROR(UnlessMissing(current.Status()));
   if (current) {
     // In a variable of another layout only the passwords are sure to be where they were.
     const bool whole = current->size() == gSaved.size() || gSaved.size() < kPasswordsSize;
     CopyBytes(current->Bytes(), whole ? gSaved : MutableByteView(gSaved.first(kPasswordsSize)));
-    RETURN_IF_ERROR(WriteVariable(kVariableName, gPasswordVariableGuid, attributes, current->Bytes()));
+    // Whatever the attributes it was found with, it goes back where the operating system cannot reach it.
+    RETURN_IF_ERROR(WriteKeptVariable(kPasswords, current->Bytes()));
   }
   TakeSaved();
   return EFI_SUCCESS;

@@ -14,6 +14,11 @@ inline constexpr EFI_GUID gBootOptionListProtocolGuid = Guid("1D9CC454-D3A6-48FD
 inline constexpr EFI_GUID gBrowserDataProtocolGuid = Guid("6C1B0F52-93A7-4E0D-8B46-2F7D5A90C3E1");
 inline constexpr EFI_GUID gBootNowCountVariableGuid = Guid("052E6EB0-F240-42C5-8309-45874545C6B4");
 inline constexpr EFI_GUID gPasswordVariableGuid = Guid("C811FA38-42C8-4579-A9BB-60E94EDDFB34");
+// The setup's passwords, in the engine's stored form. The operating system has no business with them: they are stored
+// for boot services only, and the spare bridges a change of attributes.
+inline constexpr char16_t kPasswordVariableName[] = u"OxuQevSetup";
+inline constexpr char16_t kPasswordSpareName[] = u"OxuQevSetupSpare";
+inline constexpr size_t kPasswordVariableSize = 81;
 inline constexpr EFI_GUID gNetworkStackVariableGuid = Guid("D1405D16-7AFC-4695-BB12-41459D3695A2");
 // Also the vendor of "SecureBootSetup".
 inline constexpr EFI_GUID gSetupFormSetGuid = Guid("7B59104A-C00D-4158-87FF-F04D6396A915");

@@ -11,7 +11,8 @@ constexpr Store kStandardStores[] = {
     {ENGINE_STORE_SETUP, kSetupVariableName, gSetupVariableGuid, sizeof(SETUP_DATA), FillSetupDefaults},
     {kUsbStore, u"UsbSupport", gSetupVariableGuid, 49},
     {kNetworkStore, u"NetworkStackVar", gNetworkStackVariableGuid, 14},
-    {ENGINE_STORE_PASSWORDS, u"OxuQevSetup", gPasswordVariableGuid, 81, nullptr, false},
+    {ENGINE_STORE_PASSWORDS, kPasswordVariableName, gPasswordVariableGuid, kPasswordVariableSize, nullptr, false,
+     kPasswordSpareName},
     {kSecureBootStore, u"SecureBootSetup", gSetupFormSetGuid, 7, nullptr, false},
 };
 

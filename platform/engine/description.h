@@ -97,6 +97,8 @@ struct Store {
   void (*FillDefaults)(std::span<uint8_t> data) = nullptr;
   // Whether loading defaults and profiles reaches the store.
   bool IsSetting = true;
+  // A store with a spare name is kept from the operating system (lib/variables.h, KeptVariable).
+  const char16_t* Spare = nullptr;
 };
 
 struct Condition {

@@ -21,21 +21,27 @@ struct StoreTableImage {
 
 constinit StoreTableImage gTable = {};
 constinit std::span<uint8_t> gSavedCopies[kStoreCount] = {};
+constinit const char16_t* gSpares[kStoreCount] = {};
 
 EFI_STATUS LoadStore(const Store& store) {
   const PoolBytes contents = TRY(PoolBytes::Allocate(store.Size));
   if (ReadVariableInto(store.Name, store.Vendor, contents.Bytes()).ValueOr(0) != store.Size)
     FillDefaults(*gSession.Forms, store, contents);
-  return AddStore(store.Index, store.Name, store.Vendor, contents.Bytes());
+  return AddStore(store.Index, store.Name, store.Vendor, contents.Bytes(), store.Spare);
+}
+
+EFI_STATUS WriteStore(uint32_t index, ByteView data) {
+  const ENGINE_STORE_RECORD& record = gTable.Records[index];
+  if (gSpares[index] != nullptr) return WriteKeptVariable({record.Name, gSpares[index], record.VendorGuid}, data);
+  return WriteVariable(record.Name, record.VendorGuid, record.Attributes, data);
 }
 
 EFI_STATUS SaveStore(uint32_t index) {
-  const ENGINE_STORE_RECORD& record = gTable.Records[index];
   const ByteView data = MutableByteView(StoreData(index));
   if (index == ENGINE_STORE_LANGUAGE) {
     RETURN_IF_ERROR(SaveLanguage());
   } else if (!SameBytes(data, gSavedCopies[index])) {
-    RETURN_IF_ERROR(WriteVariable(record.Name, record.VendorGuid, record.Attributes, data));
+    RETURN_IF_ERROR(WriteStore(index, data));
   }
   CopyBytes(gSavedCopies[index], data);
   return EFI_SUCCESS;
@@ -85,10 +91,12 @@ void CloseStores() {
   for (uint32_t index = 0; index < kStoreCount; ++index) {
     gWorkingCopies[index] = {};
     gSavedCopies[index] = {};
+    gSpares[index] = nullptr;
   }
 }
 
-EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor, ByteView contents) {
+EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor, ByteView contents,
+                    const char16_t* spare) {
   if (index >= kStoreCount || gWorkingCopies[index].Buffer != nullptr) return EFI_INVALID_PARAMETER;
   const std::span<uint8_t> working = TRY(gSession.Memory.Allocate<uint8_t>(contents.size()));
   gSavedCopies[index] = TRY(gSession.Memory.Allocate<uint8_t>(contents.size()));
@@ -98,7 +106,8 @@ EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor
 
   ENGINE_STORE_RECORD& record = gTable.Records[index];
   record.VendorGuid = vendor;
-  record.Attributes = VARIABLE_NV_BS_RT;
+  record.Attributes = spare != nullptr ? VARIABLE_NV_BS : VARIABLE_NV_BS_RT;
+  gSpares[index] = spare;
   record.Size = contents.size();
   StrCopy(record.Name, TextView(name));
   return EFI_SUCCESS;

@@ -13,8 +13,9 @@ extern constinit ENGINE_VARIABLE gWorkingCopies[kStoreCount];
 
 EFI_STATUS OpenStores();
 void CloseStores();
-// Without a name, the store has no variable of its own.
-EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor, ByteView contents);
+// Without a name, the store has no variable of its own. With a spare name it is kept from the operating system.
+EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor, ByteView contents,
+                    const char16_t* spare = nullptr);
 // ENGINE_ITEM_VARSTORE_TABLE.
 ENGINE_OFFSET_TABLE* StoreTable();
 

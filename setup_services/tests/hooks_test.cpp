@@ -80,8 +80,10 @@ TEST_F(SetupHooks, AChangeStaysInTheBrowserUntilItIsSavedWithThePasswords) {
   EXPECT_EQ(Hooks().SaveVariables(), 0u);
 
   EXPECT_EQ(StoredSetup().MemoryProfile, 2);
-  const PoolBytes stored = *ReadVariableBytes(u"OxuQevSetup", gPasswordVariableGuid);
+  uint32_t attributes = 0;
+  const PoolBytes stored = *ReadVariableBytes(u"OxuQevSetup", gPasswordVariableGuid, &attributes);
   EXPECT_TRUE(SameBytes(stored.Bytes().first(80), passwords));
+  EXPECT_EQ(attributes, VARIABLE_NV_BS) << "for boot services only";
   EXPECT_EQ(stored[79], 79);
   EXPECT_EQ(Spy().Accesses, 2 + 5 + 5);
   EXPECT_EQ(Spy().AccessesWhileIdle, 0);

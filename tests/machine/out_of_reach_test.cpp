@@ -1,0 +1,173 @@
+// What the operating system cannot reach, with or without the SMM variable driver: the setup's passwords, and the
+// switches that waive a check of the next firmware update. A boot application has its turn after the setup was left
+// and ReadyToBoot; the operating system after ExitBootServices and the change to virtual addresses.
+
+#include "fw_update/tests/update_machine.h"
+#include "lib/protocols.h"
+#include "lib/variables.h"
+#include "platform/board/nor_flash.h"
+#include "protocol/gui_toolkit.h"
+#include "protocol/setup_services.h"
+#include "record/gui_message_ids.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr std::u16string_view kWrongBoard = u"BIOS ID check error";
+// What a power cut leaves of the operation that it interrupts: nothing, a few bytes, or all of a small record.
+constexpr size_t kBytesDone[] = {0, 5, 1000};
+
+class OutOfReach : public testing::TestWithParam<bool> {
+ protected:
+  static MachineOptions Options() { return {.Skip = {GetParam() ? "" : "NvramSmmDriver"}}; }
+
+  // On the operating system's side of the boot.
+  static void BootTheOperatingSystem(Machine& machine) {
+    ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+    ASSERT_EQ(machine.ExitBootServices(), Outcome::Returned);
+    ASSERT_EQ(machine.SetVirtualAddressMap(), Outcome::Returned);
+  }
+
+  static EFI_STATUS Set(Machine& machine, const char16_t* name, const EFI_GUID& vendor, uint32_t attributes,
+                        const Bytes& data) {
+    return machine.Call([&] { return gRT->SetVariable(name, &vendor, attributes, data.size(), data.data()); });
+  }
+  static EFI_STATUS Get(Machine& machine, const char16_t* name, const EFI_GUID& vendor) {
+    uint8_t data[256];
+    size_t size = sizeof data;
+    return machine.Call([&] { return gRT->GetVariable(name, &vendor, nullptr, &size, data); });
+  }
+
+  // As the variable driver answers it at boot time, with its attributes.
+  static std::pair<Bytes, uint32_t> StoredPasswords() {
+    uint32_t attributes = 0;
+    const Result<PoolBytes> stored = ReadVariableBytes(kPasswordVariableName, gPasswordVariableGuid, &attributes);
+    if (!stored) return {};
+    return {Bytes(stored->Bytes().begin(), stored->Bytes().end()), attributes};
+  }
+};
+
+TEST_P(OutOfReach, TheOperatingSystemCanNeitherPlantNorReadNorClearAPassword) {
+  Machine machine(Options());
+  const Bytes planted(kPasswordVariableSize, 0x5A);
+  BootTheOperatingSystem(machine);
+  EXPECT_TRUE(IsError(Set(machine, kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS_RT, planted)));
+  machine.PowerCycle();
+  EXPECT_EQ(StoredPasswords().first, Bytes(kPasswordVariableSize, 0));
+
+  // The administrator's password, set on the dashboard and saved.
+  machine.EnterSetup();
+  machine.Wait(150ms);
+  machine.Call([] {
+    const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
+    GUI_WINDOW* dashboard =
+        toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_EASY_SCREEN, 0).As<GUI_WINDOW*>();
+    toolkit.WndPostMessage(dashboard, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_ADMINISTRATOR_PASSWORD, 0);
+  });
+  machine.Wait(50ms);
+  for (int entry = 0; entry < 2; ++entry) {
+    machine.Type(u"abc");
+    machine.Press(Key::Enter);
+  }
+  const int boots = machine.BootCount();
+  machine.Press(Key::F10);
+  machine.Press(Key::Enter);
+  ASSERT_TRUE(machine.WaitUntil([&] { return machine.BootCount() > boots; }));
+  const auto [stored, attributes] = StoredPasswords();
+  ASSERT_FALSE(IsFilledWith(std::span(stored).subspan(kEnginePasswordSize, kEnginePasswordSize), 0));
+  EXPECT_EQ(attributes, VARIABLE_NV_BS);
+
+  BootTheOperatingSystem(machine);
+  EXPECT_EQ(Get(machine, kPasswordVariableName, gPasswordVariableGuid), EFI_NOT_FOUND);
+  EXPECT_TRUE(IsError(Set(machine, kPasswordVariableName, gPasswordVariableGuid, 0, {})));
+  EXPECT_TRUE(IsError(Set(machine, kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS_RT, planted)));
+  machine.PowerCycle();
+  EXPECT_EQ(StoredPasswords(), std::pair(stored, VARIABLE_NV_BS));
+  machine.EnterSetup();
+  EXPECT_TRUE(Shows(machine, u"Enter Password"));
+}
+
+// Earlier firmware stored them for the operating system too. They are stored once more without that, and a power cut
+// at any point of the move leaves them as they were.
+TEST_P(OutOfReach, PasswordsThatEarlierFirmwareStoredForTheOperatingSystemMoveWithoutALoss) {
+  std::vector<std::string> modules = {"PlatformCore",  "FlashAccess",        "SmmCore",
+                                      "NvramLocation", "NvramRuntimeDriver", "SetupServicesDriver"};
+  if (GetParam()) modules.push_back("NvramSmmDriver");
+  Machine machine({.Only = modules});
+  NorFlash& flash = machine.Board().Get<NorFlash>();
+  Bytes earlier(kPasswordVariableSize);
+  for (size_t i = 0; i < earlier.size(); ++i) earlier[i] = static_cast<uint8_t>(i * 7 + 1);
+  DeleteVariable(kPasswordVariableName, gPasswordVariableGuid);  // the record, where there is one besides the default
+  ASSERT_EQ(WriteVariable(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS_RT, earlier), EFI_SUCCESS);
+  const Bytes before(flash.Bytes.begin(), flash.Bytes.end());
+
+  const size_t start = flash.Count.Operations();
+  machine.PowerCycle();
+  const size_t operations = flash.Count.Operations() - start;
+  EXPECT_EQ(StoredPasswords(), std::pair(earlier, VARIABLE_NV_BS));
+  ASSERT_GT(operations, 0u);
+
+  for (size_t operation = 0; operation < operations; ++operation) {
+    for (const size_t bytesDone : kBytesDone) {
+      SCOPED_TRACE(testing::Message() << "cut at operation " << operation << " after " << bytesDone << " bytes");
+      CopyBytes(flash.Bytes, before);
+      flash.Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
+      machine.PowerCycle();  // cut short, and started again
+      flash.Inject({});
+      EXPECT_EQ(StoredPasswords(), std::pair(earlier, VARIABLE_NV_BS));
+      EXPECT_EQ(ReadVariableBytes(kPasswordSpareName, gPasswordVariableGuid).Status(), EFI_NOT_FOUND);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// An image for another board, and one that would not carry the board's DMI data over.
+TEST_P(OutOfReach, AnUpdateSwitchThatTheOperatingSystemStoresWaivesNoCheck) {
+  UpdateMachine machine(Options());
+  machine.Running().DmiByte() = 0x42;
+  BootTheOperatingSystem(machine);
+  // Without the SMM driver nothing non-volatile can be written at runtime; with it these are stored.
+  Set(machine, u"NoId", gNoIdVariableGuid, VARIABLE_NV_BS_RT, {2});
+  Set(machine, u"KeepDmi", gKeepDmiVariableGuid, VARIABLE_NV_BS_RT, {0});
+  machine.PowerCycle();
+
+  machine.Image.Info().BoardId[7] ^= 1;
+  machine.Image.Seal();
+  EXPECT_EQ(machine.Update(), kWrongBoard);
+  EXPECT_EQ(ReadVariableBytes(u"NoId", gNoIdVariableGuid).Status(), EFI_NOT_FOUND);
+  EXPECT_EQ(ReadVariableBytes(u"KeepDmi", gKeepDmiVariableGuid).Status(), EFI_NOT_FOUND);
+  machine.Image.Info().BoardId[7] ^= 1;
+  machine.Image.Seal();
+  EXPECT_EQ(machine.Update(), kAccepted);
+  machine.PowerCycle();
+  EXPECT_EQ(machine.Running().DmiByte(), 0x42);
+}
+
+// Those that the update tool stored at boot time are the owner's, and the operating system cannot change them.
+TEST_P(OutOfReach, AnUpdateSwitchThatTheToolStoresIsKeptFromTheOperatingSystem) {
+  UpdateMachine machine(Options());
+  ASSERT_EQ(Backend().SetNoId(FW_ID_CHECK::Family), EFI_SUCCESS);
+  ASSERT_EQ(Backend().SetKeepDmi(0), EFI_SUCCESS);
+  BootTheOperatingSystem(machine);
+  for (const auto& [name, vendor] : {std::pair(u"NoId", gNoIdVariableGuid), {u"KeepDmi", gKeepDmiVariableGuid}}) {
+    EXPECT_EQ(Get(machine, name, vendor), EFI_NOT_FOUND);
+    EXPECT_TRUE(IsError(Set(machine, name, vendor, 0, {})));
+    EXPECT_TRUE(IsError(Set(machine, name, vendor, VARIABLE_NV_BS_RT, {1})));
+  }
+  machine.PowerCycle();
+
+  uint32_t attributes = 0;
+  EXPECT_EQ(ReadVariable<uint8_t>(u"NoId", gNoIdVariableGuid, &attributes).ValueOr(9), 1);
+  EXPECT_EQ(attributes, VARIABLE_NV_BS);
+  EXPECT_EQ(ReadVariable<uint8_t>(u"KeepDmi", gKeepDmiVariableGuid, &attributes).ValueOr(9), 0);
+  EXPECT_EQ(attributes, VARIABLE_NV_BS);
+  machine.Image.Info().BoardId[6] ^= 1;
+  machine.Image.Seal();
+  EXPECT_EQ(machine.Update(), kAccepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, OutOfReach, testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithSmm" : "WithoutSmm"; });
+
+}  // namespace
