@@ -283,7 +283,7 @@ TEST_P(SecureBoot, AnAdministratorMayChangeKeysWithoutSigning) {
   EnterRuntime();
   EXPECT_EQ(Set(u"db", Descriptor({2027, 1, 1}) + Hashes({2}), kSigned, kDatabases), EFI_SECURITY_VIOLATION);
 
-  ASSERT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_INVALID_PARAMETER);
+  ASSERT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_WRITE_PROTECTED);
   Boot();
   EXPECT_EQ(GetGlobal(u"VendorKeys"), Bytes{0});
   ASSERT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_SUCCESS);
