@@ -11,6 +11,7 @@
 #include "tuning/bus/smbus.h"
 #include "tuning/driver.h"
 #include "tuning/guard/boot_failure.h"
+#include "tests/harness/odd_setup.h"
 #include "tuning/tests/tuning_machine.h"
 
 namespace {
@@ -64,8 +65,7 @@ TEST_F(Clock, AFailedStartFallsBackToTheAutomaticClockAndLeavesANote) {
 }
 
 TEST_F(Clock, AnOversizedSetupCountsAsUnreadable) {
-  const uint8_t bytes[sizeof(SETUP_DATA) + 1] = {};
-  ASSERT_EQ(WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, BytesOf(bytes)), EFI_SUCCESS);
+  const OddSetup oversized(std::vector<uint8_t>(sizeof(SETUP_DATA) + 1));
   EXPECT_FALSE(Stored());
   EXPECT_EQ(machine_.ApplyVoltages(), EFI_UNSUPPORTED);
 }
