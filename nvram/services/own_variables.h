@@ -4,8 +4,7 @@
 #pragma once
 
 #include "nvram/services/request.h"
-
-inline constexpr char16_t kMonotonicCounterName[] = u"MonotonicCounter";
+#include "nvram/store/keep_lists.h"
 
 // Refuses every outside write of them.
 EFI_STATUS NvramFilterOwnVariables(const SetVariableRequest& request);

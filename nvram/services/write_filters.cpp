@@ -9,7 +9,7 @@ namespace {
 
 // A filter refuses a request, carries it out itself, or passes it on with EFI_UNSUPPORTED.
 constexpr EFI_STATUS (*kWriteFilters[])(const SetVariableRequest&) = {
-    NvramFilterMemoryTypeInfo, NvramFilterOwnVariables,  NvramFilterSetupSize,      SecureBootFilterSetupWrite,
+    NvramFilterMemoryTypeInfo,    NvramFilterOwnVariables,  NvramFilterSetupSize,      SecureBootFilterSetupWrite,
     SecureBootFilterSystemAccess, SecureBootFilterKeyWrite, SecureBootFilterModeWrite, SecureBootFilterReadOnly,
 };
 

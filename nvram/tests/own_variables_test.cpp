@@ -66,8 +66,8 @@ TEST_P(OwnVariables, WhatOthersStoredUnderTheirNamesIsReplacedAtTheStart) {
     uint32_t High;
   } cases[] = {
       {"a signed counter", SignedRecord(kCounterGuid, "MonotonicCounter", Raw(uint32_t{7})), 8},
-      {"a counter for boot services only", Record(0x86, Raw(kCounterGuid) + Ascii("MonotonicCounter") + Raw(uint32_t{7})),
-       8},
+      {"a counter for boot services only",
+       Record(0x86, Raw(kCounterGuid) + Ascii("MonotonicCounter") + Raw(uint32_t{7})), 8},
       {"a counter of another size", Record(0x87, Raw(kCounterGuid) + Ascii("MonotonicCounter") + Bytes{7}), 1},
       {"a signed mailbox", SignedRecord(kMailboxGuid, "NvramMailBox", Bytes(32)), 1},
       {"a stored mailbox", Record(0x87, Raw(kMailboxGuid) + Ascii("NvramMailBox") + Bytes(32)), 1},

@@ -6,12 +6,12 @@
 #include "platform/board/pm_timer.h"
 #include "platform/board/smbus_controller.h"
 #include "platform/board/super_io_chip.h"
+#include "tests/harness/odd_setup.h"
 #include "tuning/bus/i2c.h"
 #include "tuning/bus/pm_timer.h"
 #include "tuning/bus/smbus.h"
 #include "tuning/driver.h"
 #include "tuning/guard/boot_failure.h"
-#include "tests/harness/odd_setup.h"
 #include "tuning/tests/tuning_machine.h"
 
 namespace {
