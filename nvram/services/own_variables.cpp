@@ -1,5 +1,7 @@
 #include "nvram/services/own_variables.h"
 
+#include <array>
+
 #include "lib/variables.h"
 #include "nvram/mailbox.h"
 #include "nvram/services/read.h"
@@ -16,12 +18,7 @@ bool IsOwnVariable(VariableName name, const EFI_GUID& guid) {
   return guid == gNvramSmmCommGuid || (guid == gFirmwareVendorVariableGuid && name == kMonotonicCounterName);
 }
 
-std::span<NVRAM_STORE_DESCRIPTOR* const> WritableStores() {
-  static constinit NVRAM_STORE_DESCRIPTOR* stores[2];
-  stores[0] = gNvramState.NvStore;
-  stores[1] = gNvramState.VolatileStore;
-  return stores;
-}
+std::array<NVRAM_STORE_DESCRIPTOR*, 2> WritableStores() { return {gNvramState.NvStore, gNvramState.VolatileStore}; }
 
 // What the driver itself stores: no signature, its attributes and its size. Anything else was someone else's.
 bool IsDriversCounter(const FoundVariable& counter) {
