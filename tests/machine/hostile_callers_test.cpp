@@ -109,10 +109,13 @@ TEST(HostileCallers, ABootApplicationCannotActAsTheAdministratorToChangeTheKeys)
 
 TEST(HostileCallers, TheOperatingSystemCanNeitherSetTheCounterBackNorCostTheBoardItsSettings) {
   Machine machine;
-  machine.Call([] { EXPECT_EQ(Write(u"Vendor", kVendor, VARIABLE_NV_BS_RT, {1}), EFI_SUCCESS); });
+  machine.Call([] {
+    EXPECT_EQ(Write(u"Vendor", kVendor, VARIABLE_NV_BS_RT, {1}), EFI_SUCCESS);
+    // As the setup stores the owner's password.
+    EXPECT_EQ(Write(u"OxuQevSetup", gPasswordVariableGuid, VARIABLE_NV_BS, Bytes(81, 0x5A)), EFI_SUCCESS);
+  });
   uint32_t setupAttributes = 0;
   const std::optional<Bytes> setup = Read(kSetupVariableName, gSetupVariableGuid, &setupAttributes);
-  const std::optional<Bytes> passwords = Read(u"OxuQevSetup", gPasswordVariableGuid);
   ASSERT_EQ(setup->size(), sizeof(SETUP_DATA));
   const uint32_t high = NextHighCount(machine);
   ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
@@ -133,7 +136,7 @@ TEST(HostileCallers, TheOperatingSystemCanNeitherSetTheCounterBackNorCostTheBoar
   EXPECT_GT(NextHighCount(machine), high + 1);
   EXPECT_EQ(Read(u"Vendor", kVendor), Bytes{1});
   EXPECT_EQ(Read(kSetupVariableName, gSetupVariableGuid), setup);
-  EXPECT_EQ(Read(u"OxuQevSetup", gPasswordVariableGuid), passwords);
+  EXPECT_EQ(Read(u"OxuQevSetup", gPasswordVariableGuid), Bytes(81, 0x5A));
 }
 
 }  // namespace
