@@ -145,4 +145,12 @@ TEST_F(FirmwareUpdate, ANewImageInheritsKeysAndBootOptions) {
   ExpectCarriedOver({{u"Shipped", {2}}});
 }
 
+TEST_F(FirmwareUpdate, ANewImageThatTheNextWriteComesUponInheritsTheSame) {
+  CopyBytes(Area(StoredState(kMain) == kInUse ? kBackup : kMain), NewImage(FLASH_NVRAM_SIZE));
+  EXPECT_EQ(Set(u"New", {3}), EFI_SUCCESS);
+  ExpectCarriedOver({{u"Shipped", {2}}, {u"New", {3}}});
+  Boot();
+  ExpectCarriedOver({{u"Shipped", {2}}, {u"New", {3}}});
+}
+
 }  // namespace
