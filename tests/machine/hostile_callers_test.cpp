@@ -62,7 +62,8 @@ void VisitTheSetup(Machine& machine) {
   machine.EnterSetup();
   machine.Wait(150ms);
   machine.Press(Key::Escape);
-  machine.Press(Key::Enter);
+  machine.WaitFor(u"Yes");
+  machine.Click(u"Yes");  // to leave without saving
   ASSERT_TRUE(machine.WaitUntil([&] { return !machine.InSetup(); }));
 }
 
