@@ -18,6 +18,7 @@ enum NVRAM_SMM_FUNCTION : uint64_t {
   NVRAM_SMM_FN_READY_TO_BOOT_SIGNAL,               // the code alone
   NVRAM_SMM_FN_PROPERTY_SET,                       // NVRAM_SMM_PROPERTY_MESSAGE
   NVRAM_SMM_FN_PROPERTY_GET,                       // NVRAM_SMM_PROPERTY_MESSAGE
+  NVRAM_SMM_FN_ADVANCE_HIGH_COUNT,                 // NVRAM_SMM_COUNT_MESSAGE
 };
 
 // The data follows the name.
@@ -53,6 +54,13 @@ struct NVRAM_SMM_PROPERTY_MESSAGE {
   VAR_CHECK_VARIABLE_PROPERTY Property;
 };
 static_assert(sizeof(NVRAM_SMM_PROPERTY_MESSAGE) == 56);
+
+// Only the SMM driver writes the monotonic counter, so the runtime driver asks it to count on.
+struct NVRAM_SMM_COUNT_MESSAGE {
+  uint64_t Function;
+  uint64_t HighCount;  // the answer
+};
+static_assert(sizeof(NVRAM_SMM_COUNT_MESSAGE) == 16);
 
 // Names the policy protocol inside SMM, and the messages that forward calls to it.
 inline constexpr EFI_GUID gNvramSmmVariablePolicyProtocolGuid = Guid("5640E7E6-C937-4952-BA87-956B514231ED");

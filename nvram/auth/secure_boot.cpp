@@ -148,7 +148,10 @@ bool SecureBootIsPkPresent() {
   return pk && (NvramReadAuthState(pk.Head).Flags & NVAR_EXT_TIME_BASED);
 }
 
+bool SecureBootSetupMayRun() { return !gNvramAtRuntime && gState.Phase != PreBootPhase::Over; }
+
 bool AuthVarCheckSystemAccess() {
+  if (!SecureBootSetupMayRun()) return false;
   uint8_t access = SYSTEM_ACCESS_USER;
   size_t size = sizeof(access);
   uint32_t attributes = 0;
@@ -161,6 +164,7 @@ bool AuthVarCheckSecureBootSetup() { return SecureBootReadSetupVariable().Unsign
 
 bool AuthVarIsUnsignedChangeAllowed() {
   if (gNvramAtRuntime) return false;
+  // The deletion that ends an audit transition needs no administrator.
   return gState.DeletingPkForAudit || (AuthVarCheckSystemAccess() && AuthVarCheckSecureBootSetup());
 }
 

@@ -34,6 +34,9 @@ EFI_STATUS SecureBootSmmInit();
 void SecureBootEnterPhase(PreBootPhase phase, EFI_SET_VARIABLE setVariable);
 
 bool SecureBootIsPkPresent();
+// Whether the setup may still be running. From ReadyToBoot on, boot options run, and any of them could have stored
+// "SystemAccess" or set the CMOS bit that unlocks "SecureBootSetup": neither proves an administrator then.
+bool SecureBootSetupMayRun();
 // An administrator is in the setup, and has allowed key changes without signatures.
 bool AuthVarCheckSystemAccess();
 bool AuthVarCheckSecureBootSetup();

@@ -8,6 +8,7 @@
 #include "nvram/services/read.h"
 #include "nvram/services/write.h"
 #include "nvram/variable_guids.h"
+#include "protocol/secure_boot.h"
 
 namespace {
 
@@ -38,10 +39,16 @@ bool IsReadOnly(const SetVariableRequest& request) {
 
 EFI_STATUS SecureBootFilterSetupWrite(const SetVariableRequest& request) {
   if (!request.Names(kSecureBootSetupName, gSecureBootSetupGuid)) return EFI_UNSUPPORTED;
-  if (gNvramAtRuntime) return EFI_WRITE_PROTECTED;
+  // The CMOS bit is set as easily as the variable is written, by whatever runs from then on.
+  if (!SecureBootSetupMayRun()) return EFI_WRITE_PROTECTED;
   const bool allowed =
       TakeCmosUnlock() || (AuthVarCheckSystemAccess() && request.DataSize == sizeof(SECURE_BOOT_SETUP));
   return allowed ? EFI_UNSUPPORTED : EFI_WRITE_PROTECTED;
+}
+
+EFI_STATUS SecureBootFilterSystemAccess(const SetVariableRequest& request) {
+  if (!request.Names(kSystemAccessName, gSystemAccessGuid)) return EFI_UNSUPPORTED;
+  return SecureBootSetupMayRun() ? EFI_UNSUPPORTED : EFI_WRITE_PROTECTED;
 }
 
 EFI_STATUS SecureBootFilterKeyWrite(const SetVariableRequest& request) {

@@ -3,8 +3,11 @@
 
 #include "nvram/services/request.h"
 
-// "SecureBootSetup" is the administrator's to write.
+// "SecureBootSetup" is the administrator's to write, or once after the CMOS bit was set, until ReadyToBoot.
 EFI_STATUS SecureBootFilterSetupWrite(const SetVariableRequest& request);
+
+// "SystemAccess" is the setup's to write, and it can be running only until ReadyToBoot.
+EFI_STATUS SecureBootFilterSystemAccess(const SetVariableRequest& request);
 
 // Writes a key variable, and draws the consequences for the mode.
 EFI_STATUS SecureBootFilterKeyWrite(const SetVariableRequest& request);

@@ -9,9 +9,9 @@
 #include "nvram/runtime/secure_boot_runtime.h"
 #include "nvram/runtime/smm_channel.h"
 #include "nvram/runtime/smm_client.h"
+#include "nvram/services/own_variables.h"
 #include "nvram/services/read.h"
 #include "nvram/services/write.h"
-#include "nvram/store/defaults.h"
 #include "nvram/store/startup.h"
 #include "nvram/store/status_codes.h"
 #include "record/setup_data.h"
@@ -26,6 +26,11 @@ bool NvramRtIsSetupSizeValid() {
   return !setup || setup.Data().empty() || setup.Data().size() == sizeof(SETUP_DATA);
 }
 
+// Only the record itself gives way to its default: whoever wrote it, nothing else they could reach is lost with it.
+void NvramRtRepairSetup() {
+  if (!NvramRtIsSetupSizeValid()) NvramRemoveVariable(kSetupVariableName, gSetupVariableGuid);
+}
+
 EFI_STATUS PublishMailbox() {
   const NVRAM_MAILBOX mailbox = {.StoreState = &gNvramState,
                                  .SwitchToSmm = NvramRtSwitchToSmm,
@@ -33,13 +38,9 @@ EFI_STATUS PublishMailbox() {
                                  .ImageNotProgrammed = 0,
                                  .EraseBackup = 0,
                                  .Reserved = {}};
-  const auto write = [&](uint32_t attributes, size_t size) {
-    return NvramSetVariable(kNvramMailboxName, &gNvramSmmCommGuid, attributes, size, &mailbox);
-  };
-  if (!IsError(write(VARIABLE_BS, sizeof(mailbox)))) return EFI_SUCCESS;
-  // Someone stored a variable of this name. Only a delete without attributes reaches it in either store.
-  RETURN_IF_ERROR(write(0, 0));
-  return write(VARIABLE_BS, sizeof(mailbox));
+  // Firmware before this one let anybody store a variable under this GUID, signed even.
+  NvramClearPrivateVariables();
+  return NvramSetVariableCore({kNvramMailboxName, &gNvramSmmCommGuid, VARIABLE_BS, sizeof(mailbox), &mailbox});
 }
 
 void NvramRtInstallWriteServices(EFI_HANDLE handle) {
@@ -60,9 +61,7 @@ EFI_STATUS NvramRtEntry() {
   CsInitialize();
 
   RETURN_IF_ERROR(NvramInitStores(NvramFindLocationHob()));
-  if (!NvramRtIsSetupSizeValid()) {
-    NvramResetToDefaults(*gNvramState.NvStore, DefaultsSource::FirmwareFile, NVRAM_KEEP_PRESERVED);
-  }
+  NvramRtRepairSetup();
   RETURN_IF_ERROR(NvramRtSetupSmmBuffer());
   RETURN_IF_ERROR(PublishMailbox());
   // What registers events comes last: a failure unloads the driver.

@@ -3,6 +3,7 @@
 #include "lib/protocols.h"
 #include "nvram/runtime/critical_section.h"
 #include "nvram/runtime/smm_client.h"
+#include "nvram/services/own_variables.h"
 #include "nvram/services/read.h"
 #include "nvram/services/validation.h"
 #include "nvram/services/write.h"
@@ -78,6 +79,13 @@ EFI_STATUS NvramRtSetVariable(const char16_t* name, const EFI_GUID* guid, uint32
   // This spares a bad request its SMI, but cannot be judged from stores that are out of date.
   if (!gFrontEnd.ReadsThroughSmm) RETURN_IF_ERROR(NvramValidateSetVariable({name, guid, attributes, dataSize, data}));
   return NvramRtSmmSetVariable(name, guid, attributes, dataSize, data);
+}
+
+EFI_STATUS NvramRtAdvanceHighCount(uint32_t* high) {
+  RETURN_IF_ERROR(CsEnter());
+  const ScopeExit leave(CsLeave);
+  NvramRtApplySmmSync();
+  return gFrontEnd.WritesThroughSmm ? NvramRtSmmAdvanceHighCount(high) : NvramAdvanceHighCount(high);
 }
 
 EFI_STATUS NvramRtQueryVariableInfo(uint32_t attributes, uint64_t* maximumStorage, uint64_t* remainingStorage,

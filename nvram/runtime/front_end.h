@@ -27,5 +27,8 @@ EFI_STATUS NvramRtSetVariable(const char16_t* name, const EFI_GUID* guid, uint32
 EFI_STATUS NvramRtQueryVariableInfo(uint32_t attributes, uint64_t* maximumStorage, uint64_t* remainingStorage,
                                     uint64_t* maximumVariableSize);
 
+// The stored high half of the monotonic counter, counted on by one, by whichever driver owns the writes.
+EFI_STATUS NvramRtAdvanceHighCount(uint32_t* high);
+
 // The front end's part of the switch to SMM. Locks and properties are offered only now, as only SMM can enforce them.
 void NvramRtInstallLockProtocols();

@@ -1,28 +1,21 @@
 #include "nvram/runtime/monotonic_counter.h"
 
-#include "lib/variables.h"
 #include "nvram/runtime/front_end.h"
-#include "nvram/variable_guids.h"
 
 namespace {
 
-constexpr char16_t kCounterName[] = u"MonotonicCounter";
-
-constinit uint32_t gHigh = 0;  // 0 until it has been read
+constinit uint32_t gHigh = 0;
 constinit uint32_t gLow = 0;
 
 }  // namespace
 
 EFI_STATUS NvramRtGetNextHighMonotonicCount(uint32_t* highCount) {
   if (highCount == nullptr) return EFI_INVALID_PARAMETER;
-  if (gHigh == 0) {
-    size_t size = sizeof(gHigh);
-    const EFI_STATUS status = NvramRtGetVariable(kCounterName, &gFirmwareVendorVariableGuid, nullptr, &size, &gHigh);
-    if (IsError(status) && status != EFI_NOT_FOUND) return status;
-  }
-  ++gHigh;
-  RETURN_IF_ERROR(
-      NvramRtSetVariable(kCounterName, &gFirmwareVendorVariableGuid, VARIABLE_NV_BS_RT, sizeof(gHigh), &gHigh));
+  uint32_t stored = 0;
+  const EFI_STATUS status = NvramRtAdvanceHighCount(&stored);
+  // Counts of this boot stay unique even when the new high half could not be kept.
+  gHigh = IsError(status) ? gHigh + 1 : stored;
+  RETURN_IF_ERROR(status);
   *highCount = gHigh;
   return EFI_SUCCESS;
 }

@@ -35,12 +35,13 @@ EFI_TIME CurrentTimeStamp() {
 }  // namespace
 
 void AuthVarInitRt() {
+  // Also without the secure-boot state: the end of the phase ends what "SystemAccess" can allow.
+  (void)OnEventGroup(gEfiEventReadyToBootGuid, AuthVarReadyToBootNotify);
   if (IsError(SecureBootInitModesRt())) return;
   gAuthCrypto = FindProtocol<AUTH_CRYPTO_PROTOCOL>(gAuthCryptoProtocolGuid);
   // Without one of these events a signed write is refused, or a phase goes unreported. The services still work.
   if (gAuthCrypto == nullptr) (void)OnProtocolInstalled(gAuthCryptoProtocolGuid, AuthVarLocateCryptoNotifyRt);
   (void)OnProtocolInstalled(gAuthVarPhaseSignalProtocolGuid, AuthVarPhaseSignalNotify);
-  (void)OnEventGroup(gEfiEventReadyToBootGuid, AuthVarReadyToBootNotify);
 }
 
 void AuthVarConvertPointersRt() {

@@ -140,6 +140,14 @@ EFI_STATUS NvramRtSmmQueryVariableInfo(uint32_t attributes, uint64_t* maximumSto
 
 void NvramRtSmmExitBootServices() { Notify(NVRAM_SMM_FN_EXIT_BOOT_SERVICES); }
 
+EFI_STATUS NvramRtSmmAdvanceHighCount(uint32_t* high) {
+  const SmmMessage<NVRAM_SMM_COUNT_MESSAGE> message;
+  message.Fields = {.Function = NVRAM_SMM_FN_ADVANCE_HIGH_COUNT, .HighCount = 0};
+  RETURN_IF_ERROR(message.Send());
+  *high = static_cast<uint32_t>(message.Fields.HighCount);
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS NvramRtRequestVariableLock(const EDKII_VARIABLE_LOCK_PROTOCOL*, const char16_t* name, const EFI_GUID* guid) {
   if (name == nullptr || guid == nullptr) return EFI_INVALID_PARAMETER;
   const SmmMessage<NVRAM_SMM_NAME_MESSAGE> message;

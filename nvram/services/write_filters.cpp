@@ -1,5 +1,7 @@
 #include "nvram/auth/secure_boot_filters.h"
 #include "nvram/services/memory_type_lock.h"
+#include "nvram/services/own_variables.h"
+#include "nvram/services/setup_record.h"
 #include "nvram/services/validation.h"
 #include "nvram/services/write.h"
 
@@ -7,8 +9,8 @@ namespace {
 
 // A filter refuses a request, carries it out itself, or passes it on with EFI_UNSUPPORTED.
 constexpr EFI_STATUS (*kWriteFilters[])(const SetVariableRequest&) = {
-    NvramFilterMemoryTypeInfo, SecureBootFilterSetupWrite, SecureBootFilterKeyWrite,
-    SecureBootFilterModeWrite, SecureBootFilterReadOnly,
+    NvramFilterMemoryTypeInfo,    NvramFilterOwnVariables,  NvramFilterSetupSize,      SecureBootFilterSetupWrite,
+    SecureBootFilterSystemAccess, SecureBootFilterKeyWrite, SecureBootFilterModeWrite, SecureBootFilterReadOnly,
 };
 
 }  // namespace

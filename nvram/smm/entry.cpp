@@ -7,6 +7,7 @@
 #include "nvram/auth/signatures.h"
 #include "nvram/policy/var_check.h"
 #include "nvram/policy/variable_policy.h"
+#include "nvram/services/own_variables.h"
 #include "nvram/services/read.h"
 #include "nvram/services/write.h"
 #include "nvram/smm/front_end.h"
@@ -54,7 +55,7 @@ void AnnounceHardwareErrorRecords() {
 
 // Makes the stores this driver's own, and tells the runtime driver to send its writes here.
 EFI_STATUS TakeOver(const NVRAM_MAILBOX& mailbox) {
-  NvramSetVariable(kNvramMailboxName, &gNvramSmmCommGuid, 0, 0, nullptr);
+  NvramRemoveVariable(kNvramMailboxName, gNvramSmmCommGuid);
   AnnounceHardwareErrorRecords();
   NvramRequestVariableLock(kPeiVariableListName, &gFirmwareVendorVariableGuid);
   NvramImportPeiVariables();
@@ -65,7 +66,6 @@ EFI_STATUS TakeOver(const NVRAM_MAILBOX& mailbox) {
 void FollowSecureBoot() {
   gAuthCrypto = FindSmmProtocol<AUTH_CRYPTO_PROTOCOL>(gSmmAuthCryptoProtocolGuid);
   if (gAuthCrypto == nullptr) (void)OnSmmProtocolInstalled(gSmmAuthCryptoProtocolGuid, AuthVarLocateCryptoNotify);
-  (void)OnSmmProtocolInstalled(gEdkiiSmmReadyToBootProtocolGuid, AuthVarSmmReadyToBootNotify);
 }
 
 // Once the runtime driver depends on this one it must stay loaded, so nothing that fails here fails the start.
@@ -108,6 +108,8 @@ EFI_STATUS NvramSmmEntry() {
     return status;
   }
   if (withSecureBoot) FollowSecureBoot();
+  // Also without the secure-boot state: the end of the phase ends what "SystemAccess" can allow.
+  (void)OnSmmProtocolInstalled(gEdkiiSmmReadyToBootProtocolGuid, AuthVarSmmReadyToBootNotify);
   NvramSmmInit();
   return EFI_SUCCESS;
 }

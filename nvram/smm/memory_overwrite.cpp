@@ -35,12 +35,14 @@ EFI_STATUS StoreLock(LockValue value) { return StoreByte(kLockName, gEfiMemoryOv
 // There is one attempt, or the key could be guessed.
 EFI_STATUS TryToUnlock(ByteView data) {
   if (data.size() != sizeof(Key) || gMor.HeldKey == kNoKey) return EFI_ACCESS_DENIED;
-  if (std::exchange(gMor.HeldKey, kNoKey) != *data.Load<Key>()) {
+  if (gMor.HeldKey != *data.Load<Key>()) {
+    gMor.HeldKey = kNoKey;
     StoreLock(kLockedWithoutKey);
     return EFI_ACCESS_DENIED;
   }
-  gMor.Locked = false;
-  return StoreLock(kUnlocked);
+  RETURN_IF_ERROR(StoreLock(kUnlocked));
+  gMor = {.Active = true};
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS CheckLockWrite(const SetVariableRequest& request) {
@@ -51,14 +53,17 @@ EFI_STATUS CheckLockWrite(const SetVariableRequest& request) {
   }
   if (gMor.Locked) return TryToUnlock(data);
 
+  // The lock holds once it is stored: a write that was refused changes nothing.
   if (data.size() == sizeof(Key)) {
-    gMor.HeldKey = *data.Load<Key>();
-    gMor.Locked = true;
-    return StoreLock(kLockedWithKey);
+    RETURN_IF_ERROR(StoreLock(kLockedWithKey));
+    gMor = {.Active = true, .Locked = true, .HeldKey = *data.Load<Key>()};
+    return EFI_SUCCESS;
   }
   if (data[0] > kLockedWithoutKey) return EFI_INVALID_PARAMETER;
-  gMor.Locked = data[0] == kLockedWithoutKey;
-  return EFI_UNSUPPORTED;
+  if (data[0] == kUnlocked) return EFI_UNSUPPORTED;
+  RETURN_IF_ERROR(StoreLock(kLockedWithoutKey));
+  gMor.Locked = true;
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS CheckControlWrite(const SetVariableRequest& request) {

@@ -3,8 +3,10 @@
 #include "lib/smm.h"
 #include "nvram/policy/var_check.h"
 #include "nvram/policy/variable_policy.h"
+#include "nvram/services/own_variables.h"
 #include "nvram/services/read.h"
 #include "nvram/smm/front_end.h"
+#include "nvram/smm/runtime_copy.h"
 #include "nvram/smm_messages.h"
 #include "nvram/store/name_index.h"
 #include "protocol/smm_services.h"
@@ -109,6 +111,16 @@ EFI_STATUS NvramSmiPropertyGet(MutableByteView payload) {
   return VarCheckLibVariablePropertyGet(name.Text(), &head.Guid, &reply.Property);
 }
 
+EFI_STATUS NvramSmiAdvanceHighCount(MutableByteView payload) {
+  const auto [head, reply, body] = TRY(Open<NVRAM_SMM_COUNT_MESSAGE>(payload));
+  if (!body.empty()) return kBadMessage;
+  uint32_t high = 0;
+  const EFI_STATUS status = NvramAdvanceHighCount(&high);
+  NvramSmmSyncRuntimeCopy();
+  reply.HighCount = high;
+  return status;
+}
+
 EFI_STATUS DispatchVariableRequest(MutableByteView payload) {
   // clang-format off
   switch (*payload.Load<uint64_t>()) {
@@ -121,6 +133,7 @@ EFI_STATUS DispatchVariableRequest(MutableByteView payload) {
     case NVRAM_SMM_FN_READY_TO_BOOT_SIGNAL:   return NvramSmiReadyToBootSignal(payload);
     case NVRAM_SMM_FN_PROPERTY_SET:           return NvramSmiPropertySet(payload);
     case NVRAM_SMM_FN_PROPERTY_GET:           return NvramSmiPropertyGet(payload);
+    case NVRAM_SMM_FN_ADVANCE_HIGH_COUNT:     return NvramSmiAdvanceHighCount(payload);
     default:                                  return kBadMessage;
   }
   // clang-format on

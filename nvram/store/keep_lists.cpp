@@ -33,6 +33,7 @@ constexpr NamedVariable kPreserved[] = {
     {u"NetworkStackVar", gNetworkStackVariableGuid},
     {u"DeploymentModeNv", gDeploymentModeNvGuid},
     {u"VendorKeysNv", gVendorKeysNvGuid},
+    {kMonotonicCounterName, gFirmwareVendorVariableGuid},
     {kAnyName, Guid("4B3082A3-80C6-4D7E-9CD0-583917265DF1")},
     {kAnyName, Guid("B05E6B5F-6ED8-4015-B5C5-B1049FAF3E5B")},
 };

@@ -4,6 +4,9 @@
 #include "nvram/store/variable_name.h"
 #include "uefi/base.h"
 
+// The high half of the monotonic counter, under the firmware vendor's GUID. No rebuild may set it back.
+inline constexpr char16_t kMonotonicCounterName[] = u"MonotonicCounter";
+
 // Keys, consoles and the like: what outlasts a reset to the defaults or a new firmware image.
 bool IsPreservedVariable(VariableName name, const EFI_GUID& guid);
 

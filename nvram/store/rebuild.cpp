@@ -4,6 +4,7 @@
 #include "nvram/store/defaults.h"
 #include "nvram/store/keep_lists.h"
 #include "nvram/store/record_writer.h"
+#include "nvram/variable_guids.h"
 #include "uefi/system_table.h"
 
 namespace {
@@ -82,7 +83,21 @@ EFI_STATUS PreserveBootOptions(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE
   return EFI_SUCCESS;
 }
 
+namespace {
+
+// A new image may bring a monotonic counter of its own. The higher one is kept, so that no count comes again.
+EFI_STATUS KeepHigherCounter(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target) {
+  const auto value = [](NvarRecord head) { return ByteView(NvarGetData(head)).Load<uint32_t>().ValueOr(0); };
+  const NvarRecord kept = NvramFindInStore(kMonotonicCounterName, gFirmwareVendorVariableGuid, source);
+  const NvarRecord brought = NvramFindInStore(kMonotonicCounterName, gFirmwareVendorVariableGuid, target);
+  if (!kept || !brought || value(brought) >= value(kept)) return EFI_SUCCESS;
+  return NvramDeleteRecord(brought, target);
+}
+
+}  // namespace
+
 EFI_STATUS NvramCarryOver(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target) {
+  RETURN_IF_ERROR(KeepHigherCounter(source, target));
   RETURN_IF_ERROR(NvramCopyStore(source, target, &IsPreservedVariable));
   return PreserveBootOptions(source, target);
 }

@@ -51,14 +51,26 @@ TEST_F(Defaults, AResetKeepsThePreservedVariablesAndTheListedBootOptions) {
   EXPECT_EQ(GetGlobal(u"ConIn"), Bytes{2});
 }
 
-TEST_F(Defaults, ASetupOfTheWrongSizeResetsTheStoreAtTheNextStart) {
-  Boot();
-  const std::optional<Bytes> initial = GetSetup();
-  ASSERT_EQ(Set(u"Ordinary", {1}), EFI_SUCCESS);
-  ASSERT_EQ(SetSetup(Bytes(548, 7)), EFI_SUCCESS);
+TEST_F(Defaults, ASetupOfTheWrongSizeGivesWayToItsDefaultAndNothingElse) {
+  const auto setup = [](const Bytes& value) { return Record(0x87, Raw(gSetupVariableGuid) + Ascii("Setup") + value); };
+  const Bytes initial(sizeof(SETUP_DATA), 1);
+  // As an earlier firmware let anybody store it.
+  InstallDefaults(DefaultsRecord("StdDefaults", Image(setup(initial))) + HeadRecord("Ordinary", {1}) +
+                  setup(Bytes(548, 7)));
   Boot();
   EXPECT_EQ(GetSetup(), initial);
-  EXPECT_EQ(Get(u"Ordinary"), std::nullopt);
+  EXPECT_EQ(Get(u"Ordinary"), Bytes{1});
+
+  for (const size_t size : {size_t{548}, size_t{550}, size_t{0x1000}}) {
+    EXPECT_EQ(SetSetup(Bytes(size, 7)), EFI_INVALID_PARAMETER) << size;
+  }
+  EXPECT_EQ(Set(kSetupVariableName, {7}, VARIABLE_NV_BS | EFI_VARIABLE_APPEND_WRITE, gSetupVariableGuid),
+            EFI_INVALID_PARAMETER);
+  ASSERT_EQ(SetSetup(Bytes(549, 7)), EFI_SUCCESS);
+  ASSERT_EQ(Delete(kSetupVariableName, gSetupVariableGuid), EFI_SUCCESS);
+  Boot();
+  EXPECT_EQ(GetSetup(), initial);
+  EXPECT_EQ(Get(u"Ordinary"), Bytes{1});
 }
 
 TEST_F(Defaults, AStoreWithoutDefaultsGetsThemAndKeepsWhatHasNone) {

@@ -2,6 +2,7 @@
 
 #include "lib/protocols.h"
 #include "nvram/tests/smm_test.h"
+#include "protocol/nvram_update.h"
 #include "uefi/variable_policy.h"
 
 namespace {
@@ -141,6 +142,16 @@ class MemoryOverwrite : public SmmTest {
   }
   std::optional<Bytes> Lock() { return Get(kLock, gEfiMemoryOverwriteRequestControlLockGuid); }
 
+  // While a firmware update has the store locked, every write fails.
+  void LockTheStore(bool locked) {
+    const auto slot = locked ? &NVRAM_UPDATE_PROTOCOL::Lock : &NVRAM_UPDATE_PROTOCOL::Unlock;
+    ASSERT_EQ(InSmm([&] {
+                const auto* update = FindSmmProtocol<NVRAM_UPDATE_PROTOCOL>(gNvramUpdateProtocolGuid);
+                return (update->*slot)(update);
+              }),
+              EFI_SUCCESS);
+  }
+
   const Bytes key_ = {1, 2, 3, 4, 5, 6, 7, 8};
 };
 
@@ -171,6 +182,23 @@ TEST_F(MemoryOverwrite, AWrongKeyOrNoneLocksItUntilTheNextBoot) {
   EXPECT_EQ(SetLock({1}), EFI_SUCCESS);
   EXPECT_EQ(SetLock(Bytes(8, 0)), EFI_ACCESS_DENIED);
   EXPECT_EQ(SetControl({1}), EFI_ACCESS_DENIED);
+}
+
+TEST_F(MemoryOverwrite, ALockThatCouldNotBeStoredChangesNothing) {
+  LockTheStore(true);
+  EXPECT_EQ(SetLock({1}), EFI_DEVICE_ERROR);
+  EXPECT_EQ(SetLock(key_), EFI_DEVICE_ERROR);
+  LockTheStore(false);
+  EXPECT_EQ(Lock(), Bytes{0});
+  EXPECT_EQ(SetControl({1}), EFI_SUCCESS);
+
+  ASSERT_EQ(SetLock(key_), EFI_SUCCESS);
+  LockTheStore(true);
+  EXPECT_EQ(SetLock(key_), EFI_DEVICE_ERROR);
+  LockTheStore(false);
+  EXPECT_EQ(Lock(), Bytes{2});
+  EXPECT_EQ(SetLock(key_), EFI_SUCCESS) << "the key still unlocks it";
+  EXPECT_EQ(SetControl({0}), EFI_SUCCESS);
 }
 
 }  // namespace

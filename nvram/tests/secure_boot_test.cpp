@@ -5,6 +5,7 @@
 #include "nvram/tests/signing.h"
 #include "nvram/tests/variable_test.h"
 #include "platform/board/cmos.h"
+#include "uefi/event_groups.h"
 #include "uefi/variable_authentication.h"
 
 namespace {
@@ -283,12 +284,38 @@ TEST_P(SecureBoot, AnAdministratorMayChangeKeysWithoutSigning) {
   EnterRuntime();
   EXPECT_EQ(Set(u"db", Descriptor({2027, 1, 1}) + Hashes({2}), kSigned, kDatabases), EFI_SECURITY_VIOLATION);
 
-  ASSERT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_INVALID_PARAMETER);
+  ASSERT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_WRITE_PROTECTED);
   Boot();
   EXPECT_EQ(GetGlobal(u"VendorKeys"), Bytes{0});
   ASSERT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_SUCCESS);
   EXPECT_EQ(Set(u"dbx", Descriptor() + Hashes({1}), kSigned, kDatabases), EFI_SECURITY_VIOLATION)
       << "anyone can store that";
+}
+
+TEST_P(SecureBoot, TheAdministratorsAllowanceEndsWhenTheBootOptionsMayRun) {
+  uint8_t& unlock = machine_.Board().Get<Cmos>().Bytes[0x53];
+  Enrol();
+  LogIn(SYSTEM_ACCESS_ADMINISTRATOR);
+  ASSERT_EQ(Choose(1, 1), EFI_SUCCESS);
+  ASSERT_EQ(Set(u"db", Descriptor({2026, 1, 2}) + Hashes({1}), kSigned, kDatabases), EFI_SUCCESS);
+
+  // The event alone, without the lock that the platform brings with it.
+  machine_.Call([] { SignalEventGroup(gEfiEventReadyToBootGuid); });
+  EXPECT_EQ(Set(u"db", Descriptor({2026, 3, 1}) + Hashes({2}), kSigned, kDatabases), EFI_SECURITY_VIOLATION);
+  EXPECT_EQ(Set(u"PK", Descriptor({2026, 3, 1}), kSigned, kGlobal), EFI_SECURITY_VIOLATION);
+  EXPECT_EQ(SetMode(u"DeployedMode", 1), EFI_SUCCESS);
+  EXPECT_EQ(SetMode(u"DeployedMode", 0), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(Set(u"SystemAccess", {SYSTEM_ACCESS_ADMINISTRATOR}, VARIABLE_BS, gSystemAccessGuid), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(Delete(u"SystemAccess", gSystemAccessGuid), EFI_WRITE_PROTECTED);
+  unlock = 0x80;
+  EXPECT_EQ(Choose(0, 1), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(unlock, 0x80);
+  // The signed way stays open.
+  EXPECT_EQ(Write({"db", kDatabases, Hashes({3}), "kek", 3}), EFI_SUCCESS);
+
+  Boot();
+  EXPECT_EQ(GetGlobal(u"PK"), CertificateList("pk"));
+  EXPECT_EQ(Get(u"SecureBootSetup", gSecureBootSetupGuid), (Bytes{1, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_P(SecureBoot, ItsOwnVariablesAreGuarded) {

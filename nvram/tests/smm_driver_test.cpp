@@ -64,12 +64,14 @@ TEST_F(SmmDriver, AMemoryOnlyStoreIsTakenOverToo) {
 
 TEST_F(SmmDriver, ProgramsAnImageThatTheMailboxSaysIsOnlyInMemory) {
   Install(kMain, HeadRecord("Stored", {1}));
+  // As the runtime driver would leave it: nobody else may write under the mailbox's GUID.
   beforeSmmDriver_ = [] {
-    NVRAM_MAILBOX mailbox = *ReadVariable<NVRAM_MAILBOX>(kNvramMailboxName, kMessageGuid);
-    NvramFindInStore(u"Stored", kVendor, *mailbox.StoreState->NvStore).Data()[0] = 2;
+    const NVRAM_STORE_STATE& state = *ReadVariable<NVRAM_MAILBOX>(kNvramMailboxName, kMessageGuid)->StoreState;
+    NvramFindInStore(u"Stored", kVendor, *state.NvStore).Data()[0] = 2;
+    const MutableByteView published = NvramFindInStore(kNvramMailboxName, kMessageGuid, *state.VolatileStore).Data();
+    auto& mailbox = *reinterpret_cast<NVRAM_MAILBOX*>(published.data());
     mailbox.ImageNotProgrammed = 1;
     mailbox.EraseBackup = 1;
-    ASSERT_EQ(gRT->SetVariable(kNvramMailboxName, &kMessageGuid, VARIABLE_BS, sizeof(mailbox), &mailbox), EFI_SUCCESS);
   };
   Boot();
   EXPECT_TRUE(IsBlank(Area(kMain))) << "it has become the backup";

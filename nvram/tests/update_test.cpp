@@ -20,6 +20,12 @@ class FirmwareUpdate : public SmmTest {
     ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
     ASSERT_EQ(SetGlobal(u"Boot0001", {9}), EFI_SUCCESS);
     ASSERT_EQ(Set(u"Old", {1}), EFI_SUCCESS);
+    counter_ = Counter();
+  }
+
+  uint32_t Counter() {
+    const std::optional<Bytes> counter = Get(u"MonotonicCounter", gFirmwareVendorVariableGuid);
+    return counter && counter->size() == sizeof(uint32_t) ? LoadUnaligned<uint32_t>(counter->data()) : 0;
   }
 
   template <typename Slot, typename... Arguments>
@@ -37,7 +43,9 @@ class FirmwareUpdate : public SmmTest {
   // As an image builder leaves it, with the one variable "Shipped".
   static Bytes NewImage(size_t size) {
     Bytes image(size);
-    WriteStoreImage(image, {.StoredState = kNeverUsed}, HeadRecord("Shipped", {2}), {kVendor});
+    // The builder's counter lies behind every board's.
+    const Bytes counter = Record(0x87, Raw(gFirmwareVendorVariableGuid) + Ascii("MonotonicCounter") + Raw(uint32_t{0}));
+    WriteStoreImage(image, {.StoredState = kNeverUsed}, HeadRecord("Shipped", {2}) + counter, {kVendor});
     const MutableByteView file = MutableByteView(image).subspan(72);
     file.Store(0, Guid("CEF5B9A3-476D-497F-9FDC-E98143E0422C"));
     file.Store<uint8_t>(18, 1);
@@ -53,10 +61,12 @@ class FirmwareUpdate : public SmmTest {
     EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{1, 0}));
     EXPECT_EQ(GetGlobal(u"Boot0001"), Bytes{9});
     EXPECT_EQ(VendorVariables(), vendorVariables);
+    EXPECT_GE(Counter(), counter_) << "the monotonic counter went back";
   }
 
   const Bytes pk_ = Raw(Guid("3C5766E8-269C-4E34-AA14-ED776E85B3B6")) + Raw(uint32_t{28 + 272}) + Raw(uint32_t{0}) +
                     Raw(uint32_t{272}) + Bytes(272, 0xC5);
+  uint32_t counter_ = 0;
 };
 
 TEST_F(FirmwareUpdate, MovesTheStoreAndIsThenReadThroughSmm) {
@@ -133,6 +143,14 @@ TEST_F(FirmwareUpdate, ANewImageInheritsKeysAndBootOptions) {
   ExpectCarriedOver({{u"Shipped", {2}}});
   Boot();
   ExpectCarriedOver({{u"Shipped", {2}}});
+}
+
+TEST_F(FirmwareUpdate, ANewImageThatTheNextWriteComesUponInheritsTheSame) {
+  CopyBytes(Area(StoredState(kMain) == kInUse ? kBackup : kMain), NewImage(FLASH_NVRAM_SIZE));
+  EXPECT_EQ(Set(u"New", {3}), EFI_SUCCESS);
+  ExpectCarriedOver({{u"Shipped", {2}}, {u"New", {3}}});
+  Boot();
+  ExpectCarriedOver({{u"Shipped", {2}}, {u"New", {3}}});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/board/pm_timer.h"
 #include "platform/board/smbus_controller.h"
 #include "platform/board/super_io_chip.h"
+#include "tests/harness/odd_setup.h"
 #include "tuning/bus/i2c.h"
 #include "tuning/bus/pm_timer.h"
 #include "tuning/bus/smbus.h"
@@ -64,8 +65,7 @@ TEST_F(Clock, AFailedStartFallsBackToTheAutomaticClockAndLeavesANote) {
 }
 
 TEST_F(Clock, AnOversizedSetupCountsAsUnreadable) {
-  const uint8_t bytes[sizeof(SETUP_DATA) + 1] = {};
-  ASSERT_EQ(WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, BytesOf(bytes)), EFI_SUCCESS);
+  const OddSetup oversized(std::vector<uint8_t>(sizeof(SETUP_DATA) + 1));
   EXPECT_FALSE(Stored());
   EXPECT_EQ(machine_.ApplyVoltages(), EFI_UNSUPPORTED);
 }

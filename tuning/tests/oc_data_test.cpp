@@ -13,6 +13,7 @@
 #include "record/pcd_tokens.h"
 #include "record/tune_hob.h"
 #include "record/tuning_block.h"
+#include "tests/harness/odd_setup.h"
 #include "tuning/driver.h"
 #include "tuning/oc_data/fields.h"
 #include "tuning/tests/tuning_machine.h"
@@ -338,8 +339,10 @@ TEST_F(TuningBlock, DescribesTheOptionsAndTheirSettings) {
 
 TEST_F(TuningBlock, LeavesOutWhatItCannotKnow) {
   Oc().Cpu.HasGraphics = 0;
-  WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, BytesOf(uint32_t{0}));
-  Publish();
+  {
+    const OddSetup tooShort(std::vector<uint8_t>(sizeof(uint32_t)));
+    Publish();
+  }
   EXPECT_EQ(+Header().Length, 232);
   machine_.StoreSetup([](SETUP_DATA&) {});
   Publish();

@@ -13,6 +13,7 @@
 #include "record/pcd_tokens.h"
 #include "record/setup_data.h"
 #include "tests/harness/machine.h"
+#include "tests/harness/odd_setup.h"
 #include "uefi/event_groups.h"
 #include "uefi/hob.h"
 #include "uefi/legacy_8259.h"
@@ -174,6 +175,7 @@ TEST(CpuSetup, StartsOnTheProcessorServicesOfFirmwareThatOwnsTheProcessors) {
 TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
   static std::vector<std::array<uint64_t, 3>> protectedRanges;
   size_t storedSize = 0;  // of an odd "Setup"
+  std::optional<OddSetup> odd;
   Machine machine(BeforeDriver([&] {
     protectedRanges.clear();
     for (uint32_t msr = 0x26B; msr <= 0x26F; ++msr) WriteMsr(msr, 0x1E1E1E1E1E1E1E1E);
@@ -182,10 +184,7 @@ TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
           protectedRanges.push_back({base, length, attributes});
           return EFI_SUCCESS;
         };
-    if (storedSize != 0) {
-      const std::vector<uint8_t> odd(storedSize, 0xEE);
-      WriteVariable(kSetupVariableName, gSetupVariableGuid, VARIABLE_NV_BS_RT, odd);
-    }
+    if (storedSize != 0) odd.emplace(std::vector<uint8_t>(storedSize, 0xEE));
   }));
   EXPECT_THAT(protectedRanges, testing::ElementsAre(testing::ElementsAre(0xE0000, 0x8000, EFI_MEMORY_WP),
                                                     testing::ElementsAre(0xE8000, 0x8000, EFI_MEMORY_WP),
@@ -219,6 +218,7 @@ TEST(CpuSetup, SetupChoosesTheOptionAndWhetherTheLegacyAreaIsProtected) {
   const PoolBytes shortSetup = *ReadVariableBytes(kSetupVariableName, gSetupVariableGuid);
   EXPECT_THAT(std::vector(shortSetup.begin(), shortSetup.end()), testing::ElementsAre(0xEE));
   EXPECT_EQ(machine.ModuleStatus("CpuSetupDriver"), EFI_SUCCESS);
+  odd.reset();
 }
 
 TEST(CpuSetup, ReadyToBootEqualisesTheMsrsAndSavesThemForResume) {
