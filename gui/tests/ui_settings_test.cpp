@@ -63,10 +63,12 @@ TEST_F(SettingsTest, ARecordThatFailsItsCheckGivesWayToTheBackupAndNeverReplaces
   LiveSettings().Favorites[0] = kFavorite;
   gui.Shutdown();
   const auto storeFlipped = [&] {
-    UI_SETTINGS_RECORD record = StoredSettings();
+    uint32_t attributes = 0;
+    UI_SETTINGS_RECORD record =
+        ReadVariable<UI_SETTINGS_RECORD>(kUiSettingsVariable, gUiSettingsVariableGuid, &attributes).ValueOr({});
     record.Favorites[0] ^= 0x100;
     ASSERT_EQ(gui.Call([&] {
-      return WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS, BytesOf(record));
+      return WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, attributes, BytesOf(record));
     }),
               EFI_SUCCESS);
   };
