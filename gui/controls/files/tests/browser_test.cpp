@@ -270,6 +270,25 @@ TEST(DriveLetters, WhenAllAreTakenAVolumeTakesTheLetterOfTheOneSeenLongestAgo) {
   EXPECT_EQ(gui->ReadWholeFile(u"B:\\two", nullptr, nullptr), EFI_SUCCESS);
 }
 
+TEST(DriveLetters, AVolumeLeftWithoutALetterGivesNoPath) {
+  std::vector<VolumeOptions> volumes;
+  for (uint32_t signature = 1; signature <= DRIVE_LETTER_SLOTS + 1; ++signature) {
+    volumes.push_back({.Signature = signature, .Label = u"V"});
+  }
+  GuiDesktop gui(WithVolumes(std::move(volumes)));
+  gui.Drive(DRIVE_LETTER_SLOTS).Put(u"f", "x");
+  char16_t path[64] = u"unchanged";
+  const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Open", 0, nullptr); });
+  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), DRIVE_LETTER_SLOTS);
+  gui.Click(u"f");
+  gui.Click(u"Ok");
+  EXPECT_TRUE(Shows(gui, u"Drive not found"));
+  gui.Press(Key::Enter);
+  gui.Press(Key::Escape);
+  EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
+  EXPECT_EQ(std::u16string(path), u"unchanged");
+}
+
 TEST(DriveLetters, WhatTheOperatingSystemWritesCannotTakeThemAway) {
   GuiDesktop gui(WithVolumes({{.Signature = 0x11, .Label = u"STICK"}}));
   gui.Drive().Put(u"a.bin", "x");
