@@ -101,7 +101,45 @@ TEST(Console, OtherClientsCannotTouchScreenOrPointer) {
   int32_t y = -1;
   int32_t wheel = -1;
   cursor->GetPosition(cursor, &x, &y, &wheel);
-  EXPECT_EQ(std::tuple(x, y, wheel), std::tuple(0, 0, 0));
+  EXPECT_EQ(std::tuple(x, y, wheel), std::tuple(300, 200, 0)) << "they see the pointer where it is";
+}
+
+TEST(Console, OtherClientsGetTheWheelAsArrowKeysAndEachPressOnce) {
+  GuiDesktop gui({.Screen = {}});
+  auto* cursor = FindProtocol<CURSOR_SERVICE_PROTOCOL>(gCursorServiceProtocolGuid);
+  const auto wheel = [&] {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t turned = 0;
+    cursor->GetPosition(cursor, &x, &y, &turned);
+    return turned;
+  };
+  const auto keys = [&] {
+    return gui.Call([] {
+      std::vector<uint16_t> scanCodes;
+      for (EFI_INPUT_KEY key; gST->ConIn->ReadKeyStroke(gST->ConIn, &key) == EFI_SUCCESS;) {
+        scanCodes.push_back(key.ScanCode);
+      }
+      return scanCodes;
+    });
+  };
+  gui.Scroll(2);
+  EXPECT_GT(wheel(), 0);
+  EXPECT_EQ(wheel(), 0) << "a turn is told once";
+  gui.Scroll(-1);
+  EXPECT_LT(wheel(), 0);
+  EXPECT_EQ(keys(), (std::vector<uint16_t>{SCAN_DOWN, SCAN_UP}));
+
+  const auto button = [&] {
+    uint32_t pressed = 0xFF;
+    cursor->GetButtons(cursor, &pressed);
+    return pressed;
+  };
+  gui.Click({300, 200});
+  gui.Click({300, 200}, Button::Right);
+  EXPECT_EQ(button(), GUI_BUTTON_SECONDARY);
+  EXPECT_EQ(button(), GUI_BUTTON_PRIMARY);
+  EXPECT_EQ(button(), 0U);
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ struct TestPlugin {
               if (event != GUI_PLUGIN_EVENT_IMAGES_COMPOSED) Heard.push_back(event);
               return EFI_STATUS{EFI_SUCCESS};
             },
-        .GetColor = [](uint32_t) { return Record.Number; },
+        .GetColor =
+            [](uint32_t index, uint64_t argument1, uint64_t argument2, uint64_t argument3) {
+              return static_cast<uint32_t>(Record.Number + index + argument1 + argument2 + argument3);
+            },
         .GetImageIndex = [](uint32_t) { return -1; },
         .StyleWindow = [](GUI_WINDOW*, uint16_t, uint16_t, uint32_t) {},
         .GetMetric = [](uint64_t, uint64_t) { return Metric; },
@@ -48,10 +51,11 @@ TEST(Plugins, TheWantedThemeWinsThenTheStandardOneThenTheFirst) {
     TestPlugin<0>::Install(GUI_PLUGIN_SIGNATURE_THEME, each.First);
     TestPlugin<1>::Install(GUI_PLUGIN_SIGNATURE_THEME, each.Second);
     ASSERT_EQ(gui.Initialize(GUI_START_UPDATE_TOOL), EFI_SUCCESS);
-    EXPECT_EQ(gui->GuiGetThemeColor(0), each.Chosen);
+    EXPECT_EQ(gui->GuiGetThemeColor(0, 0, 0, 0), each.Chosen);
+    EXPECT_EQ(gui->GuiGetThemeColor(1, 10, 100, 1000), each.Chosen + 1111) << "the arguments reach the theme";
 
     gui.Shutdown();
-    EXPECT_EQ(gui->GuiGetThemeColor(0), 0xFFFF0000);
+    EXPECT_EQ(gui->GuiGetThemeColor(0, 0, 0, 0), 0xFFFF0000);
     EXPECT_EQ(gui->GuiGetThemeProvider(), EFI_NOT_READY);
   }
 }

@@ -32,7 +32,7 @@ struct SettingsTest : testing::Test {
     UI_SETTINGS_RECORD record = StoredSettings();
     record.Magic ^= 1;
     ASSERT_EQ(gui.Call([&] {
-      return WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(record));
+      return WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS, BytesOf(record));
     }),
               EFI_SUCCESS);
   }
@@ -56,6 +56,83 @@ TEST_F(SettingsTest, ASpoiltRecordComesBackFromTheBackupWhichSparesTheFanSlot) {
   char readBack[sizeof fans] = {};
   EXPECT_EQ(gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_FANS, false, sizeof readBack, readBack), EFI_SUCCESS);
   EXPECT_STREQ(readBack, fans);
+}
+
+TEST_F(SettingsTest, ARecordThatFailsItsCheckGivesWayToTheBackupAndNeverReplacesIt) {
+  Start();
+  LiveSettings().Favorites[0] = kFavorite;
+  gui.Shutdown();
+  const auto storeFlipped = [&] {
+    uint32_t attributes = 0;
+    UI_SETTINGS_RECORD record =
+        ReadVariable<UI_SETTINGS_RECORD>(kUiSettingsVariable, gUiSettingsVariableGuid, &attributes).ValueOr({});
+    record.Favorites[0] ^= 0x100;
+    ASSERT_EQ(gui.Call([&] {
+      return WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, attributes, BytesOf(record));
+    }),
+              EFI_SUCCESS);
+  };
+  const auto restart = [&] {
+    gui.PowerCycle();
+    gui.OpenEngine();
+    Start();
+  };
+  const auto backedUpFavorite = [&] {
+    UI_SETTINGS_RECORD backup{};
+    EXPECT_EQ(gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_SETTINGS, false, sizeof backup, &backup), EFI_SUCCESS);
+    return backup.Favorites[0];
+  };
+
+  storeFlipped();
+  restart();
+  EXPECT_EQ(LiveSettings().Favorites[0], kFavorite);
+  Save();
+  EXPECT_EQ(StoredSettings().Favorites[0], kFavorite) << "the damaged copy is mended";
+  EXPECT_EQ(backedUpFavorite(), kFavorite);
+
+  // When the backup does not match either, the stored record is still the best there is, but it stays out of the
+  // backup for as long as it is in use.
+  UI_SETTINGS_RECORD other = LiveSettings();
+  other.Favorites[0] = 0x55555555;
+  gui.Shutdown();
+  ASSERT_EQ(gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_SETTINGS, true, sizeof other, &other), EFI_SUCCESS);
+  storeFlipped();
+  restart();
+  EXPECT_EQ(LiveSettings().Favorites[0], kFavorite ^ 0x100);
+  Save();
+  gui.Shutdown();
+  EXPECT_EQ(backedUpFavorite(), 0x55555555);
+}
+
+TEST_F(SettingsTest, ARecordThatTheOperatingSystemCouldReachIsStoredAgainOutOfItsReach) {
+  const auto attributes = [&](const char16_t* name) {
+    uint32_t found = 0;
+    size_t size = 0;
+    gui.Call([&] { return gRT->GetVariable(name, &gUiSettingsVariableGuid, &found, &size, nullptr); });
+    return found;
+  };
+  Start();
+  LiveSettings().Favorites[0] = kFavorite;
+  gui.Shutdown();
+  EXPECT_EQ(attributes(kUiSettingsVariable), VARIABLE_NV_BS);
+  EXPECT_EQ(attributes(kUiSettingsCrcVariable), VARIABLE_NV_BS);
+
+  // As an earlier firmware stored it.
+  for (const char16_t* name : {kUiSettingsVariable, kUiSettingsCrcVariable}) {
+    const PoolBytes value = *ReadVariableBytes(name, gUiSettingsVariableGuid);
+    ASSERT_EQ(gui.Call([&] {
+      DeleteVariable(name, gUiSettingsVariableGuid);
+      return WriteVariable(name, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, value.Bytes());
+    }),
+              EFI_SUCCESS);
+  }
+  gui.PowerCycle();
+  gui.OpenEngine();
+  Start();
+  EXPECT_EQ(attributes(kUiSettingsVariable), VARIABLE_NV_BS);
+  EXPECT_EQ(attributes(kUiSettingsCrcVariable), VARIABLE_NV_BS);
+  EXPECT_EQ(StoredSettings().Favorites[0], kFavorite);
+  EXPECT_EQ(LiveSettings().Favorites[0], kFavorite);
 }
 
 TEST_F(SettingsTest, AnEngineThatWantsNoBackupStartsAfresh) {

@@ -54,8 +54,8 @@ struct GUI_PLUGIN_PROTOCOL {
   ENGINE_SERVICES* Services;
 
   EFI_STATUS (*OnEvent)(uint32_t event);
-  // ARGB.
-  uint32_t (*GetColor)(uint32_t index);
+  // ARGB. The further arguments are the caller's, passed through; those who have none pass 0.
+  uint32_t (*GetColor)(uint32_t index, uint64_t argument1, uint64_t argument2, uint64_t argument3);
   // An index into `Images`; zero or negative when the id is not one of the theme's images.
   int32_t (*GetImageIndex)(uint32_t imageId);
   // Called for each new window, once it has handled its creation.

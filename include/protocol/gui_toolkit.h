@@ -159,7 +159,7 @@ struct GUI_TOOLKIT_PROTOCOL {
   // Sizes, colours and images
   int32_t (*GetWindowWidth)(const GUI_WINDOW* const* record);
   int32_t (*GetWindowHeight)(const GUI_WINDOW* const* record);
-  uint32_t (*GuiGetThemeColor)(uint32_t index);
+  uint32_t (*GuiGetThemeColor)(uint32_t index, uint64_t argument1, uint64_t argument2, uint64_t argument3);
   GUI_BITMAP* (*GfxGetImage)(uint32_t id);
   GUI_BITMAP* (*GfxFindImage)(uint32_t id);
   GUI_BITMAP* (*GfxGetOrCreateImage)(uint32_t id);

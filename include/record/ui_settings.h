@@ -9,6 +9,8 @@
 inline constexpr EFI_GUID gUiSettingsVariableGuid = Guid("46FE2754-75ED-40DB-A395-032D70994457");
 inline constexpr char16_t kUiSettingsVariable[] = u"UiSettings";
 inline constexpr char16_t kUiSettingsCrcVariable[] = u"UiSettingsCrc";
+// Which drive letters were seen most recently, so that a full set gives up the one whose volume has been away longest.
+inline constexpr char16_t kUiDriveOrderVariable[] = u"UiDriveOrder";
 
 inline constexpr uint32_t UI_SETTINGS_MAGIC = 0x19641204;
 inline constexpr uint32_t UI_SETTINGS_ADVANCED_MODE = 0x1;  // the advanced-mode screen was the last one shown
@@ -51,3 +53,9 @@ static_assert(offsetof(UI_SETTINGS_RECORD, ScreenHeight) == 540);
 static_assert(offsetof(UI_SETTINGS_RECORD, SpdValues) == 544);
 static_assert(offsetof(UI_SETTINGS_RECORD, QuickAccessOrder) == 560);
 static_assert(sizeof(UI_SETTINGS_RECORD) == 620);
+
+// "UiDriveOrder": every drive-letter slot once, the one whose volume was seen longest ago first.
+struct UI_DRIVE_ORDER {
+  uint8_t Slots[DRIVE_LETTER_SLOTS];
+};
+static_assert(sizeof(UI_DRIVE_ORDER) == 26);

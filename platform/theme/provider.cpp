@@ -43,7 +43,7 @@ EFI_STATUS OnEvent(uint32_t event) {
 constinit GUI_PLUGIN_PROTOCOL gProvider = {
     .Signature = GUI_PLUGIN_SIGNATURE_THEME,
     .OnEvent = OnEvent,
-    .GetColor = GetColor,
+    .GetColor = [](uint32_t index, uint64_t, uint64_t, uint64_t) { return GetColor(index); },
     .GetImageIndex = GetImageIndex,
     .StyleWindow = StyleWindow,
     .GetMetric = GetMetric,

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "gui/controls/dialogs/dialog.h"
+#include "gui/controls/dialogs/message_box.h"
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/edit/edit_box.h"
 #include "gui/controls/files/drives.h"
 #include "gui/controls/list/list_box.h"
 #include "gui/engine/plugins/plugins.h"
+#include "gui/engine/strings/string_table.h"
 #include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
@@ -92,11 +94,10 @@ void BrowserView::AdoptList(GUI_WINDOW* list) {
 
 EFI_STATUS BrowserView::FileBrowserFillDrives() const {
   data_.Volumes = TRY(VolumeList::OfVolumes());
+  // New volumes get their letters in list order, not in the order in which they are first shown.
+  AssignDriveLetters(data_.Volumes);
   for (VOLUME_LOCATION& volume : data_.Volumes) {
-    if (volume.Handle == nullptr) continue;
-    // New volumes get their letters in list order, not in the order in which they are first shown.
-    GetDriveLetter(volume);
-    Tell(GUI_WND_BROWSER_DRIVES, GUI_MSG_LIST_ADD_ITEM, &volume);
+    if (volume.Handle != nullptr) Tell(GUI_WND_BROWSER_DRIVES, GUI_MSG_LIST_ADD_ITEM, &volume);
   }
   if (CountOf(GUI_WND_BROWSER_DRIVES) == 0) return EFI_NOT_FOUND;
   SelectDrive(0);
@@ -119,11 +120,11 @@ GUI_RESULT BrowserView::FileBrowserHandleMessage(GUI_MESSAGE& message) const {
       break;
     case GUI_MSG_LIST_SELECTION_NOTICE: Selected(message.P1.U32(), message.P2.Int()); break;
     case GUI_MSG_FILEBROWSER_QUERY: return message.Answer();
-    case GUI_MSG_BROWSER_SET_PATH: FileBrowserGoToPath(message.P1.As<const char16_t*>()); return message.Answer();
-    case GUI_MSG_BROWSER_GET_NAME:
+    case GUI_MSG_FILEBROWSER_GO_TO: FileBrowserGoToPath(message.P1.As<const char16_t*>()); return message.Answer();
+    case GUI_MSG_FILEBROWSER_TAKE_NAME:
       if (data_.Text != nullptr) StrCopy(data_.CallerPath, data_.Text->Name.data());
       [[fallthrough]];
-    case GUI_MSG_BROWSER_GET_PATH: return message.Answer(data_.CallerPath.data());
+    case GUI_MSG_FILEBROWSER_GET_PATH: return message.Answer(data_.CallerPath.data());
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;
@@ -228,18 +229,29 @@ void BrowserView::FileBrowserGoToPath(const char16_t* path) const {
   }
 }
 
-void BrowserView::FileBrowserComposePath() const {
-  if (data_.Text != nullptr) FileBrowserComposePath(data_.Text->Name.data(), data_.CallerPath);
+EFI_STATUS BrowserView::FileBrowserComposePath() const {
+  if (data_.Text == nullptr) return EFI_NOT_READY;
+  return FileBrowserComposePath(data_.Text->Name.data(), data_.CallerPath);
 }
 
-void BrowserView::FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const {
+EFI_STATUS BrowserView::FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const {
   const char16_t letter = data_.CurrentVolume != nullptr ? GetDriveLetter(*data_.CurrentVolume) : 0;
-  if (letter == 0) {
-    StrCopy(path, u"");
-    return;
-  }
+  if (letter == 0) return EFI_NOT_FOUND;
   const std::u16string_view directory = data_.Text->Directory.data();
-  Print(path, u"%c:%s\\%s", letter, directory != kRoot ? directory : u"", name);
+  const std::u16string_view within = directory != kRoot ? directory : u"";
+  // A path cut short would name another file.
+  constexpr size_t kLetterColonAndSeparator = 3;
+  if (kLetterColonAndSeparator + within.size() + name.size() >= path.size()) return EFI_BUFFER_TOO_SMALL;
+  Print(path, u"%c:%s\\%s", letter, within, name);
+  return EFI_SUCCESS;
+}
+
+bool BrowserView::TakePath() const {
+  const EFI_STATUS status = FileBrowserComposePath();
+  if (!IsError(status)) return true;
+  CtlMessageBox(status == EFI_BUFFER_TOO_SMALL ? STR_PATH_TOO_LONG : STR_DRIVE_NOT_FOUND, window_.Text,
+                MESSAGE_BOX_ICON_WARNING | MESSAGE_BOX_OK);
+  return false;
 }
 
 void BrowserView::PaintPath(const GUI_MESSAGE& paint, GUI_POINT origin) const {

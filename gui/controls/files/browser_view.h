@@ -49,9 +49,12 @@ class BrowserView : public Window {
   // The messages that both forms of the browser treat alike.
   GUI_RESULT FileBrowserHandleMessage(GUI_MESSAGE& message) const;
 
-  // Drive, directory and name, into the caller's buffer.
-  void FileBrowserComposePath() const;
-  void FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const;
+  // Drive, directory and name, into the caller's buffer. EFI_NOT_FOUND when the drive has no letter and
+  // EFI_BUFFER_TOO_SMALL when the path does not fit; either leaves the buffer as it was.
+  EFI_STATUS FileBrowserComposePath() const;
+  EFI_STATUS FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const;
+  // The same, and when it fails says why in a message box.
+  bool TakePath() const;
   void PaintPath(const GUI_MESSAGE& paint, GUI_POINT origin) const;
 
   int32_t CountOf(uint32_t listId) const;

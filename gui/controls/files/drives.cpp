@@ -68,18 +68,53 @@ size_t Describe(const VOLUME_LOCATION& volume, std::span<char16_t> buffer) {
   }
 }
 
+std::span<uint32_t> Slots() {
+  UI_SETTINGS_RECORD* settings = UiSettings();
+  return settings != nullptr ? std::span<uint32_t>(settings->DriveLetters) : std::span<uint32_t>();
+}
+
+bool IsPresent(uint32_t key, const VolumeList& volumes) {
+  for (const VOLUME_LOCATION& volume : volumes) {
+    if (volume.Handle != nullptr && key != 0 && DriveKey(volume) == key) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 char16_t GetDriveLetter(const VOLUME_LOCATION& volume) {
-  UI_SETTINGS_RECORD* settings = UiSettings();
-  if (settings == nullptr) return 0;
-  const std::span<uint32_t> slots = settings->DriveLetters;
+  const std::span<uint32_t> slots = Slots();
   const uint32_t key = DriveKey(volume);
   auto slot = std::ranges::find(slots, key);
   if (slot == slots.end()) slot = std::ranges::find(slots, 0U);
   if (slot == slots.end()) return 0;
   *slot = key;
   return static_cast<char16_t>(u'A' + (slot - slots.begin()));
+}
+
+void AssignDriveLetters(const VolumeList& volumes) {
+  const std::span<uint32_t> slots = Slots();
+  const std::span<uint8_t> order = UiSettingsDriveOrder();
+  if (slots.empty() || order.size() != slots.size()) return;
+
+  for (const VOLUME_LOCATION& volume : volumes) {
+    if (volume.Handle != nullptr) GetDriveLetter(volume);
+  }
+  for (const VOLUME_LOCATION& volume : volumes) {
+    const uint32_t key = DriveKey(volume);
+    // A volume without a key can be told from no other, so it cannot hold a letter.
+    if (volume.Handle == nullptr || key == 0 || std::ranges::find(slots, key) != slots.end()) continue;
+    const auto absent = std::ranges::find_if(order, [&](uint8_t slot) { return !IsPresent(slots[slot], volumes); });
+    if (absent != order.end()) slots[*absent] = key;
+  }
+  for (const VOLUME_LOCATION& volume : volumes) {
+    const uint32_t key = DriveKey(volume);
+    const auto slot = std::ranges::find(slots, key);
+    if (volume.Handle == nullptr || key == 0 || slot == slots.end()) continue;
+    // To the end, which is the most recent.
+    const auto seen = std::ranges::find(order, static_cast<uint8_t>(slot - slots.begin()));
+    std::rotate(seen, seen + 1, order.end());
+  }
 }
 
 void FormatDriveName(const VOLUME_LOCATION& volume, std::span<char16_t> buffer) {

@@ -3,10 +3,15 @@
 
 #include <span>
 
+#include "gui/controls/files/volume_list.h"
 #include "protocol/volume_browse.h"
 
-// 'A' to 'Z', or 0 when other volumes have taken them all. A letter is never given back.
+// 'A' to 'Z', or 0 when other volumes have taken them all. A volume that has none takes a free one.
 char16_t GetDriveLetter(const VOLUME_LOCATION& volume);
+
+// Gives every volume of the list that has a medium a letter, in list order, and notes them as seen. When all 26 are
+// taken, a volume that has none takes over the letter of an absent one, the one seen longest ago first.
+void AssignDriveLetters(const VolumeList& volumes);
 
 // Such as "B:STICK (Part.1 of 5EED0001)".
 void FormatDriveName(const VOLUME_LOCATION& volume, std::span<char16_t> buffer);

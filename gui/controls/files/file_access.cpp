@@ -47,6 +47,7 @@ size_t ListDriveLetters(char16_t* letters) {
   if (letters == nullptr) return EFI_INVALID_PARAMETER;
   VolumeList volumes = VolumeList::OfVolumes().ValueOr({});
   const ScopeExit release([&] { volumes.Free(); });
+  AssignDriveLetters(volumes);
   size_t seen = 0;
   for (const VOLUME_LOCATION& volume : volumes) {
     if (volume.Handle != nullptr) *letters++ = GetDriveLetter(volume);
@@ -61,6 +62,7 @@ EFI_STATUS OpenFileByPath(const char16_t* path, uint64_t mode, EFI_FILE_PROTOCOL
   const ParsedPath parsed = TRY(ParsePath(path));
   VolumeList volumes = TRY(VolumeList::OfVolumes());
   const ScopeExit release([&] { volumes.Free(); });
+  if (parsed.Letter != 0) AssignDriveLetters(volumes);
   for (const VOLUME_LOCATION& volume : volumes) {
     if (!parsed.Names(volume)) continue;
     if (volume.Handle == nullptr) break;

@@ -4,6 +4,7 @@
 #include "gui/controls/files/browser_view.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
+#include "lib/strings.h"
 #include "record/theme_ids.h"
 
 namespace {
@@ -19,8 +20,13 @@ class FileBrowser : public BrowserView {
     if (GUI_WINDOW* name = Find(GUI_WND_BROWSER_NAME)) name->SetFlags(GUI_FLAG_KEYS_TO_PARENT, false);
   }
 
+  // The parent must not go on with the path of the last name that fitted.
   void Report(uint32_t notification) const {
-    FileBrowserComposePath();
+    if (notification == GUI_MSG_NOTIFY_ENTER) {
+      if (!TakePath()) return;
+    } else if (IsError(FileBrowserComposePath())) {
+      StrCopy(data_.CallerPath, u"");
+    }
     NotifyParent(notification);
   }
 };

@@ -21,10 +21,10 @@ enum GUI_FILE_BROWSER_WINDOW : uint32_t {
 };
 
 enum GUI_FILE_BROWSER_MESSAGE : uint32_t {
-  GUI_MSG_FILEBROWSER_QUERY = 2321,  // a browser answers 0
-  GUI_MSG_BROWSER_GET_PATH = 2322,   // answers the caller's buffer
-  GUI_MSG_BROWSER_GET_NAME = 2323,   // the same, after putting the bare name into it
-  GUI_MSG_BROWSER_SET_PATH = 2326,   // P1 path: selects its drive, directory and file
+  GUI_MSG_FILEBROWSER_QUERY = 2321,      // a browser answers 0
+  GUI_MSG_FILEBROWSER_GET_PATH = 2322,   // answers the caller's buffer
+  GUI_MSG_FILEBROWSER_TAKE_NAME = 2323,  // the same, after putting the bare name into it
+  GUI_MSG_FILEBROWSER_GO_TO = 2326,      // P1 path: selects its drive, directory and file
 };
 
 // `path` holds the name to propose, and after Ok the choice. EFI_ABORTED leaves it as it was.

@@ -42,9 +42,10 @@ class FileDialog : public BrowserView {
     return GUI_RESULT_HANDLED;
   }
 
+  // A path that cannot be taken keeps the dialog open, so that another drive or a shorter name can be chosen.
   void Clicked(uint32_t id) const {
     if (id == GUI_WND_BROWSER_OK) {
-      FileBrowserComposePath();
+      if (!TakePath()) return;
       window_.Value = GUI_DIALOG_ACCEPTED;
     }
     WndDestroy(&window_);

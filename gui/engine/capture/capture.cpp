@@ -55,6 +55,7 @@ class CaptureFile {
     RETURN_IF_ERROR(file_->SetPosition(file_, 0));
     RETURN_IF_ERROR(file_->Write(file_, &written, data));
     if (written != size) return EFI_VOLUME_FULL;
+    RETURN_IF_ERROR(Truncate(size));
     RETURN_IF_ERROR(Close());
     Print(notice_, GetOwnString(STR_SCREEN_CAPTURE_SAVED), volume_.Label, name_);
     return EFI_SUCCESS;
@@ -75,6 +76,19 @@ class CaptureFile {
   }
 
  private:
+  // A file of the same name may have been there, and longer: its tail would follow the new content.
+  EFI_STATUS Truncate(size_t size) {
+    struct {
+      EFI_FILE_INFO Info;
+      char16_t MoreOfTheName[sizeof name_ / sizeof(char16_t)];
+    } record{};
+    size_t recordSize = sizeof record;
+    RETURN_IF_ERROR(file_->GetInfo(file_, &gEfiFileInfoGuid, &recordSize, &record));
+    if (record.Info.FileSize <= size) return EFI_SUCCESS;
+    record.Info.FileSize = size;
+    return file_->SetInfo(file_, &gEfiFileInfoGuid, record.Info.Size, &record);
+  }
+
   EFI_STATUS Create(EFI_FILE_PROTOCOL* root) {
     StrAppend(name_, u".PNG");
     EFI_FILE_PROTOCOL* file = nullptr;

@@ -38,6 +38,16 @@ struct CONSOLE_KEY_RING {
   size_t Read;
 };
 
+// What other clients of the cursor service are told while it is hooked: the window system's pointer, with the wheel
+// and the presses that they have not yet asked for.
+struct CURSOR_HOOK_STATE {
+  int32_t X;
+  int32_t Y;
+  int32_t Wheel;
+  uint32_t PendingButtons;
+  uint32_t HeldButtons;
+};
+
 struct TakeOver {
   bool Active;
   bool HooksInstalled;
@@ -53,7 +63,10 @@ struct TakeOver {
   EFI_GRAPHICS_OUTPUT_MODE_INFORMATION ClientInformation;
 
   CONSOLE_KEY_RING KeyRing;
+  CURSOR_HOOK_STATE CursorHook;
 };
+
+constexpr uint32_t kHookButtonBits = 0x1FFF;
 
 constinit TakeOver gTakeOver{};
 
@@ -87,16 +100,26 @@ EFI_STATUS ConInReadKeyHook(EFI_SIMPLE_TEXT_INPUT_PROTOCOL*, EFI_INPUT_KEY* key)
   return EFI_SUCCESS;
 }
 
-// Other clients of the cursor service see a pointer that rests in the corner.
+// A text-mode client scrolls with the arrow keys, so the wheel reaches it as one of those as well.
 EFI_STATUS CursorGetStateHook(CURSOR_SERVICE_PROTOCOL*, int32_t* x, int32_t* y, int32_t* wheel) {
   if (x == nullptr || y == nullptr || wheel == nullptr) return EFI_INVALID_PARAMETER;
-  *x = *y = *wheel = 0;
+  CURSOR_HOOK_STATE& hook = gTakeOver.CursorHook;
+  *x = hook.X;
+  *y = hook.Y;
+  *wheel = hook.Wheel;
+  if (hook.Wheel != 0) {
+    PushKeyEvent({.Key = {hook.Wheel < 0 ? SCAN_UP : SCAN_DOWN, 0}});
+    hook.Wheel = 0;
+  }
   return EFI_SUCCESS;
 }
 
+// One press a call, the lowest button first.
 EFI_STATUS CursorGetButtonHook(CURSOR_SERVICE_PROTOCOL*, uint32_t* buttons) {
   if (buttons == nullptr) return EFI_INVALID_PARAMETER;
-  *buttons = 0;
+  uint32_t& pending = gTakeOver.CursorHook.PendingButtons;
+  *buttons = pending & kHookButtonBits & ~((pending & kHookButtonBits) - 1);
+  pending &= ~*buttons;
   return EFI_SUCCESS;
 }
 
@@ -214,6 +237,16 @@ EFI_STATUS ConsoleReadCursorState(uint32_t* state) { return RealCursor().GetStat
 
 EFI_STATUS ConsoleReadCursorPosition(int32_t* x, int32_t* y, int32_t* wheel) {
   return RealCursor().GetPosition(CursorService(), x, y, wheel);
+}
+
+void ConsoleNoteCursorReport(int32_t x, int32_t y, int32_t wheel, uint32_t buttons) {
+  if (!gTakeOver.HooksInstalled) return;
+  CURSOR_HOOK_STATE& hook = gTakeOver.CursorHook;
+  hook.X = x;
+  hook.Y = y;
+  hook.Wheel += wheel;
+  hook.PendingButtons |= buttons & ~hook.HeldButtons & kHookButtonBits;
+  hook.HeldButtons = buttons;
 }
 
 EFI_STATUS PushKeyEvent(const EFI_KEY_DATA& key) {

@@ -28,6 +28,9 @@ EFI_STATUS ConsoleReadKey(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* input, EFI_KEY_DATA
 EFI_STATUS ConsoleReadCursorState(uint32_t* state);
 EFI_STATUS ConsoleReadCursorPosition(int32_t* x, int32_t* y, int32_t* wheel);
 
+// What the window system's pointer did, for the other clients of the cursor service while it is hooked.
+void ConsoleNoteCursorReport(int32_t x, int32_t y, int32_t wheel, uint32_t buttons);
+
 // Hands a key to whoever reads the console. EFI_VOLUME_FULL when 15 are already waiting.
 EFI_STATUS PushKeyEvent(const EFI_KEY_DATA& key);
 

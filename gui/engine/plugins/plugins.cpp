@@ -54,7 +54,9 @@ EFI_STATUS StartTheme(GUI_PLUGIN_PROTOCOL& theme) {
 GUI_PLUGIN_PROTOCOL* CurrentTheme() { return gProvider; }
 GUI_PLUGIN_PROTOCOL* BoardPlugin() { return gBoardPlugin; }
 
-uint32_t GuiGetThemeColor(uint32_t index) { return gProvider != nullptr ? gProvider->GetColor(index) : kMissingColor; }
+uint32_t GuiGetThemeColor(uint32_t index, uint64_t argument1, uint64_t argument2, uint64_t argument3) {
+  return gProvider != nullptr ? gProvider->GetColor(index, argument1, argument2, argument3) : kMissingColor;
+}
 
 uint64_t GuiGetThemeMetric(uint64_t metric, uint64_t argument) {
   return gProvider != nullptr ? gProvider->GetMetric(metric, argument) : 0;

@@ -22,8 +22,8 @@ extern constinit GUI_THEME_TRAITS gTheme;
 GUI_PLUGIN_PROTOCOL* CurrentTheme();
 GUI_PLUGIN_PROTOCOL* BoardPlugin();
 
-// 0xFFFF0000 without a theme.
-uint32_t GuiGetThemeColor(uint32_t index);
+// 0xFFFF0000 without a theme. The further arguments go to the theme as they are.
+uint32_t GuiGetThemeColor(uint32_t index, uint64_t argument1 = 0, uint64_t argument2 = 0, uint64_t argument3 = 0);
 // `argument` is usually the caller's default, which a theme with no opinion hands back. 0 without a theme.
 uint64_t GuiGetThemeMetric(uint64_t metric, uint64_t argument = 0);
 // Leaves `rect` alone without a theme.

@@ -1,5 +1,7 @@
 #include "gui/engine/strings/string_package.h"
 
+#include <algorithm>
+
 #include "lib/pool.h"
 #include "lib/strings.h"
 #include "uefi/hii_package.h"
@@ -47,23 +49,32 @@ void ForEachText(ByteView blocks, Visitor visit) {
 
 }  // namespace
 
-EFI_STATUS StringIndex::Build(ByteView packageList, std::string_view language) {
+EFI_STATUS StringIndex::Build(ByteView packageList, std::string_view language, size_t capacity) {
   Free();
+  if (capacity > 0) texts_ = TRY(PoolArray<const char16_t*>::Allocate(capacity)).Release();
   const Result<ByteView> blocks = FindStringBlocks(packageList, language);
   if (!blocks) return EFI_SUCCESS;
 
-  size_t lastId = 0;
-  ForEachText(*blocks, [&](size_t id, ByteView) { lastId = id; });
-  auto texts = TRY(PoolArray<const char16_t*>::Allocate(lastId + 1));
   storage_ = TRY(PoolArray<char16_t>::Allocate(blocks->size() / sizeof(char16_t))).Release().data();
-  texts_ = texts.Release();
-
   char16_t* next = storage_;
+  EFI_STATUS status = EFI_SUCCESS;
   ForEachText(*blocks, [&](size_t id, ByteView text) {
     CopyMem(next, text.data(), text.size());
-    texts_[id] = next;
+    if (!IsError(status)) status = SetOwnString(static_cast<uint32_t>(id), next);
     next += text.size() / sizeof(char16_t);
   });
+  return status;
+}
+
+EFI_STATUS StringIndex::SetOwnString(uint32_t id, const char16_t* text) {
+  constexpr size_t kStep = 256;
+  if (id >= texts_.size()) {
+    PoolArray<const char16_t*> grown = TRY(PoolArray<const char16_t*>::Allocate((id + kStep) / kStep * kStep));
+    std::ranges::copy(texts_, grown.begin());
+    FreePool(texts_.data());
+    texts_ = grown.Release();
+  }
+  texts_[id] = text;
   return EFI_SUCCESS;
 }
 

@@ -117,11 +117,13 @@ EFI_STATUS LoadOwnStringTables() {
       TRY(HandleProtocol<const EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, gEfiHiiPackageListProtocolGuid));
   const ByteView packages = ByteView::At(list, list->PackageLength);
 
+  // English is the fallback even when the engine does not offer it: every own string has an English text, and
+  // another language would leave the untranslated ones without any.
   RETURN_IF_ERROR(gStrings.Fallback.Build(packages, kFallbackCode));
   gStrings.Languages = TRY(PoolArray<StringIndex>::Allocate(gEngine.Languages.size())).Release();
   for (uint32_t language = 0; language < gStrings.Languages.size(); ++language) {
     if (AsciiCode(language) == kFallbackCode) continue;
-    RETURN_IF_ERROR(gStrings.Languages[language].Build(packages, AsciiCode(language)));
+    RETURN_IF_ERROR(gStrings.Languages[language].Build(packages, AsciiCode(language), gStrings.Fallback.Capacity()));
   }
   return EFI_SUCCESS;
 }

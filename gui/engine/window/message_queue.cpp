@@ -97,10 +97,13 @@ EFI_STATUS WndPostMessageToLate(GUI_WINDOW* window, GUI_MESSAGE* message) {
 
 EFI_STATUS WndPostToChildren(GUI_MESSAGE* message) {
   if (message == nullptr) return EFI_INVALID_PARAMETER;
+  // Every child gets its copy if it can: one full queue is no reason to pass over the others. The first failure is
+  // answered.
+  EFI_STATUS result = EFI_SUCCESS;
   for (GUI_WINDOW& child : ChildrenOf(message->Target != nullptr ? message->Target : gWindows.Desktop)) {
-    if (const EFI_STATUS status = WndPostMessageTo(&child, message); status != EFI_SUCCESS) return status;
+    if (const EFI_STATUS status = WndPostMessageTo(&child, message); result == EFI_SUCCESS) result = status;
   }
-  return EFI_SUCCESS;
+  return result;
 }
 
 void WndNotifyParent(const GUI_WINDOW* window, uint32_t id, GUI_WORD p2, GUI_WORD p3) {

@@ -90,6 +90,7 @@ std::optional<PointerReport> WndReadPointer() {
   }
   report.Position = Confine(report.Position);
   service->AcceptPosition(service, report.Position.X, report.Position.Y);
+  ConsoleNoteCursorReport(report.Position.X, report.Position.Y, report.Wheel, report.Buttons);
   gPointer.Accepted = report.Position;
   gPointer.ReportAnyway = false;
   return report;

@@ -28,11 +28,11 @@ EFI_STATUS AddFavoriteKey(uint32_t key) {
   return EFI_SUCCESS;
 }
 
+// Every copy goes: a record from elsewhere may hold one twice, and a copy left behind keeps the favorite.
 EFI_STATUS RemoveFavoriteKey(uint32_t key) {
   const std::span<uint32_t> used = UsedSlots();
-  const auto slot = std::ranges::find(used, key);
-  if (slot == used.end()) return EFI_INVALID_PARAMETER;
-  std::shift_left(slot, used.end(), 1);
-  used.back() = 0;
+  const auto kept = std::remove(used.begin(), used.end(), key);
+  if (kept == used.end()) return EFI_INVALID_PARAMETER;
+  std::fill(kept, used.end(), 0U);
   return EFI_SUCCESS;
 }

@@ -15,5 +15,5 @@ bool IsFavoriteKey(uint32_t key);
 EFI_STATUS FindFavoriteKey(uint32_t key);
 // EFI_ACCESS_DENIED for a key that is listed, EFI_VOLUME_FULL when there is no room.
 EFI_STATUS AddFavoriteKey(uint32_t key);
-// EFI_INVALID_PARAMETER for a key that is not listed.
+// Removes every copy of the key. EFI_INVALID_PARAMETER for a key that is not listed.
 EFI_STATUS RemoveFavoriteKey(uint32_t key);

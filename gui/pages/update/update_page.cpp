@@ -267,11 +267,11 @@ void BiosUpdatePage::BiosUpdateFileChanged(uint32_t senderId) const {
   GUI_WINDOW* sender = WndFindChild(&window_, senderId);
   if (Tab() != kFileTab || sender == nullptr || !sender->Has(GUI_FLAG_VISIBLE)) return;
   if (senderId == GUI_WND_UPDATE_SAVE_BROWSER) {
-    Show(GUI_WND_TAB_NEXT, !TextView(WndSendId(sender, GUI_MSG_BROWSER_GET_NAME).As<const char16_t*>()).empty());
+    Show(GUI_WND_TAB_NEXT, !TextView(WndSendId(sender, GUI_MSG_FILEBROWSER_TAKE_NAME).As<const char16_t*>()).empty());
   } else if (senderId == GUI_WND_UPDATE_OPEN_BROWSER || senderId == GUI_WND_UPDATE_FILE_MANAGER) {
     char16_t path[FILE_BROWSER_PATH_SIZE];
-    StrCopy(path, TextView(WndSendId(sender, GUI_MSG_BROWSER_GET_PATH).As<const char16_t*>()));
-    if (senderId == GUI_WND_UPDATE_FILE_MANAGER) Tell(GUI_WND_UPDATE_OPEN_BROWSER, GUI_MSG_BROWSER_SET_PATH, path);
+    StrCopy(path, TextView(WndSendId(sender, GUI_MSG_FILEBROWSER_GET_PATH).As<const char16_t*>()));
+    if (senderId == GUI_WND_UPDATE_FILE_MANAGER) Tell(GUI_WND_UPDATE_OPEN_BROWSER, GUI_MSG_FILEBROWSER_GO_TO, path);
     Show(GUI_WND_TAB_NEXT, FileOpens(path));
   }
 }

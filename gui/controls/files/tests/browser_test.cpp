@@ -1,9 +1,13 @@
+#include <numeric>
+#include <optional>
+
 #include "gui/controls/dialogs/tests/modal_call.h"
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/files/browser_view.h"
 #include "gui/controls/files/file_manager.h"
 #include "gui/controls/files/scan_toggle_button.h"
 #include "gui/controls/list/list_box.h"
+#include "gui/tests/running_setup.h"
 #include "lib/protocols.h"
 #include "lib/strings.h"
 
@@ -102,10 +106,31 @@ TEST_F(Browser, ATypedNameIsTakenAtTheRootAndEscapeChangesNothing) {
   EXPECT_EQ(Path(), u"A:\\a.bin");
 }
 
+TEST_F(Browser, APathThatDoesNotFitIsRefusedAndTheDialogStaysOpen) {
+  gui_.Drive().MakeDirectory(u"Folder");
+  const auto dialog = OpenDialog();
+  gui_.Click(u"Folder");
+  gui_.Click(CentreOf(gui_, GUI_WND_BROWSER_NAME));
+  // With "A:\Folder\" and the terminating zero, 53 fit into the caller's 64.
+  gui_.Type(std::u16string(54, u'n'));
+  gui_.Click(u"Ok");
+  EXPECT_TRUE(Shows(gui_, u"The path is too long."));
+  gui_.Press(Key::Enter);
+  ASSERT_TRUE(dialog.IsOpen());
+  EXPECT_EQ(Path(), u"");
+
+  gui_.Click(CentreOf(gui_, GUI_WND_BROWSER_NAME));
+  gui_.Press(Key::End);
+  gui_.Press(Key::Backspace);
+  gui_.Click(u"Ok");
+  EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
+  EXPECT_EQ(Path(), u"A:\\Folder\\" + std::u16string(53, u'n'));
+}
+
 TEST_F(Browser, TheEmbeddedOneGoesToAPathAndReportsEachNewName) {
   gui_.Drive(1).Put(u"One\\Two\\file.bin", kAccepted);
   GUI_WINDOW* browser = Embed(GUI_CLASS_FILE_BROWSER);
-  gui_.Send(browser, GUI_MSG_BROWSER_SET_PATH, u"b:\\one\\TWO\\File.bin");
+  gui_.Send(browser, GUI_MSG_FILEBROWSER_GO_TO, u"b:\\one\\TWO\\File.bin");
   gui_.Settle();
   EXPECT_EQ(Path(), u"B:\\One\\Two\\file.bin");
   EXPECT_TRUE(Shows(gui_, u"B:SECOND"));
@@ -116,7 +141,7 @@ TEST_F(Browser, TheEmbeddedOneGoesToAPathAndReportsEachNewName) {
   EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_TEXT_CHANGED).size(), 1);
   gui_.Press(Key::Enter);
   EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_ENTER).size(), 1);
-  EXPECT_EQ(std::u16string(gui_.Send(browser, GUI_MSG_BROWSER_GET_NAME).As<char16_t*>()), u"file.bin2");
+  EXPECT_EQ(std::u16string(gui_.Send(browser, GUI_MSG_FILEBROWSER_TAKE_NAME).As<char16_t*>()), u"file.bin2");
 }
 
 TEST_F(Browser, TheScanFindsAcceptedFilesEverywhereAndHandsOverTheChosenPath) {
@@ -197,6 +222,89 @@ TEST(DriveLetters, EachKindOfVolumeGetsItsOwnAndKeepsItOverARestart) {
   ASSERT_EQ(gui.Initialize(), EFI_SUCCESS);
   EXPECT_EQ(gui->ReadWholeFile(u"B:\\two", nullptr, nullptr), EFI_SUCCESS);
   EXPECT_EQ(gui->ReadWholeFile(u"A:\\two", nullptr, nullptr), EFI_NOT_FOUND);
+}
+
+}  // namespace
+
+namespace {
+
+void Reboot(GuiDesktop& gui, std::optional<size_t> absent = std::nullopt) {
+  gui.PowerCycle();
+  if (absent) {
+    gBS->UninstallProtocolInterface(
+        gui.Drive(*absent).Handle(), &gEfiSimpleFileSystemProtocolGuid,
+        *HandleProtocol<void>(gui.Drive(*absent).Handle(), gEfiSimpleFileSystemProtocolGuid));
+  }
+  gui.OpenEngine();
+  ASSERT_EQ(gui.Initialize(), EFI_SUCCESS);
+}
+
+// Opens the dialog, and answers the path of the file that is chosen in the first drive's root.
+std::u16string ChooseFile(GuiDesktop& gui, std::u16string_view drive, std::u16string_view file) {
+  char16_t path[64] = {};
+  const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Open", 0, nullptr); });
+  EXPECT_TRUE(Shows(gui, drive));
+  gui.Click(file);
+  gui.Click(u"Ok");
+  EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
+  return path;
+}
+
+TEST(DriveLetters, WhenAllAreTakenAVolumeTakesTheLetterOfTheOneSeenLongestAgo) {
+  GuiDesktop gui(WithVolumes({{.Signature = 0x11, .Label = u"FIRST"}, {.Signature = 0x22, .Label = u"SECOND"}}));
+  gui.Drive(0).Put(u"one", "x");
+  gui.Drive(1).Put(u"two", "x");
+  std::iota(std::begin(LiveSettings().DriveLetters), std::end(LiveSettings().DriveLetters), 0x7AC00001U);
+  gui.Stop();
+
+  Reboot(gui, 1);
+  EXPECT_EQ(ChooseFile(gui, u"A:FIRST (Part.1 of 00000011)", u"one"), u"A:\\one");
+  ASSERT_EQ(gui.Shutdown(), EFI_SUCCESS);
+  // A was seen last, so the volume that has been away longest gives up its letter.
+  Reboot(gui, 0);
+  EXPECT_EQ(ChooseFile(gui, u"B:SECOND (Part.1 of 00000022)", u"two"), u"B:\\two");
+  ASSERT_EQ(gui.Shutdown(), EFI_SUCCESS);
+
+  Reboot(gui);
+  EXPECT_EQ(gui->ReadWholeFile(u"A:\\one", nullptr, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(gui->ReadWholeFile(u"B:\\two", nullptr, nullptr), EFI_SUCCESS);
+}
+
+TEST(DriveLetters, AVolumeLeftWithoutALetterGivesNoPath) {
+  std::vector<VolumeOptions> volumes;
+  for (uint32_t signature = 1; signature <= DRIVE_LETTER_SLOTS + 1; ++signature) {
+    volumes.push_back({.Signature = signature, .Label = u"V"});
+  }
+  GuiDesktop gui(WithVolumes(std::move(volumes)));
+  gui.Drive(DRIVE_LETTER_SLOTS).Put(u"f", "x");
+  char16_t path[64] = u"unchanged";
+  const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Open", 0, nullptr); });
+  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), DRIVE_LETTER_SLOTS);
+  gui.Click(u"f");
+  gui.Click(u"Ok");
+  EXPECT_TRUE(Shows(gui, u"Drive not found"));
+  gui.Press(Key::Enter);
+  gui.Press(Key::Escape);
+  EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
+  EXPECT_EQ(std::u16string(path), u"unchanged");
+}
+
+TEST(DriveLetters, WhatTheOperatingSystemWritesCannotTakeThemAway) {
+  GuiDesktop gui(WithVolumes({{.Signature = 0x11, .Label = u"STICK"}}));
+  gui.Drive().Put(u"a.bin", "x");
+  gui.Stop();
+  ASSERT_EQ(gui.ExitBootServices(), Outcome::Returned);
+  ASSERT_EQ(gui.SetVirtualAddressMap(), Outcome::Returned);
+  UI_SETTINGS_RECORD taken = {.Magic = UI_SETTINGS_MAGIC};
+  std::iota(std::begin(taken.DriveLetters), std::end(taken.DriveLetters), 0x7AC00001U);
+  const uint32_t crc = Crc32(BytesOf(taken));
+  gui.Call([&] {
+    gRT->SetVariable(kUiSettingsVariable, &gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, sizeof taken, &taken);
+    gRT->SetVariable(kUiSettingsCrcVariable, &gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, sizeof crc, &crc);
+  });
+
+  Reboot(gui);
+  EXPECT_EQ(ChooseFile(gui, u"A:STICK (Part.1 of 00000011)", u"a.bin"), u"A:\\a.bin");
 }
 
 }  // namespace

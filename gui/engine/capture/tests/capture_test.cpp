@@ -38,6 +38,14 @@ TEST(Capture, F12SavesTheScreenWithoutThePointerToTheStick) {
   gui.Wait(2s);
   gui.Press(Key::F12);
   EXPECT_EQ(gui.Drive(1).List().size(), 1U) << "a second capture ran under the first one's message box";
+
+  // Over a longer file of the same name, which must not leave its tail behind.
+  gui.Press(Key::Enter);
+  gui.Drive(1).Put(u"250309140506.PNG", std::string(gui.Drive(1).Get(u"250309140506.PNG")->size() * 2, 'x'));
+  SetClock();
+  gui.Press(Key::F12);
+  ASSERT_EQ(gui.Drive(1).List(), Names{u"250309140506.PNG"});
+  RunFilter("pngcheck -q", *gui.Drive(1).Get(u"250309140506.PNG"));
 }
 
 // Saves buffers, with the message box replaced by a note of what it would say.
@@ -68,6 +76,13 @@ TEST_F(SaveBuffer, FallsBackToAShortNameAndLeavesOutAnEmptyVendor) {
   EXPECT_EQ(Save(), u"Screen Capture Success.\r\nImage saved in\r\n[Key]:[\\09140506.PNG]");
   EXPECT_EQ(stick.Get(u"09140506.PNG"), (Bytes{'d', 'a', 't', 'a'}));
   EXPECT_EQ(stick.OpenFiles(), 0U);
+}
+
+TEST_F(SaveBuffer, AnOlderLongerFileOfTheSameNameEndsWhereTheNewOneDoes) {
+  host::Volume& stick = gui_.PlugIn();
+  stick.Put(u"250309140506.PNG", std::string(100, 'o'));
+  Save();
+  EXPECT_EQ(stick.Get(u"250309140506.PNG"), (Bytes{'d', 'a', 't', 'a'}));
 }
 
 TEST_F(SaveBuffer, CutsALongLabel) {

@@ -49,6 +49,21 @@ TEST(Favorites, InsertOnACloneRemovesTheKeyThatItWasMadeFor) {
               testing::ElementsAre(keys[0], keys[1], keys[2], keys[3], keys[5], 0));
 }
 
+TEST(Favorites, AKeyThatIsStoredTwiceIsOneFavoriteAndGoesAtOnce) {
+  TestBoard setup;
+  const uint32_t speed = KeyOf(kTuningForm, u"Speed");
+  const uint32_t ratio = KeyOf(kTuningForm, u"Ratio");
+  // As a record from elsewhere may hold them.
+  std::ranges::copy(std::array{speed, ratio, speed, ratio}, LiveSettings().Favorites);
+  setup.SaveAndReturn();
+  EXPECT_THAT(std::span(LiveSettings().Favorites, 3), testing::ElementsAre(speed, ratio, 0));
+
+  std::ranges::copy(std::array{ratio, speed, ratio}, LiveSettings().Favorites);
+  setup.Click(u"Ratio");
+  setup.Press(Key::Insert);
+  EXPECT_THAT(std::span(LiveSettings().Favorites, 3), testing::ElementsAre(speed, 0, 0));
+}
+
 TEST(Favorites, ACloneAmongTheSearchHitsCanBeRemoved) {
   TestBoard setup;
   setup.Click(u"Ratio");
