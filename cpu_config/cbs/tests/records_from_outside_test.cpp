@@ -37,8 +37,8 @@ void WriteAsTheOperatingSystem(Machine& machine, const char16_t* name, const EFI
   ASSERT_EQ(machine.ExitBootServices(), Outcome::Returned);
   ASSERT_EQ(machine.SetVirtualAddressMap(), Outcome::Returned);
   ASSERT_EQ(machine.Call([&] {
-              return gRT->SetVariable(name, &guid, VARIABLE_NV_BS_RT, bytes.size(), const_cast<uint8_t*>(bytes.data()));
-            }),
+    return gRT->SetVariable(name, &guid, VARIABLE_NV_BS_RT, bytes.size(), const_cast<uint8_t*>(bytes.data()));
+  }),
             EFI_SUCCESS);
 }
 
@@ -55,8 +55,7 @@ TEST(RecordsFromOutside, TheOperatingSystemsOverclockingRecordIsHeldToTheSetupsR
          r.DramVdd = 3000;
        },
        [](const AOD_OPTION_RECORD& r) { EXPECT_EQ(+r.DramVdd, 1100); }},
-      {"memory I/O at 2500 mV",
-       [](AOD_OPTION_RECORD& r) { r.MemoryIoVoltage = 2500; },
+      {"memory I/O at 2500 mV", [](AOD_OPTION_RECORD& r) { r.MemoryIoVoltage = 2500; },
        [](const AOD_OPTION_RECORD& r) { EXPECT_EQ(+r.MemoryIoVoltage, 1100); }},
       {"memory interface at 5000 mV",
        [](AOD_OPTION_RECORD& r) {
@@ -250,11 +249,12 @@ TEST(RecordsFromOutside, ThePhxTrainingRuleTestsOneByte) {
   Machine machine(Options({.Model = ProcessorModel::Phx,
                            .Kit = MemoryKit{.ProfileSpeed = 6400},
                            .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; },
-                           .BeforeDrivers = [] {
-                             AOD_OPTION_RECORD_PHX record = AodRecordPhx();
-                             record.TrainingWord = 0x12FF;
-                             Store(kAodVariablePhx, gAodVariableGuid, record);
-                           }}));
+                           .BeforeDrivers =
+                               [] {
+                                 AOD_OPTION_RECORD_PHX record = AodRecordPhx();
+                                 record.TrainingWord = 0x12FF;
+                                 Store(kAodVariablePhx, gAodVariableGuid, record);
+                               }}));
   EXPECT_EQ(+AodRecordPhx().TrainingWord, 0x0101);
   EXPECT_EQ(+AodRecordPhx().TrainingByte, 1);
 }
