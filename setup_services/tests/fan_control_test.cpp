@@ -94,10 +94,10 @@ TEST_F(FanControl, TheModeAndTheStepSwitchOverrideTheCurve) {
 TEST_F(FanControl, ACurveThatTheEditorCouldNotMakeCountsAsTheDefault) {
   Settings().Fans[0].Mode = FAN_MODE_MANUAL;
   const FAN_CURVE_RECORD standard = Curve();
-  for (const auto& change : {+[](FAN_CURVE_RECORD& c) { c.Points[1].Duty = 10; },
-                             +[](FAN_CURVE_RECORD& c) { c.Points[8].Duty = 254; },
-                             +[](FAN_CURVE_RECORD& c) { c.Points[3].Temperature = 101; },
-                             +[](FAN_CURVE_RECORD& c) { c.Points[0].Value |= FAN_CURVE_VALUE_SIGN; }}) {
+  for (const auto& change :
+       {+[](FAN_CURVE_RECORD& c) { c.Points[1].Duty = 10; }, +[](FAN_CURVE_RECORD& c) { c.Points[8].Duty = 254; },
+        +[](FAN_CURVE_RECORD& c) { c.Points[3].Temperature = 101; },
+        +[](FAN_CURVE_RECORD& c) { c.Points[0].Value |= FAN_CURVE_VALUE_SIGN; }}) {
     FAN_CURVE_RECORD curve = standard;
     change(curve);
     ASSERT_EQ(Fans().WriteCurve(kCpuFan, &curve), EFI_SUCCESS);

@@ -198,9 +198,9 @@ TEST_F(Monitor, ACurveFromTheOperatingSystemReachesTheFansOnlyWhenTheEditorCould
   ASSERT_EQ(machine_.ExitBootServices(), Outcome::Returned);
   ASSERT_EQ(machine_.SetVirtualAddressMap(), Outcome::Returned);
   ASSERT_EQ(machine_.Call([&] {
-              return gRT->SetVariable(kSensorSettingsVariableName, &gSensorSettingsVariableGuid, VARIABLE_NV_BS_RT,
-                                      sizeof settings, &settings);
-            }),
+    return gRT->SetVariable(kSensorSettingsVariableName, &gSensorSettingsVariableGuid, VARIABLE_NV_BS_RT,
+                            sizeof settings, &settings);
+  }),
             EFI_SUCCESS);
 
   for (int boot = 0; boot < 2; ++boot) {
@@ -210,7 +210,8 @@ TEST_F(Monitor, ACurveFromTheOperatingSystemReachesTheFansOnlyWhenTheEditorCould
       for (const size_t fan : {0, 1}) EXPECT_GT(*Get(kFanHeaders[fan].SpeedItem), 0U) << fan << " " << +temperature;
     }
     EXPECT_EQ(Get(kFanHeaders[0].MainItem), BuildFanChannelValue(DefaultSensorSettings(), 0, FAN_MAIN_CHANNEL).Pack());
-    EXPECT_EQ(Get(kFanHeaders[2].FirstPointItem), (FAN_CHANNEL_VALUE{.Temperature = 35, .Duty = 128, .Slope = 9}.Pack()));
+    EXPECT_EQ(Get(kFanHeaders[2].FirstPointItem),
+              (FAN_CHANNEL_VALUE{.Temperature = 35, .Duty = 128, .Slope = 9}.Pack()));
   }
 }
 

@@ -138,13 +138,14 @@ TEST_F(EngineStorage, AProfileWithAValueThatNoQuestionOffersChangesNothing) {
   };
   const auto refusal = [](const std::vector<uint8_t>& bytes) {
     const uint32_t message = Profiles().ImportSettings(bytes.data(), bytes.size());
-    return message == 0 ? std::u16string() :
-                          Take(Services().GetString(Services().Item<void>(ENGINE_ITEM_ENGINE_HII_HANDLE), message, nullptr));
+    return message == 0
+               ? std::u16string()
+               : Take(Services().GetString(Services().Item<void>(ENGINE_ITEM_ENGINE_HII_HANDLE), message, nullptr));
   };
   Context().Write(SETUP_FIELD(MemorySpeed), 6000);
   EXPECT_EQ(refusal(exported()), u"") << "a value that the question offers";
-  for (const auto& [field, value] : {std::pair{SETUP_FIELD(MemorySpeed), uint64_t{65000}},
-                                     {SETUP_FIELD(MemorySpeedBump), uint64_t{7}}}) {
+  for (const auto& [field, value] :
+       {std::pair{SETUP_FIELD(MemorySpeed), uint64_t{65000}}, {SETUP_FIELD(MemorySpeedBump), uint64_t{7}}}) {
     Context().Write(SETUP_FIELD(MemorySpeed), 6000);
     Context().Write(SETUP_FIELD(MemorySpeedBump), 0);
     Context().Write(field, value);
