@@ -207,7 +207,8 @@ EFI_STATUS FanAccessProfile(FAN_PROFILE_DIRECTION direction, size_t* size, void*
   const SENSOR_SETTINGS_DATA& settings = *TRY(ByteView::At(profile, *size).As<SENSOR_SETTINGS_DATA>());
   // A profile is the user's own curves brought back; one that the editor could not have made changes nothing.
   for (const FAN_SETTINGS_BLOCK& fan : settings.Fans) {
-    if (fan.Mode == FAN_MODE_MANUAL && !IsEditableFanCurve(fan)) return EFI_INVALID_PARAMETER;
+    if ((fan.Mode == FAN_MODE_MANUAL && !IsEditableFanCurve(fan)) || fan.Source >= FAN_SOURCE_COUNT)
+      return EFI_INVALID_PARAMETER;
   }
   FirstError result;
   result.Passes(browser.Write(kSensorSettingsVariableName, gSensorSettingsVariableGuid, BytesOf(settings)));

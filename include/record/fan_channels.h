@@ -116,7 +116,8 @@ constexpr FAN_CHANNEL_VALUE BuildFanChannelValue(const FAN_HEADER& header, const
   value.Option = settings.Option;
   if (settings.Mode == FAN_MODE_OFF) return value;
 
-  value.Source = settings.Source;
+  // A sensor that the page does not offer would leave the fan following nothing.
+  value.Source = settings.Source < FAN_SOURCE_COUNT ? settings.Source : FAN_SOURCE_CPU;
   value.FullSpeedTemperature = header.Curves.FullSpeedTemperature;
   FAN_POINT_SETTING point = (settings.Mode == FAN_MODE_FIXED ? header.Curves.Fixed : header.Curves.Default)[channel];
   const bool manual = settings.Mode == FAN_MODE_MANUAL && IsEditableFanCurve(settings);
