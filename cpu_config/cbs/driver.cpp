@@ -2,6 +2,8 @@
 // "Setup" into them, and hands both to their SMM handlers for the next boot's memory and processor initialisation.
 #include "cpu_config/cbs/driver.h"
 
+#include "cpu_config/cbs/aod_limits.h"
+#include "cpu_config/cbs/mapper.h"
 #include "cpu_config/register_field.h"
 #include "lib/hardware.h"
 #include "lib/module.h"
@@ -73,19 +75,38 @@ bool ReadStoredRecord(MutableByteView record) {
   return true;
 }
 
-// The record's leading size is trusted only as far as the variable's own size reaches, and only when it covers every
-// field that the driver uses.
-Result<PoolBytes> ReadAodRecord() {
-  PoolBytes stored = TRY(ReadVariableBytes(Build().AodVariable, gAodVariableGuid));
-  const uint16_t size = TRY(ByteView(stored).Load<uint16_t>());
-  if (size > stored.size() || size < Build().AodFieldsEnd) return Fail(EFI_BAD_BUFFER_SIZE);
-  return stored;
-}
-
 AodRecord AodViewOf(const Result<PoolBytes>& stored) {
   if (!stored) return {};
   const uint16_t size = LoadUnaligned<uint16_t>(stored->data());
   return {MutableByteView(stored->data(), size), Build().AodFields};
+}
+
+// The record's leading size is trusted only as far as the variable's own size reaches, and only when it covers every
+// field that the driver uses; and a record that would leave no core running is not sent either.
+Result<PoolBytes> ReadUsableAodRecord(const char16_t* name) {
+  PoolBytes stored = TRY(ReadVariableBytes(name, gAodVariableGuid));
+  const uint16_t size = ByteView(stored).Load<uint16_t>().ValueOr(0);
+  if (size > stored.size() || size < Build().AodFieldsEnd) return Fail(EFI_VOLUME_CORRUPTED);
+  Result<PoolBytes> record(std::move(stored));
+  if (!AodLeavesACoreRunning(AodViewOf(record))) return Fail(EFI_VOLUME_CORRUPTED);
+  return record;
+}
+
+// A record that cannot be used is never repaired by the mapper, so the user's choices would stop reaching the
+// processor for good: it gives way to the backup when that can be used, and is deleted otherwise, so that the
+// platform creates it afresh at the next start as it does when it is missing.
+Result<PoolBytes> ReadAodRecord() {
+  Result<PoolBytes> stored = ReadUsableAodRecord(Build().AodVariable);
+  if (stored || stored.Status() != EFI_VOLUME_CORRUPTED) return stored;
+  char16_t backupName[AOD_SMM_NAME_LENGTH];
+  Print(backupName, kAodBackupFormat, Build().AodVariable);
+  Result<PoolBytes> backup = ReadUsableAodRecord(backupName);
+  if (backup) {
+    WriteVariable(Build().AodVariable, gAodVariableGuid, VARIABLE_NV_BS_RT, AodViewOf(backup).Bytes());
+    return backup;
+  }
+  DeleteVariable(Build().AodVariable, gAodVariableGuid);
+  return stored;
 }
 
 Result<EFI_SMM_COMMUNICATION_PROTOCOL*> Communication() {
@@ -147,11 +168,25 @@ EFI_STATUS AodSendToSmm(const AodRecord& aod) {
   AOD_SMM_MESSAGE_HEADER header{
       .HeaderGuid = gAodVariableGuid, .MessageLength = length, .Function = AOD_SMM_FUNCTION_STORE, .Length = length};
   Print(header.Name, u"%s", Build().AodVariable);
-  CopyMem(buffer, &header, sizeof header);
+  // The bytes between the status and the name are the handler's, and are left as they are.
+  constexpr size_t kReserved = offsetof(AOD_SMM_MESSAGE_HEADER, Reserved37);
+  constexpr size_t kName = offsetof(AOD_SMM_MESSAGE_HEADER, Name);
+  CopyMem(buffer, &header, kReserved);
+  CopyMem(buffer + kName, reinterpret_cast<const uint8_t*>(&header) + kName, sizeof header - kName);
   CopyMem(buffer + sizeof header, record.data(), record.size());
   size_t size = sizeof header + record.size();
   RETURN_IF_ERROR(smm->Communicate(smm, buffer, &size));
   return LoadUnaligned<uint64_t>(buffer + offsetof(AOD_SMM_MESSAGE_HEADER, Status));
+}
+
+// After a failed start the memory settings of both records fall back to automatic for as long as the guard reports it;
+// what is sent then is not stored, so that the user's choices come back once the guard is cleared.
+EFI_STATUS ForgetMemoryChoices(CbsRecord& cbs, AodRecord& aod) {
+  PoolArray<uint8_t> defaults = TRY(PoolArray<uint8_t>::Allocate(Build().RecordSize));
+  Build().WriteDefaults(defaults.Bytes());
+  CbsForgetMemoryChoices(cbs, ViewOf(defaults.Bytes()));
+  AodForgetMemoryChoices(aod);
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS CbsSync() {
@@ -162,16 +197,20 @@ EFI_STATUS CbsSync() {
 
   const Result<PoolBytes> stored = ReadAodRecord();
   AodRecord aod = AodViewOf(stored);
+  AodHoldToTuningRanges(aod);
+  const bool fallBack = CbsLastStartFailed();
+  if (fallBack) RETURN_IF_ERROR(ForgetMemoryChoices(cbs, aod));
   Build().Map(cbs, aod);
 
-  EFI_STATUS status = WriteVariable(Build().CbsVariable, gCbsVariableGuid, VARIABLE_NV_BS_RT, record.Bytes());
+  EFI_STATUS status =
+      fallBack ? EFI_SUCCESS : WriteVariable(Build().CbsVariable, gCbsVariableGuid, VARIABLE_NV_BS_RT, record.Bytes());
   if (!IsError(status)) status = CbsSendToSmm(record.Bytes());
   if (!aod.Present()) return status;
 
   // The overclocking record goes its own way even when the option record could not be stored or sent; the first
   // failure is the answer.
   if (Build().AppliesCoreMode) AodApplyX3dCoreMode(aod);
-  EFI_STATUS aodStatus = AodSaveRecord(aod);
+  EFI_STATUS aodStatus = fallBack ? EFI_SUCCESS : AodSaveRecord(aod);
   if (!IsError(aodStatus)) aodStatus = AodSendToSmm(aod);
   return IsError(status) ? status : aodStatus;
 }

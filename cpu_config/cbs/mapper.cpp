@@ -127,11 +127,34 @@ uint32_t ProfileMillivolts(uint8_t present, const TUNE_OC_RECORD& voltage) {
 
 }  // namespace
 
+bool CbsLastStartFailed() {
+  TUNE_PROTOCOL* tune = FindProtocol<TUNE_PROTOCOL>(gTuneProtocolGuid);
+  TUNE_GUARD_INTERFACE* guard = tune != nullptr ? TuneInterface<TUNE_GUARD_INTERFACE>(*tune) : nullptr;
+  return guard != nullptr && guard->Failed(guard->Context) == EFI_TIMEOUT;
+}
+
+// The memory section of "Setup" and the memory and SoC voltages, as they ship. The processor's voltage stays, since the
+// V-cache mode step reads it as a sign of manual tuning; its value is kept out of the record where it is mapped.
+void Mapper::ForgetMemoryChoices() {
+  static constexpr SETUP_DATA kDefaults = DefaultSetupData();
+  const auto restore = [this](size_t first, size_t end) {
+    CopyMem(reinterpret_cast<uint8_t*>(&Setup) + first, reinterpret_cast<const uint8_t*>(&kDefaults) + first,
+            end - first);
+  };
+  restore(offsetof(SETUP_DATA, MemorySpeedBump), offsetof(SETUP_DATA, MemoryTimings) + sizeof Setup.MemoryTimings);
+  Setup.SocVoltage = kDefaults.SocVoltage;
+  Setup.MemoryIoVoltage = kDefaults.MemoryIoVoltage;
+  Setup.MemoryInterfaceVoltage = kDefaults.MemoryInterfaceVoltage;
+  restore(offsetof(SETUP_DATA, DimmVdd), offsetof(SETUP_DATA, Reserved369));
+}
+
 bool Mapper::Open() {
   Result<size_t> size =
       ReadVariableInto(kSetupVariableName, gSetupVariableGuid, MutableBytesOf(Setup), &SetupAttributes);
   if (!size) return false;
   SetupSize = *size;
+  FallenBack = CbsLastStartFailed();
+  if (FallenBack) ForgetMemoryChoices();
 
   Cbs.Set(CbsField::AcLossControl, 0);
   Cbs.Set(CbsField::ActiveMemoryTiming, kCbsTimingSettingsAuto);
@@ -218,8 +241,8 @@ void Mapper::CopyProfileHalf(size_t half) {
 
 void Mapper::MapSpeedAndProfileTimings() {
   const TUNE_OC_MEMORY_BLOCK& memory = Data->Memory;
-  Speed = Setup.MemorySpeed;
-  if (HasProfile() && Setup.MemorySpeed == 0) {
+  Speed = ChosenSpeed();
+  if (HasProfile() && ChosenSpeed() == 0) {
     Speed = ProfileSpeed();
     const uint32_t option = Data->MemoryCurrent.Option.Value;
     if (option != 0 && Profile == memory.AdjustableProfile) Speed = option;
@@ -241,9 +264,9 @@ void Mapper::MapSpeedAndProfileTimings() {
   } else {
     Cbs.Set(CbsField::MemoryTargetSpeed, Speed);
   }
-  if (Setup.MemoryInterfaceVoltage != 0) {
+  if (ChosenInterfaceVoltage() != 0) {
     Aod.Set(AodField::MemoryInterfaceFlag, AOD_SET);
-    Aod.Set(AodField::MemoryInterfaceVoltage, Setup.MemoryInterfaceVoltage);
+    Aod.Set(AodField::MemoryInterfaceVoltage, ChosenInterfaceVoltage());
   }
 }
 
@@ -292,6 +315,7 @@ void Mapper::Close() {
 }
 
 void Mapper::WriteBackSetup() {
+  if (FallenBack) return;
   if (Setup.SocLoadLine != 0 && Setup.SocLoadLine != SETUP_VOLTAGE_UNSET) return;
   Setup.SocLoadLine = SETUP_LOAD_LINE_EXTREME;
   WriteVariable(kSetupVariableName, gSetupVariableGuid, SetupAttributes, BytesOf(Setup).first(SetupSize));

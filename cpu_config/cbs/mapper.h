@@ -3,6 +3,8 @@
 // rules that tell them apart are in the files of each family.
 #pragma once
 
+#include <optional>
+
 #include "cpu_config/cbs/option_fields.h"
 #include "lib/pool.h"
 #include "record/cbs_records.h"
@@ -47,6 +49,10 @@ class Mapper {
   void WriteBackSetup();
 
   // ---- Derived values ----
+  // The speed and memory-interface voltage that the user chose, as the tuning driver brought them into the ranges of
+  // its options (0, automatic, for one outside).
+  uint32_t ChosenSpeed() const { return Data->MemoryCurrent.Speed.Value; }
+  uint32_t ChosenInterfaceVoltage() const { return Data->CpuCurrent.MemoryInterfaceVoltage.Value; }
   bool HasProfile() const { return Profile != 0; }
   uint32_t ProfileSpeed() const { return Data->Memory.ProfileSpeed[Profile].Value; }
   uint32_t DimmSize() const;  // MB
@@ -97,12 +103,14 @@ class Mapper {
   uint32_t Profile = 0;  // 0: none, also when the chosen one is not usable
   uint32_t Speed = 0;    // MT/s, 0 while not decided
   uint32_t TimingMode = SETUP_TIMING_FROM_PROFILE;
+  bool FallenBack = false;  // the last start failed
 
  private:
   void CopyProfileHalf(size_t half);
   void ApplyManualPass(size_t half);
   void MaintainRcdFields(size_t half);
   bool FetchMemoryData();
+  void ForgetMemoryChoices();
 };
 
 // The steps that more than one mapper takes.
@@ -112,6 +120,22 @@ void MapSocOption(Mapper& mapper);
 void MapPmicFlags(Mapper& mapper);
 
 uint32_t CbsQueryTuningValue(uint32_t key, uint32_t index);  // millivolts, 0 when not answered
+
+struct MillivoltRange {
+  uint32_t Lowest;
+  uint32_t Highest;
+
+  bool Holds(uint32_t millivolts) const { return millivolts >= Lowest && millivolts <= Highest; }
+};
+// The values that a voltage item of the tuning driver offers, by its "Setup" key; none when it does not answer.
+std::optional<MillivoltRange> CbsQueryVoltageRange(uint32_t key);
+// Whether the tuning driver takes this value of an option that stores values rather than indexes.
+bool CbsTuningAccepts(uint32_t key, uint32_t value);
+
+// While the tuning driver's guard reports that the last start failed, the memory configuration that the user chose
+// counts as automatic, as the tuning driver's own settings do, and the stored records and "Setup" stay as they are,
+// so that the choices come back once the guard is cleared.
+bool CbsLastStartFailed();
 
 // The three mappers.
 void BoardSetupToCbsFamily19(CbsRecord& cbs, AodRecord& aod);

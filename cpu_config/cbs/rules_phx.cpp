@@ -104,6 +104,11 @@ void MapFastRefresh(Mapper& m) {
   }
 }
 
+// The rules write the training word whole, but test only its first byte.
+bool TrainingWordIsAuto(const AodRecord& aod) {
+  return aod.Has(AodField::TrainingWord) && (aod.Get(AodField::TrainingWord) & 0xFF) == AOD_AUTO;
+}
+
 // The closing rules. False when the mapper ends with them.
 bool MapClosingRules(Mapper& m) {
   const uint32_t s = m.Speed;
@@ -112,7 +117,7 @@ bool MapClosingRules(Mapper& m) {
   AodRecord& aod = m.Aod;
   if (aod.IsAuto(AodField::ClockMegahertz)) aod.Set(AodField::ClockMegahertz, s == 6400 && d == GB(64) ? 2200 : 2000);
   if (s == 6400) {
-    if (aod.IsAuto(AodField::TrainingWord) && m.Ranks() == 1) {
+    if (TrainingWordIsAuto(aod) && m.Ranks() == 1) {
       aod.Set(AodField::TrainingWord, 0x0101);
       aod.Set(AodField::TrainingByte, 1);
     } else {
@@ -123,7 +128,7 @@ bool MapClosingRules(Mapper& m) {
   bool setupStep = false;
   if (s == 9000 && d == GB(24)) {
     aod.Fill(AodField::FastTraining, 1);
-    if (aod.IsAuto(AodField::TrainingWord)) {
+    if (TrainingWordIsAuto(aod)) {
       aod.Set(AodField::TrainingWord, 1);
       aod.Set(AodField::TrainingByte, 3);
     }

@@ -95,7 +95,7 @@ void MapMemoryIoRules19(Mapper& m, uint32_t v) {
     aod.Set(AodField::SocVoltageFlag, AOD_SET);
     aod.Set(AodField::SocVoltage, 1200);
     set(1150);
-    if (m.Setup.MemoryInterfaceVoltage == 0) {
+    if (m.ChosenInterfaceVoltage() == 0) {
       aod.Set(AodField::MemoryInterfaceFlag, AOD_SET);
       aod.Set(AodField::MemoryInterfaceVoltage, 1100);
     }
@@ -175,18 +175,46 @@ void MapMemoryInterface19(Mapper& m) {
 
 }  // namespace
 
-uint32_t CbsQueryTuningValue(uint32_t key, uint32_t index) {
+namespace {
+
+Result<TUNE_QUERY_REQUEST> AskTuning(uint32_t key, TUNE_QUERY_CODE code, uint32_t index) {
   TUNE_PROTOCOL* tune = FindProtocol<TUNE_PROTOCOL>(gTuneProtocolGuid);
   TUNE_QUERY_INTERFACE* query = tune != nullptr ? TuneInterface<TUNE_QUERY_INTERFACE>(*tune) : nullptr;
-  if (query == nullptr) return 0;
+  if (query == nullptr) return Fail(EFI_NOT_FOUND);
   TUNE_QUERY_REQUEST request{};
   request.Op = TUNE_QUERY_OP_QUERY;
   request.Key = key;
-  request.Code = TUNE_QUERY_INDEX_TO_VALUE;
+  request.Code = code;
   request.Index = request.Value = index;
   request.Scale = 1;
-  if (IsError(query->Item(query->Context, &request)) || (request.Flags & TUNE_FLAG_ANSWERED) == 0) return 0;
-  return request.Value / kQueryUnitsPerMillivolt;
+  RETURN_IF_ERROR(query->Item(query->Context, &request));
+  if ((request.Flags & TUNE_FLAG_ANSWERED) == 0) return Fail(EFI_UNSUPPORTED);
+  return request;
+}
+
+}  // namespace
+
+// The automatic and the board's default setting are no value.
+uint32_t CbsQueryTuningValue(uint32_t key, uint32_t index) {
+  const Result<TUNE_QUERY_REQUEST> answer = AskTuning(key, TUNE_QUERY_INDEX_TO_VALUE, index);
+  if (!answer || answer->Value >= TUNE_VALUE_NORMAL) return 0;
+  return answer->Value / kQueryUnitsPerMillivolt;
+}
+
+// The first index that names no setting holds the lowest value, and the highest index the highest.
+std::optional<MillivoltRange> CbsQueryVoltageRange(uint32_t key) {
+  const Result<TUNE_QUERY_REQUEST> top = AskTuning(key, TUNE_QUERY_MAXIMUM, 0);
+  if (!top) return std::nullopt;
+  MillivoltRange range{0, CbsQueryTuningValue(key, top->Index)};
+  for (uint32_t index = SETUP_VOLTAGE_NORMAL; index <= top->Index && range.Lowest == 0; ++index)
+    range.Lowest = CbsQueryTuningValue(key, index);
+  if (range.Lowest == 0 || range.Highest < range.Lowest) return std::nullopt;
+  return range;
+}
+
+bool CbsTuningAccepts(uint32_t key, uint32_t value) {
+  const Result<TUNE_QUERY_REQUEST> answer = AskTuning(key, TUNE_QUERY_VALIDATE, value);
+  return answer && answer->Index == value;
 }
 
 void MapProfileVoltages(Mapper& m) {
@@ -236,7 +264,7 @@ void MapSetupVoltages(Mapper& m) {
   AodRecord& aod = m.Aod;
   if (!aod.Present()) return;
   const SETUP_DATA& setup = m.Setup;
-  aod.Set(AodField::CpuVoltage, CbsQueryTuningValue(SETUP_KEY(CpuVoltage), setup.CpuVoltage));
+  aod.Set(AodField::CpuVoltage, m.FallenBack ? 0 : CbsQueryTuningValue(SETUP_KEY(CpuVoltage), setup.CpuVoltage));
 
   const MemoryVoltageOptions options = QueryMemoryVoltages(setup);
   const struct {

@@ -113,6 +113,24 @@ void CopyCoreMasks(const AOD_CORE_INFO& info, AodRecord& aod) {
   }
 }
 
+// As the masks would carry the map: some core runs when none is off, or one of the CCDs that get a mask keeps a present
+// core that is not off or that its mask cannot name.
+bool LeavesACoreRunning(const AOD_CORE_INFO& info) {
+  bool anyOff = false;
+  for (size_t ccd = 0; ccd < CcdLimit(info) && ccd < AOD_CORE_MASK_COUNT; ++ccd) {
+    if ((info.CcdMask & kAodCcdMask) >> ccd & 1) {
+      for (size_t core = 0, present = 0; core < CoreLimit(info); ++core) {
+        const AOD_CORE_STATE state = info.Cores[ccd][core];
+        if (state == AOD_CORE_ABSENT) continue;
+        if (state != AOD_CORE_OFF || present >= kCoreMaskBits) return true;
+        anyOff = true;
+        ++present;
+      }
+    }
+  }
+  return !anyOff;
+}
+
 }  // namespace
 
 bool CbsDetectX3dCcd(uint32_t signature) {
@@ -142,11 +160,14 @@ void AodApplyX3dCoreMode(AodRecord& aod) {
   Result<AOD_CORE_INFO> info = ReadCoreInfo();
   if (!info) return;
 
+  // The switch goes into the variable that was read; the map, changed for the new mode, must still run a core.
+  const bool byMode = k != kNotStored;
+  uint8_t written = 0;
   if (aod.Is(AodField::CoreMode, kCoreModeFirstCcd)) {
     if (k == kCoreModeAllCcds) {
-      WriteModeVariable(kX3dModeVariable, modeAttributes, kCoreModeFirstCcd);
+      written = kCoreModeFirstCcd;
     } else if (k == kNotStored && v == (X3D_CHOICE_PENDING | X3D_CHOICE_V_CACHE)) {
-      WriteModeVariable(kX3dModeChoiceVariable, choiceAttributes, X3D_CHOICE_V_CACHE);
+      written = X3D_CHOICE_V_CACHE;
     } else {
       return;
     }
@@ -154,10 +175,10 @@ void AodApplyX3dCoreMode(AodRecord& aod) {
   } else if (aod.Is(AodField::CoreMode, kCoreModeAllCcds)) {
     const uint8_t tested = v & X3D_CHOICE_TEST_MASK;
     if (k == kCoreModeFirstCcd) {
-      WriteModeVariable(kX3dModeVariable, modeAttributes, kCoreModeAllCcds);
+      written = kCoreModeAllCcds;
     } else if (k == kNotStored && tested >= X3D_CHOICE_PENDING &&
                tested <= (X3D_CHOICE_PENDING | SETUP_CORE_MODE_PERFORMANCE)) {
-      WriteModeVariable(kX3dModeChoiceVariable, choiceAttributes, v & ~X3D_CHOICE_PENDING);
+      written = v & ~X3D_CHOICE_PENDING;
     } else {
       return;
     }
@@ -165,6 +186,9 @@ void AodApplyX3dCoreMode(AodRecord& aod) {
   } else {
     return;
   }
+  if (!LeavesACoreRunning(*info)) return;
+  WriteModeVariable(byMode ? kX3dModeVariable : kX3dModeChoiceVariable, byMode ? modeAttributes : choiceAttributes,
+                    written);
   CopyCoreMasks(*info, aod);
 }
 

@@ -83,21 +83,49 @@ inline constexpr FAN_HEADER kFanHeaders[FAN_COUNT] = {
 };
 // clang-format on
 
-// What a channel is set to for a fan with these settings. `steps` is the fan's FanSteps switch.
+// The curve editor's chart runs from 0 to 100 degrees and from no duty to full duty.
+inline constexpr uint8_t FAN_CURVE_TOP_TEMPERATURE = 100;
+inline constexpr uint8_t FAN_FULL_DUTY = 255;
+
+// Whether the curve editor could have made this manual curve: every temperature on its chart, points that never fall
+// in temperature or duty from the start point on, and full duty at the end. A stored curve that it could not have
+// made, from a file or from the operating system, could stop a fan for good, so it is not used.
+constexpr bool IsEditableFanCurve(const FAN_SETTINGS_BLOCK& settings) {
+  if (settings.StartTemperature > FAN_CURVE_TOP_TEMPERATURE ||
+      settings.FullSpeedTemperature > FAN_CURVE_TOP_TEMPERATURE)
+    return false;
+  FAN_POINT_SETTING previous{settings.StartTemperature, 0, 0};
+  const auto follows = [&](const FAN_POINT_SETTING& point) {
+    const bool holds = point.Temperature <= FAN_CURVE_TOP_TEMPERATURE && point.Temperature >= previous.Temperature &&
+                       point.Duty >= previous.Duty && (point.Slope & FAN_SLOPE_SIGN) == 0;
+    previous = point;
+    return holds;
+  };
+  if (!follows({settings.FirstTemperature, settings.FirstDuty, settings.FirstSlope})) return false;
+  for (const FAN_POINT_SETTING& point : settings.Points) {
+    if (!follows(point)) return false;
+  }
+  return previous.Duty == FAN_FULL_DUTY;
+}
+
+// What a channel is set to for a fan with these settings. `steps` is the fan's FanSteps switch. A manual curve that
+// the editor could not have made counts as the default curve.
 constexpr FAN_CHANNEL_VALUE BuildFanChannelValue(const FAN_HEADER& header, const FAN_SETTINGS_BLOCK& settings,
                                                  bool steps, size_t channel) {
   FAN_CHANNEL_VALUE value{};
   value.Option = settings.Option;
   if (settings.Mode == FAN_MODE_OFF) return value;
 
-  value.Source = settings.Source;
+  // A sensor that the page does not offer would leave the fan following nothing.
+  value.Source = settings.Source < FAN_SOURCE_COUNT ? settings.Source : FAN_SOURCE_CPU;
   value.FullSpeedTemperature = header.Curves.FullSpeedTemperature;
   FAN_POINT_SETTING point = (settings.Mode == FAN_MODE_FIXED ? header.Curves.Fixed : header.Curves.Default)[channel];
-  if (settings.Mode == FAN_MODE_MANUAL && channel == FAN_MAIN_CHANNEL) {
+  const bool manual = settings.Mode == FAN_MODE_MANUAL && IsEditableFanCurve(settings);
+  if (manual && channel == FAN_MAIN_CHANNEL) {
     value.StartTemperature = settings.StartTemperature;
     value.FullSpeedTemperature = settings.FullSpeedTemperature;
     point = {settings.FirstTemperature, settings.FirstDuty, settings.FirstSlope};
-  } else if (settings.Mode == FAN_MODE_MANUAL) {
+  } else if (manual) {
     point = settings.Points[channel - 1];
   }
   value.Temperature = point.Temperature;

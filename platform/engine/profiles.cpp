@@ -1,5 +1,8 @@
 #include "platform/engine/profiles.h"
 
+#include <algorithm>
+#include <array>
+
 #include "lib/print.h"
 #include "lib/strings.h"
 #include "lib/variables.h"
@@ -64,12 +67,55 @@ void ExportSettings(void* buffer, size_t* size) {
   if (buffer != nullptr && room >= *size) FillBlob(MutableByteView::At(buffer, *size));
 }
 
+// Whether the user could have chosen the value in the question itself: one of its options, or a number within its
+// range or its automatic value. Questions of other kinds hold no choice that a range could bound.
+bool IsOffered(const Item& item, uint64_t value) {
+  switch (item.Type) {
+    case ENGINE_CONTROL_ONE_OF:
+    case ENGINE_CONTROL_CHECK_BOX:
+      return std::ranges::any_of(item.Options, [value](const Option& option) { return option.Value == value; });
+    case ENGINE_CONTROL_NUMERIC: {
+      const Limits limits = item.Range();
+      return value == item.AutoValue || (value >= limits.Minimum && value <= limits.Maximum);
+    }
+    default: return true;
+  }
+}
+
+// A profile can come from a file that anyone may have edited and sealed again, so each value is held to its question,
+// as a value chosen in the setup is, before anything is taken from it.
+bool HoldsOfferedValues(ByteView blob) {
+  std::array<size_t, kStoreCount> offsets{};
+  std::array<size_t, kStoreCount> sizes{};
+  size_t offset = sizeof(BlobHeader);
+  ForEachSetting([&](const Store& store) {
+    if (store.Index < kStoreCount) {
+      offsets[store.Index] = offset;
+      sizes[store.Index] = store.Size;
+    }
+    offset += store.Size;
+  });
+  bool offered = true;
+  ForEachItem(*gSession.Forms, [&](const Item& item) {
+    const Field field = item.Storage;
+    if (!offered || field.Width == 0 || field.Width > sizeof(uint64_t) || field.Store >= kStoreCount ||
+        size_t{field.Offset} + field.Width > sizes[field.Store] ||
+        !blob.Holds(offsets[field.Store] + field.Offset, field.Width))
+      return;
+    uint64_t value = 0;
+    CopyMem(&value, blob.data() + offsets[field.Store] + field.Offset, field.Width);
+    offered = IsOffered(item, value);
+  });
+  return offered;
+}
+
 uint32_t ImportSettings(const void* data, size_t size) {
   const ByteView blob = ByteView::At(data, size);
   const auto header = blob.Load<BlobHeader>();
   if (!header || header->Magic != BlobHeader::kMagic || header->Crc != Crc32(blob.subspan(kCheckedFrom)))
     return kStringProfileDamaged;
   if (header->Layout != LayoutSignature() || size != BlobSize()) return kStringProfileForeign;
+  if (!HoldsOfferedValues(blob)) return kStringProfileOutOfRange;
 
   size_t offset = sizeof(BlobHeader);
   ForEachSetting([&](const Store& store) {

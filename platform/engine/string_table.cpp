@@ -30,6 +30,7 @@ constexpr Text kOwnStrings[] = {
     {kStringSaveFailed, u"The settings could not be saved."},
     {kStringProfileDamaged, u"The file is damaged, or is not a settings profile."},
     {kStringProfileForeign, u"The profile was made by another board or BIOS version."},
+    {kStringProfileOutOfRange, u"The profile holds a value that its option does not offer."},
     {kStringWrongPassword, u"Invalid Password"},
     {kStringListTitle, u"Select a Value"},
 };

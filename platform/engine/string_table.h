@@ -20,6 +20,7 @@ enum OwnString : uint16_t {
   kStringProfileDamaged = 72,
   kStringProfileForeign = 73,
   kStringWrongPassword = 74,
+  kStringProfileOutOfRange = 75,
   kStringListTitle = 170,
 };
 

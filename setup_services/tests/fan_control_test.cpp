@@ -47,7 +47,7 @@ class FanControl : public ServicesFixture {
 TEST_F(FanControl, AManualCurveReachesTheControllerAndTheBrowser) {
   Settings().Fans[0].Mode = FAN_MODE_MANUAL;
   FAN_CURVE_RECORD curve = Curve();
-  curve.Points[0] = {35, 128, FAN_CURVE_VALUE_SIGN | 9, 0};
+  curve.Points[0] = {35, 128, 9, 0};
   curve.Option = 2;
   ASSERT_EQ(Fans().WriteCurve(kCpuFan, &curve), EFI_SUCCESS);
 
@@ -69,7 +69,7 @@ TEST_F(FanControl, AManualCurveReachesTheControllerAndTheBrowser) {
 
 TEST_F(FanControl, TheModeAndTheStepSwitchOverrideTheCurve) {
   FAN_CURVE_RECORD curve = Curve();
-  curve.Points[0].Duty = 200;
+  curve.Points[0].Duty = 150;
   curve.Option = 3;
 
   Settings().Fans[0].Mode = FAN_MODE_FIXED;
@@ -80,7 +80,7 @@ TEST_F(FanControl, TheModeAndTheStepSwitchOverrideTheCurve) {
   Settings().Fans[0].Mode = FAN_MODE_MANUAL;
   Settings().FanSteps[0] = 1;
   ASSERT_EQ(Fans().WriteCurve(kCpuFan, &curve), EFI_SUCCESS);
-  EXPECT_EQ(Curve().Points[0].Duty, 200);
+  EXPECT_EQ(Curve().Points[0].Duty, 150);
   EXPECT_EQ(Curve().FirstValue | Curve().Points[0].Value | Settings().Fans[0].Points[0].Slope, 0);
 
   Settings().Fans[0].Mode = FAN_MODE_OFF;
@@ -88,6 +88,27 @@ TEST_F(FanControl, TheModeAndTheStepSwitchOverrideTheCurve) {
   FAN_CURVE_RECORD uncontrolled{};
   uncontrolled.Option = 3;
   EXPECT_TRUE(SameBytes(BytesOf(Curve()), BytesOf(uncontrolled)));
+}
+
+// One that falls, or that stops short of full duty, reaches neither the controller nor the browser's copy.
+TEST_F(FanControl, ACurveThatTheEditorCouldNotMakeCountsAsTheDefault) {
+  Settings().Fans[0].Mode = FAN_MODE_MANUAL;
+  const FAN_CURVE_RECORD standard = Curve();
+  for (const auto& change :
+       {+[](FAN_CURVE_RECORD& c) { c.Points[1].Duty = 10; }, +[](FAN_CURVE_RECORD& c) { c.Points[8].Duty = 254; },
+        +[](FAN_CURVE_RECORD& c) { c.Points[3].Temperature = 101; },
+        +[](FAN_CURVE_RECORD& c) { c.Points[0].Value |= FAN_CURVE_VALUE_SIGN; }}) {
+    FAN_CURVE_RECORD curve = standard;
+    change(curve);
+    ASSERT_EQ(Fans().WriteCurve(kCpuFan, &curve), EFI_SUCCESS);
+    EXPECT_TRUE(SameBytes(BytesOf(Curve()), BytesOf(standard)));
+    EXPECT_EQ(Settings().Fans[0].Points[1].Duty, 153);
+  }
+  SENSOR_SETTINGS_DATA profile = Settings();
+  profile.Fans[3].Mode = FAN_MODE_MANUAL;
+  profile.Fans[3].Points[8].Duty = 0;
+  EXPECT_EQ(Apply(profile), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Settings().Fans[3].Mode, FAN_MODE_DEFAULT);
 }
 
 TEST_F(FanControl, AProfileIsReadAndAppliedWhole) {
@@ -111,12 +132,12 @@ TEST_F(FanControl, AProfileIsReadAndAppliedWhole) {
 TEST_F(FanControl, AFailedWriteIsReportedAndTheRestIsStillWritten) {
   Settings().Fans[0].Mode = FAN_MODE_MANUAL;
   FAN_CURVE_RECORD curve = Curve();
-  curve.Points[0].Duty = 100;
-  curve.Points[1].Duty = 101;
+  curve.Points[0].Duty = 140;
+  curve.Points[1].Duty = 150;
   Break(&TUNE_MONITOR_INTERFACE::SetItem, kFanHeaders[0].FirstPointItem);
   EXPECT_EQ(Fans().WriteCurve(kCpuFan, &curve), EFI_UNSUPPORTED);
   EXPECT_EQ(Settings().Fans[0].Points[0].Duty, 132);
-  EXPECT_EQ(Settings().Fans[0].Points[1].Duty, 101);
+  EXPECT_EQ(Settings().Fans[0].Points[1].Duty, 150);
 
   SENSOR_SETTINGS_DATA profile = Settings();
   profile.Fans[7].Mode = FAN_MODE_FIXED;
@@ -132,9 +153,11 @@ TEST_F(FanControl, AnUnreadablePointReadsAsZeroAndEndsAWrite) {
   Break(&TUNE_MONITOR_INTERFACE::GetItem, kFanHeaders[0].FirstPointItem + 1);
   FAN_CURVE_RECORD curve = Curve();
   EXPECT_EQ(curve.Points[1].Duty, 0);
-  curve.Points[0].Duty = curve.Points[2].Duty = 99;
+  curve.FirstDuty = curve.Points[0].Duty = 0;
+  curve.Points[1].Temperature = curve.Points[0].Temperature;
+  curve.Points[2].Duty = 99;
   EXPECT_EQ(Fans().WriteCurve(kCpuFan, &curve), EFI_UNSUPPORTED);
-  EXPECT_EQ(Curve().Points[0].Duty, 99);
+  EXPECT_EQ(Curve().Points[0].Duty, 0);
   EXPECT_EQ(Curve().Points[2].Duty, 163);
   EXPECT_EQ(Busy(), 0);
 }

@@ -181,6 +181,42 @@ TEST_F(Monitor, TheStoredSettingsReachTheChipsAndAreStampedOnce) {
   EXPECT_EQ(+Stored()->Size, 0);
 }
 
+// The operating system may write the fan settings. A manual curve that the editor could not have made, here one that
+// keeps the processor's fans standing up to 255 degrees, counts as the default curve at every later start, while one
+// that it could have made is followed. A sensor that the page does not offer counts as the processor's.
+TEST_F(Monitor, ACurveFromTheOperatingSystemReachesTheFansOnlyWhenTheEditorCouldHaveMadeIt) {
+  SENSOR_SETTINGS_DATA settings = DefaultSensorSettings();
+  for (const size_t fan : {0, 1}) {
+    FAN_SETTINGS_BLOCK& block = settings.Fans[fan];
+    block.Mode = FAN_MODE_MANUAL;
+    block.FirstTemperature = block.FullSpeedTemperature = 255;
+    block.FirstDuty = 0;
+    for (FAN_POINT_SETTING& point : block.Points) point = {255, 0, 0};
+  }
+  settings.Fans[2].Mode = FAN_MODE_MANUAL;
+  settings.Fans[2].Points[0] = {35, 128, 9};
+  settings.Fans[3].Source = 0x0F;  // no sensor that the page offers
+  ASSERT_EQ(machine_.ExitBootServices(), Outcome::Returned);
+  ASSERT_EQ(machine_.SetVirtualAddressMap(), Outcome::Returned);
+  ASSERT_EQ(machine_.Call([&] {
+    return gRT->SetVariable(kSensorSettingsVariableName, &gSensorSettingsVariableGuid, VARIABLE_NV_BS_RT,
+                            sizeof settings, &settings);
+  }),
+            EFI_SUCCESS);
+
+  for (int boot = 0; boot < 2; ++boot) {
+    machine_.PowerCycle();
+    for (const uint8_t temperature : {42, 80, 120}) {
+      chassis_.Temperatures[FAN_SOURCE_CPU] = temperature;
+      for (const size_t fan : {0, 1}) EXPECT_GT(*Get(kFanHeaders[fan].SpeedItem), 0U) << fan << " " << +temperature;
+    }
+    EXPECT_EQ(Get(kFanHeaders[0].MainItem), BuildFanChannelValue(DefaultSensorSettings(), 0, FAN_MAIN_CHANNEL).Pack());
+    EXPECT_EQ(FAN_CHANNEL_VALUE::Unpack(*Get(kFanHeaders[3].MainItem)).Source, FAN_SOURCE_CPU);
+    EXPECT_EQ(Get(kFanHeaders[2].FirstPointItem),
+              (FAN_CHANNEL_VALUE{.Temperature = 35, .Duty = 128, .Slope = 9}.Pack()));
+  }
+}
+
 TEST_F(Monitor, AShortVariableIsNeitherAppliedNorStamped) {
   const std::vector<uint8_t> bytes(618, 50);
   Store(ByteView(bytes));

@@ -120,8 +120,8 @@ TEST(CbsSetup, AStoredRecordOfTheWrongSizeGivesWayToTheDefaults) {
 }
 
 // A record whose own size claims more than the variable holds, or too little for the fields that the driver uses, is
-// not used, and nothing of it reaches SMM.
-TEST(CbsSetup, AnOverclockingRecordOfTheWrongSizeIsLeftAlone) {
+// not used, and nothing of it reaches SMM; without a backup it is deleted.
+TEST(CbsSetup, AnOverclockingRecordOfTheWrongSizeIsNotSent) {
   for (const size_t stated : {sizeof(AOD_OPTION_RECORD) + 100, sizeof(AOD_OPTION_RECORD) - 1, size_t{0}}) {
     Machine machine(Options({.BeforeDrivers = [stated] {
       AOD_OPTION_RECORD record{};
@@ -131,6 +131,7 @@ TEST(CbsSetup, AnOverclockingRecordOfTheWrongSizeIsLeftAlone) {
     EXPECT_EQ(Recording().CbsMessages, 1U);
     EXPECT_EQ(Recording().AodMessages, 0U) << stated;
     EXPECT_TRUE(Variable(u"AodSetupRplLast", gAodVariableGuid).empty());
+    EXPECT_TRUE(Variable(kAodVariableRpl, gAodVariableGuid).empty());
   }
 }
 

@@ -86,18 +86,42 @@ int64_t IndexOfKey(std::span<const T> keys, uint32_t key) {
   return found != keys.end() ? found - keys.begin() : -1;
 }
 
+// What a cell could be given in the page itself: nothing (0, as "Clear" leaves it), a value within its field's range,
+// or for a list field one of the entries.
+bool IsOffered(const SPD_FIELD_RECORD& field, uint64_t value) {
+  if (value == 0) return true;
+  if (field.Kind == SPD_FIELD_LIST && field.List != nullptr) {
+    const std::span<const uint32_t> list(field.List, field.ListCount);
+    return std::ranges::find(list, value) != list.end();
+  }
+  return value >= field.Minimum && value <= field.Maximum;
+}
+
+// A file is taken whole or not at all: a value that the page could not have been given would go to the modules' SPD
+// with the next "Set", so one of them refuses the file before any cell changes.
 EFI_STATUS LoadProfile(GUI_WINDOW* page, const SPD_PAGE_STATE& state) {
   const PoolBytes file = TRY(LoadProfileFile(STR_LOAD_SPD_PROFILE));
   const ByteView records = TRY(SpdProfileFileRecords(file.Bytes()));
   const std::span<const uint32_t> profileKeys(state.ProfileKeys, state.ProfileCount);
   const std::span<const uint32_t> fieldKeys(state.FieldKeys, state.FieldCount);
-  for (size_t j = 0; j < SpdProfileRecordCount(records); ++j) {
-    const SPD_PROFILE_FILE_RECORD record = SpdProfileRecord(records, j);
-    const int64_t profile = IndexOfKey(profileKeys, record.ProfileKey);
-    const int64_t field = IndexOfKey(fieldKeys, record.FieldKey);
-    if (profile < 0 || field < 0) continue;
-    if (GUI_WINDOW* cell = CellOf(page, profile, field)) WndSetValue(cell, record.Value);
-  }
+  const auto visit = [&](auto&& each) {
+    for (size_t j = 0; j < SpdProfileRecordCount(records); ++j) {
+      const SPD_PROFILE_FILE_RECORD record = SpdProfileRecord(records, j);
+      const int64_t profile = IndexOfKey(profileKeys, record.ProfileKey);
+      const int64_t field = IndexOfKey(fieldKeys, record.FieldKey);
+      if (profile < 0 || field < 0) continue;
+      if (GUI_WINDOW* cell = CellOf(page, profile, field)) {
+        if (!each(cell, state.FieldList()[static_cast<size_t>(field)], record.Value)) return false;
+      }
+    }
+    return true;
+  };
+  if (!visit([](GUI_WINDOW*, const SPD_FIELD_RECORD& field, uint64_t value) { return IsOffered(field, value); }))
+    return EFI_INVALID_PARAMETER;
+  visit([](GUI_WINDOW* cell, const SPD_FIELD_RECORD&, uint64_t value) {
+    WndSetValue(cell, value);
+    return true;
+  });
   return EFI_SUCCESS;
 }
 

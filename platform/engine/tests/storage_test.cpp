@@ -126,6 +126,36 @@ TEST_F(EngineStorage, ADamagedOrForeignProfileChangesNothing) {
   EXPECT_EQ(Context().Setup().MemoryProfile, 0);
 }
 
+// A profile is sealed with a checksum that anyone can compute again, so one that passes it still holds only values that
+// the questions offer: a speed or a choice outside them refuses the whole profile.
+TEST_F(EngineStorage, AProfileWithAValueThatNoQuestionOffersChangesNothing) {
+  const auto exported = [] {
+    size_t size = 0;
+    Profiles().ExportSettings(nullptr, &size);
+    std::vector<uint8_t> blob(size);
+    Profiles().ExportSettings(blob.data(), &size);
+    return blob;
+  };
+  const auto refusal = [](const std::vector<uint8_t>& bytes) {
+    const uint32_t message = Profiles().ImportSettings(bytes.data(), bytes.size());
+    return message == 0
+               ? std::u16string()
+               : Take(Services().GetString(Services().Item<void>(ENGINE_ITEM_ENGINE_HII_HANDLE), message, nullptr));
+  };
+  Context().Write(SETUP_FIELD(MemorySpeed), 6000);
+  EXPECT_EQ(refusal(exported()), u"") << "a value that the question offers";
+  for (const auto& [field, value] :
+       {std::pair{SETUP_FIELD(MemorySpeed), uint64_t{65000}}, {SETUP_FIELD(MemorySpeedBump), uint64_t{7}}}) {
+    Context().Write(SETUP_FIELD(MemorySpeed), 6000);
+    Context().Write(SETUP_FIELD(MemorySpeedBump), 0);
+    Context().Write(field, value);
+    const std::vector<uint8_t> blob = exported();
+    Context().Write(field, 0);
+    EXPECT_TRUE(refusal(blob).contains(u"does not offer")) << value;
+    EXPECT_EQ(Context().Read(field), 0U) << value;
+  }
+}
+
 TEST_F(EngineStorage, PasswordsAreStoredSaltedAndHashed) {
   SetPassword(ENGINE_PASSWORD_USER, u"abc");
   SetPassword(ENGINE_PASSWORD_ADMINISTRATOR, u"abc");

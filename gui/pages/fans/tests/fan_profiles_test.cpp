@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "gui/pages/fans/tests/fan_setup.h"
+#include "record/sensor_settings.h"
 
 namespace {
 
@@ -87,6 +88,17 @@ TEST(FanProfiles, AFileThatDoesNotFitIsRefusedAndChangesNothing) {
   tooLong.resize(4992, 0x55);
   std::vector<uint8_t> tooShort = profile;
   tooShort.resize(profile.size() - 1);
+  // The board's own, sealed as it should be, but with curves that leave the processor's fans standing.
+  std::vector<uint8_t> stopsTheFans = profile;
+  SENSOR_SETTINGS_DATA settings{};
+  std::memcpy(&settings, stopsTheFans.data(), sizeof settings);
+  for (const size_t fan : {0, 1}) {
+    settings.Fans[fan].Mode = FAN_MODE_MANUAL;
+    settings.Fans[fan].FirstTemperature = settings.Fans[fan].FullSpeedTemperature = 255;
+    settings.Fans[fan].FirstDuty = 0;
+    for (FAN_POINT_SETTING& point : settings.Fans[fan].Points) point = {255, 0, 0};
+  }
+  std::memcpy(stopsTheFans.data(), &settings, sizeof settings);
 
   const struct {
     std::vector<uint8_t> File;
@@ -98,6 +110,7 @@ TEST(FanProfiles, AFileThatDoesNotFitIsRefusedAndChangesNothing) {
       {ProfileSetup::FileOf(otherBoard), u"Error code: 8000000000009001"},
       {ProfileSetup::FileOf(tooLong), u"Error code: 8000000000009002"},
       {ProfileSetup::FileOf(tooShort), u"Error code: 8000000000009002"},
+      {ProfileSetup::FileOf(stopsTheFans), u"Invalid Parameter"},
   };
   const std::vector<uint8_t> curve = setup.Curve(0);
   for (const auto& [bytes, reason] : kFiles) {

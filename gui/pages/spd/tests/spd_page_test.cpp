@@ -130,6 +130,13 @@ TEST(SpdPage, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
   damaged[20] ^= 1;
   std::vector<uint8_t> foreign = good;
   foreign[0] = 'X';
+  // Edited and sealed again: CAS 2, tRC 5000 and VDD 3000 mV for the second profile, with the first one's fields left
+  // valid so that a partial load would show.
+  std::vector<uint8_t> beyondRanges = good;
+  for (const auto& [field, value] : {std::pair<uint32_t, uint64_t>{1, 2}, {5, 5000}, {6, 3000}})
+    std::memcpy(beyondRanges.data() + 8 + (8 + field) * 16 + 8, &value, sizeof value);
+  const uint32_t crc = Crc32(ByteView(beyondRanges.data() + 8, beyondRanges.size() - 8));
+  std::memcpy(beyondRanges.data() + 4, &crc, sizeof crc);
   const struct {
     std::u16string_view Name;
     std::vector<uint8_t> Bytes;
@@ -138,6 +145,7 @@ TEST(SpdPage, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
       {u"damaged.bin", damaged, u"CRC Error"},
       {u"foreign.bin", foreign, u"Compromised Data"},
       {u"short.bin", {'S', 'P', 'D', '$', 0}, u"Compromised Data"},
+      {u"ranges.bin", beyondRanges, u"Invalid Parameter"},
   };
   for (const auto& [name, bytes, reason] : kCases) {
     SCOPED_TRACE(std::string(name.begin(), name.end()));
@@ -149,6 +157,7 @@ TEST(SpdPage, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
     })) << setup.DescribeScreen();
     setup.Press(Key::Enter);
     EXPECT_EQ(setup.Cell(kProfile2, kFrequency), 5600);
+    EXPECT_EQ(setup.Cell(kProfile2, kCas), 46);
   }
 }
 
