@@ -34,10 +34,11 @@ constexpr Option kWithNormal[] = {{0, u"Normal"}, {kSilent, u"Silent"}, {kManual
 constexpr Option kWithoutNormal[] = {{kSilent, u"Silent"}, {kManual, u"Manual"}, {3, u"Full Speed"}};
 
 // The page knows the questions by their places: two readouts, a gap, the warning, the mode, then its own questions.
+// Without its warning the speed is no use.
 template <const std::span<const Option>& kModes>
 constexpr Item kFanItems[] = {
     Info(u"Temperature", u"40 °C"),
-    Info(u"Fan Speed", u"900 RPM"),
+    Info(u"Fan Speed", u"900 RPM").GrayedIf(kWarningField == 0),
     Gap(),
     OneOf(u"Fan Fail Warning", kWarningField, kDisabledEnabled),
     OneOf(u"Fan Speed Control", kModeField, kModes),
@@ -165,6 +166,23 @@ TEST(FanForms, ANumberOfFourValuesIsOfferedFromItsMinimumAndALongerOneNotAtAll) 
   ASSERT_FALSE(page.Writes().empty());
   EXPECT_EQ(page.Writes().back().Curve.Option, kIntervalMinimum + 3);
   EXPECT_EQ(FormsDesktop::Stored(kSpinUpField), 0U);
+}
+
+TEST(FanForms, TheLargeReadoutsFollowTheirQuestionsAsTheSelectorsDo) {
+  StandInFanPage page(kWithNormal_);
+  const GUI_WINDOW* temperature = page.Find(GUI_WND_FAN_QUESTION + uint32_t{FAN_QUESTION_TEMPERATURE});
+  const GUI_WINDOW* speed = page.Find(GUI_WND_FAN_QUESTION + uint32_t{FAN_QUESTION_SPEED});
+  ASSERT_NE(temperature, nullptr);
+  ASSERT_NE(speed, nullptr);
+  EXPECT_FALSE(temperature->Has(GUI_FLAG_DISABLED));
+  EXPECT_TRUE(speed->Has(GUI_FLAG_DISABLED));
+
+  page.Choose(FAN_QUESTION_WARNING, 1);
+  page.Settle();
+  EXPECT_FALSE(speed->Has(GUI_FLAG_DISABLED));
+  page.Choose(FAN_QUESTION_WARNING, 0);
+  page.Settle();
+  EXPECT_TRUE(speed->Has(GUI_FLAG_DISABLED));
 }
 
 }  // namespace
