@@ -49,8 +49,12 @@ EFI_STATUS FinishKeptVariable(const KeptVariable& variable) {
       if (current && !kept) RETURN_IF_ERROR(DeleteStored(variable.Name, variable.Vendor));
       RETURN_IF_ERROR(WriteVariable(variable.Name, variable.Vendor, VARIABLE_NV_BS, spare->Bytes()));
     }
+    return DeleteVariable(variable.Spare, variable.Vendor);
   }
-  return DeleteVariable(variable.Spare, variable.Vendor);
+  // Somebody else's, and it may be signed so that only its signer can delete it. Either way it is passed over: it must
+  // not keep the variable itself from being stored.
+  DeleteVariable(variable.Spare, variable.Vendor);
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS WriteKeptVariable(const KeptVariable& variable, ByteView data) {

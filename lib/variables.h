@@ -38,6 +38,6 @@ struct KeptVariable {
 
 // Finishes a move that a power cut interrupted first.
 EFI_STATUS WriteKeptVariable(const KeptVariable& variable, ByteView data);
-// Call it before the variable is read. A spare with the runtime attribute, which anybody may have stored, counts for
-// nothing and is deleted.
+// Call it before the variable is read. A spare with other attributes, such as the runtime one, which anybody may have
+// stored, counts for nothing: it is deleted where it can be, and passed over where it cannot, as when it is signed.
 EFI_STATUS FinishKeptVariable(const KeptVariable& variable);

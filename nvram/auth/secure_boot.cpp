@@ -139,6 +139,8 @@ EFI_STATUS SecureBootSmmInit() {
 }
 
 void SecureBootEnterPhase(PreBootPhase phase, EFI_SET_VARIABLE setVariable) {
+  // Once boot options may run, any of them could announce an earlier phase; none comes back.
+  if (gState.Phase == PreBootPhase::Over) return;
   gState.Phase = phase;
   setVariable(kPhaseName, &gSecureBootSetupGuid, VARIABLE_BS_RT, sizeof(phase), &phase);
 }

@@ -68,7 +68,10 @@ EFI_STATUS SecureBootFilterModeWrite(const SetVariableRequest& request) {
   const FoundVariable current = NvramFindVariable(request.Name, *request.Guid);
   if (!current) return EFI_NOT_FOUND;
   if (SameBytes(current.Data(), request.Bytes())) return EFI_SUCCESS;
-  return audit ? SecureBootRequestAuditMode() : SecureBootToggleDeployedMode();
+  if (!audit) return SecureBootToggleDeployedMode();
+  // From user mode, audit mode gives up the platform key. Once boot options may run, any of them could ask for that.
+  if (SecureBootIsPkPresent() && !SecureBootSetupMayRun()) return EFI_WRITE_PROTECTED;
+  return SecureBootRequestAuditMode();
 }
 
 EFI_STATUS SecureBootFilterReadOnly(const SetVariableRequest& request) {

@@ -301,8 +301,11 @@ TEST_P(SecureBoot, TheAdministratorsAllowanceEndsWhenTheBootOptionsMayRun) {
 
   // The event alone, without the lock that the platform brings with it.
   machine_.Call([] { SignalEventGroup(gEfiEventReadyToBootGuid); });
+  // Anybody can install the protocol that tells of the phase before it; it comes too late to count.
+  machine_.Call([] { InstallProtocol(gAuthVarPhaseSignalProtocolGuid, nullptr); });
   EXPECT_EQ(Set(u"db", Descriptor({2026, 3, 1}) + Hashes({2}), kSigned, kDatabases), EFI_SECURITY_VIOLATION);
   EXPECT_EQ(Set(u"PK", Descriptor({2026, 3, 1}), kSigned, kGlobal), EFI_SECURITY_VIOLATION);
+  EXPECT_EQ(SetMode(u"AuditMode", 1), EFI_WRITE_PROTECTED) << "it would give up the platform key";
   EXPECT_EQ(SetMode(u"DeployedMode", 1), EFI_SUCCESS);
   EXPECT_EQ(SetMode(u"DeployedMode", 0), EFI_WRITE_PROTECTED);
   EXPECT_EQ(Set(u"SystemAccess", {SYSTEM_ACCESS_ADMINISTRATOR}, VARIABLE_BS, gSystemAccessGuid), EFI_WRITE_PROTECTED);

@@ -87,7 +87,7 @@ TEST(HostileCallers, ABootApplicationCannotActAsTheAdministratorToChangeTheKeys)
   ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
 
   machine.Board().Get<Cmos>().Bytes[kCmosUnlockIndex] |= 0x80;
-  machine.Call([] {
+  machine.Call([&] {
     const Bytes administrator = {SYSTEM_ACCESS_ADMINISTRATOR};
     EXPECT_EQ(Write(kSystemAccessName, gSystemAccessGuid, VARIABLE_BS, administrator), EFI_WRITE_PROTECTED);
     EXPECT_EQ(Write(kSystemAccessName, gSystemAccessGuid, 0, {}), EFI_WRITE_PROTECTED);
@@ -98,6 +98,9 @@ TEST(HostileCallers, ABootApplicationCannotActAsTheAdministratorToChangeTheKeys)
     const Bytes more = List(gEfiCertSha256Guid, Bytes(32, 2));
     EXPECT_EQ(Write(u"db", kDatabases, kSigned | EFI_VARIABLE_APPEND_WRITE, Unsigned(2, more)), EFI_SECURITY_VIOLATION);
     EXPECT_EQ(Write(u"PK", kGlobal, kSigned, Unsigned(2)), EFI_SECURITY_VIOLATION);
+    // Audit mode would give up the platform key.
+    EXPECT_EQ(Write(u"AuditMode", kGlobal, VARIABLE_BS_RT, {1}), EFI_WRITE_PROTECTED);
+    EXPECT_EQ(Read(u"PK", kGlobal), pk);
   });
   EXPECT_EQ(machine.Board().Get<Cmos>().Bytes[kCmosUnlockIndex] & 0x80, 0x80);
   ASSERT_EQ(machine.ExitBootServices(), Outcome::Returned);

@@ -5,6 +5,7 @@
 #include "fw_update/tests/update_machine.h"
 #include "lib/protocols.h"
 #include "lib/variables.h"
+#include "nvram/tests/signing.h"
 #include "platform/board/nor_flash.h"
 #include "protocol/gui_toolkit.h"
 #include "protocol/setup_services.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 constexpr std::u16string_view kWrongBoard = u"BIOS ID check error";
+// Non-volatile, for the operating system too, and signed with a time stamp.
+constexpr uint32_t kSignedRuntime = 0x27;
 // What a power cut leaves of the operation that it interrupts: nothing, a few bytes, or all of a small record.
 constexpr size_t kBytesDone[] = {0, 5, 1000};
 
@@ -39,6 +40,27 @@ class OutOfReach : public testing::TestWithParam<bool> {
     return machine.Call([&] { return gRT->GetVariable(name, &vendor, nullptr, &size, data); });
   }
 
+  // On the dashboard, and saved: the setup restarts the board.
+  static void SetAdministratorPassword(Machine& machine) {
+    machine.EnterSetup();
+    machine.Wait(150ms);
+    machine.Call([] {
+      const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
+      GUI_WINDOW* dashboard =
+          toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_EASY_SCREEN, 0).As<GUI_WINDOW*>();
+      toolkit.WndPostMessage(dashboard, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_ADMINISTRATOR_PASSWORD, 0);
+    });
+    machine.Wait(50ms);
+    for (int entry = 0; entry < 2; ++entry) {
+      machine.Type(u"abc");
+      machine.Press(Key::Enter);
+    }
+    const int boots = machine.BootCount();
+    machine.Press(Key::F10);
+    machine.Press(Key::Enter);
+    ASSERT_TRUE(machine.WaitUntil([&] { return machine.BootCount() > boots; }));
+  }
+
   // As the variable driver answers it at boot time, with its attributes.
   static std::pair<Bytes, uint32_t> StoredPasswords() {
     uint32_t attributes = 0;
@@ -56,24 +78,7 @@ TEST_P(OutOfReach, TheOperatingSystemCanNeitherPlantNorReadNorClearAPassword) {
   machine.PowerCycle();
   EXPECT_EQ(StoredPasswords().first, Bytes(kPasswordVariableSize, 0));
 
-  // The administrator's password, set on the dashboard and saved.
-  machine.EnterSetup();
-  machine.Wait(150ms);
-  machine.Call([] {
-    const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
-    GUI_WINDOW* dashboard =
-        toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_EASY_SCREEN, 0).As<GUI_WINDOW*>();
-    toolkit.WndPostMessage(dashboard, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_ADMINISTRATOR_PASSWORD, 0);
-  });
-  machine.Wait(50ms);
-  for (int entry = 0; entry < 2; ++entry) {
-    machine.Type(u"abc");
-    machine.Press(Key::Enter);
-  }
-  const int boots = machine.BootCount();
-  machine.Press(Key::F10);
-  machine.Press(Key::Enter);
-  ASSERT_TRUE(machine.WaitUntil([&] { return machine.BootCount() > boots; }));
+  SetAdministratorPassword(machine);
   const auto [stored, attributes] = StoredPasswords();
   ASSERT_FALSE(IsFilledWith(std::span(stored).subspan(kEnginePasswordSize, kEnginePasswordSize), 0));
   EXPECT_EQ(attributes, VARIABLE_NV_BS);
@@ -86,6 +91,27 @@ TEST_P(OutOfReach, TheOperatingSystemCanNeitherPlantNorReadNorClearAPassword) {
   EXPECT_EQ(StoredPasswords(), std::pair(stored, VARIABLE_NV_BS));
   machine.EnterSetup();
   EXPECT_TRUE(Shows(machine, u"Enter Password"));
+}
+
+// A spare that the operating system stored, signed so that nobody else can delete it, is not the owner's. It stands in
+// for the passwords no more than one stored plainly, and the owner can still set one.
+TEST_P(OutOfReach, ASpareThatTheOperatingSystemSignedLeavesThePasswordsToTheOwner) {
+  Machine machine(Options());
+  const Bytes planted(kPasswordVariableSize, 0x5A);
+  BootTheOperatingSystem(machine);
+  // Without the SMM driver nothing non-volatile can be written at runtime; with it this is stored.
+  Set(machine, kPasswordSpareName, gPasswordVariableGuid, kSignedRuntime,
+      signing::Sign({"OxuQevSetupSpare", gPasswordVariableGuid, planted, "intruder", 1}));
+  machine.PowerCycle();
+  EXPECT_EQ(StoredPasswords(), std::pair(Bytes(kPasswordVariableSize, 0), VARIABLE_NV_BS));
+
+  SetAdministratorPassword(machine);
+  const auto [stored, attributes] = StoredPasswords();
+  EXPECT_FALSE(IsFilledWith(std::span(stored).subspan(kEnginePasswordSize, kEnginePasswordSize), 0));
+  EXPECT_NE(stored, planted);
+  EXPECT_EQ(attributes, VARIABLE_NV_BS);
+  machine.PowerCycle();
+  EXPECT_EQ(StoredPasswords(), std::pair(stored, VARIABLE_NV_BS));
 }
 
 // Earlier firmware stored them for the operating system too. They are stored once more without that, and a power cut
