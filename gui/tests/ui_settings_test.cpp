@@ -111,14 +111,14 @@ TEST_F(SettingsTest, ARecordThatTheOperatingSystemCouldReachIsStoredAgainOutOfIt
     gui.Call([&] { return gRT->GetVariable(name, &gUiSettingsVariableGuid, &found, &size, nullptr); });
     return found;
   };
+  constexpr const char16_t* kStored[] = {kUiSettingsVariable, kUiSettingsCrcVariable, kUiDriveOrderVariable};
   Start();
   LiveSettings().Favorites[0] = kFavorite;
   gui.Shutdown();
-  EXPECT_EQ(attributes(kUiSettingsVariable), VARIABLE_NV_BS);
-  EXPECT_EQ(attributes(kUiSettingsCrcVariable), VARIABLE_NV_BS);
+  for (const char16_t* name : kStored) EXPECT_EQ(attributes(name), VARIABLE_NV_BS) << testing::PrintToString(name);
 
   // As an earlier firmware stored it.
-  for (const char16_t* name : {kUiSettingsVariable, kUiSettingsCrcVariable}) {
+  for (const char16_t* name : kStored) {
     const PoolBytes value = *ReadVariableBytes(name, gUiSettingsVariableGuid);
     ASSERT_EQ(gui.Call([&] {
       DeleteVariable(name, gUiSettingsVariableGuid);
@@ -129,8 +129,8 @@ TEST_F(SettingsTest, ARecordThatTheOperatingSystemCouldReachIsStoredAgainOutOfIt
   gui.PowerCycle();
   gui.OpenEngine();
   Start();
-  EXPECT_EQ(attributes(kUiSettingsVariable), VARIABLE_NV_BS);
-  EXPECT_EQ(attributes(kUiSettingsCrcVariable), VARIABLE_NV_BS);
+  // The drive order in memory equals the stored one, so no later save would write it.
+  for (const char16_t* name : kStored) EXPECT_EQ(attributes(name), VARIABLE_NV_BS) << testing::PrintToString(name);
   EXPECT_EQ(StoredSettings().Favorites[0], kFavorite);
   EXPECT_EQ(LiveSettings().Favorites[0], kFavorite);
 }

@@ -136,9 +136,18 @@ void LoadDriveOrder() {
   const Result<UI_DRIVE_ORDER> stored = ReadVariable<UI_DRIVE_ORDER>(kUiDriveOrderVariable, gUiSettingsVariableGuid);
   if (stored && IsDriveOrder(*stored)) {
     gState.DriveOrder = *stored;
-    return;
+  } else {
+    for (uint8_t slot = 0; slot < DRIVE_LETTER_SLOTS; ++slot) gState.DriveOrder.Slots[slot] = slot;
   }
-  for (uint8_t slot = 0; slot < DRIVE_LETTER_SLOTS; ++slot) gState.DriveOrder.Slots[slot] = slot;
+  // Stored again at once when the operating system could reach it, as the record is: an order equal to the one in
+  // memory would otherwise never be written again.
+  uint32_t attributes = 0;
+  size_t size = 0;
+  if (gRT->GetVariable(kUiDriveOrderVariable, &gUiSettingsVariableGuid, &attributes, &size, nullptr) ==
+          EFI_BUFFER_TOO_SMALL &&
+      (attributes & EFI_VARIABLE_RUNTIME_ACCESS) != 0) {
+    Store(kUiDriveOrderVariable, BytesOf(gState.DriveOrder));
+  }
 }
 
 EFI_STATUS SaveDriveOrder() {
