@@ -289,6 +289,24 @@ TEST(DriveLetters, AVolumeLeftWithoutALetterGivesNoPath) {
   EXPECT_EQ(std::u16string(path), u"unchanged");
 }
 
+TEST(DriveLetters, ACopyOfAnotherDiskGivesNoPathThatNamesTheOther) {
+  GuiDesktop gui(WithVolumes({{.Signature = 0x11, .Label = u"FIRST"}, {.Signature = 0x11, .Label = u"COPY"}}));
+  gui.Drive(0).Put(u"f", "first");
+  gui.Drive(1).Put(u"f", "copy");
+  char16_t path[64] = u"unchanged";
+  const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Save", 1, nullptr); });
+  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), 1);
+  gui.Click(u"f");
+  gui.Click(u"Ok");
+  EXPECT_TRUE(Shows(gui, u"Drive not found"));
+  gui.Press(Key::Enter);
+  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), 0);
+  gui.Click(u"f");
+  gui.Click(u"Ok");
+  EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(path), u"A:\\f");
+}
+
 TEST(DriveLetters, WhatTheOperatingSystemWritesCannotTakeThemAway) {
   GuiDesktop gui(WithVolumes({{.Signature = 0x11, .Label = u"STICK"}}));
   gui.Drive().Put(u"a.bin", "x");
