@@ -96,11 +96,21 @@ void DropRepeatedFavorites(UI_SETTINGS_RECORD& record) {
   std::fill(kept, used, 0U);
 }
 
+// Only the first slot of a key gives its letter; a second one would count as present whenever the first does, and so
+// never go to another volume.
+void DropRepeatedDriveKeys(UI_SETTINGS_RECORD& record) {
+  const std::span<uint32_t> slots = record.DriveLetters;
+  for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
+    if (*slot != 0 && std::find(slots.begin(), slot, *slot) != slot) *slot = 0;
+  }
+}
+
 bool Adopt(const Result<UI_SETTINGS_RECORD>& record) {
   if (!record || record->Magic != UI_SETTINGS_MAGIC) return false;
   gState.Record = *record;
   gState.Loaded = true;
   DropRepeatedFavorites(gState.Record);
+  DropRepeatedDriveKeys(gState.Record);
   // A resolution holds for one visit only, so that one the monitor cannot show does not lock the user out.
   gState.Record.ScreenWidth = 0;
   gState.Record.ScreenHeight = 0;
