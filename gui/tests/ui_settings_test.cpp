@@ -135,6 +135,35 @@ TEST_F(SettingsTest, ARecordThatTheOperatingSystemCouldReachIsStoredAgainOutOfIt
   EXPECT_EQ(LiveSettings().Favorites[0], kFavorite);
 }
 
+TEST_F(SettingsTest, AFreshRecordIsStoredOutOfReachEvenWhenThePlantedCrcIsItsOwn) {
+  Start();
+  gui.Shutdown();
+  const uint32_t freshCrc = StoredSettingsCrc();
+  UI_SETTINGS_RECORD nothing{};
+  ASSERT_EQ(gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_SETTINGS, true, sizeof nothing, &nothing), EFI_SUCCESS);
+  // As the operating system could, had the setup never run: a record too short to use, and the CRC of the one that
+  // the setup will build in its place.
+  const uint8_t shortRecord = 0;
+  ASSERT_EQ(gui.Call([&] {
+    DeleteVariable(kUiSettingsVariable, gUiSettingsVariableGuid);
+    DeleteVariable(kUiSettingsCrcVariable, gUiSettingsVariableGuid);
+    WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(shortRecord));
+    return WriteVariable(kUiSettingsCrcVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(freshCrc));
+  }),
+            EFI_SUCCESS);
+
+  gui.PowerCycle();
+  gui.OpenEngine();
+  Start();
+  uint32_t attributes = 0;
+  EXPECT_EQ(
+      ReadVariable<UI_SETTINGS_RECORD>(kUiSettingsVariable, gUiSettingsVariableGuid, &attributes).ValueOr({}).Magic,
+      UI_SETTINGS_MAGIC);
+  EXPECT_EQ(attributes, VARIABLE_NV_BS);
+  EXPECT_EQ(ReadVariable<uint32_t>(kUiSettingsCrcVariable, gUiSettingsVariableGuid, &attributes).ValueOr(0), freshCrc);
+  EXPECT_EQ(attributes, VARIABLE_NV_BS);
+}
+
 TEST_F(SettingsTest, AnEngineThatWantsNoBackupStartsAfresh) {
   Start();
   LiveSettings().Favorites[63] = kFavorite;

@@ -202,6 +202,8 @@ EFI_STATUS UiSettingsLoad() {
       ReadVariable<uint32_t>(kUiSettingsCrcVariable, gUiSettingsVariableGuid, &crcAttributes);
   const bool found = stored && stored->Magic == UI_SETTINGS_MAGIC;
   const bool verified = found && storedCrc && *storedCrc == Crc32(BytesOf(*stored));
+  // Stored again at once, so that the operating system cannot write it from the next boot on.
+  const bool reachable = ((recordAttributes | crcAttributes) & EFI_VARIABLE_RUNTIME_ACCESS) != 0;
 
   if (verified) {
     Adopt(stored);
@@ -211,11 +213,12 @@ EFI_STATUS UiSettingsLoad() {
     Adopt(stored);
     gState.Unverified = true;
   } else if (!gEngine.KeepSettingsBackup || !Adopt(ReadBackup())) {
+    // Even when the stored CRC is that of the fresh record, as whoever stored it may have seen to.
+    gState.Rewrite = reachable;
     return UiSettingsSave(/*backup=*/true);
   }
 
-  // Stored again at once, so that the operating system cannot write it from the next boot on.
-  if (((recordAttributes | crcAttributes) & EFI_VARIABLE_RUNTIME_ACCESS) != 0) {
+  if (reachable) {
     gState.Rewrite = true;
     WriteIfChanged(UiSettingsCrc());
   }
