@@ -111,14 +111,14 @@ TEST_F(SettingsTest, ARecordThatTheOperatingSystemCouldReachIsStoredAgainOutOfIt
     gui.Call([&] { return gRT->GetVariable(name, &gUiSettingsVariableGuid, &found, &size, nullptr); });
     return found;
   };
+  constexpr const char16_t* kStored[] = {kUiSettingsVariable, kUiSettingsCrcVariable, kUiDriveOrderVariable};
   Start();
   LiveSettings().Favorites[0] = kFavorite;
   gui.Shutdown();
-  EXPECT_EQ(attributes(kUiSettingsVariable), VARIABLE_NV_BS);
-  EXPECT_EQ(attributes(kUiSettingsCrcVariable), VARIABLE_NV_BS);
+  for (const char16_t* name : kStored) EXPECT_EQ(attributes(name), VARIABLE_NV_BS) << testing::PrintToString(name);
 
   // As an earlier firmware stored it.
-  for (const char16_t* name : {kUiSettingsVariable, kUiSettingsCrcVariable}) {
+  for (const char16_t* name : kStored) {
     const PoolBytes value = *ReadVariableBytes(name, gUiSettingsVariableGuid);
     ASSERT_EQ(gui.Call([&] {
       DeleteVariable(name, gUiSettingsVariableGuid);
@@ -129,10 +129,39 @@ TEST_F(SettingsTest, ARecordThatTheOperatingSystemCouldReachIsStoredAgainOutOfIt
   gui.PowerCycle();
   gui.OpenEngine();
   Start();
-  EXPECT_EQ(attributes(kUiSettingsVariable), VARIABLE_NV_BS);
-  EXPECT_EQ(attributes(kUiSettingsCrcVariable), VARIABLE_NV_BS);
+  // The drive order in memory equals the stored one, so no later save would write it.
+  for (const char16_t* name : kStored) EXPECT_EQ(attributes(name), VARIABLE_NV_BS) << testing::PrintToString(name);
   EXPECT_EQ(StoredSettings().Favorites[0], kFavorite);
   EXPECT_EQ(LiveSettings().Favorites[0], kFavorite);
+}
+
+TEST_F(SettingsTest, AFreshRecordIsStoredOutOfReachEvenWhenThePlantedCrcIsItsOwn) {
+  Start();
+  gui.Shutdown();
+  const uint32_t freshCrc = StoredSettingsCrc();
+  UI_SETTINGS_RECORD nothing{};
+  ASSERT_EQ(gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_SETTINGS, true, sizeof nothing, &nothing), EFI_SUCCESS);
+  // As the operating system could, had the setup never run: a record too short to use, and the CRC of the one that
+  // the setup will build in its place.
+  const uint8_t shortRecord = 0;
+  ASSERT_EQ(gui.Call([&] {
+    DeleteVariable(kUiSettingsVariable, gUiSettingsVariableGuid);
+    DeleteVariable(kUiSettingsCrcVariable, gUiSettingsVariableGuid);
+    WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(shortRecord));
+    return WriteVariable(kUiSettingsCrcVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(freshCrc));
+  }),
+            EFI_SUCCESS);
+
+  gui.PowerCycle();
+  gui.OpenEngine();
+  Start();
+  uint32_t attributes = 0;
+  EXPECT_EQ(
+      ReadVariable<UI_SETTINGS_RECORD>(kUiSettingsVariable, gUiSettingsVariableGuid, &attributes).ValueOr({}).Magic,
+      UI_SETTINGS_MAGIC);
+  EXPECT_EQ(attributes, VARIABLE_NV_BS);
+  EXPECT_EQ(ReadVariable<uint32_t>(kUiSettingsCrcVariable, gUiSettingsVariableGuid, &attributes).ValueOr(0), freshCrc);
+  EXPECT_EQ(attributes, VARIABLE_NV_BS);
 }
 
 TEST_F(SettingsTest, AnEngineThatWantsNoBackupStartsAfresh) {

@@ -236,7 +236,7 @@ EFI_STATUS BrowserView::FileBrowserComposePath() const {
 
 EFI_STATUS BrowserView::FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const {
   const char16_t letter = data_.CurrentVolume != nullptr ? GetDriveLetter(*data_.CurrentVolume) : 0;
-  if (letter == 0) return EFI_NOT_FOUND;
+  if (letter == 0 || !OwnsItsLetter(*data_.CurrentVolume, data_.Volumes)) return EFI_NOT_FOUND;
   const std::u16string_view directory = data_.Text->Directory.data();
   const std::u16string_view within = directory != kRoot ? directory : u"";
   // A path cut short would name another file.

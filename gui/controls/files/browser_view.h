@@ -49,7 +49,7 @@ class BrowserView : public Window {
   // The messages that both forms of the browser treat alike.
   GUI_RESULT FileBrowserHandleMessage(GUI_MESSAGE& message) const;
 
-  // Drive, directory and name, into the caller's buffer. EFI_NOT_FOUND when the drive has no letter and
+  // Drive, directory and name, into the caller's buffer. EFI_NOT_FOUND when the drive has no letter of its own and
   // EFI_BUFFER_TOO_SMALL when the path does not fit; either leaves the buffer as it was.
   EFI_STATUS FileBrowserComposePath() const;
   EFI_STATUS FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const;

@@ -117,6 +117,15 @@ void AssignDriveLetters(const VolumeList& volumes) {
   }
 }
 
+bool OwnsItsLetter(const VOLUME_LOCATION& volume, const VolumeList& volumes) {
+  const uint32_t key = DriveKey(volume);
+  for (const VOLUME_LOCATION& other : volumes) {
+    if (&other == &volume) return true;
+    if (key != 0 && DriveKey(other) == key) return false;
+  }
+  return true;
+}
+
 void FormatDriveName(const VOLUME_LOCATION& volume, std::span<char16_t> buffer) {
   const char16_t letter = GetDriveLetter(volume);
   StrCopy(buffer, u"");

@@ -13,5 +13,9 @@ char16_t GetDriveLetter(const VOLUME_LOCATION& volume);
 // taken, a volume that has none takes over the letter of an absent one, the one seen longest ago first.
 void AssignDriveLetters(const VolumeList& volumes);
 
+// False when an earlier volume of the list has the same key, as copies of one disk do: a path with the letter names
+// that earlier one.
+bool OwnsItsLetter(const VOLUME_LOCATION& volume, const VolumeList& volumes);
+
 // Such as "B:STICK (Part.1 of 5EED0001)".
 void FormatDriveName(const VOLUME_LOCATION& volume, std::span<char16_t> buffer);

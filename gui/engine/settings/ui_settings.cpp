@@ -96,11 +96,21 @@ void DropRepeatedFavorites(UI_SETTINGS_RECORD& record) {
   std::fill(kept, used, 0U);
 }
 
+// Only the first slot of a key gives its letter; a second one would count as present whenever the first does, and so
+// never go to another volume.
+void DropRepeatedDriveKeys(UI_SETTINGS_RECORD& record) {
+  const std::span<uint32_t> slots = record.DriveLetters;
+  for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
+    if (*slot != 0 && std::find(slots.begin(), slot, *slot) != slot) *slot = 0;
+  }
+}
+
 bool Adopt(const Result<UI_SETTINGS_RECORD>& record) {
   if (!record || record->Magic != UI_SETTINGS_MAGIC) return false;
   gState.Record = *record;
   gState.Loaded = true;
   DropRepeatedFavorites(gState.Record);
+  DropRepeatedDriveKeys(gState.Record);
   // A resolution holds for one visit only, so that one the monitor cannot show does not lock the user out.
   gState.Record.ScreenWidth = 0;
   gState.Record.ScreenHeight = 0;
@@ -136,9 +146,18 @@ void LoadDriveOrder() {
   const Result<UI_DRIVE_ORDER> stored = ReadVariable<UI_DRIVE_ORDER>(kUiDriveOrderVariable, gUiSettingsVariableGuid);
   if (stored && IsDriveOrder(*stored)) {
     gState.DriveOrder = *stored;
-    return;
+  } else {
+    for (uint8_t slot = 0; slot < DRIVE_LETTER_SLOTS; ++slot) gState.DriveOrder.Slots[slot] = slot;
   }
-  for (uint8_t slot = 0; slot < DRIVE_LETTER_SLOTS; ++slot) gState.DriveOrder.Slots[slot] = slot;
+  // Stored again at once when the operating system could reach it, as the record is: an order equal to the one in
+  // memory would otherwise never be written again.
+  uint32_t attributes = 0;
+  size_t size = 0;
+  if (gRT->GetVariable(kUiDriveOrderVariable, &gUiSettingsVariableGuid, &attributes, &size, nullptr) ==
+          EFI_BUFFER_TOO_SMALL &&
+      (attributes & EFI_VARIABLE_RUNTIME_ACCESS) != 0) {
+    Store(kUiDriveOrderVariable, BytesOf(gState.DriveOrder));
+  }
 }
 
 EFI_STATUS SaveDriveOrder() {
@@ -183,6 +202,8 @@ EFI_STATUS UiSettingsLoad() {
       ReadVariable<uint32_t>(kUiSettingsCrcVariable, gUiSettingsVariableGuid, &crcAttributes);
   const bool found = stored && stored->Magic == UI_SETTINGS_MAGIC;
   const bool verified = found && storedCrc && *storedCrc == Crc32(BytesOf(*stored));
+  // Stored again at once, so that the operating system cannot write it from the next boot on.
+  const bool reachable = ((recordAttributes | crcAttributes) & EFI_VARIABLE_RUNTIME_ACCESS) != 0;
 
   if (verified) {
     Adopt(stored);
@@ -192,11 +213,12 @@ EFI_STATUS UiSettingsLoad() {
     Adopt(stored);
     gState.Unverified = true;
   } else if (!gEngine.KeepSettingsBackup || !Adopt(ReadBackup())) {
+    // Even when the stored CRC is that of the fresh record, as whoever stored it may have seen to.
+    gState.Rewrite = reachable;
     return UiSettingsSave(/*backup=*/true);
   }
 
-  // Stored again at once, so that the operating system cannot write it from the next boot on.
-  if (((recordAttributes | crcAttributes) & EFI_VARIABLE_RUNTIME_ACCESS) != 0) {
+  if (reachable) {
     gState.Rewrite = true;
     WriteIfChanged(UiSettingsCrc());
   }

@@ -270,6 +270,22 @@ TEST(DriveLetters, WhenAllAreTakenAVolumeTakesTheLetterOfTheOneSeenLongestAgo) {
   EXPECT_EQ(gui->ReadWholeFile(u"B:\\two", nullptr, nullptr), EFI_SUCCESS);
 }
 
+TEST(DriveLetters, AKeyStoredInEverySlotHoldsOneLetter) {
+  GuiDesktop gui(WithVolumes({{.Signature = 0x11, .Label = u"FIRST"}, {.Signature = 0x22, .Label = u"SECOND"}}));
+  gui.Drive(1).Put(u"two", "x");
+  std::ranges::fill(LiveSettings().DriveLetters, 0x11U);
+  gui.Stop();
+
+  Reboot(gui);
+  char16_t path[64] = {};
+  const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Open", 0, nullptr); });
+  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), 1);
+  gui.Click(u"two");
+  gui.Click(u"Ok");
+  EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(path), u"B:\\two");
+}
+
 TEST(DriveLetters, AVolumeLeftWithoutALetterGivesNoPath) {
   std::vector<VolumeOptions> volumes;
   for (uint32_t signature = 1; signature <= DRIVE_LETTER_SLOTS + 1; ++signature) {
@@ -287,6 +303,24 @@ TEST(DriveLetters, AVolumeLeftWithoutALetterGivesNoPath) {
   gui.Press(Key::Escape);
   EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
   EXPECT_EQ(std::u16string(path), u"unchanged");
+}
+
+TEST(DriveLetters, ACopyOfAnotherDiskGivesNoPathThatNamesTheOther) {
+  GuiDesktop gui(WithVolumes({{.Signature = 0x11, .Label = u"FIRST"}, {.Signature = 0x11, .Label = u"COPY"}}));
+  gui.Drive(0).Put(u"f", "first");
+  gui.Drive(1).Put(u"f", "copy");
+  char16_t path[64] = u"unchanged";
+  const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Save", 1, nullptr); });
+  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), 1);
+  gui.Click(u"f");
+  gui.Click(u"Ok");
+  EXPECT_TRUE(Shows(gui, u"Drive not found"));
+  gui.Press(Key::Enter);
+  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), 0);
+  gui.Click(u"f");
+  gui.Click(u"Ok");
+  EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(path), u"A:\\f");
 }
 
 TEST(DriveLetters, WhatTheOperatingSystemWritesCannotTakeThemAway) {
