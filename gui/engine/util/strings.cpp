@@ -63,11 +63,12 @@ char16_t UtilStrNCat(char16_t* destination, const char16_t* source, size_t limit
   return *source;
 }
 
+// The source is read no further than `size` characters either, since a stored list may have lost its ends.
 void UtilCopyStringList(char16_t* destination, const char16_t* source, size_t size) {
   if (destination == nullptr || source == nullptr || size == 0) return;
   size_t used = 0;
-  while (source[used] != 0) {
-    const size_t next = used + UtilStrLen(source + used) + 1;
+  while (used < size && source[used] != 0) {
+    const size_t next = used + BoundedView(source + used, size - used).size() + 1;
     if (next >= size) break;
     used = next;
   }

@@ -38,6 +38,9 @@ TEST_F(Helper, BoundedCopiesStayWithinTheirLimit) {
   EXPECT_EQ(after([&](char16_t* to) { util_.UtilAsciiToStr(to, "uvwxyz", 5); }), u"uvwx\0***"sv);
   EXPECT_EQ(after([&](char16_t* to) { util_.UtilCopyStringList(to, u"uv\0wx\0", 7); }), u"uv\0wx\0\0*"sv);
   EXPECT_EQ(after([&](char16_t* to) { util_.UtilCopyStringList(to, u"uv\0wx\0", 6); }), u"uv\0\0****"sv);
+  const char16_t unended[] = {u'u', u'v', u'w', u'x'};
+  EXPECT_EQ(after([&](char16_t* to) { util_.UtilCopyStringList(to, unended, std::size(unended)); }), u"\0bc\0****"sv)
+      << "a list without its ends is read no further than its size";
 
   char ascii[4];
   EXPECT_EQ(util_.UtilStrToAsciiNoBlanks(ascii, u"a b cd", 3), u'd');
