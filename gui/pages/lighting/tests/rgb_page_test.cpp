@@ -98,7 +98,8 @@ TEST(LightingPage, TheFocusedEffectIsOutlined) {
   setup.Open();
   setup.Move({1900, 1060});
   const auto edge = [&](int position) {
-    const GUI_WINDOW* item = setup->WndFindDescendant(setup.Find(GUI_WND_RGB_EFFECTS), GUI_WND_RADIO_ITEM_BASE + position);
+    const GUI_WINDOW* item =
+        setup->WndFindDescendant(setup.Find(GUI_WND_RGB_EFFECTS), GUI_WND_RADIO_ITEM_BASE + position);
     const Point centre = LightingSetup::CentreOf(item);
     return setup.Frame().At(centre.X, centre.Y - item->Height() / 2);
   };
