@@ -30,7 +30,7 @@ BLANK = b"\xff"
 STORE_VOLUME_HEADER_SIZE = 72
 STORE_COMPLETE = 0x07  # header under construction, header valid, data valid; the states are stored inverted
 
-MODEL = b"BRONTELLA PRIME"
+MODEL = b"Brontella"  # as the update driver names the running firmware
 BOARD_ID = b"8BRNPR01"
 OEM_IDENTITY = b"PELMOR" + b"O X U   "  # the default one, which gives way to the board's own
 TOOL_VERSIONS = bytes([1, 5, 1, 0])

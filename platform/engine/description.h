@@ -347,6 +347,8 @@ struct FormContext {
   uint64_t (*Read)(Field field);
   EFI_STATUS (*Write)(Field field, uint64_t value);
   uint16_t (*StringId)(const char16_t* english);  // 0 when no form uses the text
+  // A fixed English text in the current language, where the translations have it; for the changing part of a text.
+  const char16_t* (*Translated)(const char16_t* english);
   void (*Run)(Command command);
   // Leaves setup to start the boot option.
   void (*BootNow)(uint8_t option);

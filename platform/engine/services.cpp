@@ -61,6 +61,7 @@ constinit FormContext gContext = {
     .Read = ReadField,
     .Write = WriteField,
     .StringId = FindString,
+    .Translated = Translated,
     .Run = RunCommand,
     .BootNow = RequestBoot,
     .Services = &gServices,

@@ -59,7 +59,7 @@ constexpr Look kEngineList[] = {{.State = GUI_STATE_DISABLED, .Text = kDisabled}
 constexpr Look kQuestionRow[] = {
     {.State = GUI_STATE_DISABLED, .Text = kDisabled, .Border = kWarning},
     {.State = GUI_STATE_HOVER, .Text = kAccentBright, .Border = kDanger},
-    {.State = GUI_STATE_SELECTED, .Fill = kHover, .Border = kAccent},
+    {.State = GUI_STATE_SELECTED, .Fill = kSunken, .Border = kAccentBright},  // a dark box on the focus band
 };
 
 constexpr Look kAccentedText[] = {

@@ -1,5 +1,7 @@
 #include "gui/controls/buttons/check_box.h"
 
+#include <algorithm>
+
 #include "gui/controls/looks.h"
 #include "gui/engine/raster/draw.h"
 #include "gui/engine/text/text.h"
@@ -34,9 +36,16 @@ void CheckBoxPaint(const GUI_MESSAGE& message) {
   const int32_t side = GfxScaleY(kBoxSide);
   const GUI_RECT box = GUI_RECT::At(GfxScaleX(kBoxLeft), (window.Height() - side) / 2, side, side);
   WndDrawFrame(&context, box, colour);
+  // A tick, two pixels thick: a cross reads as "off".
   if (window.Value.Bool()) {
-    WndDrawLine(&context, box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1, colour);
-    WndDrawLine(&context, box.Right - 1, box.Top + 1, box.Left + 1, box.Bottom - 1, colour);
+    const int32_t inset = std::max(side / 5, 2);
+    const GUI_POINT start = {box.Left + inset, box.Top + side / 2};
+    const GUI_POINT corner = {box.Left + side * 2 / 5, box.Bottom - inset};
+    const GUI_POINT end = {box.Right - inset, box.Top + inset};
+    for (int32_t thick = 0; thick < 2; ++thick) {
+      WndDrawLine(&context, start.X, start.Y - thick, corner.X, corner.Y - thick, colour);
+      WndDrawLine(&context, corner.X, corner.Y - thick, end.X, end.Y - thick, colour);
+    }
   }
   if (const char16_t* caption = ButtonCaption(window)) {
     const int32_t y = (window.Height() - CaptionSize(caption, context.TextStyle).Height) / 2;

@@ -3,6 +3,7 @@
 #include "gui/controls/buttons/check_box.h"
 #include "gui/controls/looks.h"
 #include "gui/engine/image/skins.h"
+#include "gui/engine/plugins/plugins.h"
 #include "gui/engine/raster/draw.h"
 #include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
@@ -15,6 +16,11 @@ constexpr StateLook kLooks[] = {
     {.State = GUI_STATE_ALL, .Icon = THEME_IMAGE_MARK_OFF},
     {.State = GUI_STATE_SELECTED, .Icon = THEME_IMAGE_MARK_ON, .Border = THEME_COLOR_CHECK_TEXT_ACTIVE, .Thickness = 3},
 };
+
+// The selected state outranks the focused one in the looks, and a caption's colour alone is easy to miss, so the
+// button with the focus is also outlined.
+constexpr int32_t kFocusThickness = 2;
+constexpr int32_t kFocusRadius = 6;
 
 void RadioButtonPaint(const GUI_MESSAGE& message) {
   GUI_PAINT_CONTEXT context;
@@ -32,6 +38,10 @@ void RadioButtonPaint(const GUI_MESSAGE& message) {
     WndDrawText(&context, icon.Width + GfxScaleX(kRadioCaptionGap), y, caption);
   }
   if (look.HasBorder) GfxDrawSkinEdge(&context, &look.Border, nullptr, GUI_EDGE_BOTTOM);
+  if (button.Has(GUI_FLAG_FOCUS)) {
+    const GUI_RECT whole = {0, 0, button.Width(), button.Height()};
+    WndDrawRoundRect(&context, &whole, kFocusThickness, kFocusRadius, GuiGetThemeColor(THEME_COLOR_ACCENT));
+  }
 }
 
 GUI_RESULT RadioButtonProc(GUI_MESSAGE& message) {

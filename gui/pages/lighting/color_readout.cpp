@@ -17,8 +17,8 @@ constexpr GUI_RECT kSwatchInset = {28, 52, 28, 52};  // from the left, top, righ
 constexpr int32_t kNumbersLeft = 30;
 constexpr int32_t kNumbersWidth = 118;
 constexpr int32_t kNumbersTop = 120;
-constexpr int32_t kCaptionSize = 20;
-constexpr int32_t kNumbersSize = 18;
+constexpr int32_t kCaptionSize = 24;
+constexpr int32_t kNumbersSize = 22;
 constexpr int32_t kSmallestNumbersSize = 10;
 
 class ColorReadout : public Window {

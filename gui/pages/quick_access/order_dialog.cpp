@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gui/controls/dialogs/button_row.h"
 #include "gui/controls/dialogs/dialog.h"
 #include "gui/controls/drag.h"
 #include "gui/engine/forms/form_model.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr uint32_t GUI_WND_QUICK_ACCESS_ORDER = 0xDC011000;
 constexpr int32_t kColumns = 3;
-constexpr int32_t kRows = 5;
+constexpr int32_t kGap = 16;  // design pixels, between the grid, the hint and the buttons
 constexpr int32_t kNoCell = -1;
 constexpr GUI_COLOUR kCellWash = 0x40C0C0C0;
 constexpr GUI_COLOUR kDraggedName = 0xFFFFD800;
@@ -40,6 +41,7 @@ struct OrderState {
   int32_t Dragged = kNoCell;
   PointerGrab Grab{};
   GUI_WINDOW* Panel = nullptr;
+  bool Cancelled = false;
 
   std::span<const uint32_t> Order() const { return {Keys, static_cast<size_t>(Count)}; }
 
@@ -84,15 +86,31 @@ class OrderDialog : public WindowWith<OrderState> {
  public:
   using WindowWith::WindowWith;
 
+  // The grid has the rows that the entries need, so no empty band is left under them; below it a line says how the
+  // order changes, and Ok and Cancel close the dialog as Esc does, keeping the new order or the old.
   void Create() const {
-    CtlFitAndCenterDialog(&window_, {kColumns * CellSize().Width, kRows * CellSize().Height});
+    const ButtonRow buttons = ButtonRow::OkCancel();
+    const int32_t width = kColumns * CellSize().Width;
+    const int32_t below = 2 * GfxScaleY(kGap) + HintHeight() + buttons.Height();
+    CtlFitAndCenterDialog(&window_, {width, GridHeight() + below});
+    const GUI_RECT content = DialogContentRect(window_);
+    buttons.Create(window_, content.Left, content.Top + GridHeight() + below - buttons.Height(), width);
     ApplyLooks(&window_, kCellLooks);
     window_.SetFlags(GUI_FLAG_FOCUSABLE, true);
     DialogSetDefaultFocus(window_, &window_);
   }
 
+  // False for a click that is the base class's.
+  bool Click(uint32_t button) const {
+    if (button != GUI_WND_DIALOG_OK && button != GUI_WND_DIALOG_CANCEL) return false;
+    state_.Cancelled = button == GUI_WND_DIALOG_CANCEL;
+    WndDestroy(&window_);
+    return true;
+  }
+
   void Destroy() {
     if (IsDragging()) EndDrag();
+    if (state_.Cancelled) return;
     const std::span<const uint32_t> stored = QuickAccessOrder();
     const size_t common = std::min(stored.size(), state_.Order().size());
     if (std::ranges::equal(stored.first(common), state_.Order().first(common))) return;
@@ -114,6 +132,11 @@ class OrderDialog : public WindowWith<OrderState> {
       char16_t name[80];
       CopyName(state_.Keys[cell], name);
       painter.CentredText(rect, name, look.Text);
+    }
+    if (painter) {
+      const GUI_RECT grid = Grid();
+      const GUI_RECT hint = GUI_RECT::At(grid.Left, grid.Bottom + GfxScaleY(kGap), grid.Width(), HintHeight());
+      painter.CentredText(hint, STR_QUICK_ACCESS_ORDER_HINT, THEME_COLOR_TEXT_DISABLED);
     }
     return message.Answer();
   }
@@ -153,6 +176,12 @@ class OrderDialog : public WindowWith<OrderState> {
  private:
   static GUI_SIZE CellSize() { return {GfxScaleX(300), GfxScaleY(80)}; }
   bool IsDragging() const { return state_.Dragged != kNoCell; }
+  int32_t GridHeight() const { return std::max((state_.Count + kColumns - 1) / kColumns, 1) * CellSize().Height; }
+  static int32_t HintHeight() { return TextSize(STR_QUICK_ACCESS_ORDER_HINT, nullptr).Height; }
+  GUI_RECT Grid() const {
+    const GUI_RECT content = DialogContentRect(window_);
+    return GUI_RECT::At(content.Left, content.Top, kColumns * CellSize().Width, GridHeight());
+  }
 
   GUI_RECT CellRect(int32_t cell) const {
     const GUI_RECT grid = DialogContentRect(window_);
@@ -196,6 +225,9 @@ GUI_RESULT QuickAccessOrderDialogProc(GUI_MESSAGE& message) {
     case GUI_MSG_POINTER_MOVE: dialog.Hover(MessagePoint(message)); break;
     case GUI_MSG_BUTTON1_DOWN: return dialog.Press(message);
     case GUI_MSG_BUTTON1_UP: return dialog.Release(message);
+    case GUI_MSG_NOTIFY_CLICKED:
+      if (dialog.Click(message.P1.U32())) return message.Answer();
+      break;
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

@@ -106,19 +106,21 @@ class SpdInfo : public WindowWith<SPD_INFO_STATE> {
     StrCopy(std::span(state_.Texts->Caption), TextView(names[0]));
     state_.ModuleCount = static_cast<uint32_t>(std::min(names.Count > 0 ? names.Count - 1 : 0, kMostModules));
 
+    const int32_t captionWidth = Measure(state_.Texts->Caption).Width + GfxScaleX(kLabelGap);
+    MeasureTable();
+    const int32_t tableWidth = state_.TableOrigin + static_cast<int32_t>(state_.ColumnCount) * state_.ColumnWidth;
+    names = Prompt(0);  // the table's prompts were split in the same work area
     TextRef modules[kMostModules] = {};
     for (uint32_t m = 0; m < state_.ModuleCount; ++m) modules[m] = names[m + 1];
-    const int32_t captionWidth = Measure(state_.Texts->Caption).Width + GfxScaleX(kLabelGap);
-    GUI_WINDOW* group =
-        CtlCreateRadioGroup(GUI_WND_SPD_INFO_MODULES, &window_, nullptr, content.Left + captionWidth,
-                            content.Top + GfxScaleY(kGroupTop), content.Width() - captionWidth, LineHeight(), modules,
-                            static_cast<int32_t>(state_.ModuleCount), static_cast<int32_t>(gSelectedModule));
+    // The dialog grows to the table's width, so the modules may use all of it before they wrap.
+    GUI_WINDOW* group = CtlCreateRadioGroup(
+        GUI_WND_SPD_INFO_MODULES, &window_, nullptr, content.Left + captionWidth, content.Top + GfxScaleY(kGroupTop),
+        std::max(content.Width(), tableWidth) - captionWidth, LineHeight(), modules,
+        static_cast<int32_t>(state_.ModuleCount), static_cast<int32_t>(gSelectedModule));
     StyleModules(group);
 
-    MeasureTable();
     const int32_t groupHeight = group != nullptr ? group->Height() : LineHeight();
     state_.FirstContentRow = GfxScaleY(kGroupTop) + groupHeight + 2 * GfxScaleY(kRowPadding);
-    const int32_t tableWidth = state_.TableOrigin + static_cast<int32_t>(state_.ColumnCount) * state_.ColumnWidth;
     const int32_t groupWidth = captionWidth + (group != nullptr ? group->Width() : 0);
     const GUI_SIZE okSize = {GfxScaleX(kOkSize.Width), GfxScaleY(kOkSize.Height)};
     const int32_t rows = static_cast<int32_t>(state_.QuestionCount) - 1;

@@ -1,4 +1,6 @@
 // The Boot tab: the boot order, and who may enter setup.
+#include <algorithm>
+
 #include "lib/strings.h"
 #include "lib/variables.h"
 #include "platform/engine/defaults.h"
@@ -55,6 +57,15 @@ void ChangePassword(const FormContext& context, const Item& item) {
   if (screen != 0) toolkit->WndSendMessage(screen.As<GUI_WINDOW*>(), GUI_MSG_NOTIFY_CLICKED, command, 0);
 }
 
+// A stored form of all zeros is no password. The row beside the one that changes it says which it is.
+void PasswordState(const FormContext& context, uint32_t kind, std::span<char16_t> out) {
+  const Field field = PasswordField(kind);
+  const std::span<const uint8_t> stored = context.StoreData(field.Store).subspan(field.Offset, field.Width);
+  const bool installed = std::ranges::any_of(stored, [](uint8_t byte) { return byte != 0; });
+  const char16_t* state = installed ? u"Installed" : u"Not Installed";
+  StrCopy(out, context.Translated != nullptr ? context.Translated(state) : state);
+}
+
 constexpr Option kNumLockStates[] = {{1, u"On"}, {0, u"Off"}};
 
 constexpr Item kBoot[] = {
@@ -68,6 +79,8 @@ constexpr Item kBoot[] = {
         .Default(1)
         .Help(u"Whether the numeric keypad types digits after the start."),
     Gap(),
+    Reading(u"Administrator Password Status", PasswordState, ENGINE_PASSWORD_ADMINISTRATOR),
+    Reading(u"User Password Status", PasswordState, ENGINE_PASSWORD_USER),
     Password(u"Administrator Password", ENGINE_PASSWORD_ADMINISTRATOR, ChangePassword)
         .Help(u"Once set, it is asked for on entering setup."),
     Password(u"User Password", ENGINE_PASSWORD_USER, ChangePassword).Help(u"A second password that opens setup."),

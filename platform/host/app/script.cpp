@@ -28,9 +28,11 @@ Point PointIn(const std::string& text) {
   return {x, y};
 }
 
+// As in the window: once the firmware has halted, any key switches the board off and on.
 void PressKey(Computer& computer, const std::string& name) {
   const std::optional<Keystroke> keystroke = ParseKeystroke(name);
   if (!keystroke) throw std::runtime_error("there is no key \"" + name + "\"");
+  if (!computer.IsRunning()) return computer.PowerCycle();
   computer.Press(keystroke->Pressed, keystroke->Held);
 }
 

@@ -39,6 +39,11 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(filecmp.cmp(self.folder / "a.png", self.folder / "b.png", shallow=False))
 
+    def test_a_key_on_the_end_screen_starts_the_board_again(self):
+        result = self.run_script("wait 3000\nkey Escape\nwait 300\nkey Tab\nkey Enter\nwait 3000\n"
+                                 "expect Press any key to restart.\nkey a\nwait 3000\nexpect Quick Access\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
     def test_a_bad_line_is_named(self):
         for line, complaint in [("jump", 'no command "jump"'), ("key Hyper+F1", "no key"), ("click 5 five", "2 number"),
                                 ("wait", "needs an argument"), ("screenshot no/such/folder.png", "cannot write")]:

@@ -49,6 +49,22 @@ TEST(Setup, TheWeekdayFollowsADayWhileItIsTyped) {
   EXPECT_TRUE(Shows(setup, u"Wednesday"));
 }
 
+// The field that the keys change is a box that stands out from the focused row, not a shade of it.
+TEST(Setup, TheDateFieldBeingChangedStandsOutOfItsRow) {
+  AdvancedSetup setup;
+  setup.Press(u'f', Modifier::Alt);
+  setup.Type(u"system date");
+  setup.Press(Key::Enter);
+  const ScreenArea month = setup.FindText(u"03").value().Area;
+  const ScreenArea opening = setup.FindText(u"[").value().Area;
+  const int y = (month.Top + month.Bottom) / 2;
+  const uint32_t box = setup.Frame().At(month.Right + 1, y);
+  const uint32_t band = setup.Frame().At(opening.Left - 4, y);
+  int difference = 0;
+  for (const int shift : {0, 8, 16}) difference += std::abs(int(box >> shift & 0xFF) - int(band >> shift & 0xFF));
+  EXPECT_GT(difference, 60) << std::hex << box << " on " << band;
+}
+
 TEST(Setup, TheAdvancedScreensLookAsTheyShould) {
   const struct {
     const char* Name;

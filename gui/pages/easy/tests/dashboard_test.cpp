@@ -116,12 +116,20 @@ TEST(Dashboard, TheMemoryTileOffersItsProfilesAndSpeeds) {
   }
 }
 
+constexpr const char16_t* kOrderHint = u"Drag a setting to its new place.";
+
+// The centre of a cell of the order dialog's grid: three columns of 300 x 80, which ends 16 above the hint.
+Point OrderCell(const EasySetup& setup, int cell) {
+  const ScreenArea hint = setup.FindText(kOrderHint).value().Area;
+  const int rows = 3;
+  return {(hint.Left + hint.Right) / 2 + (cell % 3 - 1) * 300, hint.Top - 16 - rows * 80 + 40 + cell / 3 * 80};
+}
+
 TEST(QuickAccess, ADraggedOrderSurvivesARestart) {
   EasySetup setup;
   setup.Click(setup.CentreOf(kOrderButton));
-  const Point dialog = setup.CentreOf(0xDC011000);
-  setup.Drag({dialog.X - 300, dialog.Y - 135}, {dialog.X + 300, dialog.Y - 135});
-  setup.Press(Key::Escape);
+  setup.Drag(OrderCell(setup, 0), OrderCell(setup, 2));
+  setup.Click(u"Ok");
   setup.SaveAndReturn();
   EXPECT_LT(setup.CentreOf(u"Enforce Secure Boot").X, setup.CentreOf(u"Network Stack").X);
   EXPECT_LT(setup.CentreOf(u"Network Stack").X, setup.CentreOf(u"Fast Boot").X);
@@ -133,11 +141,25 @@ TEST(QuickAccess, AnEntryDroppedBesideTheEntriesGoesLast) {
   std::vector<uint32_t> expected(order.begin() + 1, order.begin() + 9);
   expected.push_back(order[0]);
   setup.Click(setup.CentreOf(kOrderButton));
-  const Point dialog = setup.CentreOf(0xDC011000);
-  // From the first cell to the empty fourth row.
-  setup.Drag({dialog.X - 300, dialog.Y - 135}, {dialog.X, dialog.Y + 105});
+  // From the first cell to the line under the grid.
+  setup.Drag(OrderCell(setup, 0), setup.CentreOf(kOrderHint));
   setup.Press(Key::Escape);
   EXPECT_EQ(std::vector(order.begin(), order.begin() + 9), expected);
+}
+
+// The grid ends with its last entries, the line under it says what to do, and Cancel leaves the order as it was.
+TEST(QuickAccess, TheOrderDialogSaysHowToReorderAndCancelKeepsTheOrder) {
+  EasySetup setup;
+  const std::span order(LiveSettings().QuickAccessOrder);
+  const std::vector<uint32_t> before(order.begin(), order.end());
+  setup.Click(setup.CentreOf(kOrderButton));
+  ASSERT_TRUE(Shows(setup, kOrderHint));
+  const Point last = OrderCell(setup, 8);
+  EXPECT_LT(setup.CentreOf(kOrderHint).Y - last.Y, 80);  // no empty rows between
+  setup.Drag(OrderCell(setup, 0), OrderCell(setup, 2));
+  setup.Click(u"Cancel");
+  EXPECT_EQ(setup.Find(0xDC011000), nullptr);
+  EXPECT_EQ(std::vector(order.begin(), order.end()), before);
 }
 
 TEST(QuickAccess, TheOrderDialogDropsWhatIsGoneAndHoldsNoMoreThanFits) {

@@ -135,6 +135,24 @@ TEST(Passwords, TheAdministratorsIsStoredApartAndAskedForBeforeAChange) {
   for (const std::u16string& line : setup.DebugLog()) EXPECT_FALSE(line.contains(u"abc")) << host::ToUtf8(line);
 }
 
+// The rows that change a password say beside them whether one is set, and follow a change made from them.
+TEST(Passwords, TheBootTabSaysWhichPasswordsAreSet) {
+  EasySetup setup;
+  setup.Press(Key::F2);
+  setup.Click(u"Boot");
+  const auto count = [&](std::u16string_view state) {
+    return std::ranges::count(setup.Texts(), state, &host::ScreenText::Text);
+  };
+  ASSERT_EQ(count(u"Not Installed"), 2);
+  setup.DoubleClick(u"Administrator Password");
+  setup.Answer(u"abc");
+  setup.Answer(u"abc");
+  setup.Wait(1100ms);
+  EXPECT_EQ(count(u"Installed"), 1);
+  EXPECT_EQ(count(u"Not Installed"), 1);
+  EXPECT_LT(setup.CentreOf(u"Installed").Y, setup.CentreOf(u"User Password Status").Y);
+}
+
 TEST(DateTimeEditor, WritesOnlyWhatTheUserChooses) {
   EasySetup setup;
   EFI_TIME time = {.Year = 2026, .Month = 3, .Day = 31, .Hour = 10};

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui/controls/buttons/radio_group.h"
 #include "gui/pages/easy/easy_screen.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/pages/lighting/color_picker.h"
@@ -89,6 +90,28 @@ TEST(LightingPage, TheKeysChooseAnEffect) {
   setup.Press(Key::Escape);
   EXPECT_EQ(setup.Stored().Effect, RGB_EFFECT_PULSE);
   EXPECT_EQ(setup.Stored().Colour, kFactoryColour);
+}
+
+// The chosen effect keeps its own look, so the one with the focus is outlined, for the arrows and for Tab alike.
+TEST(LightingPage, TheFocusedEffectIsOutlined) {
+  LightingSetup setup;
+  setup.Open();
+  setup.Move({1900, 1060});
+  const auto edge = [&](int position) {
+    const GUI_WINDOW* item =
+        setup->WndFindDescendant(setup.Find(GUI_WND_RGB_EFFECTS), GUI_WND_RADIO_ITEM_BASE + position);
+    const Point centre = LightingSetup::CentreOf(item);
+    return setup.Frame().At(centre.X, centre.Y - item->Height() / 2);
+  };
+  const uint32_t plain = edge(1);
+  const uint32_t outline = edge(0);  // the page opens with the focus on the chosen effect
+  EXPECT_NE(outline, plain);
+  setup.Press(Key::Right);
+  EXPECT_EQ(edge(1), outline);
+  EXPECT_EQ(edge(0), plain);
+  setup.Press(Key::Tab);
+  EXPECT_EQ(edge(2), outline);
+  EXPECT_EQ(edge(1), plain);
 }
 
 TEST(LightingPage, OpensOnceFromTheDashboardOrTheKeysShowsTheStoredColourAndNeedsTheLeds) {

@@ -347,4 +347,12 @@ INSTANTIATE_TEST_SUITE_P(Themes, SpdScreens,
                                          Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The dialog is as wide as its table, and the modules use that width before they wrap, in the longer language too.
+TEST(SpdPage, TheInformationWindowListsTheModulesOnOneLine) {
+  SpdSetup setup({.Language = "de-DE", .Machine = {.Volumes = {{}}}});
+  setup->WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_INFO, 0, 0);
+  setup.WaitFor(u"DIMM B2");
+  EXPECT_EQ(setup.FindText(u"DIMM B2")->Area.Top, setup.FindText(u"DIMM A1")->Area.Top);
+}
+
 }  // namespace

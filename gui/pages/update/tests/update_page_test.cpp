@@ -62,10 +62,11 @@ TEST(UpdatePage, AFileGoesFromTheStickIntoTheFlashAndTheBoardRestarts) {
   UpdateSetup setup(1, {1920, 1080});
   setup.Drive().Put(u"new.bin", setup.Image.Bytes);
   setup.OpenFileTab();
-  EXPECT_TRUE(Shows(setup, u"Brontella"));
+  EXPECT_TRUE(Shows(setup, u"Model Name : Brontella"));
   setup.Choose(u"new.bin");
   setup.WaitFor(u"Press to Start");
-  EXPECT_TRUE(Shows(setup, u"BRONTELLA PRIME"));
+  // The running firmware and the new image name the same board in the same words.
+  EXPECT_EQ(std::ranges::count(setup.Texts(), u"Model Name : Brontella", &host::ScreenText::Text), 2);
   EXPECT_FALSE(setup.Image.IsIn(setup.Flash()));
 
   setup.Click(u"Press to Start");
