@@ -2,6 +2,7 @@
 
 #include "lib/print.h"
 #include "nvram/store/defaults.h"
+#include "nvram/store/flash_back_end.h"
 #include "nvram/store/keep_lists.h"
 #include "nvram/store/record_writer.h"
 #include "nvram/variable_guids.h"
@@ -102,6 +103,14 @@ EFI_STATUS NvramCarryOver(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESC
   return PreserveBootOptions(source, target);
 }
 
+EFI_STATUS NvramAdoptNewImage(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_STORE_DESCRIPTOR* old) {
+  NvramReloadStore(store);
+  if (old != nullptr) RETURN_IF_ERROR(NvramCarryOver(*old, store));
+  const EFI_STATUS taken = NvramFlashTakeIntoUse(store.ImageBase, store.ImageSize);
+  NvramReloadStore(store);
+  return taken;
+}
+
 EFI_STATUS NvramRebuildStore(const NVRAM_STORE_DESCRIPTOR& store, ScratchStore& rebuilt, VariableFilter filter) {
   RETURN_IF_ERROR(NvramCreateMemStore(rebuilt, store));
   return NvramCopyStore(store, rebuilt, filter);
@@ -133,11 +142,11 @@ EFI_STATUS NvramRecoverStore(NVRAM_STORE_DESCRIPTOR& store) {
     CopyMem(store.ImageBase, oldView.ImageBase, store.ImageSize);
     return status;
   }
-  const bool newImage = health == EFI_MEDIA_CHANGED && status != NVRAM_WARN_REPAIRED;
+  const bool newImage = status == NVRAM_WARN_NEW_IMAGE;
   store.HeaderSize = recordOffset;
   NvramReloadStore(store);
 
-  status = newImage ? NvramCarryOver(oldView, store) : NvramCopyStore(oldView, store);
+  status = newImage ? NvramAdoptNewImage(store, &oldView) : NvramCopyStore(oldView, store);
   if (IsError(status)) status = NvramProgramStore(store, oldView);
   NvramRefreshAfterReplacement(store);
   RETURN_IF_ERROR(status);
