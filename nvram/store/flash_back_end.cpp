@@ -104,8 +104,9 @@ struct AreaCopy {
 
 // The state bytes that the driver, or an image builder, ever leaves behind.
 bool IsStoredStateWritten(uint8_t stored) {
-  for (const uint8_t state : {CopyState::kAbsent, CopyState::kHeaderOnly, CopyState::kComplete, CopyState::kInUse,
-                              CopyState::kReplaced}) {
+  if (stored == kBlankByte) return true;
+  for (const uint8_t state : {CopyState::kHeaderOnly, CopyState::kComplete, CopyState::kInUse, CopyState::kReplaced,
+                              CopyState::kRetired}) {
     if (stored == CopyState(state).Stored()) return true;
   }
   return false;
@@ -149,6 +150,13 @@ bool MarkBackupReplaced(const NVRAM_FLASH_STORE& self, const StoreFrame& backupF
   const uint8_t stored = CopyState(CopyState::kReplaced).Stored();
   return WithWritesEnabled(self,
                            [&] { return WriteFlash(self, self.BackupArea + backupFrame.StateOffset(), 1, &stored); });
+}
+
+// Once the new copy is in use the old one is needed no more, and is retired for good: a replaced copy holds the values
+// of before, and one lost bit would make the copy in use look replaced as well. Failing here changes nothing.
+void RetireBackup(const NVRAM_FLASH_STORE& self, const StoreFrame& backupFrame) {
+  const uint8_t stored = CopyState(CopyState::kRetired).Stored();
+  WithWritesEnabled(self, [&] { return WriteFlash(self, self.BackupArea + backupFrame.StateOffset(), 1, &stored); });
 }
 
 bool MarkMainInUse(NVRAM_FLASH_STORE& self, uint8_t* image, const StoreFrame& frame) {
@@ -198,6 +206,7 @@ EFI_STATUS EndUpdate(NVRAM_STORE_OPS* ops, bool failed, uint8_t* image, size_t i
   // A replaced copy stays valid, so a power cut between these two steps comes back with the old one.
   const std::optional<StoreFrame> frame = NvramParseFrame({image, imageSize});
   if (!frame || !MarkBackupReplaced(self, *frame) || !MarkMainInUse(self, image, *frame)) return EFI_DEVICE_ERROR;
+  RetireBackup(self, *frame);
   if (eraseBackup) WithWritesEnabled(self, [&] { return EraseFlash(self, self.BackupArea, imageSize); });
   return EFI_SUCCESS;
 }
@@ -228,7 +237,9 @@ EFI_STATUS TakeIntoUse(NVRAM_FLASH_STORE& self, uint8_t* image, const StoreFrame
   // With two copies in use the next start would go by position, and might pick the outdated one.
   const bool rival = StateOf(other).IsValid() && !StateOf(other).Has(EFI_FILE_DELETED);
   if (rival && !MarkBackupReplaced(self, *other)) return EFI_DEVICE_ERROR;
-  return MarkMainInUse(self, image, frame) ? NVRAM_WARN_NEW_IMAGE : EFI_DEVICE_ERROR;
+  if (!MarkMainInUse(self, image, frame)) return EFI_DEVICE_ERROR;
+  if (StateOf(other).IsValid()) RetireBackup(self, *other);
+  return NVRAM_WARN_NEW_IMAGE;
 }
 
 EFI_STATUS CreateEmptyStore(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize) {
@@ -271,7 +282,9 @@ bool RewriteCopy(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize, cons
   state = CopyState(CopyState::kInUse).Stored();
   if (!written) return false;
   SwapAreas(self, image);
-  return MarkBackupReplaced(self, frame) && MarkMainInUse(self, image, frame);
+  if (!MarkBackupReplaced(self, frame) || !MarkMainInUse(self, image, frame)) return false;
+  RetireBackup(self, frame);
+  return true;
 }
 
 EFI_STATUS Salvage(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize, uint32_t fileOffset, bool checkOnly) {

@@ -78,9 +78,10 @@ EFI_STATUS NvramInitNvStore(const NVRAM_LOCATION_HOB* location, size_t size) {
   NVRAM_STORE_DESCRIPTOR store = TRY(CreateEmptyStore(size, NVRAM_STORE_NON_VOLATILE));
   if (location != nullptr) RETURN_IF_ERROR(LoadFromFlash(store, *location));
 
-  // A reset that fails leaves the store as it was, which is still better than no variable services.
+  // A reset that fails leaves the store as it was, which is still better than no variable services. A store may lack
+  // its defaults because their record took damage, so that none of the values it holds are given up for them.
   if (!NvramOpenDefaultsOverlay(DefaultsImage::Standard, store)) {
-    NvramResetToDefaults(store, DefaultsSource::FirmwareFile, NVRAM_KEEP_WITHOUT_DEFAULT | NVRAM_KEEP_PRESERVED);
+    NvramResetToDefaults(store, DefaultsSource::FirmwareFile, NVRAM_KEEP_ALL);
   } else if (gNvramState.LocationFlags & NVRAM_LOCATION_RESET_TO_DEFAULTS) {
     NvramResetToDefaults(store, DefaultsSource::Store, NVRAM_KEEP_PRESERVED);
   }

@@ -20,6 +20,8 @@ class CopyState {
   static constexpr uint8_t kComplete = kHeaderOnly | EFI_FILE_DATA_VALID;
   static constexpr uint8_t kInUse = kComplete | EFI_FILE_MARKED_FOR_UPDATE;
   static constexpr uint8_t kReplaced = kInUse | EFI_FILE_DELETED;
+  // Replaced, and known to be of no further use once its successor is in use.
+  static constexpr uint8_t kRetired = kReplaced | EFI_FILE_HEADER_INVALID;
   static constexpr uint8_t kAbsent = EFI_FILE_HEADER_INVALID;
 
   constexpr CopyState(uint8_t bits) : bits_(bits) {}

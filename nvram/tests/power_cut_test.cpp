@@ -94,7 +94,7 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
 
   template <typename Check>
   void AtEveryPoint(Check check) {
-    const size_t operations = CountOperations();
+    const size_t operations = operations_ = CountOperations();
     ASSERT_GT(operations, 0U);
     for (size_t operation = 0; operation < operations; ++operation) {
       for (const size_t bytesDone : kBytesDone) {
@@ -105,6 +105,9 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
       }
     }
   }
+
+ protected:
+  size_t operations_ = 0;
 
  private:
   const Bytes none_;
@@ -134,8 +137,11 @@ TEST_P(Interrupted, ByAFlashThatStaysBroken) {
   AtEveryPoint([&](size_t operation, size_t bytesDone) {
     if (bytesDone != 0) return;
     Flash().Inject({.What = NorFlash::Fault::Kind::Failure, .After = operation, .Times = SIZE_MAX});
-    EXPECT_TRUE(IsError(machine_.Call([&] { return DoWrite(); })));
-    EXPECT_TRUE(Get(GetParam().Name, GetParam().Guid) == GetParam().Before);
+    const EFI_STATUS status = machine_.Call([&] { return DoWrite(); });
+    // The last step of a compaction retires the replaced copy, once the new one is in use already.
+    const bool done = GetParam().StoreFull && operation == operations_ - 1;
+    EXPECT_EQ(IsError(status), !done);
+    EXPECT_TRUE(Get(GetParam().Name, GetParam().Guid) == (done ? GetParam().After : GetParam().Before));
     Flash().Inject({});
     ExpectSoundStore();
   });

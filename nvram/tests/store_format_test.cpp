@@ -8,7 +8,7 @@ using StoreFormat = VariableTest;
 
 TEST_F(StoreFormat, BlankFlashGetsOneCurrentCopyWithTheDefaults) {
   Boot();
-  EXPECT_THAT((Bytes{StoredState(kMain), StoredState(kBackup)}), UnorderedElementsAre(kInUse, kReplaced));
+  EXPECT_THAT((Bytes{StoredState(kMain), StoredState(kBackup)}), UnorderedElementsAre(kInUse, kRetired));
   EXPECT_THAT(Get(kSetupVariableName, gSetupVariableGuid), Optional(SizeIs(549)));
   EXPECT_EQ(Get(u"MonotonicCounter", gFirmwareVendorVariableGuid), Raw(uint32_t{1}));
   Boot();
