@@ -40,9 +40,10 @@ class Layout {
 
     // A record whose signature took the damage: it alone is lost.
     if (HasBelievableSize(at) && IsSoundFrom(at + HeaderAt(at).Size)) return Fill(at, at + HeaderAt(at).Size);
-    // A size that lost one bit, at the derailment itself or in a record shortly before it.
+    // A size that lost one bit, at the derailment itself or in a record shortly before it. Where an interrupted write
+    // left its beginning the derailment is explained, and no record before it is to blame.
     if (RepairSize(at)) return true;
-    for (size_t back = 0; back < kSuspects && back < count; ++back) {
+    for (size_t back = 0; back < kSuspects && back < count && !HasWrittenSignature(at); ++back) {
       if (RepairSize(suspects[(count - 1 - back) % kSuspects])) return true;
     }
     // Anything else is skipped up to the next record from which the walk holds. Debris at the end is left to the
@@ -73,16 +74,20 @@ class Layout {
     return size >= NVAR_MIN_RECORD_SIZE && size <= NVAR_MAX_RECORD_SIZE && size <= static_cast<size_t>(end_ - at);
   }
 
-  // A header that walks may step over: a record, one that an interrupted write left, or a stretch mended before.
-  bool IsStep(uint8_t* at) const {
-    if (!HasBelievableSize(at)) return false;
+  // The signature of a record, or as much of it as an interrupted write got to.
+  static bool HasWrittenSignature(uint8_t* at) {
     const uint32_t signature = HeaderAt(at).Signature;
-    if (signature == kFillerSignature) return true;
     for (size_t i = 0; i < sizeof(signature); ++i) {
       const auto byte = static_cast<uint8_t>(signature >> (8 * i));
       if (byte != kBlankByte && byte != static_cast<uint8_t>(NVAR_SIGNATURE >> (8 * i))) return false;
     }
     return true;
+  }
+
+  // A header that walks may step over: a record, one that an interrupted write left, or a stretch mended before.
+  bool IsStep(uint8_t* at) const {
+    if (!HasBelievableSize(at)) return false;
+    return HeaderAt(at).Signature == kFillerSignature || HasWrittenSignature(at);
   }
 
   bool RepairSize(uint8_t* at) {
