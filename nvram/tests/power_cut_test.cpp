@@ -14,17 +14,22 @@ struct Write {
   std::optional<Bytes> Before;
   std::optional<Bytes> After;
   bool StoreFull = false;
+  std::optional<Bytes> Appended;  // what an append adds to Before to make After
 };
 
 void PrintTo(const Write& write, std::ostream* out) { *out << write.Label; }
 
 // How much of the interrupted operation gets done: nothing, part of a link, a signature, a size or a GUID, part of a
 // frame, and all of anything small.
-constexpr size_t kBytesDone[] = {0, 1, 2, 3, 5, 12, 44, 95, 1000};
+constexpr size_t kBytesDone[] = {0, 1, 2, 3, 5, 12, 44, 95, 1000, 3000};
 
-class Interrupted : public VariableTest, public testing::WithParamInterface<Write> {
+using Case = std::tuple<Write, Drivers>;
+
+class Interrupted : public VariableTest, public testing::WithParamInterface<Case> {
  protected:
-  Interrupted() {
+  static const Write& GetParam() { return std::get<Write>(WithParamInterface::GetParam()); }
+
+  Interrupted() : VariableTest(std::get<Drivers>(WithParamInterface::GetParam())) {
     // "First" is the first record of the store, on which the validity of all the others hangs.
     const Bytes image = BareImage(HeadRecord("Default", {1}), {gFirmwareVendorVariableGuid});
     const Bytes defaults = Record(0x82, Bytes{1} + Ascii("StdDefaults") + image);
@@ -51,16 +56,20 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
 
   NorFlash& Flash() { return machine_.Board().Get<NorFlash>(); }
 
-  Variables Others() {
-    Variables others = VendorVariables();
-    others.erase(GetParam().Name);
-    others.erase(u"Afterwards");
+  // Every vendor's, with their attributes.
+  AllVariables Others() {
+    AllVariables others = NonVolatileVariables();
+    const auto own = [](const EFI_GUID& guid) { return std::string(reinterpret_cast<const char*>(&guid), sizeof(guid)); };
+    others.erase({GetParam().Name, own(GetParam().Guid)});
+    others.erase({u"Afterwards", own(kVendor)});
     return others;
   }
 
   EFI_STATUS DoWrite() {
-    const Bytes& value = GetParam().After ? *GetParam().After : none_;
-    return gRT->SetVariable(GetParam().Name, &GetParam().Guid, VARIABLE_NV_BS_RT, value.size(), value.data());
+    const Write& write = GetParam();
+    const Bytes& value = write.Appended ? *write.Appended : write.After ? *write.After : none_;
+    const uint32_t attributes = VARIABLE_NV_BS_RT | (write.Appended ? EFI_VARIABLE_APPEND_WRITE : 0);
+    return gRT->SetVariable(write.Name, &write.Guid, attributes, value.size(), value.data());
   }
 
   void Rewind() {
@@ -111,7 +120,7 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
 
  private:
   const Bytes none_;
-  Variables others_;
+  AllVariables others_;
   FlashContents start_;
 };
 
@@ -147,12 +156,23 @@ TEST_P(Interrupted, ByAFlashThatStaysBroken) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, Interrupted,
-                         testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
-                                         Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
-                                         Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
-                                         Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
-                                         Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Writes, Interrupted,
+    testing::Combine(
+        testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
+                        Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
+                        Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
+                        Write{"Append", u"Chain", kVendor, Bytes(300, 3), Bytes(300, 3) + Bytes(1500, 9), false,
+                              Bytes(1500, 9)},
+                        Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
+                        Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true},
+                        Write{"CreateThatCompacts", u"New", kNewVendor, std::nullopt, Bytes(3000, 9), true},
+                        Write{"AppendThatCompacts", u"Chain", kVendor, Bytes(300, 3), Bytes(300, 3) + Bytes(3000, 9),
+                              true, Bytes(3000, 9)}),
+        testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
+    [](const testing::TestParamInfo<Case>& info) {
+      return std::string(std::get<Write>(info.param).Label) +
+             (std::get<Drivers>(info.param) == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly");
+    });
 
 }  // namespace

@@ -31,6 +31,9 @@ struct StoredVariable {
   bool operator==(const StoredVariable&) const = default;
 };
 using AllVariables = std::map<std::pair<std::u16string, std::string>, StoredVariable>;
+inline void PrintTo(const StoredVariable& variable, std::ostream* out) {
+  *out << "attributes " << variable.Attributes << ", " << variable.Value.size() << " bytes";
+}
 
 std::u16string Numbered(std::u16string_view stem, int number);
 
