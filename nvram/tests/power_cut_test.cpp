@@ -176,3 +176,116 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// Operations that rewrite the whole store, or much of it: whatever a cut leaves, the next start shows the store as
+// it was before or as it is after, every variable of every vendor alike.
+enum class Replacement : uint8_t { MakingRoom, DefaultsReset, Salvage, NewImageAtStart, NewImageByAWrite };
+
+class InterruptedReplacement : public VariableTest,
+                               public testing::WithParamInterface<std::tuple<Replacement, Drivers>> {
+ protected:
+  InterruptedReplacement() : VariableTest(std::get<Drivers>(GetParam())) {}
+
+  Replacement What() const { return std::get<Replacement>(GetParam()); }
+  bool AtStart() const {
+    return What() == Replacement::DefaultsReset || What() == Replacement::Salvage ||
+           What() == Replacement::NewImageAtStart;
+  }
+  NorFlash& Flash() { return machine_.Board().Get<NorFlash>(); }
+
+  void SetUp() override {
+    Boot();
+    ASSERT_EQ(SetGlobal(u"ConOut", {1}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"Boot0001", Bytes(1200, 2)), EFI_SUCCESS);
+    ASSERT_EQ(Set(u"Ordinary", Bytes(2500, 3)), EFI_SUCCESS);
+    ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 4), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+    if (What() == Replacement::MakingRoom) {
+      for (int i = 0; Set(Numbered(u"Filler", i).c_str(), Bytes(20000, 5)) == EFI_SUCCESS; ++i) {
+      }
+      for (int i = 0; Set(Numbered(u"Small", i).c_str(), Bytes(700, 6)) == EFI_SUCCESS && i < 400; ++i) {
+      }
+    }
+    if (What() == Replacement::Salvage) CurrentArea()[Frame{}.RecordOffset() - 1] ^= 0x04;
+    if (What() == Replacement::NewImageAtStart || What() == Replacement::NewImageByAWrite) {
+      Install(StoredState(kMain) == kInUse ? kBackup : kMain, HeadRecord("Shipped", {7}), {.StoredState = kNeverUsed});
+    }
+    prepared_ = SaveFlash();
+    Boot(Flags());
+    before_ = NonVolatileVariables();
+  }
+
+  uint32_t Flags() const { return What() == Replacement::DefaultsReset ? NVRAM_LOCATION_RESET_TO_DEFAULTS : 0; }
+
+  // The operation itself, on the flash as prepared.
+  void Act() {
+    switch (What()) {
+      case Replacement::MakingRoom:
+        Write(u"Small", Bytes(300, 8));
+        break;
+      case Replacement::NewImageByAWrite:
+        Write(u"Later", {9});
+        break;
+      default:
+        machine_.PowerCycle();
+    }
+  }
+
+  // Without asking for an answer, which a cut takes away.
+  void Write(const char16_t* name, const Bytes& value) {
+    machine_.Call([&] { gRT->SetVariable(name, &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()); });
+  }
+
+  void Start() {
+    RestoreFlash(prepared_);
+    if (AtStart()) {
+      locationFlags_ = Flags();
+    } else {
+      Boot();
+    }
+  }
+
+  FlashContents prepared_;
+  AllVariables before_;
+};
+
+TEST_P(InterruptedReplacement, LeavesTheStoreAsItWasOrAsItBecomes) {
+  Start();
+  const size_t first = Flash().Count.Operations();
+  Act();
+  const size_t operations = Flash().Count.Operations() - first;
+  Boot();
+  const AllVariables after = NonVolatileVariables();
+  ASSERT_GT(operations, 0U);
+  for (size_t operation = 0; operation < operations; operation += 1 + operation / 16) {
+    for (const size_t bytesDone : {0, 5, 3000}) {
+      SCOPED_TRACE(testing::Message() << "operation " << operation << " of " << operations << " after " << bytesDone);
+      Start();
+      Flash().Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
+      Act();
+      Flash().Inject({});
+      Boot();
+      const AllVariables now = NonVolatileVariables();
+      EXPECT_TRUE(now == before_ || now == after) << testing::PrintToString(now);
+      EXPECT_EQ(Set(u"Afterwards", {1}), EFI_SUCCESS);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+std::string NameOf(const testing::TestParamInfo<std::tuple<Replacement, Drivers>>& info) {
+  constexpr const char* kNames[] = {"MakingRoom", "DefaultsReset", "Salvage", "NewImageAtStart", "NewImageByAWrite"};
+  return std::string(kNames[static_cast<size_t>(std::get<Replacement>(info.param))]) +
+         (std::get<Drivers>(info.param) == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, InterruptedReplacement,
+                         testing::Combine(testing::Values(Replacement::MakingRoom, Replacement::DefaultsReset,
+                                                          Replacement::Salvage, Replacement::NewImageAtStart,
+                                                          Replacement::NewImageByAWrite),
+                                          testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
+                         NameOf);
+
+}  // namespace
