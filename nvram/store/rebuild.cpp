@@ -178,7 +178,14 @@ EFI_STATUS NvramRecoverStore(NVRAM_STORE_DESCRIPTOR& store) {
   store.HeaderSize = recordOffset;
   NvramReloadStore(store);
 
-  status = newImage ? NvramAdoptNewImage(store, &oldView) : NvramCopyStore(oldView, store);
+  if (newImage) {
+    status = NvramAdoptNewImage(store, &oldView);
+  } else if (!NvarFirstVariable(store)) {
+    // Nothing was left to merge with: the old view goes back as a whole, so that a power cut leaves all of it or none.
+    status = NvramProgramStore(store, oldView);
+  } else {
+    status = NvramCopyStore(oldView, store);
+  }
   if (IsError(status)) status = NvramProgramStore(store, oldView);
   NvramRefreshAfterReplacement(store);
   RETURN_IF_ERROR(status);
