@@ -72,12 +72,9 @@ class StoreWalk : public VariableTest, public testing::WithParamInterface<Driver
 
   EFI_STATUS Send(const Request& request) {
     switch (request.What) {
-      case Kind::Write:
-        return Set(request.Name.c_str(), request.Data);
-      case Kind::Append:
-        return Set(request.Name.c_str(), request.Data, VARIABLE_NV_BS_RT | EFI_VARIABLE_APPEND_WRITE);
-      case Kind::Delete:
-        return Delete(request.Name.c_str());
+      case Kind::Write: return Set(request.Name.c_str(), request.Data);
+      case Kind::Append: return Set(request.Name.c_str(), request.Data, VARIABLE_NV_BS_RT | EFI_VARIABLE_APPEND_WRITE);
+      case Kind::Delete: return Delete(request.Name.c_str());
     }
     return EFI_ABORTED;
   }
@@ -87,14 +84,12 @@ class StoreWalk : public VariableTest, public testing::WithParamInterface<Driver
     const auto found = model_.find(request.Name);
     const std::optional<Bytes> current = found == model_.end() ? std::nullopt : std::optional(found->second);
     switch (request.What) {
-      case Kind::Write:
-        return request.Data.empty() ? std::nullopt : std::optional(request.Data);
+      case Kind::Write: return request.Data.empty() ? std::nullopt : std::optional(request.Data);
       case Kind::Append: {
         const Bytes appended = current.value_or(Bytes{}) + request.Data;
         return appended.empty() ? std::nullopt : std::optional(appended);
       }
-      case Kind::Delete:
-        return std::nullopt;
+      case Kind::Delete: return std::nullopt;
     }
     return current;
   }
@@ -133,9 +128,8 @@ class StoreWalk : public VariableTest, public testing::WithParamInterface<Driver
     NorFlash& flash = machine_.Board().Get<NorFlash>();
     const size_t bytesDone = random() % 2 == 0 ? random() % 16 : random() % 3000;
     flash.Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = random() % 8, .BytesDone = bytesDone});
-    const std::optional<Bytes> before = ValueAfter({Kind::Write, request.Name, model_.contains(request.Name)
-                                                                                ? model_.at(request.Name)
-                                                                                : Bytes{}});
+    const std::optional<Bytes> before =
+        ValueAfter({Kind::Write, request.Name, model_.contains(request.Name) ? model_.at(request.Name) : Bytes{}});
     const std::optional<Bytes> after = ValueAfter(request);
     EFI_STATUS status = EFI_NOT_STARTED;
     if (machine_.Call([&] { status = Send(request); }) != ::Outcome::PowerCut) {

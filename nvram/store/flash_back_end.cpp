@@ -105,8 +105,8 @@ struct AreaCopy {
 // The state bytes that the driver, or an image builder, ever leaves behind.
 bool IsStoredStateWritten(uint8_t stored) {
   if (stored == kBlankByte) return true;
-  for (const uint8_t state : {CopyState::kHeaderOnly, CopyState::kComplete, CopyState::kInUse, CopyState::kReplaced,
-                              CopyState::kRetired}) {
+  for (const uint8_t state :
+       {CopyState::kHeaderOnly, CopyState::kComplete, CopyState::kInUse, CopyState::kReplaced, CopyState::kRetired}) {
     if (stored == CopyState(state).Stored()) return true;
   }
   return false;
@@ -123,11 +123,11 @@ Result<AreaCopy> ReadCopy(const NVRAM_FLASH_STORE& self, uint64_t area, size_t i
 
   const std::optional<uint32_t> file = NvramFindStoreFile(bytes);
   if (!file) return copy;  // nothing better to go by than the frame
-  // A length that one bit away from the store's is damage; any other is a store of another size.
-  const bool sound = copy.Frame && copy.Frame->FileOffset == *file &&
-                     (copy.Frame->VolumeLength == imageSize ||
-                      !std::has_single_bit(copy.Frame->VolumeLength ^ uint64_t{imageSize})) &&
-                     IsStoredStateWritten(copy.Frame->State.Stored());
+  // A length one bit away from the store's is damage; any other is a store of another size.
+  const bool sound =
+      copy.Frame && copy.Frame->FileOffset == *file &&
+      (copy.Frame->VolumeLength == imageSize || !std::has_single_bit(copy.Frame->VolumeLength ^ uint64_t{imageSize})) &&
+      IsStoredStateWritten(copy.Frame->State.Stored());
   const auto firstRecord = bytes.Load<NVAR_RECORD_HEADER>(*file + sizeof(EFI_FFS_FILE_HEADER));
   const bool holdsRecords = firstRecord && !IsBlank(BytesOf(*firstRecord));
   if (!sound && holdsRecords) {

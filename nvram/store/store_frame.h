@@ -56,8 +56,8 @@ StoreFrame NvramWriteFrame(MutableByteView image);
 // Where the store's file begins in the first bytes of a copy, found by its name whatever the frame says.
 std::optional<uint32_t> NvramFindStoreFile(ByteView start);
 
-// Gives a copy whose frame took damage a whole frame again, in use, around the file found at `fileOffset`. Empty when no
-// frame can put the file there.
+// Gives a copy whose frame took damage a whole frame again, in use, around the file found at `fileOffset`. Empty when
+// no frame can put the file there.
 std::optional<StoreFrame> NvramRepairFrame(MutableByteView image, uint32_t fileOffset);
 
 enum class StoreCopy : uint8_t { None, Main, Backup };

@@ -59,7 +59,9 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Case
   // Every vendor's, with their attributes.
   AllVariables Others() {
     AllVariables others = NonVolatileVariables();
-    const auto own = [](const EFI_GUID& guid) { return std::string(reinterpret_cast<const char*>(&guid), sizeof(guid)); };
+    const auto own = [](const EFI_GUID& guid) {
+      return std::string(reinterpret_cast<const char*>(&guid), sizeof(guid));
+    };
     others.erase({GetParam().Name, own(GetParam().Guid)});
     others.erase({u"Afterwards", own(kVendor)});
     return others;
@@ -158,18 +160,18 @@ TEST_P(Interrupted, ByAFlashThatStaysBroken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, Interrupted,
-    testing::Combine(
-        testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
-                        Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
-                        Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
-                        Write{"Append", u"Chain", kVendor, Bytes(300, 3), Bytes(300, 3) + Bytes(1500, 9), false,
-                              Bytes(1500, 9)},
-                        Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
-                        Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true},
-                        Write{"CreateThatCompacts", u"New", kNewVendor, std::nullopt, Bytes(3000, 9), true},
-                        Write{"AppendThatCompacts", u"Chain", kVendor, Bytes(300, 3), Bytes(300, 3) + Bytes(3000, 9),
-                              true, Bytes(3000, 9)}),
-        testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
+    testing::Combine(testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
+                                     Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
+                                     Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
+                                     Write{"Append", u"Chain", kVendor, Bytes(300, 3), Bytes(300, 3) + Bytes(1500, 9),
+                                           false, Bytes(1500, 9)},
+                                     Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
+                                     Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true},
+                                     Write{"CreateThatCompacts", u"New", kNewVendor, std::nullopt, Bytes(3000, 9),
+                                           true},
+                                     Write{"AppendThatCompacts", u"Chain", kVendor, Bytes(300, 3),
+                                           Bytes(300, 3) + Bytes(3000, 9), true, Bytes(3000, 9)}),
+                     testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
     [](const testing::TestParamInfo<Case>& info) {
       return std::string(std::get<Write>(info.param).Label) +
              (std::get<Drivers>(info.param) == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly");
@@ -237,17 +239,10 @@ class InterruptedReplacement : public VariableTest,
   // The operation itself, on the flash as prepared.
   void Act() {
     switch (What()) {
-      case Replacement::MakingRoom:
-        Write(u"Small", Bytes(300, 8));
-        break;
-      case Replacement::NewImageByAWrite:
-        Write(u"Later", {9});
-        break;
-      case Replacement::Erased:
-        Write(u"Later", {9});
-        break;
-      default:
-        machine_.PowerCycle();
+      case Replacement::MakingRoom: Write(u"Small", Bytes(300, 8)); break;
+      case Replacement::NewImageByAWrite: Write(u"Later", {9}); break;
+      case Replacement::Erased: Write(u"Later", {9}); break;
+      default: machine_.PowerCycle();
     }
   }
 
@@ -296,7 +291,8 @@ TEST_P(InterruptedReplacement, LeavesTheStoreAsItWasOrAsItBecomes) {
       Boot();
       // The variable that the operation writes, if any, has its old value or its new one as always.
       const AllVariables now = NonVolatileVariables();
-      EXPECT_TRUE(now == before_ || now == after || WithoutOwn(now) == WithoutOwn(after)) << testing::PrintToString(now);
+      EXPECT_TRUE(now == before_ || now == after || WithoutOwn(now) == WithoutOwn(after))
+          << testing::PrintToString(now);
       EXPECT_EQ(Set(u"Afterwards", {1}), EFI_SUCCESS);
       if (HasFailure()) return;
     }
