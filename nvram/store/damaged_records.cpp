@@ -1,5 +1,7 @@
 #include "nvram/store/damaged_records.h"
 
+#include <algorithm>
+
 #include "nvram/store/record.h"
 
 namespace {

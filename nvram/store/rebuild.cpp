@@ -1,5 +1,7 @@
 #include "nvram/store/rebuild.h"
 
+#include <algorithm>
+
 #include "lib/print.h"
 #include "nvram/store/defaults.h"
 #include "nvram/store/flash_back_end.h"
