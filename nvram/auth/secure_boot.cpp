@@ -36,6 +36,11 @@ struct SecureBootState {
 
 constinit SecureBootState gState;
 
+// Stored while user mode gives up the platform key on its way to audit mode, which takes two writes. Whoever starts
+// next finds the key still there, and so user mode, or gone, and so audit mode; never the key in audit mode, which a
+// start takes for an enrolment that was cut short.
+constexpr uint8_t kLeavingUserForAudit = 4;
+
 std::optional<uint8_t> FindByte(VariableName name, const EFI_GUID& guid) {
   const FoundVariable found = NvramFindVariable(name, guid);
   return found && !found.Data().empty() ? std::optional(found.Data()[0]) : std::nullopt;
@@ -66,6 +71,7 @@ SECURE_BOOT_SETUP SecureBootReadSetupVariable() {
 
 std::optional<SECURE_BOOT_MODE> StoredMode() {
   const std::optional<uint8_t> mode = FindByte(kDeploymentModeName, gDeploymentModeNvGuid);
+  if (mode == kLeavingUserForAudit) return SecureBootIsPkPresent() ? SECURE_BOOT_MODE_USER : SECURE_BOOT_MODE_AUDIT;
   return mode && *mode < std::size(kModes) ? std::optional(static_cast<SECURE_BOOT_MODE>(*mode)) : std::nullopt;
 }
 
@@ -104,11 +110,16 @@ EFI_STATUS DeletePkForAudit() {
 
 EFI_STATUS SecureBootTransition(SECURE_BOOT_MODE target) {
   const bool givesUpPk = gState.Mode == SECURE_BOOT_MODE_USER && target == SECURE_BOOT_MODE_AUDIT;
-  RETURN_IF_ERROR(SecureBootSetDeploymentMode(target));
-  if (const EFI_STATUS status = givesUpPk ? DeletePkForAudit() : EFI_SUCCESS; IsError(status)) {
-    SecureBootSetDeploymentMode(SECURE_BOOT_MODE_USER);
-    return status;
+  if (givesUpPk) {
+    RETURN_IF_ERROR(WriteByte(kDeploymentModeName, gDeploymentModeNvGuid, VARIABLE_NV_BS_RT, kLeavingUserForAudit));
+    gState.Mode = target;  // what the deletion of the key has to see
+    if (const EFI_STATUS status = DeletePkForAudit(); IsError(status)) {
+      gState.Mode = SECURE_BOOT_MODE_USER;
+      SecureBootSetDeploymentMode(SECURE_BOOT_MODE_USER);
+      return status;
+    }
   }
+  RETURN_IF_ERROR(SecureBootSetDeploymentMode(target));
   return ReportMode();
 }
 
@@ -117,7 +128,9 @@ EFI_STATUS SecureBootTransition(SECURE_BOOT_MODE target) {
 EFI_STATUS SecureBootInitModesRt() {
   const std::optional<SECURE_BOOT_MODE> stored = StoredMode();
   gState = {.Mode = Reconciled(stored.value_or(SECURE_BOOT_MODE_SETUP))};
-  if (gState.Mode != stored) RETURN_IF_ERROR(SecureBootSetDeploymentMode(gState.Mode));
+  if (FindByte(kDeploymentModeName, gDeploymentModeNvGuid) != gState.Mode) {
+    RETURN_IF_ERROR(SecureBootSetDeploymentMode(gState.Mode));
+  }
   RETURN_IF_ERROR(ReportMode());
   RETURN_IF_ERROR(WriteByte(kPhaseName, gSecureBootSetupGuid, VARIABLE_BS_RT, std::to_underlying(gState.Phase)));
   RETURN_IF_ERROR(ReportSecureBoot());

@@ -10,6 +10,7 @@
 #include "nvram/runtime/secure_boot_runtime.h"
 #include "nvram/runtime/smm_channel.h"
 #include "nvram/runtime/smm_client.h"
+#include "nvram/services/write.h"
 #include "nvram/store/name_index.h"
 #include "uefi/event_groups.h"
 
@@ -26,6 +27,11 @@ void NvramRtDxeSmmReadyToLockNotify(EFI_EVENT event, void*) {
   VarCheckLibInitializeAtEndOfDxe();
   // The flash is about to be locked to SMM, so writes have to go there even if no driver is listening.
   gFrontEnd.WritesThroughSmm = true;
+}
+
+void NvramRtReadyToBootNotify(EFI_EVENT event, void*) {
+  gBS->CloseEvent(event);
+  gNvramPastReadyToBoot = true;
 }
 
 void NvramRtExitBootServicesNotify(EFI_EVENT, void*) {
@@ -68,11 +74,12 @@ EFI_STATUS NvramRtWatchBootPhases() {
   const auto addressEvent = OnEventGroup(gEfiEventVirtualAddressChangeGuid, NvramRtVirtualAddressChangeNotify);
   const auto lockEvent = OnProtocolInstalled(gEfiDxeSmmReadyToLockProtocolGuid, NvramRtDxeSmmReadyToLockNotify);
   const auto smmEvent = OnProtocolInstalled(gNvramSmmReadyProtocolGuid, NvramRtSmmReadyNotify);
-  if (addressEvent && lockEvent && smmEvent) return EFI_SUCCESS;
+  const auto bootEvent = OnEventGroup(gEfiEventReadyToBootGuid, NvramRtReadyToBootNotify);
+  if (addressEvent && lockEvent && smmEvent && bootEvent) return EFI_SUCCESS;
 
   // The driver will be unloaded, so nothing may be left to call into it.
   gBS->CloseEvent(exitEvent);
-  for (const Result<EFI_EVENT>& event : {addressEvent, lockEvent, smmEvent}) {
+  for (const Result<EFI_EVENT>& event : {addressEvent, lockEvent, smmEvent, bootEvent}) {
     if (event) gBS->CloseEvent(*event);
   }
   return EFI_OUT_OF_RESOURCES;

@@ -9,6 +9,7 @@
 #include "nvram/store/record_writer.h"
 
 constinit bool gNvramUpdateBusy = false;
+constinit bool gNvramPastReadyToBoot = false;
 
 namespace {
 
@@ -98,11 +99,14 @@ EFI_STATUS AppendRecord(const SetVariableRequest& request, const Placement& plac
   return EFI_SUCCESS;
 }
 
-bool MayDisplaceOthers(const SetVariableRequest& request, const Placement& place) {
+// Only the firmware itself, before it hands the machine to a boot option, may make room by dropping what it can do
+// without: a caller from outside never costs another variable. An append counts by the value it leaves.
+bool MayDisplaceOthers(const SetVariableRequest& request, const Placement& place, const VariableValue& value) {
+  if (gNvramAtRuntime || gNvramPastReadyToBoot) return false;
+  const size_t size = value.Size();
   const size_t currentSize = place.CurrentData().size();
-  return (request.DataSize >= currentSize && request.DataSize - currentSize < kModestGrowth) ||
-         request.DataSize < kModestSize || IsPreservedVariable(request.Name, *request.Guid) ||
-         IsFirmwareVendorVariable(*request.Guid);
+  return (size >= currentSize && size - currentSize < kModestGrowth) || size < kModestSize ||
+         IsPreservedVariable(request.Name, *request.Guid) || IsFirmwareVendorVariable(*request.Guid);
 }
 
 // Replaces the store by a compacted one that already holds the new value. The old record is not touched, so it is
@@ -116,7 +120,7 @@ EFI_STATUS Compact(const SetVariableRequest& request, const Placement& place, co
   ScratchStore rebuilt;
   RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, others));
   EFI_STATUS written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt).Status();
-  if (written == EFI_OUT_OF_RESOURCES && MayDisplaceOthers(request, place)) {
+  if (written == EFI_OUT_OF_RESOURCES && MayDisplaceOthers(request, place, value)) {
     RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, essentialOthers));
     written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt).Status();
   }

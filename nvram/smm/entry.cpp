@@ -41,6 +41,11 @@ EFI_STATUS AuthVarLocateCryptoNotify(const EFI_GUID*, void* interface, EFI_HANDL
   return EFI_SUCCESS;
 }
 
+EFI_STATUS NvramSmmReadyToBootNotify(const EFI_GUID*, void*, EFI_HANDLE) {
+  gNvramPastReadyToBoot = true;
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS AuthVarSmmReadyToBootNotify(const EFI_GUID*, void*, EFI_HANDLE) {
   SecureBootEnterPhase(PreBootPhase::Over, NvramSmmProtocolSetVariable);
   return EFI_SUCCESS;
@@ -72,6 +77,7 @@ void FollowSecureBoot() {
 void NvramSmmInit() {
   (void)RegisterSmiHandler(gNvramSmmVariablePolicyProtocolGuid, NvramPolicySmiHandler);
   (void)OnSmmProtocolInstalled(gEfiSmmReadyToLockProtocolGuid, NvramSmmReadyToLockNotify);
+  (void)OnSmmProtocolInstalled(gEdkiiSmmReadyToBootProtocolGuid, NvramSmmReadyToBootNotify);
 
   EFI_HANDLE handle = nullptr;
   InstallSmmProtocol(handle, gEfiSmmVariableProtocolGuid, &kTrustedVariables);

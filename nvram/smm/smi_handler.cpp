@@ -5,6 +5,7 @@
 #include "nvram/policy/variable_policy.h"
 #include "nvram/services/own_variables.h"
 #include "nvram/services/read.h"
+#include "nvram/services/write.h"
 #include "nvram/smm/front_end.h"
 #include "nvram/smm/runtime_copy.h"
 #include "nvram/smm_messages.h"
@@ -95,6 +96,7 @@ EFI_STATUS NvramSmiExitBootServices(MutableByteView payload) {
 
 EFI_STATUS NvramSmiReadyToBootSignal(MutableByteView payload) {
   if (payload.size() != sizeof(NVRAM_SMM_FUNCTION)) return kBadMessage;
+  gNvramPastReadyToBoot = true;  // it can only make writes more careful
   return std::exchange(gSmmFrontEnd.BootSignalled, true) ? EFI_ALREADY_STARTED : EFI_SUCCESS;
 }
 

@@ -47,7 +47,8 @@ std::optional<StoreFrame> FrameOfWholeImage(ByteView image) {
 
 bool IsStoreFileImage(ByteView image) {
   const std::optional<StoreFrame> frame = FrameOfWholeImage(image);
-  if (!frame) return false;
+  // A copy that was replaced holds values that have been overwritten since.
+  if (!frame || frame->State.Has(EFI_FILE_DELETED)) return false;
   const auto file = *image.Load<EFI_FFS_FILE_HEADER>(frame->FileOffset);
   return file.Type == EFI_FV_FILETYPE_RAW && file.Name == gNvramStoreFileGuid &&
          LoadUnaligned<Uint24>(&file.Size).Value() == image.size() - frame->FileOffset;
@@ -97,15 +98,27 @@ EFI_STATUS MoveStore(const Areas& areas) {
   gNvramFlashStore.BackupArea = areas.Backup;
   const EFI_STATUS loaded =
       gNvramFlashStore.ReadAndSelect(&gNvramFlashStore, moved.ImageBase, moved.ImageSize, false, &moved.HeaderSize);
-  if (IsError(loaded)) {
+  const auto stayWhereItWas = [&] {
     gNvramFlashStore = oldBackEnd;
     NvramFreePages(moved.ImageBase, moved.ImageSize);
+  };
+  if (IsError(loaded)) {
+    stayWhereItWas();
     return loaded;
   }
 
   const NVRAM_STORE_DESCRIPTOR old = std::exchange(store, moved);
   NvramReloadStore(store);
-  const EFI_STATUS carried = NvramCarryOver(old, store);
+  EFI_STATUS carried = EFI_SUCCESS;
+  if (loaded != NVRAM_WARN_NEW_IMAGE) {
+    carried = NvramCarryOver(old, store);
+  } else if (const EFI_STATUS adopted = NvramAdoptNewImage(store, &old); IsError(adopted)) {
+    // The new image is not in use yet, so the old store is still the current one.
+    store = old;
+    stayWhereItWas();
+    NvramRefreshAfterReplacement(store);
+    return adopted;
+  }
   NvramRefreshAfterReplacement(store);
   NvramFreePages(old.ImageBase, old.ImageSize);
   NvramSmmSyncRuntimeCopy();

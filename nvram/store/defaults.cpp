@@ -19,6 +19,7 @@ void AppendOverlay(DefaultsImage image, const NVRAM_STORE_DESCRIPTOR& nvStore) {
 bool NvramResetKeepFilter(const std::optional<NVRAM_STORE_DESCRIPTOR>& defaults, uint8_t keepFlags, VariableName name,
                           const EFI_GUID& guid) {
   if (IsDefaultsImageVariable(name, guid)) return false;
+  if (keepFlags & NVRAM_KEEP_ALL) return true;
   if ((keepFlags & NVRAM_KEEP_WITHOUT_DEFAULT) && !(defaults && NvramFindInStore(name, guid, *defaults))) return true;
   return (keepFlags & NVRAM_KEEP_PRESERVED) && IsPreservedVariable(name, guid);
 }

@@ -32,6 +32,7 @@ enum NVRAM_KEEP_FLAGS : uint8_t {
   NVRAM_KEEP_WITHOUT_DEFAULT = 0x1,
   NVRAM_KEEP_PRESERVED = 0x2,  // and the boot options
   NVRAM_KEEP_NO_BACKUP = 0x4,  // erase the old copy afterwards
+  NVRAM_KEEP_ALL = 0x8,        // only the defaults images change
 };
 
 // Leaves `store` with the defaults images of `source` and the variables that `keepFlags` name. Boot time only.

@@ -1,5 +1,6 @@
 #include "nvram/store/flash_back_end.h"
 
+#include <bit>
 #include <utility>
 
 #include "lib/module.h"
@@ -94,6 +95,48 @@ Result<std::optional<StoreFrame>> ReadFrame(const NVRAM_FLASH_STORE& self, uint6
   return NvramParseFrame({start, size});
 }
 
+// What one flash area holds. A copy whose frame took damage still has its records, which the file's name finds.
+struct AreaCopy {
+  uint64_t Area = 0;
+  std::optional<StoreFrame> Frame;  // as the frame itself says
+  std::optional<uint32_t> Salvage;  // where the store's file begins, when only records are left to trust
+};
+
+// The state bytes that the driver, or an image builder, ever leaves behind.
+bool IsStoredStateWritten(uint8_t stored) {
+  if (stored == kBlankByte) return true;
+  for (const uint8_t state :
+       {CopyState::kHeaderOnly, CopyState::kComplete, CopyState::kInUse, CopyState::kReplaced, CopyState::kRetired}) {
+    if (stored == CopyState(state).Stored()) return true;
+  }
+  return false;
+}
+
+Result<AreaCopy> ReadCopy(const NVRAM_FLASH_STORE& self, uint64_t area, size_t imageSize) {
+  AreaCopy copy = {.Area = area};
+  if (area == 0) return copy;
+  uint8_t start[kMaxFrameSize + sizeof(NVAR_RECORD_HEADER)];
+  const size_t size = imageSize < sizeof(start) ? imageSize : sizeof(start);
+  if (const EFI_STATUS status = self.Flash->Read(area, size, start); IsError(status)) return Fail(status);
+  const ByteView bytes(start, size);
+  copy.Frame = NvramParseFrame(bytes);
+
+  const std::optional<uint32_t> file = NvramFindStoreFile(bytes);
+  if (!file) return copy;  // nothing better to go by than the frame
+  // A length one bit away from the store's is damage; any other is a store of another size.
+  const bool sound =
+      copy.Frame && copy.Frame->FileOffset == *file &&
+      (copy.Frame->VolumeLength == imageSize || !std::has_single_bit(copy.Frame->VolumeLength ^ uint64_t{imageSize})) &&
+      IsStoredStateWritten(copy.Frame->State.Stored());
+  const auto firstRecord = bytes.Load<NVAR_RECORD_HEADER>(*file + sizeof(EFI_FFS_FILE_HEADER));
+  const bool holdsRecords = firstRecord && !IsBlank(BytesOf(*firstRecord));
+  if (!sound && holdsRecords) {
+    copy.Frame.reset();
+    copy.Salvage = file;
+  }
+  return copy;
+}
+
 CopyState StateOf(const std::optional<StoreFrame>& frame) { return frame ? frame->State : CopyState::kAbsent; }
 
 // Leaves the main area with the image's frame and no records.
@@ -107,6 +150,13 @@ bool MarkBackupReplaced(const NVRAM_FLASH_STORE& self, const StoreFrame& backupF
   const uint8_t stored = CopyState(CopyState::kReplaced).Stored();
   return WithWritesEnabled(self,
                            [&] { return WriteFlash(self, self.BackupArea + backupFrame.StateOffset(), 1, &stored); });
+}
+
+// Once the new copy is in use the old one is needed no more, and is retired for good: a replaced copy holds the values
+// of before, and one lost bit would make the copy in use look replaced as well. Failing here changes nothing.
+void RetireBackup(const NVRAM_FLASH_STORE& self, const StoreFrame& backupFrame) {
+  const uint8_t stored = CopyState(CopyState::kRetired).Stored();
+  WithWritesEnabled(self, [&] { return WriteFlash(self, self.BackupArea + backupFrame.StateOffset(), 1, &stored); });
 }
 
 bool MarkMainInUse(NVRAM_FLASH_STORE& self, uint8_t* image, const StoreFrame& frame) {
@@ -156,6 +206,7 @@ EFI_STATUS EndUpdate(NVRAM_STORE_OPS* ops, bool failed, uint8_t* image, size_t i
   // A replaced copy stays valid, so a power cut between these two steps comes back with the old one.
   const std::optional<StoreFrame> frame = NvramParseFrame({image, imageSize});
   if (!frame || !MarkBackupReplaced(self, *frame) || !MarkMainInUse(self, image, *frame)) return EFI_DEVICE_ERROR;
+  RetireBackup(self, *frame);
   if (eraseBackup) WithWritesEnabled(self, [&] { return EraseFlash(self, self.BackupArea, imageSize); });
   return EFI_SUCCESS;
 }
@@ -186,7 +237,9 @@ EFI_STATUS TakeIntoUse(NVRAM_FLASH_STORE& self, uint8_t* image, const StoreFrame
   // With two copies in use the next start would go by position, and might pick the outdated one.
   const bool rival = StateOf(other).IsValid() && !StateOf(other).Has(EFI_FILE_DELETED);
   if (rival && !MarkBackupReplaced(self, *other)) return EFI_DEVICE_ERROR;
-  return MarkMainInUse(self, image, frame) ? NVRAM_WARN_NEW_IMAGE : EFI_DEVICE_ERROR;
+  if (!MarkMainInUse(self, image, frame)) return EFI_DEVICE_ERROR;
+  if (StateOf(other).IsValid()) RetireBackup(self, *other);
+  return NVRAM_WARN_NEW_IMAGE;
 }
 
 EFI_STATUS CreateEmptyStore(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize) {
@@ -194,14 +247,62 @@ EFI_STATUS CreateEmptyStore(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imag
   return IsError(EndUpdate(&self, false, image, imageSize, false)) ? EFI_DEVICE_ERROR : NVRAM_WARN_REPAIRED;
 }
 
+bool IsUsable(const AreaCopy& copy, size_t imageSize) {
+  return copy.Frame && copy.Frame->State.IsValid() && copy.Frame->VolumeLength == imageSize;
+}
+
+StoreCopy ChooseArea(const AreaCopy& main, const AreaCopy& backup, size_t imageSize) {
+  const CopyState mainState = IsUsable(main, imageSize) ? main.Frame->State : CopyState::kAbsent;
+  const CopyState backupState = IsUsable(backup, imageSize) ? backup.Frame->State : CopyState::kAbsent;
+  const StoreCopy choice = NvramChooseCopy(mainState, backupState);
+  if (choice != StoreCopy::None) {
+    // A replaced copy is the store as it was before the other took over, and that one still holds its records.
+    const bool replaced = (choice == StoreCopy::Main ? mainState : backupState).Has(EFI_FILE_DELETED);
+    const AreaCopy& other = choice == StoreCopy::Main ? backup : main;
+    if (!replaced || !other.Salvage) return choice;
+    return choice == StoreCopy::Main ? StoreCopy::Backup : StoreCopy::Main;
+  }
+  if (main.Salvage) return StoreCopy::Main;
+  return backup.Salvage ? StoreCopy::Backup : StoreCopy::None;
+}
+
+// Writes the image, whose frame is whole again, as a new copy, and retires the damaged one. Until the new copy is in
+// use a power cut leaves the damaged one, which the next start salvages again.
+bool RewriteCopy(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize, const StoreFrame& frame) {
+  if (self.BackupArea == 0) {
+    return WithWritesEnabled(self, [&] {
+      return EraseFlash(self, self.MainArea, imageSize) && WriteFlash(self, self.MainArea, imageSize, image);
+    });
+  }
+  uint8_t& state = image[frame.StateOffset()];
+  state = CopyState(CopyState::kHeaderOnly).Stored();
+  const bool written = WithWritesEnabled(self, [&] {
+    return EraseFlash(self, self.BackupArea, imageSize) && WriteFlash(self, self.BackupArea, imageSize, image);
+  });
+  state = CopyState(CopyState::kInUse).Stored();
+  if (!written) return false;
+  SwapAreas(self, image);
+  if (!MarkBackupReplaced(self, frame) || !MarkMainInUse(self, image, frame)) return false;
+  RetireBackup(self, frame);
+  return true;
+}
+
+EFI_STATUS Salvage(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize, uint32_t fileOffset, bool checkOnly) {
+  const std::optional<StoreFrame> frame = NvramRepairFrame({image, imageSize}, fileOffset);
+  if (!frame) return checkOnly ? EFI_VOLUME_CORRUPTED : CreateEmptyStore(self, image, imageSize);
+  if (checkOnly) return EFI_SUCCESS;
+  return RewriteCopy(self, image, imageSize, *frame) ? NVRAM_WARN_REPAIRED : EFI_DEVICE_ERROR;
+}
+
 EFI_STATUS ReadAndSelect(NVRAM_STORE_OPS* ops, uint8_t* image, size_t imageSize, bool checkOnly,
                          uint32_t* recordOffset) {
   NVRAM_FLASH_STORE& self = Self(ops);
   if (imageSize < (self.BackupArea != 0 ? 2 : 1) * kMinSizePerCopy) return EFI_OUT_OF_RESOURCES;
 
-  std::optional<StoreFrame> chosen = TRY(ReadFrame(self, self.MainArea, imageSize));
-  std::optional<StoreFrame> other = TRY(ReadFrame(self, self.BackupArea, imageSize));
-  if (NvramChooseCopy(StateOf(chosen), StateOf(other)) == StoreCopy::Backup) {
+  AreaCopy chosen = TRY(ReadCopy(self, self.MainArea, imageSize));
+  AreaCopy other = TRY(ReadCopy(self, self.BackupArea, imageSize));
+  const StoreCopy choice = ChooseArea(chosen, other, imageSize);
+  if (choice == StoreCopy::Backup) {
     std::swap(chosen, other);
     std::swap(self.MainArea, self.BackupArea);
   }
@@ -209,10 +310,13 @@ EFI_STATUS ReadAndSelect(NVRAM_STORE_OPS* ops, uint8_t* image, size_t imageSize,
   RETURN_IF_ERROR(ReadBack(self, image, imageSize));
 
   EFI_STATUS status = EFI_SUCCESS;
-  if (!chosen || !chosen->State.IsValid() || chosen->VolumeLength != imageSize) {
+  if (choice == StoreCopy::None) {
     status = checkOnly ? EFI_VOLUME_CORRUPTED : CreateEmptyStore(self, image, imageSize);
-  } else if (!checkOnly && chosen->State == CopyState::kComplete) {
-    status = TakeIntoUse(self, image, *chosen, other);
+  } else if (chosen.Salvage) {
+    status = Salvage(self, image, imageSize, *chosen.Salvage, checkOnly);
+  } else if (!checkOnly && chosen.Frame->State == CopyState::kComplete) {
+    // Taken into use only once it has inherited what it must (NvramFlashTakeIntoUse).
+    status = NVRAM_WARN_NEW_IMAGE;
   }
   const std::optional<StoreFrame> frame = NvramParseFrame({image, imageSize});
   *recordOffset = frame ? frame->RecordOffset() : 0;
@@ -220,6 +324,19 @@ EFI_STATUS ReadAndSelect(NVRAM_STORE_OPS* ops, uint8_t* image, size_t imageSize,
 }
 
 }  // namespace
+
+EFI_STATUS NvramFlashReadOtherCopy(uint8_t* buffer, size_t size) {
+  if (gNvramFlashStore.BackupArea == 0) return EFI_NOT_FOUND;
+  return gNvramFlashStore.Flash->Read(gNvramFlashStore.BackupArea, size, buffer);
+}
+
+EFI_STATUS NvramFlashTakeIntoUse(uint8_t* image, size_t imageSize) {
+  const std::optional<StoreFrame> frame = NvramParseFrame({image, imageSize});
+  if (!frame) return EFI_VOLUME_CORRUPTED;
+  const std::optional<StoreFrame> other =
+      ReadFrame(gNvramFlashStore, gNvramFlashStore.BackupArea, imageSize).ValueOr(std::nullopt);
+  return TakeIntoUse(gNvramFlashStore, image, *frame, other);
+}
 
 void NvramInitFlashStore(FLASH_ACCESS_PROTOCOL* flash, uint64_t mainArea, uint64_t backupArea) {
   static_cast<NVRAM_STORE_OPS&>(gNvramFlashStore) = {

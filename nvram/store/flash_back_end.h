@@ -14,4 +14,9 @@ struct NVRAM_FLASH_STORE : NVRAM_STORE_OPS {
 
 extern NVRAM_FLASH_STORE gNvramFlashStore;
 
+// After ReadAndSelect answered NVRAM_WARN_NEW_IMAGE: the copy that the new image replaces, which holds the variables
+// it inherits, and then the step that makes the new image current.
+EFI_STATUS NvramFlashReadOtherCopy(uint8_t* buffer, size_t size);
+EFI_STATUS NvramFlashTakeIntoUse(uint8_t* image, size_t imageSize);
+
 void NvramInitFlashStore(FLASH_ACCESS_PROTOCOL* flash, uint64_t mainArea, uint64_t backupArea);

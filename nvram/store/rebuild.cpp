@@ -1,7 +1,10 @@
 #include "nvram/store/rebuild.h"
 
+#include <algorithm>
+
 #include "lib/print.h"
 #include "nvram/store/defaults.h"
+#include "nvram/store/flash_back_end.h"
 #include "nvram/store/keep_lists.h"
 #include "nvram/store/record_writer.h"
 #include "nvram/variable_guids.h"
@@ -102,6 +105,46 @@ EFI_STATUS NvramCarryOver(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESC
   return PreserveBootOptions(source, target);
 }
 
+namespace {
+
+// What an interrupted append left at the end of the store becomes a record without a signature, which every walk steps
+// over: its size is programmed down to one that reaches the free space. Programming only clears bits, and a compaction
+// that would clear the debris away is not to be had here, since the other area holds the variables still to come.
+void StepOverDebris(NVRAM_STORE_DESCRIPTOR& store) {
+  // A GUID entry that was cut short is no record's, and stays unused.
+  while (store.GuidCount < NVAR_MAX_GUID_COUNT && store.FreeSize() > NVAR_RESERVED_SPACE + sizeof(EFI_GUID) &&
+         !IsBlank({store.GuidEntry(store.GuidCount), sizeof(EFI_GUID)})) {
+    ++store.GuidCount;
+  }
+  const ByteView header(store.UsedEnd, sizeof(NVAR_RECORD_HEADER));
+  if (store.FreeSize() < NVAR_RESERVED_SPACE || IsBlank(header)) return;
+  const uint8_t* tableBottom = store.ImageBase + store.ImageSize - store.GuidTableSize();
+  const uint8_t* free = tableBottom;
+  while (free > store.UsedEnd && free[-1] == kBlankByte) --free;
+  const uint16_t stored = reinterpret_cast<const NVAR_RECORD_HEADER*>(store.UsedEnd)->Size;
+  for (size_t size = std::max<size_t>(free - store.UsedEnd, NVAR_MIN_RECORD_SIZE);
+       size <= NVAR_MAX_RECORD_SIZE && store.UsedEnd + size + NVAR_RESERVED_SPACE <= tableBottom; ++size) {
+    if ((size & ~size_t{stored}) != 0) continue;
+    const auto value = static_cast<uint16_t>(size);
+    const StoreAccess access(store, sizeof(value));
+    if (access.Program(store.UsedEnd + offsetof(NVAR_RECORD_HEADER, Size), sizeof(value), &value)) {
+      NvramReloadStore(store);
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+EFI_STATUS NvramAdoptNewImage(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_STORE_DESCRIPTOR* old) {
+  NvramReloadStore(store);
+  StepOverDebris(store);
+  if (old != nullptr) RETURN_IF_ERROR(NvramCarryOver(*old, store));
+  const EFI_STATUS taken = NvramFlashTakeIntoUse(store.ImageBase, store.ImageSize);
+  NvramReloadStore(store);
+  return taken;
+}
+
 EFI_STATUS NvramRebuildStore(const NVRAM_STORE_DESCRIPTOR& store, ScratchStore& rebuilt, VariableFilter filter) {
   RETURN_IF_ERROR(NvramCreateMemStore(rebuilt, store));
   return NvramCopyStore(store, rebuilt, filter);
@@ -133,11 +176,18 @@ EFI_STATUS NvramRecoverStore(NVRAM_STORE_DESCRIPTOR& store) {
     CopyMem(store.ImageBase, oldView.ImageBase, store.ImageSize);
     return status;
   }
-  const bool newImage = health == EFI_MEDIA_CHANGED && status != NVRAM_WARN_REPAIRED;
+  const bool newImage = status == NVRAM_WARN_NEW_IMAGE;
   store.HeaderSize = recordOffset;
   NvramReloadStore(store);
 
-  status = newImage ? NvramCarryOver(oldView, store) : NvramCopyStore(oldView, store);
+  if (newImage) {
+    status = NvramAdoptNewImage(store, &oldView);
+  } else if (!NvarFirstVariable(store)) {
+    // Nothing was left to merge with: the old view goes back as a whole, so that a power cut leaves all of it or none.
+    status = NvramProgramStore(store, oldView);
+  } else {
+    status = NvramCopyStore(oldView, store);
+  }
   if (IsError(status)) status = NvramProgramStore(store, oldView);
   NvramRefreshAfterReplacement(store);
   RETURN_IF_ERROR(status);

@@ -36,6 +36,10 @@ EFI_STATUS PreserveBootOptions(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE
 // Copies what a new store image inherits from the old one: the preserved variables and the boot options.
 EFI_STATUS NvramCarryOver(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target);
 
+// The image of `store` is a new copy that ReadAndSelect found unused: it inherits what `old` preserves, if there is an
+// old store, and only then becomes current. A power cut or a failure before that leaves it unused, to be adopted again.
+EFI_STATUS NvramAdoptNewImage(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_STORE_DESCRIPTOR* old);
+
 // Makes `rebuilt` a compacted copy of `store`.
 EFI_STATUS NvramRebuildStore(const NVRAM_STORE_DESCRIPTOR& store, ScratchStore& rebuilt, VariableFilter filter = {});
 

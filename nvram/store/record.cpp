@@ -92,17 +92,19 @@ NVAR_EXT_HEADER NvarRecord::Extension() const {
   return extension;
 }
 
-NvarRecord NvarNextRecord(NvarRecord record) {
-  const NVRAM_STORE_DESCRIPTOR& store = record.Store();
-  for (uint8_t* address = record.Address() + record.Size(); HasBelievableSize(address, store);
-       address += HeaderAt(address).Size) {
-    if (const NvarRecord next = NvarRecord::At(address, store)) return next;
+NvarRecord NvarRecordFrom(uint8_t* address, const NVRAM_STORE_DESCRIPTOR& store) {
+  for (; HasBelievableSize(address, store); address += HeaderAt(address).Size) {
+    if (const NvarRecord record = NvarRecord::At(address, store)) return record;
   }
   return {};
 }
 
+NvarRecord NvarNextRecord(NvarRecord record) {
+  return NvarRecordFrom(record.Address() + record.Size(), record.Store());
+}
+
 NvarRecord NvarFirstVariable(const NVRAM_STORE_DESCRIPTOR& store) {
-  return SkipToVariable(NvarRecord::At(store.FirstRecord, store));
+  return SkipToVariable(NvarRecordFrom(store.FirstRecord, store));
 }
 
 NvarRecord NvarNextVariable(NvarRecord record) { return SkipToVariable(NvarNextRecord(record)); }
@@ -137,7 +139,7 @@ bool NvarSameVariable(NvarRecord a, NvarRecord b) {
 
 NvarRecord NvramFindInStore(VariableName name, const EFI_GUID& guid, const NVRAM_STORE_DESCRIPTOR& store) {
   if (name.Empty()) return {};
-  NvarRecord record = NvarRecord::At(store.FirstRecord, store);
+  NvarRecord record = NvarRecordFrom(store.FirstRecord, store);
   while (record && !(record.IsLiveHead() && NvarMatchName(record, name, guid))) record = NvarNextRecord(record);
   return record;
 }

@@ -47,6 +47,10 @@ class NvarRecord {
   const NVRAM_STORE_DESCRIPTOR* store_ = nullptr;
 };
 
+// The first valid record at `address` or after it; damaged ones are stepped over for as long as their sizes are
+// believable.
+NvarRecord NvarRecordFrom(uint8_t* address, const NVRAM_STORE_DESCRIPTOR& store);
+
 // The next valid record; damaged ones are stepped over for as long as their sizes are believable.
 NvarRecord NvarNextRecord(NvarRecord record);
 

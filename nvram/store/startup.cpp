@@ -8,7 +8,9 @@
 #include "nvram/store/flash_back_end.h"
 #include "nvram/store/memory_back_end.h"
 #include "nvram/store/name_index.h"
+#include "nvram/store/rebuild.h"
 #include "nvram/store/scratch.h"
+#include "nvram/store/store_frame.h"
 
 namespace {
 
@@ -29,6 +31,20 @@ Result<NVRAM_STORE_DESCRIPTOR> CreateEmptyStore(size_t size, uint8_t flags) {
   return store;
 }
 
+// The copy in use that a new image found at start replaces.
+EFI_STATUS ReadReplacedCopy(const NVRAM_STORE_DESCRIPTOR& store, ScratchStore& old) {
+  RETURN_IF_ERROR(NvramCreateMemStore(old, store));
+  RETURN_IF_ERROR(NvramFlashReadOtherCopy(old.ImageBase, old.ImageSize));
+  const std::optional<StoreFrame> frame = NvramParseFrame(old.Image());
+  // A copy that was already replaced is older than the image, which inherited from it before.
+  if (!frame || !frame->State.IsValid() || frame->State.Has(EFI_FILE_DELETED) || frame->VolumeLength != old.ImageSize) {
+    return EFI_NOT_FOUND;
+  }
+  old.HeaderSize = frame->RecordOffset();
+  NvramReloadStore(old);
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS LoadFromFlash(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_LOCATION_HOB& location) {
   if (location.MainArea == 0) return EFI_INVALID_PARAMETER;
   FLASH_ACCESS_PROTOCOL* flash = NvramLocateFlash();
@@ -36,20 +52,36 @@ EFI_STATUS LoadFromFlash(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_LOCATION_HOB
   NvramInitFlashStore(flash, location.MainArea, location.BackupArea);
 
   const bool memoryOnly = (location.Flags & NVRAM_LOCATION_MEMORY_ONLY) != 0;
-  RETURN_IF_ERROR(gNvramFlashStore.ReadAndSelect(&gNvramFlashStore, store.ImageBase, store.ImageSize, memoryOnly,
-                                                 &store.HeaderSize));
+  const EFI_STATUS status = gNvramFlashStore.ReadAndSelect(&gNvramFlashStore, store.ImageBase, store.ImageSize,
+                                                           memoryOnly, &store.HeaderSize);
+  if (memoryOnly && status == EFI_VOLUME_CORRUPTED) {
+    // Nothing in the flash can be used, and nothing may be written there: the store starts empty, in memory.
+    SetMem(store.ImageBase, store.ImageSize, kBlankByte);
+    store.HeaderSize = NvramWriteFrame(store.Image()).RecordOffset();
+  } else {
+    RETURN_IF_ERROR(status);
+  }
   if (!memoryOnly) store.Ops = &gNvramFlashStore;
   NvramReloadStore(store);
-  return EFI_SUCCESS;
+  if (status != NVRAM_WARN_NEW_IMAGE) return EFI_SUCCESS;
+
+  ScratchStore old;
+  const bool hasOld = !IsError(ReadReplacedCopy(store, old));
+  if (!IsError(NvramAdoptNewImage(store, hasOld ? &old : nullptr))) return EFI_SUCCESS;
+  // What did not fit is lost, but the new image comes into use all the same.
+  const EFI_STATUS taken = NvramFlashTakeIntoUse(store.ImageBase, store.ImageSize);
+  NvramReloadStore(store);
+  return IsError(taken) ? taken : EFI_SUCCESS;
 }
 
 EFI_STATUS NvramInitNvStore(const NVRAM_LOCATION_HOB* location, size_t size) {
   NVRAM_STORE_DESCRIPTOR store = TRY(CreateEmptyStore(size, NVRAM_STORE_NON_VOLATILE));
   if (location != nullptr) RETURN_IF_ERROR(LoadFromFlash(store, *location));
 
-  // A reset that fails leaves the store as it was, which is still better than no variable services.
+  // A reset that fails leaves the store as it was, which is still better than no variable services. A store may lack
+  // its defaults because their record took damage, so that none of the values it holds are given up for them.
   if (!NvramOpenDefaultsOverlay(DefaultsImage::Standard, store)) {
-    NvramResetToDefaults(store, DefaultsSource::FirmwareFile, NVRAM_KEEP_WITHOUT_DEFAULT | NVRAM_KEEP_PRESERVED);
+    NvramResetToDefaults(store, DefaultsSource::FirmwareFile, NVRAM_KEEP_ALL);
   } else if (gNvramState.LocationFlags & NVRAM_LOCATION_RESET_TO_DEFAULTS) {
     NvramResetToDefaults(store, DefaultsSource::Store, NVRAM_KEEP_PRESERVED);
   }

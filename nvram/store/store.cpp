@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "nvram/store/damaged_records.h"
 #include "nvram/store/record.h"
 
 constinit NVRAM_STORE_STATE gNvramState{};
@@ -32,14 +33,14 @@ void NvramInitStoreDescriptor(NVRAM_STORE_DESCRIPTOR& store) {
 
   if (const NvarRecord first = NvarFirstVariable(store)) {
     store.FirstRecord = first.Address();
-  } else if (!NvarIsValidRecord(store.FirstRecord, store)) {
+  } else if (!NvarRecordFrom(store.FirstRecord, store)) {
     store.UsedEnd = store.FirstRecord;
   }
 }
 
 void NvramScanStore(NVRAM_STORE_DESCRIPTOR& store) {
   // From the very start: deleted records before FirstRecord still occupy their GUID entries.
-  NvarRecord last = NvarRecord::At(store.RecordArea(), store);
+  NvarRecord last = NvarRecordFrom(store.RecordArea(), store);
   if (!last) return;
 
   uint8_t highestGuidIndex = 0;
@@ -57,6 +58,8 @@ void NvramScanStore(NVRAM_STORE_DESCRIPTOR& store) {
 }
 
 void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store) {
+  // Only a framed store has lived in flash.
+  if (store.HeaderSize != 0) NvramMendDamagedRecords(store);
   NvramInitStoreDescriptor(store);
   NvramScanStore(store);
   store.Changed = true;

@@ -1,5 +1,7 @@
 #include "nvram/store/store_frame.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t kVolumeHeaderSize = 72;  // with a block map of one run
@@ -49,6 +51,40 @@ StoreFrame NvramWriteFrame(MutableByteView image) {
   file.Type = EFI_FV_FILETYPE_RAW;
   StoreUnaligned(&file.Size, Uint24::From(image.size() - frame.FileOffset));
   file.State = frame.State.Stored();
+  return frame;
+}
+
+std::optional<uint32_t> NvramFindStoreFile(ByteView start) {
+  for (uint32_t offset = kVolumeHeaderSize; offset + sizeof(EFI_FFS_FILE_HEADER) <= start.size();
+       offset += EFI_FFS_FILE_ALIGNMENT) {
+    const auto file = start.Load<EFI_FFS_FILE_HEADER>(offset);
+    if (file && file->Name == gNvramStoreFileGuid && file->Type == EFI_FV_FILETYPE_RAW) return offset;
+  }
+  return std::nullopt;
+}
+
+std::optional<StoreFrame> NvramRepairFrame(MutableByteView image, uint32_t fileOffset) {
+  if (fileOffset < kVolumeHeaderSize || fileOffset + sizeof(EFI_FFS_FILE_HEADER) > image.size()) {
+    return std::nullopt;
+  }
+  auto& volume = *reinterpret_cast<EFI_FIRMWARE_VOLUME_HEADER*>(image.data());
+  volume.FvLength = image.size();
+  volume.Signature = EFI_FVH_SIGNATURE;
+  volume.HeaderLength = kVolumeHeaderSize;
+  if (FileOffset(image, volume.ExtHeaderOffset) != fileOffset) {
+    if (fileOffset == kVolumeHeaderSize) {
+      volume.ExtHeaderOffset = 0;
+    } else {
+      // Only the extension's size counts, so one that ends where the file begins will do.
+      const uint32_t extension = std::max<uint32_t>(kVolumeHeaderSize, fileOffset - kMaxExtHeaderSize);
+      if (fileOffset - extension < sizeof(EFI_FIRMWARE_VOLUME_EXT_HEADER)) return std::nullopt;
+      volume.ExtHeaderOffset = static_cast<uint16_t>(extension);
+      StoreUnaligned(image.data() + extension + offsetof(EFI_FIRMWARE_VOLUME_EXT_HEADER, ExtHeaderSize),
+                     fileOffset - extension);
+    }
+  }
+  const StoreFrame frame = {.VolumeLength = image.size(), .FileOffset = fileOffset, .State = CopyState::kInUse};
+  image[frame.StateOffset()] = frame.State.Stored();
   return frame;
 }
 

@@ -20,6 +20,8 @@ class CopyState {
   static constexpr uint8_t kComplete = kHeaderOnly | EFI_FILE_DATA_VALID;
   static constexpr uint8_t kInUse = kComplete | EFI_FILE_MARKED_FOR_UPDATE;
   static constexpr uint8_t kReplaced = kInUse | EFI_FILE_DELETED;
+  // Replaced, and known to be of no further use once its successor is in use.
+  static constexpr uint8_t kRetired = kReplaced | EFI_FILE_HEADER_INVALID;
   static constexpr uint8_t kAbsent = EFI_FILE_HEADER_INVALID;
 
   constexpr CopyState(uint8_t bits) : bits_(bits) {}
@@ -50,6 +52,13 @@ std::optional<StoreFrame> NvramParseFrame(ByteView image);
 
 // Gives `image` the smallest frame, in use.
 StoreFrame NvramWriteFrame(MutableByteView image);
+
+// Where the store's file begins in the first bytes of a copy, found by its name whatever the frame says.
+std::optional<uint32_t> NvramFindStoreFile(ByteView start);
+
+// Gives a copy whose frame took damage a whole frame again, in use, around the file found at `fileOffset`. Empty when
+// no frame can put the file there.
+std::optional<StoreFrame> NvramRepairFrame(MutableByteView image, uint32_t fileOffset);
 
 enum class StoreCopy : uint8_t { None, Main, Backup };
 StoreCopy NvramChooseCopy(CopyState main, CopyState backup);

@@ -73,12 +73,14 @@ TEST_F(Defaults, ASetupOfTheWrongSizeGivesWayToItsDefaultAndNothingElse) {
   EXPECT_EQ(Get(u"Ordinary"), Bytes{1});
 }
 
-TEST_F(Defaults, AStoreWithoutDefaultsGetsThemAndKeepsWhatHasNone) {
+TEST_F(Defaults, AStoreWithoutDefaultsGetsThemAndKeepsItsValues) {
   WriteStoreImage(Area(kMain), {}, HeadRecord("Ordinary", {1}) + HeadRecord("Setup", Bytes(549, 7), 1),
                   {kVendor, gSetupVariableGuid});
   Boot();
   EXPECT_EQ(Get(u"Ordinary"), Bytes{1});
-  EXPECT_THAT(GetSetup(), Optional(Ne(Bytes(549, 7))));
+  EXPECT_EQ(GetSetup(), Bytes(549, 7));
+  ASSERT_EQ(Delete(kSetupVariableName, gSetupVariableGuid), EFI_SUCCESS);
+  EXPECT_THAT(GetSetup(), Optional(SizeIs(549))) << "the default came from the firmware file";
 }
 
 TEST_F(Defaults, TheLocationFlagsOrderTheOverlaysAlsoAfterTheyMove) {

@@ -14,17 +14,22 @@ struct Write {
   std::optional<Bytes> Before;
   std::optional<Bytes> After;
   bool StoreFull = false;
+  std::optional<Bytes> Appended;  // what an append adds to Before to make After
 };
 
 void PrintTo(const Write& write, std::ostream* out) { *out << write.Label; }
 
 // How much of the interrupted operation gets done: nothing, part of a link, a signature, a size or a GUID, part of a
 // frame, and all of anything small.
-constexpr size_t kBytesDone[] = {0, 1, 2, 3, 5, 12, 44, 95, 1000};
+constexpr size_t kBytesDone[] = {0, 1, 2, 3, 5, 12, 44, 95, 1000, 3000};
 
-class Interrupted : public VariableTest, public testing::WithParamInterface<Write> {
+using Case = std::tuple<Write, Drivers>;
+
+class Interrupted : public VariableTest, public testing::WithParamInterface<Case> {
  protected:
-  Interrupted() {
+  static const Write& GetParam() { return std::get<Write>(WithParamInterface::GetParam()); }
+
+  Interrupted() : VariableTest(std::get<Drivers>(WithParamInterface::GetParam())) {
     // "First" is the first record of the store, on which the validity of all the others hangs.
     const Bytes image = BareImage(HeadRecord("Default", {1}), {gFirmwareVendorVariableGuid});
     const Bytes defaults = Record(0x82, Bytes{1} + Ascii("StdDefaults") + image);
@@ -51,16 +56,22 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
 
   NorFlash& Flash() { return machine_.Board().Get<NorFlash>(); }
 
-  Variables Others() {
-    Variables others = VendorVariables();
-    others.erase(GetParam().Name);
-    others.erase(u"Afterwards");
+  // Every vendor's, with their attributes.
+  AllVariables Others() {
+    AllVariables others = NonVolatileVariables();
+    const auto own = [](const EFI_GUID& guid) {
+      return std::string(reinterpret_cast<const char*>(&guid), sizeof(guid));
+    };
+    others.erase({GetParam().Name, own(GetParam().Guid)});
+    others.erase({u"Afterwards", own(kVendor)});
     return others;
   }
 
   EFI_STATUS DoWrite() {
-    const Bytes& value = GetParam().After ? *GetParam().After : none_;
-    return gRT->SetVariable(GetParam().Name, &GetParam().Guid, VARIABLE_NV_BS_RT, value.size(), value.data());
+    const Write& write = GetParam();
+    const Bytes& value = write.Appended ? *write.Appended : write.After ? *write.After : none_;
+    const uint32_t attributes = VARIABLE_NV_BS_RT | (write.Appended ? EFI_VARIABLE_APPEND_WRITE : 0);
+    return gRT->SetVariable(write.Name, &write.Guid, attributes, value.size(), value.data());
   }
 
   void Rewind() {
@@ -94,7 +105,7 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
 
   template <typename Check>
   void AtEveryPoint(Check check) {
-    const size_t operations = CountOperations();
+    const size_t operations = operations_ = CountOperations();
     ASSERT_GT(operations, 0U);
     for (size_t operation = 0; operation < operations; ++operation) {
       for (const size_t bytesDone : kBytesDone) {
@@ -106,9 +117,12 @@ class Interrupted : public VariableTest, public testing::WithParamInterface<Writ
     }
   }
 
+ protected:
+  size_t operations_ = 0;
+
  private:
   const Bytes none_;
-  Variables others_;
+  AllVariables others_;
   FlashContents start_;
 };
 
@@ -134,19 +148,169 @@ TEST_P(Interrupted, ByAFlashThatStaysBroken) {
   AtEveryPoint([&](size_t operation, size_t bytesDone) {
     if (bytesDone != 0) return;
     Flash().Inject({.What = NorFlash::Fault::Kind::Failure, .After = operation, .Times = SIZE_MAX});
-    EXPECT_TRUE(IsError(machine_.Call([&] { return DoWrite(); })));
-    EXPECT_TRUE(Get(GetParam().Name, GetParam().Guid) == GetParam().Before);
+    const EFI_STATUS status = machine_.Call([&] { return DoWrite(); });
+    // The last step of a compaction retires the replaced copy, once the new one is in use already.
+    const bool done = GetParam().StoreFull && operation == operations_ - 1;
+    EXPECT_EQ(IsError(status), !done);
+    EXPECT_TRUE(Get(GetParam().Name, GetParam().Guid) == (done ? GetParam().After : GetParam().Before));
     Flash().Inject({});
     ExpectSoundStore();
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, Interrupted,
-                         testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
-                                         Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
-                                         Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
-                                         Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
-                                         Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Writes, Interrupted,
+    testing::Combine(testing::Values(Write{"Create", u"New", kNewVendor, std::nullopt, Bytes(20, 9)},
+                                     Write{"UpdateOfTheFirstRecord", u"First", kVendor, Bytes{1}, Bytes(20, 9)},
+                                     Write{"UpdateOfAChain", u"Chain", kVendor, Bytes(300, 3), Bytes(20, 9)},
+                                     Write{"Append", u"Chain", kVendor, Bytes(300, 3), Bytes(300, 3) + Bytes(1500, 9),
+                                           false, Bytes(1500, 9)},
+                                     Write{"Delete", u"Chain", kVendor, Bytes(300, 3), std::nullopt},
+                                     Write{"Compaction", u"Chain", kVendor, Bytes(300, 3), Bytes(3000, 9), true},
+                                     Write{"CreateThatCompacts", u"New", kNewVendor, std::nullopt, Bytes(3000, 9),
+                                           true},
+                                     Write{"AppendThatCompacts", u"Chain", kVendor, Bytes(300, 3),
+                                           Bytes(300, 3) + Bytes(3000, 9), true, Bytes(3000, 9)}),
+                     testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
+    [](const testing::TestParamInfo<Case>& info) {
+      return std::string(std::get<Write>(info.param).Label) +
+             (std::get<Drivers>(info.param) == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly");
+    });
+
+}  // namespace
+
+namespace {
+
+// Operations that rewrite the whole store, or much of it: whatever a cut leaves, the next start shows the store as
+// it was before or as it is after, every variable of every vendor alike.
+enum class Replacement : uint8_t { MakingRoom, DefaultsReset, Salvage, NewImageAtStart, NewImageByAWrite, Erased };
+
+class InterruptedReplacement : public VariableTest,
+                               public testing::WithParamInterface<std::tuple<Replacement, Drivers>> {
+ protected:
+  InterruptedReplacement() : VariableTest(std::get<Drivers>(GetParam())) {}
+
+  Replacement What() const { return std::get<Replacement>(GetParam()); }
+  bool AtStart() const {
+    return What() == Replacement::DefaultsReset || What() == Replacement::Salvage ||
+           What() == Replacement::NewImageAtStart;
+  }
+  NorFlash& Flash() { return machine_.Board().Get<NorFlash>(); }
+
+  void SetUp() override {
+    Boot();
+    ASSERT_EQ(SetGlobal(u"ConOut", {1}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"Boot0001", Bytes(1200, 2)), EFI_SUCCESS);
+    ASSERT_EQ(Set(u"Ordinary", Bytes(2500, 3)), EFI_SUCCESS);
+    ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 4), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+    if (What() == Replacement::MakingRoom) {
+      for (int i = 0; Set(Numbered(u"Filler", i).c_str(), Bytes(20000, 5)) == EFI_SUCCESS; ++i) {
+      }
+      for (int i = 0; Set(Numbered(u"Small", i).c_str(), Bytes(700, 6)) == EFI_SUCCESS && i < 400; ++i) {
+      }
+    }
+    if (What() == Replacement::Salvage) CurrentArea()[Frame{}.RecordOffset() - 1] ^= 0x04;
+    if (What() == Replacement::NewImageAtStart || What() == Replacement::NewImageByAWrite) {
+      Install(StoredState(kMain) == kInUse ? kBackup : kMain, HeadRecord("Shipped", {7}), {.StoredState = kNeverUsed});
+    }
+    prepared_ = SaveFlash();
+    if (What() == Replacement::Erased) {
+      // Behind the driver's back: the next write has only what it holds in memory to put back.
+      erasedFrom_ = prepared_;
+      Boot();
+      std::ranges::fill(Area(kMain), 0xFF);
+      std::ranges::fill(Area(kBackup), 0xFF);
+      prepared_ = SaveFlash();
+    }
+    Boot(Flags());
+    before_ = NonVolatileVariables();
+  }
+
+  static AllVariables WithoutOwn(AllVariables variables) {
+    const std::string vendor(reinterpret_cast<const char*>(&kVendor), sizeof(kVendor));
+    variables.erase({u"Small", vendor});
+    variables.erase({u"Later", vendor});
+    return variables;
+  }
+
+  uint32_t Flags() const { return What() == Replacement::DefaultsReset ? NVRAM_LOCATION_RESET_TO_DEFAULTS : 0; }
+
+  // The operation itself, on the flash as prepared.
+  void Act() {
+    switch (What()) {
+      case Replacement::MakingRoom: Write(u"Small", Bytes(300, 8)); break;
+      case Replacement::NewImageByAWrite: Write(u"Later", {9}); break;
+      case Replacement::Erased: Write(u"Later", {9}); break;
+      default: machine_.PowerCycle();
+    }
+  }
+
+  // Without asking for an answer, which a cut takes away.
+  void Write(const char16_t* name, const Bytes& value) {
+    machine_.Call([&] { gRT->SetVariable(name, &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()); });
+  }
+
+  void Start() {
+    if (What() == Replacement::Erased) {
+      // The store in memory is the one from before the erase.
+      RestoreFlash(erasedFrom_);
+      Boot();
+      std::ranges::fill(Area(kMain), 0xFF);
+      std::ranges::fill(Area(kBackup), 0xFF);
+      return;
+    }
+    RestoreFlash(prepared_);
+    if (AtStart()) {
+      locationFlags_ = Flags();
+    } else {
+      Boot();
+    }
+  }
+
+  FlashContents prepared_;
+  FlashContents erasedFrom_;
+  AllVariables before_;
+};
+
+TEST_P(InterruptedReplacement, LeavesTheStoreAsItWasOrAsItBecomes) {
+  Start();
+  const size_t first = Flash().Count.Operations();
+  Act();
+  const size_t operations = Flash().Count.Operations() - first;
+  Boot();
+  const AllVariables after = NonVolatileVariables();
+  ASSERT_GT(operations, 0U);
+  for (size_t operation = 0; operation < operations; operation += 1 + operation / 16) {
+    for (const size_t bytesDone : {0, 5, 3000}) {
+      SCOPED_TRACE(testing::Message() << "operation " << operation << " of " << operations << " after " << bytesDone);
+      Start();
+      Flash().Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
+      Act();
+      Flash().Inject({});
+      Boot();
+      // The variable that the operation writes, if any, has its old value or its new one as always.
+      const AllVariables now = NonVolatileVariables();
+      EXPECT_TRUE(now == before_ || now == after || WithoutOwn(now) == WithoutOwn(after))
+          << testing::PrintToString(now);
+      EXPECT_EQ(Set(u"Afterwards", {1}), EFI_SUCCESS);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+std::string NameOf(const testing::TestParamInfo<std::tuple<Replacement, Drivers>>& info) {
+  constexpr const char* kNames[] = {"MakingRoom",      "DefaultsReset",    "Salvage",
+                                    "NewImageAtStart", "NewImageByAWrite", "Erased"};
+  return std::string(kNames[static_cast<size_t>(std::get<Replacement>(info.param))]) +
+         (std::get<Drivers>(info.param) == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, InterruptedReplacement,
+                         testing::Combine(testing::Values(Replacement::MakingRoom, Replacement::DefaultsReset,
+                                                          Replacement::Salvage, Replacement::NewImageAtStart,
+                                                          Replacement::NewImageByAWrite, Replacement::Erased),
+                                          testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
+                         NameOf);
 
 }  // namespace

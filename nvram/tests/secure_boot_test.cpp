@@ -5,6 +5,7 @@
 #include "nvram/tests/signing.h"
 #include "nvram/tests/variable_test.h"
 #include "platform/board/cmos.h"
+#include "platform/board/nor_flash.h"
 #include "uefi/event_groups.h"
 #include "uefi/variable_authentication.h"
 
@@ -338,6 +339,50 @@ TEST_P(SecureBoot, ItsOwnVariablesAreGuarded) {
   unlock = 0x80;
   EXPECT_EQ(Delete(u"SecureBootSetup", gSecureBootSetupGuid), EFI_WRITE_PROTECTED);
   EXPECT_EQ(unlock, 0x80);
+}
+
+TEST_P(SecureBoot, APowerCutInAModeChangeLeavesTheOldModeOrTheNew) {
+  struct Change {
+    const char* Label;
+    std::function<void()> Before;
+    std::function<void()> Make;
+    Bytes From, To;
+  };
+  const Change changes[] = {
+      {"enrolment", [] {}, [&] { WritePk(1); }, kSetup, kUser},
+      {"audit", [&] { WritePk(1); }, [&] { SetMode(u"AuditMode", 1); }, kUser, kAudit},
+      {"deployment", [&] { WritePk(1), SetMode(u"AuditMode", 1); }, [&] { WritePk(2); }, kAudit, kDeployed},
+  };
+  NorFlash& flash = machine_.Board().Get<NorFlash>();
+  const FlashContents blank = SaveFlash();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.Label);
+    RestoreFlash(blank);
+    Boot();
+    change.Before();
+    ASSERT_EQ(Mode(), change.From);
+    const FlashContents start = SaveFlash();
+    Boot();
+    const size_t before = flash.Count.Operations();
+    change.Make();
+    ASSERT_EQ(Mode(), change.To);
+    const size_t operations = flash.Count.Operations() - before;
+    for (size_t operation = 0; operation < operations; ++operation) {
+      for (const size_t bytesDone : {0, 1, 1000}) {
+        SCOPED_TRACE(testing::Message() << "operation " << operation << " after " << bytesDone << " bytes");
+        RestoreFlash(start);
+        Boot();
+        flash.Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
+        ASSERT_EQ(machine_.Call([&] { change.Make(); }), Outcome::PowerCut);
+        Boot();
+        const Bytes mode = Mode();
+        EXPECT_TRUE(mode == change.From || mode == change.To) << testing::PrintToString(mode);
+        const bool withKey = mode == kUser || mode == kDeployed;
+        EXPECT_EQ(GetGlobal(u"PK").has_value(), withKey);
+        if (HasFailure()) return;
+      }
+    }
+  }
 }
 
 TEST_P(SecureBoot, AStoredModeHasToAgreeWithThePlatformKey) {

@@ -8,7 +8,7 @@ using StoreFormat = VariableTest;
 
 TEST_F(StoreFormat, BlankFlashGetsOneCurrentCopyWithTheDefaults) {
   Boot();
-  EXPECT_THAT((Bytes{StoredState(kMain), StoredState(kBackup)}), UnorderedElementsAre(kInUse, kReplaced));
+  EXPECT_THAT((Bytes{StoredState(kMain), StoredState(kBackup)}), UnorderedElementsAre(kInUse, kRetired));
   EXPECT_THAT(Get(kSetupVariableName, gSetupVariableGuid), Optional(SizeIs(549)));
   EXPECT_EQ(Get(u"MonotonicCounter", gFirmwareVendorVariableGuid), Raw(uint32_t{1}));
   Boot();
@@ -145,17 +145,38 @@ TEST_F(StoreFormat, AStoreErasedBehindTheDriverIsRestoredByTheNextWrite) {
 }
 
 TEST_F(StoreFormat, ANewlyFlashedImageInheritsOnlyWhatIsPreserved) {
-  Install(kMain, HeadRecord("Ordinary", {1}));
-  Boot();
-  ASSERT_EQ(SetGlobal(u"ConOut", {2}), EFI_SUCCESS);
-  ASSERT_EQ(SetGlobal(u"BootOrder", {0xAB, 0x01}), EFI_SUCCESS);
-  ASSERT_EQ(SetGlobal(u"Boot01AB", {3}), EFI_SUCCESS);
-  Install(kBackup, HeadRecord("Shipped", {4}), {.StoredState = kNeverUsed});
-  ASSERT_EQ(Set(u"Later", {5}), EFI_SUCCESS);
-  Boot();
-  EXPECT_EQ(VendorVariables(), (Variables{{u"Shipped", {4}}, {u"Later", {5}}}));
-  EXPECT_EQ(GetGlobal(u"ConOut"), Bytes{2});
-  EXPECT_EQ(GetGlobal(u"Boot01AB"), Bytes{3});
+  // Found by the next write, or by the next start.
+  for (const bool writeFirst : {true, false}) {
+    SCOPED_TRACE(writeFirst ? "a write first" : "a start first");
+    std::ranges::fill(Area(kBackup), 0xFF);
+    Install(kMain, HeadRecord("Ordinary", {1}));
+    Boot();
+    ASSERT_EQ(SetGlobal(u"ConOut", {2}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"BootOrder", {0xAB, 0x01}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"Boot01AB", {3}), EFI_SUCCESS);
+    Install(kBackup, HeadRecord("Shipped", {4}), {.StoredState = kNeverUsed});
+    if (writeFirst) ASSERT_EQ(Set(u"Later", {5}), EFI_SUCCESS);
+    Boot();
+    if (!writeFirst) ASSERT_EQ(Set(u"Later", {5}), EFI_SUCCESS);
+    Boot();
+    EXPECT_EQ(VendorVariables(), (Variables{{u"Shipped", {4}}, {u"Later", {5}}}));
+    EXPECT_EQ(GetGlobal(u"ConOut"), Bytes{2});
+    EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{0xAB, 0x01}));
+    EXPECT_EQ(GetGlobal(u"Boot01AB"), Bytes{3});
+  }
+}
+
+TEST_F(StoreFormat, AMemoryOnlyStoreStartsEmptyWhereTheFlashHasNoUsableCopy) {
+  std::ranges::fill(Area(kMain), 0x5A);
+  const FlashContents untouched = SaveFlash();
+  Boot(NVRAM_LOCATION_MEMORY_ONLY);
+  EXPECT_THAT(Get(kSetupVariableName, gSetupVariableGuid), Optional(SizeIs(549))) << "from the firmware file";
+  ASSERT_EQ(Set(u"Kept", {1}), EFI_SUCCESS);
+  EXPECT_EQ(Get(u"Kept"), Bytes{1});
+  EXPECT_TRUE(SaveFlash() == untouched);
+  Boot(NVRAM_LOCATION_MEMORY_ONLY);
+  EXPECT_EQ(Get(u"Kept"), std::nullopt);
+  EXPECT_TRUE(SaveFlash() == untouched);
 }
 
 }  // namespace

@@ -126,6 +126,20 @@ TEST_F(FirmwareUpdate, ARefusedOrFailedMoveLeavesTheStoreWhereItWas) {
   ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}});
 }
 
+TEST_F(FirmwareUpdate, NoMoveGoesOntoTheCopyThatWasReplaced) {
+  ForceCompaction();
+  ASSERT_EQ(Set(u"Old", {4}), EFI_SUCCESS);
+  const bool mainInUse = StoredState(kMain) == kInUse;
+  const size_t replaced = mainInUse ? FLASH_NVRAM_BACKUP_OFFSET : FLASH_NVRAM_OFFSET;
+  // As an earlier firmware left it, which did not retire replaced copies.
+  Area(mainInUse ? kBackup : kMain)[Frame{}.RecordOffset() - 1] = kReplaced;
+  const FlashContents before = SaveFlash();
+  EXPECT_EQ(Relocate(replaced, kNewBackup, FLASH_NVRAM_SIZE), EFI_SECURITY_VIOLATION);
+  EXPECT_TRUE(SaveFlash() == before);
+  EXPECT_EQ(Get(u"Old"), Bytes{4});
+  ExpectCarriedOver({{u"Old", {4}}});
+}
+
 TEST_F(FirmwareUpdate, ANewImageInheritsKeysAndBootOptions) {
   const auto load = [&](Bytes& image, bool programNow) {
     return Update(&NVRAM_UPDATE_PROTOCOL::LoadImage, image.data(), image.size(), programNow);

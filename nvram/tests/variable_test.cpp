@@ -93,6 +93,25 @@ Variables VariableTest::VendorVariables() {
   return variables;
 }
 
+AllVariables VariableTest::NonVolatileVariables() {
+  AllVariables variables;
+  char16_t name[256] = {};
+  EFI_GUID guid{};
+  for (;;) {
+    size_t size = sizeof(name);
+    if (Call(gRT->GetNextVariableName, &size, name, &guid) != EFI_SUCCESS) return variables;
+    if (std::u16string_view(name) == u"MonotonicCounter" && guid == gFirmwareVendorVariableGuid) continue;
+    uint32_t attributes = 0;
+    size_t dataSize = 0;
+    Call(gRT->GetVariable, name, &guid, &attributes, &dataSize, nullptr);
+    Bytes value(dataSize);
+    EXPECT_EQ(Call(gRT->GetVariable, name, &guid, &attributes, &dataSize, value.data()), EFI_SUCCESS);
+    if (!(attributes & EFI_VARIABLE_NON_VOLATILE)) continue;
+    const std::string owner(reinterpret_cast<const char*>(&guid), sizeof(guid));
+    variables[{name, owner}] = {attributes, value};
+  }
+}
+
 void VariableTest::ForceCompaction() {
   constexpr EFI_GUID kChurn = Guid("C7D1E2F3-0A1B-4C2D-8E3F-405162738495");
   constexpr size_t kSize = 60000;

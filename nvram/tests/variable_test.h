@@ -20,8 +20,20 @@ inline constexpr uint8_t kHeaderOnly = 0xFC;
 inline constexpr uint8_t kNeverUsed = 0xF8;
 inline constexpr uint8_t kInUse = 0xF0;
 inline constexpr uint8_t kReplaced = 0xE0;
+inline constexpr uint8_t kRetired = 0xC0;
 
 using Variables = std::map<std::u16string, Bytes>;
+
+// A variable of any vendor as a caller sees it.
+struct StoredVariable {
+  uint32_t Attributes;
+  Bytes Value;
+  bool operator==(const StoredVariable&) const = default;
+};
+using AllVariables = std::map<std::pair<std::u16string, std::string>, StoredVariable>;
+inline void PrintTo(const StoredVariable& variable, std::ostream* out) {
+  *out << "attributes " << variable.Attributes << ", " << variable.Value.size() << " bytes";
+}
 
 std::u16string Numbered(std::u16string_view stem, int number);
 
@@ -54,6 +66,8 @@ class VariableTest : public testing::Test {
   // In the order of enumeration.
   std::vector<std::u16string> Names(const EFI_GUID& guid);
   Variables VendorVariables();
+  // Every non-volatile variable of every GUID, but for the monotonic counter, which moves at every start.
+  AllVariables NonVolatileVariables();
   // Rewrites a variable of its own until the copies have swapped.
   void ForceCompaction();
 

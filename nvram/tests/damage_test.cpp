@@ -1,0 +1,82 @@
+// What a start makes of a store that lost a bit in flash: nothing outside the damaged record may be lost, and no copy
+// that was replaced may come back.
+
+#include "nvram/tests/variable_test.h"
+
+namespace {
+
+constexpr size_t kFirstRecord = 96;
+
+class OneFlippedBit : public VariableTest, public testing::WithParamInterface<Drivers> {
+ protected:
+  OneFlippedBit() : VariableTest(GetParam()) {}
+
+  // A store as the machine makes it, with values that must survive, whose current copy has a replaced one beside it.
+  void SetUp() override {
+    Boot();
+    ASSERT_EQ(Set(u"Ordinary", {1, 2, 3}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"ConOut", {4}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"Boot0001", Bytes(60, 5)), EFI_SUCCESS);
+    ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 6), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+    ForceCompaction();
+    // The second area, so that no rule that goes by position can hide a wrong choice.
+    if (StoredState(kMain) == kInUse) ForceCompaction();
+    ASSERT_EQ(Set(u"Ordinary", {7}), EFI_SUCCESS);
+    ASSERT_EQ(StoredState(kBackup), kInUse) << "the copy in use should be the second one, and the first retired";
+    ASSERT_EQ(StoredState(kMain), kRetired);
+    before_ = NonVolatileVariables();
+    start_ = SaveFlash();
+    const ByteView area = Area(kBackup);
+    firstRecord_ = Bytes(area.begin() + kFirstRecord, area.begin() + kFirstRecord + *area.Load<uint16_t>(100));
+  }
+
+  static bool IsDefaultsImage(const std::u16string& name) { return name == u"StdDefaults" || name == u"MfgDefaults"; }
+
+  // Inside the first record, which holds the standard defaults, the damage may reach the defaults and whatever reads
+  // them; every other variable keeps its value and attributes.
+  void ExpectNothingLostBeyond(size_t offset) {
+    const AllVariables after = NonVolatileVariables();
+    const bool inFirstRecord = offset >= kFirstRecord;
+    for (const auto& [key, variable] : before_) {
+      const auto found = after.find(key);
+      if (found != after.end() && found->second == variable) continue;
+      const bool mayDiffer = inFirstRecord && (IsDefaultsImage(key.first) || ReadsADefault(key.first));
+      EXPECT_TRUE(mayDiffer) << testing::PrintToString(key.first) << " changed";
+    }
+    if (!inFirstRecord) EXPECT_EQ(after.size(), before_.size()) << "a variable appeared";
+  }
+
+  bool ReadsADefault(const std::u16string& name) {
+    const std::string narrow(name.begin(), name.end());
+    return Find(firstRecord_, Ascii(narrow)) != nullptr;
+  }
+
+  AllVariables before_;
+  FlashContents start_;
+  Bytes firstRecord_;
+};
+
+TEST_P(OneFlippedBit, AnywhereInTheFrameOrTheFirstRecordLosesOnlyThatRecord) {
+  constexpr size_t kBytes = 160;
+  for (size_t bit = 0; bit < kBytes * 8; ++bit) {
+    // With both drivers, one bit of each byte: the start path is the same, only slower.
+    if (GetParam() == Drivers::WithSmm && bit % 8 != (bit / 8) % 8) continue;
+    const size_t offset = bit / 8;
+    SCOPED_TRACE(testing::Message() << "byte " << offset << " bit " << bit % 8);
+    RestoreFlash(start_);
+    Area(kBackup)[offset] ^= 1U << (bit % 8);
+    Boot();
+    ExpectNothingLostBeyond(offset);
+    EXPECT_EQ(Set(u"Later", {9}), EFI_SUCCESS);
+    const AllVariables repaired = NonVolatileVariables();
+    Boot();
+    EXPECT_EQ(NonVolatileVariables(), repaired) << "the store is sound again";
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, OneFlippedBit, testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm),
+                         [](const auto& info) { return info.param == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly"; });
+
+}  // namespace
