@@ -106,6 +106,31 @@ TEST(RecordsFromOutside, TheOperatingSystemsOverclockingRecordIsHeldToTheSetupsR
   }
 }
 
+// A voltage that only the record holds is sent in the PMICs' high-range scale at every start, and stays what it was:
+// stored as sent, 1450 would come back as 1125 and go out in the low range.
+TEST(RecordsFromOutside, AModuleVoltageAboveTheLowRangeStaysWhatWasAskedFor) {
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "high range ruled out" : "high range");
+    Machine machine(Options({.Kit = MemoryKit{.PmicRangeLocked = locked}}));
+    AOD_OPTION_RECORD record = AodRecord();
+    record.Mode = 1;
+    record.DramVoltageMode = AOD_DRAM_VOLTAGE_EXPLICIT;
+    record.DramVdd = 1450;
+    record.DramVddq = 1400;
+    WriteAsTheOperatingSystem(machine, kAodVariableRpl, gAodVariableGuid, BytesOf(record));
+    for (int start = 0; start < 3; ++start) {
+      SCOPED_TRACE(start);
+      machine.PowerCycle();
+      ASSERT_EQ(Recording().AodMessages, 1U);
+      EXPECT_EQ(+SentAodRecord().DramVdd, locked ? 1430 : 1125);
+      EXPECT_EQ(+SentAodRecord().DramVddq, locked ? 1400 : 1100);
+      EXPECT_EQ(PmicsInHighRange(machine), !locked);
+      EXPECT_EQ(+AodRecord().DramVdd, 1450);
+      EXPECT_EQ(+AodRecord().DramVddq, 1400);
+    }
+  }
+}
+
 // The backup has the record's attributes, so the operating system can write it too.
 TEST(RecordsFromOutside, ARecordThatStopsEveryCoreIsRefusedAlsoAsTheBackup) {
   Machine machine;
