@@ -1,8 +1,10 @@
 #include "cpu_config/cbs/aod_limits.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cpu_config/cbs/mapper.h"
+#include "cpu_config/cbs/x3d.h"
 #include "record/cbs_records.h"
 
 namespace {
@@ -141,12 +143,33 @@ constexpr CbsField kMemoryFields[] = {
     CbsField::Tx2dVoltageStep,
 };
 
+// The record's masks laid over the processor that the platform describes: the mask of each index names the first
+// eight present cores of that CCD, and a present core that no mask names runs, whatever the record says of the CCDs
+// and their cores. A description without a present core is none.
+std::optional<bool> ProcessorKeepsACoreRunning(const AOD_CORE_INFO& info, const AodRecord& aod) {
+  std::optional<bool> running;
+  for (size_t ccd = 0; ccd < std::min<size_t>(info.CcdCount, AOD_CORE_INFO_CCDS); ++ccd) {
+    if ((info.CcdMask >> ccd & 1) == 0) continue;
+    const uint32_t mask = ccd < AOD_CORE_MASK_COUNT ? aod.Get(AodField::CoreMasks, ccd) : 0;
+    for (size_t core = 0, present = 0; core < std::min<size_t>(info.CoresPerCcd, AOD_CORE_INFO_CORES); ++core) {
+      if (info.Cores[ccd][core] == AOD_CORE_ABSENT) continue;
+      running = running.value_or(false) || present >= kCoreMaskBits || (mask >> present & 1) == 0;
+      ++present;
+    }
+  }
+  return running;
+}
+
 }  // namespace
 
 // The masks count only while the record marks a core as off. A mask has a bit for each of the first eight present
-// cores of its CCD, so a CCD with more cores always runs some.
+// cores of its CCD, so a CCD with more cores always runs some. The record's own count of CCDs and cores is what the
+// operating system wrote, so the processor's description decides as well.
 bool AodLeavesACoreRunning(const AodRecord& aod) {
   if (!aod.Is(AodField::CoresDisabled, AOD_SET)) return true;
+  if (const Result<AOD_CORE_INFO> info = AodReadCoreInfo()) {
+    if (!ProcessorKeepsACoreRunning(*info, aod).value_or(true)) return false;
+  }
   const uint32_t ccds = std::min<uint32_t>(aod.Get(AodField::CcdCount), AOD_CORE_MASK_COUNT);
   const uint32_t cores = aod.Get(AodField::CoresPerCcd);
   const uint32_t presence = aod.Get(AodField::CcdMask);

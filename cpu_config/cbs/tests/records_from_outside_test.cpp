@@ -72,6 +72,26 @@ TEST(RecordsFromOutside, TheOperatingSystemsOverclockingRecordIsHeldToTheSetupsR
          r.CoreMasks[0] = r.CoreMasks[1] = 0xFF;
        },
        [](const AOD_OPTION_RECORD& r) { EXPECT_NE(+r.CoresDisabled, AOD_SET); }},
+      // The board's processor has one CCD of eight cores; the record cannot make it larger.
+      {"every core off but on a CCD that the processor lacks",
+       [](AOD_OPTION_RECORD& r) {
+         r.CoresDisabled = AOD_SET;
+         r.CcdCount = 2;
+         r.CoresPerCcd = 8;
+         r.CcdMask = 3;
+         r.CoreMasks[0] = 0xFF;
+         r.CoreMasks[1] = 0;
+       },
+       [](const AOD_OPTION_RECORD& r) { EXPECT_NE(+r.CoresDisabled, AOD_SET); }},
+      {"every core off on a CCD said to have sixteen",
+       [](AOD_OPTION_RECORD& r) {
+         r.CoresDisabled = AOD_SET;
+         r.CcdCount = 1;
+         r.CoresPerCcd = 16;
+         r.CcdMask = 1;
+         r.CoreMasks[0] = 0xFF;
+       },
+       [](const AOD_OPTION_RECORD& r) { EXPECT_NE(+r.CoresDisabled, AOD_SET); }},
       {"within the ranges",
        [](AOD_OPTION_RECORD& r) {
          r.DramVoltageMode = AOD_DRAM_VOLTAGE_EXPLICIT;
