@@ -26,6 +26,9 @@ struct VoltageLimit {
   uint32_t Automatic;
   AodField Flag = AodField::Count;  // with a value of its own while automatic
   uint32_t FlagAutomatic = 0;
+  // Zero counts as automatic only while the flag does too: an override of no voltage at all is none that the item
+  // offers. (The SoC voltage's zero means unset whatever its flag says, and the mapper leaves it so.)
+  bool FlagDecidesZero = false;
 };
 
 constexpr VoltageLimit kVoltageLimits[] = {
@@ -37,13 +40,15 @@ constexpr VoltageLimit kVoltageLimits[] = {
     {AodField::DramVpp, SETUP_KEY(DimmVpp), Source::VoltageItem, false, kDefaultVppMillivolts, AodField::DramVppFlag,
      0},
     {AodField::MemoryInterfaceVoltage, SETUP_KEY(MemoryInterfaceVoltage), Source::ValueItem, true, 0,
-     AodField::MemoryInterfaceFlag, AOD_AUTO},
+     AodField::MemoryInterfaceFlag, AOD_AUTO, true},
     {AodField::InterfaceVoltage, SETUP_KEY(MemoryInterfaceVoltage), Source::ValueItem, true, 0,
-     AodField::InterfaceVoltageFlag, 0},
+     AodField::InterfaceVoltageFlag, 0, true},
 };
 
-bool IsOffered(const VoltageLimit& limit, uint32_t millivolts) {
-  if (millivolts == 0 && limit.ZeroIsAutomatic) return true;
+bool IsOffered(const AodRecord& aod, const VoltageLimit& limit) {
+  const uint32_t millivolts = aod.Get(limit.Value);
+  if (millivolts == 0 && limit.ZeroIsAutomatic)
+    return !limit.FlagDecidesZero || aod.Get(limit.Flag) == limit.FlagAutomatic;
   if (limit.From == Source::ValueItem) return millivolts != 0 && CbsTuningAccepts(limit.Key, millivolts);
   const std::optional<MillivoltRange> range = CbsQueryVoltageRange(limit.Key);
   return range && range->Holds(millivolts);
@@ -183,7 +188,7 @@ bool AodLeavesACoreRunning(const AodRecord& aod) {
 
 void AodHoldToTuningRanges(AodRecord& aod) {
   for (const VoltageLimit& limit : kVoltageLimits) {
-    if (aod.Has(limit.Value) && !IsOffered(limit, aod.Get(limit.Value))) MakeAutomatic(aod, limit);
+    if (aod.Has(limit.Value) && !IsOffered(aod, limit)) MakeAutomatic(aod, limit);
   }
 }
 

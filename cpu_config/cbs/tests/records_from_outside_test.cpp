@@ -126,6 +126,34 @@ TEST(RecordsFromOutside, TheOperatingSystemsOverclockingRecordIsHeldToTheSetupsR
   }
 }
 
+// At the edges of the items' ranges: the modules' VDD item offers 900 to 1650 mV, the memory interface 800 to 1300. At
+// 6000 MT/s an automatic memory interface voltage is 975 mV.
+TEST(RecordsFromOutside, TheOverclockingRecordsVoltagesAreHeldAtTheEdgesOfTheirItems) {
+  const struct {
+    uint16_t Vdd, ExpectedVdd;  // as sent: above 1430 in the PMICs' high-range scale
+    uint16_t Interface, ExpectedInterface;
+  } cases[] = {
+      {899, 1100, 799, 975},   {900, 900, 800, 800}, {1650, 1225, 1300, 1300},
+      {1651, 1100, 1301, 975}, {0, 1100, 0, 975},    {0xFFFF, 1100, 0xFFFF, 975},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Vdd << " mV, interface " << c.Interface << " mV");
+    Machine machine(Options({.Setup = [](SETUP_DATA& setup) { setup.MemorySpeed = 6000; }}));
+    AOD_OPTION_RECORD record = AodRecord();
+    record.Mode = 1;
+    record.DramVoltageMode = AOD_DRAM_VOLTAGE_EXPLICIT;
+    record.DramVdd = c.Vdd;
+    record.MemoryInterfaceFlag = AOD_SET;
+    record.MemoryInterfaceVoltage = c.Interface;
+    WriteAsTheOperatingSystem(machine, kAodVariableRpl, gAodVariableGuid, BytesOf(record));
+    machine.PowerCycle();
+    ASSERT_EQ(Recording().AodMessages, 1U);
+    EXPECT_EQ(+SentAodRecord().DramVdd, c.ExpectedVdd);
+    EXPECT_EQ(+SentAodRecord().MemoryInterfaceVoltage, c.ExpectedInterface);
+    EXPECT_EQ(+SentAodRecord().MemoryInterfaceFlag, AOD_SET);
+  }
+}
+
 // A voltage that only the record holds is sent in the PMICs' high-range scale at every start, and stays what it was:
 // stored as sent, 1450 would come back as 1125 and go out in the low range.
 TEST(RecordsFromOutside, AModuleVoltageAboveTheLowRangeStaysWhatWasAskedFor) {
