@@ -206,10 +206,7 @@ EFI_STATUS FanAccessProfile(FAN_PROFILE_DIRECTION direction, size_t* size, void*
 
   const SENSOR_SETTINGS_DATA& settings = *TRY(ByteView::At(profile, *size).As<SENSOR_SETTINGS_DATA>());
   // A profile is the user's own curves brought back; one that the editor could not have made changes nothing.
-  for (const FAN_SETTINGS_BLOCK& fan : settings.Fans) {
-    if ((fan.Mode == FAN_MODE_MANUAL && !IsEditableFanCurve(fan)) || fan.Source >= FAN_SOURCE_COUNT)
-      return EFI_INVALID_PARAMETER;
-  }
+  if (!HoldsEditableFanSettings(settings)) return EFI_INVALID_PARAMETER;
   FirstError result;
   result.Passes(browser.Write(kSensorSettingsVariableName, gSensorSettingsVariableGuid, BytesOf(settings)));
   for (size_t fan = 0; fan < FAN_COUNT; ++fan) result.Passes(ApplyFan(settings, fan));

@@ -1,8 +1,10 @@
 #include "cpu_config/cbs/aod_limits.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cpu_config/cbs/mapper.h"
+#include "cpu_config/cbs/x3d.h"
 #include "record/cbs_records.h"
 
 namespace {
@@ -24,6 +26,9 @@ struct VoltageLimit {
   uint32_t Automatic;
   AodField Flag = AodField::Count;  // with a value of its own while automatic
   uint32_t FlagAutomatic = 0;
+  // Zero counts as automatic only while the flag does too: an override of no voltage at all is none that the item
+  // offers. (The SoC voltage's zero means unset whatever its flag says, and the mapper leaves it so.)
+  bool FlagDecidesZero = false;
 };
 
 constexpr VoltageLimit kVoltageLimits[] = {
@@ -35,13 +40,15 @@ constexpr VoltageLimit kVoltageLimits[] = {
     {AodField::DramVpp, SETUP_KEY(DimmVpp), Source::VoltageItem, false, kDefaultVppMillivolts, AodField::DramVppFlag,
      0},
     {AodField::MemoryInterfaceVoltage, SETUP_KEY(MemoryInterfaceVoltage), Source::ValueItem, true, 0,
-     AodField::MemoryInterfaceFlag, AOD_AUTO},
+     AodField::MemoryInterfaceFlag, AOD_AUTO, true},
     {AodField::InterfaceVoltage, SETUP_KEY(MemoryInterfaceVoltage), Source::ValueItem, true, 0,
-     AodField::InterfaceVoltageFlag, 0},
+     AodField::InterfaceVoltageFlag, 0, true},
 };
 
-bool IsOffered(const VoltageLimit& limit, uint32_t millivolts) {
-  if (millivolts == 0 && limit.ZeroIsAutomatic) return true;
+bool IsOffered(const AodRecord& aod, const VoltageLimit& limit) {
+  const uint32_t millivolts = aod.Get(limit.Value);
+  if (millivolts == 0 && limit.ZeroIsAutomatic)
+    return !limit.FlagDecidesZero || aod.Get(limit.Flag) == limit.FlagAutomatic;
   if (limit.From == Source::ValueItem) return millivolts != 0 && CbsTuningAccepts(limit.Key, millivolts);
   const std::optional<MillivoltRange> range = CbsQueryVoltageRange(limit.Key);
   return range && range->Holds(millivolts);
@@ -141,12 +148,33 @@ constexpr CbsField kMemoryFields[] = {
     CbsField::Tx2dVoltageStep,
 };
 
+// The record's masks laid over the processor that the platform describes: the mask of each index names the first
+// eight present cores of that CCD, and a present core that no mask names runs, whatever the record says of the CCDs
+// and their cores. A description without a present core is none.
+std::optional<bool> ProcessorKeepsACoreRunning(const AOD_CORE_INFO& info, const AodRecord& aod) {
+  std::optional<bool> running;
+  for (size_t ccd = 0; ccd < std::min<size_t>(info.CcdCount, AOD_CORE_INFO_CCDS); ++ccd) {
+    if ((info.CcdMask >> ccd & 1) == 0) continue;
+    const uint32_t mask = ccd < AOD_CORE_MASK_COUNT ? aod.Get(AodField::CoreMasks, ccd) : 0;
+    for (size_t core = 0, present = 0; core < std::min<size_t>(info.CoresPerCcd, AOD_CORE_INFO_CORES); ++core) {
+      if (info.Cores[ccd][core] == AOD_CORE_ABSENT) continue;
+      running = running.value_or(false) || present >= kCoreMaskBits || (mask >> present & 1) == 0;
+      ++present;
+    }
+  }
+  return running;
+}
+
 }  // namespace
 
 // The masks count only while the record marks a core as off. A mask has a bit for each of the first eight present
-// cores of its CCD, so a CCD with more cores always runs some.
+// cores of its CCD, so a CCD with more cores always runs some. The record's own count of CCDs and cores is what the
+// operating system wrote, so the processor's description decides as well.
 bool AodLeavesACoreRunning(const AodRecord& aod) {
   if (!aod.Is(AodField::CoresDisabled, AOD_SET)) return true;
+  if (const Result<AOD_CORE_INFO> info = AodReadCoreInfo()) {
+    if (!ProcessorKeepsACoreRunning(*info, aod).value_or(true)) return false;
+  }
   const uint32_t ccds = std::min<uint32_t>(aod.Get(AodField::CcdCount), AOD_CORE_MASK_COUNT);
   const uint32_t cores = aod.Get(AodField::CoresPerCcd);
   const uint32_t presence = aod.Get(AodField::CcdMask);
@@ -160,7 +188,7 @@ bool AodLeavesACoreRunning(const AodRecord& aod) {
 
 void AodHoldToTuningRanges(AodRecord& aod) {
   for (const VoltageLimit& limit : kVoltageLimits) {
-    if (aod.Has(limit.Value) && !IsOffered(limit, aod.Get(limit.Value))) MakeAutomatic(aod, limit);
+    if (aod.Has(limit.Value) && !IsOffered(aod, limit)) MakeAutomatic(aod, limit);
   }
 }
 

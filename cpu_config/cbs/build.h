@@ -49,6 +49,8 @@ inline constexpr uint32_t CBS_SIGNATURE_FAMILY19_MODEL7X = 0xA70F00;
 // A processor for which nothing is sent to SMM.
 inline constexpr uint32_t CBS_SIGNATURE_FAMILY19_MODEL6X_EARLY = 0x660F00;
 
+struct DramVoltagesKept;  // mapper.h
+
 struct CbsBuild {
   const char16_t* CbsVariable;
   size_t RecordSize;
@@ -64,7 +66,7 @@ struct CbsBuild {
   void (*AfterDefaults)(CbsRecord& cbs);  // only when the defaults are loaded on request
   bool (*ReadsMemoryType)();              // the LPDDR5 column, null in the build that has none
   bool DetectsX3d;
-  void (*Map)(CbsRecord& cbs, AodRecord& aod);
+  void (*Map)(CbsRecord& cbs, AodRecord& aod, DramVoltagesKept& kept);
   bool AppliesCoreMode;
 };
 

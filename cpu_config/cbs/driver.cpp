@@ -179,6 +179,22 @@ EFI_STATUS AodSendToSmm(const AodRecord& aod) {
   return LoadUnaligned<uint64_t>(buffer + offsetof(AOD_SMM_MESSAGE_HEADER, Status));
 }
 
+namespace {
+
+// What is stored is what was sent, but for memory voltages that the mapper put in the scale of the PMICs' range: the
+// record keeps them as they were asked for.
+EFI_STATUS AodSaveKeptRecord(const AodRecord& aod, const DramVoltagesKept& kept) {
+  if (!kept.Differ) return AodSaveRecord(aod);
+  PoolBytes copy = TRY(PoolBytes::Allocate(aod.Bytes().size()));
+  CopyBytes(copy.Bytes(), aod.Bytes());
+  AodRecord stored(copy.Bytes(), Build().AodFields);
+  stored.Set(AodField::DramVdd, kept.Vdd);
+  stored.Set(AodField::DramVddq, kept.Vddq);
+  return AodSaveRecord(stored);
+}
+
+}  // namespace
+
 // After a failed start the memory settings of both records fall back to automatic for as long as the guard reports it;
 // what is sent then is not stored, so that the user's choices come back once the guard is cleared.
 EFI_STATUS ForgetMemoryChoices(CbsRecord& cbs, AodRecord& aod) {
@@ -200,7 +216,8 @@ EFI_STATUS CbsSync() {
   AodHoldToTuningRanges(aod);
   const bool fallBack = CbsLastStartFailed();
   if (fallBack) RETURN_IF_ERROR(ForgetMemoryChoices(cbs, aod));
-  Build().Map(cbs, aod);
+  DramVoltagesKept kept;
+  Build().Map(cbs, aod, kept);
 
   EFI_STATUS status =
       fallBack ? EFI_SUCCESS : WriteVariable(Build().CbsVariable, gCbsVariableGuid, VARIABLE_NV_BS_RT, record.Bytes());
@@ -210,7 +227,7 @@ EFI_STATUS CbsSync() {
   // The overclocking record goes its own way even when the option record could not be stored or sent; the first
   // failure is the answer.
   if (Build().AppliesCoreMode) AodApplyX3dCoreMode(aod);
-  EFI_STATUS aodStatus = fallBack ? EFI_SUCCESS : AodSaveRecord(aod);
+  EFI_STATUS aodStatus = fallBack ? EFI_SUCCESS : AodSaveKeptRecord(aod, kept);
   if (!IsError(aodStatus)) aodStatus = AodSendToSmm(aod);
   return IsError(status) ? status : aodStatus;
 }

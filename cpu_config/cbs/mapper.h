@@ -35,9 +35,20 @@ struct MemoryData {
   TUNE_OC_TIMING_SET Manual;
 };
 
+// The DRAM voltages that the stored overclocking record keeps where they differ from those sent. The family 19h PMIC
+// step hands the processor a voltage in the scale of the PMICs' high range, or holds it at the top of the low one; read
+// back at the next start, such a value would count as one asked for in the low range, and the user's voltage would
+// change by itself. So the record keeps the voltages as they were asked for, and the step is taken again at each start.
+struct DramVoltagesKept {
+  bool Differ = false;
+  uint32_t Vdd = 0;
+  uint32_t Vddq = 0;
+};
+
 class Mapper {
  public:
-  Mapper(MapperFamily family, CbsRecord& cbs, AodRecord& aod) : Family(family), Cbs(cbs), Aod(aod) {}
+  Mapper(MapperFamily family, CbsRecord& cbs, AodRecord& aod, DramVoltagesKept* kept = nullptr)
+      : Family(family), Cbs(cbs), Aod(aod), Kept(kept) {}
 
   // The opening: reads "Setup", resets, copies and fetches the memory data. False when the mapper must stop.
   bool Open();
@@ -96,6 +107,7 @@ class Mapper {
   const MapperFamily Family;
   CbsRecord& Cbs;
   AodRecord& Aod;
+  DramVoltagesKept* Kept;  // where the family 19h PMIC step notes what the record keeps
   SETUP_DATA Setup{};
   size_t SetupSize = 0;
   uint32_t SetupAttributes = 0;
@@ -138,6 +150,6 @@ bool CbsTuningAccepts(uint32_t key, uint32_t value);
 bool CbsLastStartFailed();
 
 // The three mappers.
-void BoardSetupToCbsFamily19(CbsRecord& cbs, AodRecord& aod);
-void BoardSetupToCbsFamily1A(CbsRecord& cbs, AodRecord& aod);
-void BoardSetupToCbsPhx(CbsRecord& cbs, AodRecord& aod);
+void BoardSetupToCbsFamily19(CbsRecord& cbs, AodRecord& aod, DramVoltagesKept& kept);
+void BoardSetupToCbsFamily1A(CbsRecord& cbs, AodRecord& aod, DramVoltagesKept& kept);
+void BoardSetupToCbsPhx(CbsRecord& cbs, AodRecord& aod, DramVoltagesKept& kept);

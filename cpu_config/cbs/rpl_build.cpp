@@ -148,9 +148,9 @@ bool Serves() {
   return CbsIsCpuFamily(CBS_SIGNATURE_FAMILY19_MODEL6X) || CbsIsCpuFamily(CBS_SIGNATURE_FAMILY1A_MODEL4X);
 }
 
-void Map(CbsRecord& cbs, AodRecord& aod) {
-  if (CbsIsCpuFamily(CBS_SIGNATURE_FAMILY19_MODEL6X)) BoardSetupToCbsFamily19(cbs, aod);
-  if (CbsIsCpuFamily(CBS_SIGNATURE_FAMILY1A_MODEL4X)) BoardSetupToCbsFamily1A(cbs, aod);
+void Map(CbsRecord& cbs, AodRecord& aod, DramVoltagesKept& kept) {
+  if (CbsIsCpuFamily(CBS_SIGNATURE_FAMILY19_MODEL6X)) BoardSetupToCbsFamily19(cbs, aod, kept);
+  if (CbsIsCpuFamily(CBS_SIGNATURE_FAMILY1A_MODEL4X)) BoardSetupToCbsFamily1A(cbs, aod, kept);
 }
 
 }  // namespace

@@ -252,8 +252,8 @@ void MapSecondGroup(Mapper& m) {
 
 }  // namespace
 
-void BoardSetupToCbsFamily19(CbsRecord& cbs, AodRecord& aod) {
-  Mapper m(MapperFamily::Family19, cbs, aod);
+void BoardSetupToCbsFamily19(CbsRecord& cbs, AodRecord& aod, DramVoltagesKept& kept) {
+  Mapper m(MapperFamily::Family19, cbs, aod, &kept);
   if (!m.Open()) return;
   m.MapSpeedAndProfileTimings();
   MapFirstGroup(m);

@@ -237,7 +237,7 @@ void MapTrainingRules(Mapper& m) {
 
 }  // namespace
 
-void BoardSetupToCbsFamily1A(CbsRecord& cbs, AodRecord& aod) {
+void BoardSetupToCbsFamily1A(CbsRecord& cbs, AodRecord& aod, DramVoltagesKept& /*kept*/) {
   Mapper m(MapperFamily::Family1A, cbs, aod);
   if (!m.Open()) return;
   m.MapSpeedAndProfileTimings();

@@ -163,7 +163,7 @@ bool MapClosingRules(Mapper& m) {
 
 }  // namespace
 
-void BoardSetupToCbsPhx(CbsRecord& cbs, AodRecord& aod) {
+void BoardSetupToCbsPhx(CbsRecord& cbs, AodRecord& aod, DramVoltagesKept& /*kept*/) {
   Mapper m(MapperFamily::Phx, cbs, aod);
   if (!m.Open()) return;
   m.MapSpeedAndProfileTimings();

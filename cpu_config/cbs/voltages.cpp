@@ -122,7 +122,10 @@ void MapPmicStep19(Mapper& m) {
   const uint32_t vddq = aod.Get(AodField::DramVddq);
   if (vdd <= kPmicLowRangeTop && vddq <= kPmicLowRangeTop) {
     EcSetDimmPmicMode(false);
-  } else if (m.Data->Cpu.PmicRangeLocked == 1) {
+    return;
+  }
+  if (m.Kept != nullptr) *m.Kept = {.Differ = true, .Vdd = vdd, .Vddq = vddq};
+  if (m.Data->Cpu.PmicRangeLocked == 1) {
     EcSetDimmPmicMode(false);
     if (vdd > kPmicLowRangeTop) aod.Set(AodField::DramVdd, kPmicLowRangeTop);
     if (vddq > kPmicLowRangeTop) aod.Set(AodField::DramVddq, kPmicLowRangeTop);

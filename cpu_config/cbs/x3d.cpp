@@ -50,7 +50,9 @@ void WriteModeVariable(const char16_t* name, uint32_t attributes, uint8_t value)
   WriteVariable(name, gX3dModeVariableGuid, attributes, BytesOf(value));
 }
 
-Result<AOD_CORE_INFO> ReadCoreInfo() {
+}  // namespace
+
+Result<AOD_CORE_INFO> AodReadCoreInfo() {
   if (Result<AOD_CORE_INFO> info = ReadVariable<AOD_CORE_INFO>(kAodCoreInfoVariable, gAodVariableGuid)) return info;
   const ByteView hob = TRY(FindGuidHob(gAodVariableGuid));
   AOD_CORE_INFO info{};
@@ -58,6 +60,8 @@ Result<AOD_CORE_INFO> ReadCoreInfo() {
   CopyBytes(MutableBytesOf(info), hob);
   return info;
 }
+
+namespace {
 
 size_t CcdLimit(const AOD_CORE_INFO& info) {
   return info.CcdCount < AOD_CORE_INFO_CCDS ? info.CcdCount : AOD_CORE_INFO_CCDS;
@@ -157,7 +161,7 @@ void AodApplyX3dCoreMode(AodRecord& aod) {
   const uint8_t k = mode.ValueOr(kNotStored);
   const uint8_t v = choice.ValueOr(kNotStored);
 
-  Result<AOD_CORE_INFO> info = ReadCoreInfo();
+  Result<AOD_CORE_INFO> info = AodReadCoreInfo();
   if (!info) return;
 
   // The switch goes into the variable that was read; the map, changed for the new mode, must still run a core.

@@ -108,6 +108,14 @@ constexpr bool IsEditableFanCurve(const FAN_SETTINGS_BLOCK& settings) {
   return previous.Duty == FAN_FULL_DUTY;
 }
 
+// Whether the fan page could have made every fan's settings: its curves, and a sensor among those that it offers.
+constexpr bool HoldsEditableFanSettings(const SENSOR_SETTINGS_DATA& settings) {
+  for (const FAN_SETTINGS_BLOCK& fan : settings.Fans) {
+    if ((fan.Mode == FAN_MODE_MANUAL && !IsEditableFanCurve(fan)) || fan.Source >= FAN_SOURCE_COUNT) return false;
+  }
+  return true;
+}
+
 // What a channel is set to for a fan with these settings. `steps` is the fan's FanSteps switch. A manual curve that
 // the editor could not have made counts as the default curve.
 constexpr FAN_CHANNEL_VALUE BuildFanChannelValue(const FAN_HEADER& header, const FAN_SETTINGS_BLOCK& settings,

@@ -99,6 +99,9 @@ struct Store {
   bool IsSetting = true;
   // A store with a spare name is kept from the operating system (lib/variables.h, KeptVariable).
   const char16_t* Spare = nullptr;
+  // For a store whose bytes are edited by a page rather than by questions: whether a profile's contents for it are
+  // ones that the page could have made.
+  bool (*Holds)(std::span<const uint8_t> data) = nullptr;
 };
 
 struct Condition {

@@ -96,6 +96,10 @@ bool HoldsOfferedValues(ByteView blob) {
     offset += store.Size;
   });
   bool offered = true;
+  ForEachSetting([&](const Store& store) {
+    if (offered && store.Index < kStoreCount && store.Holds != nullptr && blob.Holds(offsets[store.Index], store.Size))
+      offered = store.Holds(blob.subspan(offsets[store.Index], store.Size));
+  });
   ForEachItem(*gSession.Forms, [&](const Item& item) {
     const Field field = item.Storage;
     if (!offered || field.Width == 0 || field.Width > sizeof(uint64_t) || field.Store >= kStoreCount ||

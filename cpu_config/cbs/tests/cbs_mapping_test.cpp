@@ -15,9 +15,11 @@ TEST(CbsSetup, Family19hProfileVoltagesSwitchThePmicsToTheirHighRange) {
     Machine machine(Options({.Kit = MemoryKit{.VddMillivolts = 1450, .VddqMillivolts = 1400, .PmicRangeLocked = locked},
                              .Setup = [](SETUP_DATA& setup) { setup.MemoryProfile = 1; }}));
     EXPECT_EQ(At<uint16_t>(Variable(kCbsVariableRpl, gCbsVariableGuid), kRplMemoryTargetSpeed), 6000);
-    const AOD_OPTION_RECORD aod = AodRecord();
+    AOD_OPTION_RECORD aod{};
+    std::memcpy(&aod, Recording().Aod + AOD_SMM_LENGTH_EXTRA, sizeof aod);
     EXPECT_EQ(+aod.DramVdd, locked ? 1430 : 1125);
     EXPECT_EQ(+aod.DramVddq, locked ? 1400 : 1100);
+    EXPECT_EQ(+AodRecord().DramVdd, 1450) << "the record keeps what was asked for";
     EXPECT_EQ(+aod.MemoryIoVoltage, 1250);
     EXPECT_EQ(+aod.SocVoltage, 1250U);
 

@@ -72,6 +72,26 @@ TEST(RecordsFromOutside, TheOperatingSystemsOverclockingRecordIsHeldToTheSetupsR
          r.CoreMasks[0] = r.CoreMasks[1] = 0xFF;
        },
        [](const AOD_OPTION_RECORD& r) { EXPECT_NE(+r.CoresDisabled, AOD_SET); }},
+      // The board's processor has one CCD of eight cores; the record cannot make it larger.
+      {"every core off but on a CCD that the processor lacks",
+       [](AOD_OPTION_RECORD& r) {
+         r.CoresDisabled = AOD_SET;
+         r.CcdCount = 2;
+         r.CoresPerCcd = 8;
+         r.CcdMask = 3;
+         r.CoreMasks[0] = 0xFF;
+         r.CoreMasks[1] = 0;
+       },
+       [](const AOD_OPTION_RECORD& r) { EXPECT_NE(+r.CoresDisabled, AOD_SET); }},
+      {"every core off on a CCD said to have sixteen",
+       [](AOD_OPTION_RECORD& r) {
+         r.CoresDisabled = AOD_SET;
+         r.CcdCount = 1;
+         r.CoresPerCcd = 16;
+         r.CcdMask = 1;
+         r.CoreMasks[0] = 0xFF;
+       },
+       [](const AOD_OPTION_RECORD& r) { EXPECT_NE(+r.CoresDisabled, AOD_SET); }},
       {"within the ranges",
        [](AOD_OPTION_RECORD& r) {
          r.DramVoltageMode = AOD_DRAM_VOLTAGE_EXPLICIT;
@@ -102,6 +122,59 @@ TEST(RecordsFromOutside, TheOperatingSystemsOverclockingRecordIsHeldToTheSetupsR
       ASSERT_EQ(Recording().AodMessages, 1U);
       c.Check(SentAodRecord());
       EXPECT_FALSE(PmicsInHighRange(machine));
+    }
+  }
+}
+
+// At the edges of the items' ranges: the modules' VDD item offers 900 to 1650 mV, the memory interface 800 to 1300. At
+// 6000 MT/s an automatic memory interface voltage is 975 mV.
+TEST(RecordsFromOutside, TheOverclockingRecordsVoltagesAreHeldAtTheEdgesOfTheirItems) {
+  const struct {
+    uint16_t Vdd, ExpectedVdd;  // as sent: above 1430 in the PMICs' high-range scale
+    uint16_t Interface, ExpectedInterface;
+  } cases[] = {
+      {899, 1100, 799, 975},   {900, 900, 800, 800}, {1650, 1225, 1300, 1300},
+      {1651, 1100, 1301, 975}, {0, 1100, 0, 975},    {0xFFFF, 1100, 0xFFFF, 975},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Vdd << " mV, interface " << c.Interface << " mV");
+    Machine machine(Options({.Setup = [](SETUP_DATA& setup) { setup.MemorySpeed = 6000; }}));
+    AOD_OPTION_RECORD record = AodRecord();
+    record.Mode = 1;
+    record.DramVoltageMode = AOD_DRAM_VOLTAGE_EXPLICIT;
+    record.DramVdd = c.Vdd;
+    record.MemoryInterfaceFlag = AOD_SET;
+    record.MemoryInterfaceVoltage = c.Interface;
+    WriteAsTheOperatingSystem(machine, kAodVariableRpl, gAodVariableGuid, BytesOf(record));
+    machine.PowerCycle();
+    ASSERT_EQ(Recording().AodMessages, 1U);
+    EXPECT_EQ(+SentAodRecord().DramVdd, c.ExpectedVdd);
+    EXPECT_EQ(+SentAodRecord().MemoryInterfaceVoltage, c.ExpectedInterface);
+    EXPECT_EQ(+SentAodRecord().MemoryInterfaceFlag, AOD_SET);
+  }
+}
+
+// A voltage that only the record holds is sent in the PMICs' high-range scale at every start, and stays what it was:
+// stored as sent, 1450 would come back as 1125 and go out in the low range.
+TEST(RecordsFromOutside, AModuleVoltageAboveTheLowRangeStaysWhatWasAskedFor) {
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "high range ruled out" : "high range");
+    Machine machine(Options({.Kit = MemoryKit{.PmicRangeLocked = locked}}));
+    AOD_OPTION_RECORD record = AodRecord();
+    record.Mode = 1;
+    record.DramVoltageMode = AOD_DRAM_VOLTAGE_EXPLICIT;
+    record.DramVdd = 1450;
+    record.DramVddq = 1400;
+    WriteAsTheOperatingSystem(machine, kAodVariableRpl, gAodVariableGuid, BytesOf(record));
+    for (int start = 0; start < 3; ++start) {
+      SCOPED_TRACE(start);
+      machine.PowerCycle();
+      ASSERT_EQ(Recording().AodMessages, 1U);
+      EXPECT_EQ(+SentAodRecord().DramVdd, locked ? 1430 : 1125);
+      EXPECT_EQ(+SentAodRecord().DramVddq, locked ? 1400 : 1100);
+      EXPECT_EQ(PmicsInHighRange(machine), !locked);
+      EXPECT_EQ(+AodRecord().DramVdd, 1450);
+      EXPECT_EQ(+AodRecord().DramVddq, 1400);
     }
   }
 }

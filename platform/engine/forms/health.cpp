@@ -68,8 +68,18 @@ void FillSensorDefaults(std::span<uint8_t> data) {
   CopyBytes(data, BytesOf(settings));
 }
 
-constexpr Store kStores[] = {{kSensorStore, kSensorSettingsVariableName, gSensorSettingsVariableGuid,
-                              sizeof(SENSOR_SETTINGS_DATA), FillSensorDefaults}};
+// The curves are drawn on the fan page, which ends each at full duty.
+bool HoldsEditableCurves(std::span<const uint8_t> data) {
+  const auto settings = ByteView(data).Load<SENSOR_SETTINGS_DATA>();
+  return settings && HoldsEditableFanSettings(*settings);
+}
+
+constexpr Store kStores[] = {{.Index = kSensorStore,
+                              .Name = kSensorSettingsVariableName,
+                              .Vendor = gSensorSettingsVariableGuid,
+                              .Size = sizeof(SENSOR_SETTINGS_DATA),
+                              .FillDefaults = FillSensorDefaults,
+                              .Holds = HoldsEditableCurves}};
 
 }  // namespace
 

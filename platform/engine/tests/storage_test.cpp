@@ -1,5 +1,6 @@
 // What the engine keeps: variables, defaults, profiles, passwords and the boot order, on the board's own forms.
 #include "lib/variables.h"
+#include "platform/engine/forms/sensors.h"
 #include "platform/engine/language_table.h"
 #include "platform/engine/sha256.h"
 #include "platform/engine/tests/engine_fixture.h"
@@ -154,6 +155,16 @@ TEST_F(EngineStorage, AProfileWithAValueThatNoQuestionOffersChangesNothing) {
     EXPECT_TRUE(refusal(blob).contains(u"does not offer")) << value;
     EXPECT_EQ(Context().Read(field), 0U) << value;
   }
+
+  // The fan curves are drawn on the fan page rather than chosen in questions; the page ends each at full duty.
+  const Field last = SENSOR_FIELD(Fans[0].Points[FAN_POINT_COUNT - 1].Duty);
+  Context().Write(SENSOR_FIELD(Fans[0].Mode), FAN_MODE_MANUAL);
+  EXPECT_EQ(refusal(exported()), u"") << "the curve that the fan starts from";
+  Context().Write(last, 0);
+  const std::vector<uint8_t> stopsTheFan = exported();
+  Context().Write(last, FAN_FULL_DUTY);
+  EXPECT_TRUE(refusal(stopsTheFan).contains(u"does not offer"));
+  EXPECT_EQ(Context().Read(last), FAN_FULL_DUTY);
 }
 
 TEST_F(EngineStorage, PasswordsAreStoredSaltedAndHashed) {
