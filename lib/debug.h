@@ -25,6 +25,7 @@ struct TextPlace {
   ScreenArea Box;
   ScreenArea Letters;
   ScreenArea Visible;
+  uint32_t Colour = 0;  // 0xFFRRGGBB of the letters where they are solid; 0 when a picture fills them
 };
 
 // Between them these two tell a test harness what can be read on the screen.

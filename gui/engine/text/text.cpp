@@ -173,7 +173,8 @@ EFI_STATUS DrawAndReport(GUI_BITMAP* target, int32_t x, int32_t y, const char16_
     const GUI_RECT seen = visible != nullptr ? visible->Intersection(target->Bounds()) : canvas.Area();
     DebugTextPlaced(text, TextPlace{.Box = {box.Left, box.Top, box.Right, box.Bottom},
                                     .Letters = {letters.Left, letters.Top, letters.Right, letters.Bottom},
-                                    .Visible = {seen.Left, seen.Top, seen.Right, seen.Bottom}});
+                                    .Visible = {seen.Left, seen.Top, seen.Right, seen.Bottom},
+                                    .Colour = used.Fill == nullptr ? used.Colour | 0xFF000000 : 0});
   }
   return EFI_SUCCESS;
 }

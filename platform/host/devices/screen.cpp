@@ -139,7 +139,11 @@ EFI_STATUS Screen::Blt(EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTPU
 }
 
 void Screen::TextDrawn(std::u16string_view text, const TextPlace& place) {
-  ScreenText drawn{.Text = std::u16string(text), .Area = place.Box, .Letters = place.Letters, .Visible = place.Visible};
+  ScreenText drawn{.Text = std::u16string(text),
+                   .Area = place.Box,
+                   .Letters = place.Letters,
+                   .Visible = place.Visible,
+                   .Colour = place.Colour};
   for (const ScreenText& old : texts_) {
     // The same text in the same place, drawn once more through another clip (a progress bar draws its figure in two
     // colours, one over each side of its fill): together the two show what both clips let through.

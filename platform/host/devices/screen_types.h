@@ -28,8 +28,9 @@ struct Resolution {
 struct ScreenText {
   std::u16string Text;
   ScreenArea Area;
-  ScreenArea Letters;  // without blanks at either end
-  ScreenArea Visible;  // what its window lets be seen
+  ScreenArea Letters;   // without blanks at either end
+  ScreenArea Visible;   // what its window lets be seen
+  uint32_t Colour = 0;  // of its solid letters, 0xFFRRGGBB; 0 when not known
 
   Point Centre() const { return {(Area.Left + Area.Right) / 2, (Area.Top + Area.Bottom) / 2}; }
   // Of the part that its window lets be seen, which is what a later paint covers.

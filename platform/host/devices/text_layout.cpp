@@ -1,6 +1,7 @@
 #include "platform/host/devices/text_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/host/unicode.h"
 
@@ -44,9 +45,33 @@ bool RunInto(const ScreenText& a, const ScreenText& b) {
   return common.Right - common.Left > 1 && common.Bottom - common.Top > std::max(lower / kOverlapShare, kCellSlack);
 }
 
+// Where a glyph covers a pixel fully the pixel takes the text's colour, so a text that can be read leaves some pixel of
+// that colour, or near it where small letters have no stem a whole pixel wide. A picture or a window drawn over it
+// leaves none.
+constexpr int kInkTolerance = 64;
+
+bool NearInk(uint32_t pixel, uint32_t colour) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF)) > kInkTolerance)
+      return false;
+  }
+  return true;
+}
+
+bool Hidden(const ScreenText& text, const Picture& frame) {
+  if (text.Colour == 0) return false;
+  const ScreenArea seen = Intersection(Intersection(text.Letters, text.Visible), {0, 0, frame.Width, frame.Height});
+  for (int y = seen.Top; y < seen.Bottom; ++y) {
+    for (int x = seen.Left; x < seen.Right; ++x) {
+      if (NearInk(frame.At(x, y), text.Colour)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts) {
+std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts, const Picture& frame) {
   // A row that a list has scrolled all but out of view leaves a sliver no higher than the slack, which shows no letter.
   std::vector<const ScreenText*> shown;
   for (const ScreenText& text : texts) {
@@ -59,6 +84,7 @@ std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts) {
   for (size_t i = 0; i < shown.size(); ++i) {
     const ScreenText& text = *shown[i];
     if (Cut(text)) faults.push_back(Quote(text) + " is cut off: its window shows only " + Describe(text.Visible));
+    if (Hidden(text, frame)) faults.push_back(Quote(text) + " is hidden by something drawn over it");
     for (size_t j = i + 1; j < shown.size(); ++j) {
       if (RunInto(text, *shown[j])) faults.push_back(Quote(text) + " runs into " + Quote(*shown[j]));
     }

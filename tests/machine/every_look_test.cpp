@@ -1,0 +1,100 @@
+// Every screen mode the board offers, in each of the five themes and three languages, on the screens where a word has
+// most often failed to fit: the dashboard with its tool bar and quick access, the advanced screen, a page of the
+// engine's forms, the firmware update page and the lighting page. On each, no text may be cut off by its window or
+// run into another. A theme is one machine; its modes and languages are boots of it.
+
+#include <string>
+
+#include "lib/protocols.h"
+#include "lib/variables.h"
+#include "platform/host/unicode.h"
+#include "protocol/gui_toolkit.h"
+#include "record/gui_message_ids.h"
+#include "record/gui_window.h"
+#include "tests/harness/machine.h"
+
+namespace {
+
+constexpr uint32_t kThemes[] = {35, 25, 20, 15, 14};
+constexpr host::Resolution kModes[] = {{1920, 1080}, {1024, 768}, {800, 600}};
+
+struct Language {
+  const char* Code;
+  // The way into the asset page from the System Info page, as that language writes it.
+  std::u16string_view AssetPage;
+};
+constexpr Language kLanguages[] = {
+    {"en-US", u"Asset Information"}, {"de-DE", u"Inventardaten"}, {"ja-JP", u"資産情報"}};
+
+GUI_TOOLKIT_PROTOCOL& Toolkit() { return *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid); }
+
+uint32_t CurrentPage() {
+  const auto* page =
+      Toolkit().WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_CURRENT_PAGE, 0).As<GUI_WINDOW*>();
+  return page != nullptr ? page->Id : 0;
+}
+
+std::string Name(host::Resolution mode) { return std::to_string(mode.Width) + "x" + std::to_string(mode.Height); }
+
+class EveryLook : public testing::TestWithParam<uint32_t> {
+ protected:
+  // The first mode is the one the board starts in.
+  static MachineOptions Options(host::Resolution mode) {
+    return {.Board = {.ThemeNumber = GetParam()}, .ScreenModes = {mode}, .Volumes = {{}}};
+  }
+
+  static void SpeakIn(Machine& machine, const Language& language) {
+    const std::string_view code = language.Code;
+    EXPECT_EQ(machine.Call([&] {
+      return WriteVariable(u"PlatformLang", gEfiGlobalVariableGuid, VARIABLE_NV_BS_RT,
+                           ByteView::At(code.data(), code.size() + 1));
+    }),
+              EFI_SUCCESS);
+  }
+
+  // Each screen is looked at once it has settled.
+  static void LookAt(Machine& machine, const std::string& screen) {
+    machine.Wait(300ms);
+    EXPECT_TRUE(machine.TextsFit()) << screen;
+    if (const char* folder = std::getenv("EVERY_LOOK_SHOTS")) {
+      machine.Screenshot(std::string(folder) + "/" + screen + ".png");
+    }
+  }
+};
+
+TEST_P(EveryLook, LeavesEveryWordWholeAndApart) {
+  for (const host::Resolution mode : kModes) {
+    Machine machine(Options(mode));
+    for (const Language& language : kLanguages) {
+      const std::string look = std::to_string(GetParam()) + "_" + Name(mode) + "_" + language.Code;
+      SCOPED_TRACE(look);
+      if (machine.BootCount() > 1 || machine.InSetup()) machine.PowerCycle();
+      SpeakIn(machine, language);
+      machine.EnterSetup();
+      LookAt(machine, look + "_dashboard");
+
+      machine.Press(Key::F8);
+      EXPECT_EQ(CurrentPage(), GUI_WND_BIOS_UPDATE_PAGE);
+      LookAt(machine, look + "_update");
+      machine.Press(Key::Escape);
+
+      machine.Press(Key::F8, Modifier::Alt);
+      EXPECT_EQ(CurrentPage(), GUI_WND_RGB_PAGE);
+      LookAt(machine, look + "_lighting");
+      machine.Press(Key::Escape);
+
+      machine.Press(Key::F2);
+      LookAt(machine, look + "_advanced");
+      // The System Info tab is the last; its asset page lies one submenu down.
+      machine.Press(Key::Left);
+      machine.Click(language.AssetPage);
+      machine.Press(Key::Enter);
+      LookAt(machine, look + "_asset");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, EveryLook, testing::ValuesIn(kThemes),
+                         [](const testing::TestParamInfo<uint32_t>& theme) { return std::to_string(theme.param); });
+
+}  // namespace
