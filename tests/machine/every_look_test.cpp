@@ -85,13 +85,37 @@ TEST_P(EveryLook, LeavesEveryWordWholeAndApart) {
 
       machine.Press(Key::F2);
       LookAt(machine, look + "_advanced");
-      // The System Info tab is the last; its asset page lies one submenu down.
-      machine.Press(Key::Left);
+      // The System Info tab is the third from the right; its asset page lies one submenu down.
+      for (int i = 0; i < 3; ++i) machine.Press(Key::Left);
       machine.Click(language.AssetPage);
       machine.Press(Key::Enter);
       LookAt(machine, look + "_asset");
     }
   }
+}
+
+TEST(AssetPage, ShowsTheSerialNumberAndTheTagAndTakesANewTag) {
+  Machine machine;
+  machine.EnterSetup();
+  machine.Wait(150ms);  // past the pause in which a change of mode would be dropped
+  machine.Press(Key::F2);
+  for (int i = 0; i < 3; ++i) machine.Press(Key::Left);
+  machine.Click(u"Asset Information");
+  machine.Press(Key::Enter);
+  EXPECT_TRUE(Shows(machine, u"BP26031400417"));
+  EXPECT_FALSE(machine.Shows(u"label"));
+  EXPECT_TRUE(Shows(machine, u"The asset tag that the machine carries now."));
+
+  machine.Press(Key::Down);
+  machine.Press(Key::Enter);
+  machine.Press(Key::End);
+  for (int i = 0; i < 16; ++i) machine.Press(Key::Backspace);
+  machine.Type(u"RACK-7");
+  machine.Press(Key::Enter);
+  const std::optional<host::ScreenText> current = machine.FindText(u"Current Asset Tag");
+  const std::optional<host::ScreenText> tag = machine.FindText(u"RACK-7");
+  ASSERT_TRUE(current && tag) << machine.DescribeScreen();
+  EXPECT_NEAR(tag->Centre().Y, current->Centre().Y, 4) << "the stored tag is shown at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, EveryLook, testing::ValuesIn(kThemes),
