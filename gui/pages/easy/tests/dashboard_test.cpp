@@ -134,6 +134,28 @@ TEST(Dashboard, TheMemoryTileOffersItsProfilesAndSpeeds) {
   }
 }
 
+TEST(QuickAccess, FollowsAChangeMadeOnTheFanPage) {
+  EasySetup setup;
+  const auto shownMode = [&setup] {
+    const std::optional<host::ScreenText> prompt = setup.FindText(u"Fan Speed Control");
+    for (const std::u16string_view mode : {u"Normal", u"Silent", u"Manual"}) {
+      const std::optional<host::ScreenText> value = setup.FindText(mode);
+      if (prompt && value && std::abs(value->Centre().Y - prompt->Centre().Y) < 4) return std::u16string(mode);
+    }
+    return std::u16string();
+  };
+  ASSERT_EQ(shownMode(), u"Normal");
+  setup.Press(Key::F6);
+  setup.WaitFor(u"Manual Control Settings");
+  setup.Press(Key::Tab);  // from the list of fans to the control mode
+  setup.Press(Key::Enter);
+  setup.Press(Key::Down);
+  setup.Press(Key::Down);
+  setup.Press(Key::Enter);
+  setup.Press(Key::Escape);
+  EXPECT_EQ(shownMode(), u"Manual");
+}
+
 constexpr const char16_t* kOrderHint = u"Drag a setting to its new place.";
 
 // The centre of a cell of the order dialog's grid: three columns of 300 x 80, which ends 16 above the hint.
