@@ -168,7 +168,9 @@ EFI_STATUS DrawAndReport(GUI_BITMAP* target, int32_t x, int32_t y, const char16_
       used.Fill != nullptr ? TRY(DrawFilled(target, {x, y}, text, used, clip)) : DrawPlain(canvas, {x, y}, text, used);
 
   const GUI_RECT box = GUI_RECT::At(x, y, size.Width, size.Height);
-  if (target == WndBackBuffer() && used.Colour != 0 && box.Overlaps(canvas.Area())) {
+  // A window that is not shown may still paint, but nobody can read what it writes.
+  const bool seen = visible == nullptr || visible->HasArea();
+  if (target == WndBackBuffer() && used.Colour != 0 && box.Overlaps(canvas.Area()) && seen) {
     const GUI_RECT letters = LettersBox(text, used, {x, y});
     const GUI_RECT seen = visible != nullptr ? visible->Intersection(target->Bounds()) : canvas.Area();
     DebugTextPlaced(text, TextPlace{.Box = {box.Left, box.Top, box.Right, box.Bottom},

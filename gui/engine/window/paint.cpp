@@ -112,7 +112,7 @@ void WndPaintTree(GUI_WINDOW* window, const GUI_RECT& rect) {
 }
 
 GUI_RECT WndVisibleArea(const GUI_WINDOW* window) {
-  return window != nullptr ? VisiblePart(window, window->ClientRect()) : GUI_RECT{};
+  return WndIsVisible(window) ? VisiblePart(window, window->ClientRect()) : GUI_RECT{};
 }
 
 void WndScheduleFlush(const GUI_RECT& screenRect) { WndAddDirtyRect(gPaint->Painted, screenRect); }

@@ -20,6 +20,8 @@ bool Contains(const ScreenArea& area, Point point) {
   return point.X >= area.Left && point.X < area.Right && point.Y >= area.Top && point.Y < area.Bottom;
 }
 
+bool HasArea(const ScreenArea& area) { return area.Right > area.Left && area.Bottom > area.Top; }
+
 bool SameArea(const ScreenArea& a, const ScreenArea& b) {
   return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
@@ -157,7 +159,12 @@ void Screen::TextDrawn(std::u16string_view text, const TextPlace& place) {
 }
 
 void Screen::AreaCleared(const ScreenArea& area) {
-  std::erase_if(texts_, [&area](const ScreenText& text) { return Contains(area, text.SeenCentre()); });
+  // Painting over part of a text breaks it; a text that is painted again there is told of again.
+  std::erase_if(texts_, [&area](const ScreenText& text) {
+    const ScreenArea& letters = HasArea(text.Letters) ? text.Letters : text.Area;
+    return std::max(letters.Left, area.Left) < std::min(letters.Right, area.Right) &&
+           std::max(letters.Top, area.Top) < std::min(letters.Bottom, area.Bottom);
+  });
 }
 
 }  // namespace host

@@ -84,7 +84,9 @@ std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts, con
   for (size_t i = 0; i < shown.size(); ++i) {
     const ScreenText& text = *shown[i];
     if (Cut(text)) faults.push_back(Quote(text) + " is cut off: its window shows only " + Describe(text.Visible));
-    if (Hidden(text, frame)) faults.push_back(Quote(text) + " is hidden by something drawn over it");
+    if (Hidden(text, frame))
+      faults.push_back(Quote(text) + " is hidden by something drawn over it, in its window at " +
+                       Describe(text.Visible));
     for (size_t j = i + 1; j < shown.size(); ++j) {
       if (RunInto(text, *shown[j])) faults.push_back(Quote(text) + " runs into " + Quote(*shown[j]));
     }
