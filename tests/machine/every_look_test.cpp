@@ -1,7 +1,7 @@
 // Every screen mode the board offers, in each of the five themes and three languages, on the screens where a word has
-// most often failed to fit: the dashboard with its tool bar and quick access, the advanced screen, a page of the
-// engine's forms, the firmware update page and the lighting page. On each, no text may be cut off by its window or
-// run into another. A theme is one machine; its modes and languages are boots of it.
+// most often failed to fit: the dashboard with its tool bar and quick access, the help on the keys, the advanced
+// screen, a page of the engine's forms, the firmware update page and the lighting page. On each, no text may be cut off
+// by its window or run into another. A theme is one machine; its modes and languages are boots of it.
 
 #include <string>
 
@@ -72,6 +72,10 @@ TEST_P(EveryLook, LeavesEveryWordWholeAndApart) {
       SpeakIn(machine, language);
       machine.EnterSetup();
       LookAt(machine, look + "_dashboard");
+
+      machine.Press(Key::F1);  // the keys, where the longest lines of help are
+      LookAt(machine, look + "_help");
+      machine.Press(Key::Escape);
 
       machine.Press(Key::F8);
       EXPECT_EQ(CurrentPage(), GUI_WND_BIOS_UPDATE_PAGE);
