@@ -75,6 +75,8 @@ struct KnownFault {
 constexpr KnownFault kKnownFaults[] = {
     // The search's result list is narrower than the page list, and rows with a value a channel (tRFC2) reach past it.
     {u"Search Help", "is cut off"},
+    // The fan chart's hint for Normal mode is written across the curve, under the points' handles.
+    {u"Choose Manual to edit the curve", "\"Choose Manual to edit the curve\" at"},
 };
 
 struct Stroke {
