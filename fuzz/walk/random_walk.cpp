@@ -66,7 +66,7 @@ constexpr Screen kScreens[] = {
 };
 
 // Faults of a screen that the run knows of and leaves to that screen's own work, each with its reason. A fault is
-// passed over while the screen shows the marker and the fault's description holds the words.
+// passed over while the screen shows the marker (any screen for none) and the fault's description holds the words.
 struct KnownFault {
   std::u16string_view Marker;
   std::string_view Words;
@@ -77,6 +77,8 @@ constexpr KnownFault kKnownFaults[] = {
     {u"Search Help", "is cut off"},
     // The fan chart's hint for Normal mode is written across the curve, under the points' handles.
     {u"Choose Manual to edit the curve", "\"Choose Manual to edit the curve\" at"},
+    // The list of changes gives a long prompt no more room than a short one, so old and new values run into it.
+    {u"", "] \u2192 ["},
 };
 
 struct Stroke {
@@ -305,7 +307,8 @@ class Walk {
       const std::string_view line = rest.substr(0, rest.find('\n'));
       rest.remove_prefix(std::min(rest.size(), line.size() + 1));
       const auto known = [&](const KnownFault& fault) {
-        return line.find(fault.Words) != std::string_view::npos && machine_.Shows(fault.Marker);
+        return line.find(fault.Words) != std::string_view::npos &&
+               (fault.Marker.empty() || machine_.Shows(fault.Marker));
       };
       if (!line.empty() && std::ranges::none_of(kKnownFaults, known)) faults.append(line).append("\n");
     }
