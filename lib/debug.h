@@ -19,7 +19,20 @@ struct ScreenArea {
   int32_t Bottom;
 };
 
+// Where a text went. The box takes in every character's cell, blanks too; the letters' box leaves out blanks at either
+// end; the visible area is what the window that drew the text shows of itself, and of a rectangle it clipped to.
+struct TextPlace {
+  ScreenArea Box;
+  ScreenArea Letters;
+  ScreenArea Visible;
+  uint32_t Colour = 0;  // 0xFFRRGGBB of the letters where they are solid; 0 when a picture fills them
+};
+
 // Between them these two tell a test harness what can be read on the screen.
-void DebugTextDrawn(std::u16string_view text, const ScreenArea& area);
+void DebugTextPlaced(std::u16string_view text, const TextPlace& place);
 // The area is being painted over, so the texts in it are gone.
 void DebugAreaCleared(const ScreenArea& area);
+// For a text that nothing clips: all of its box can be seen.
+inline void DebugTextDrawn(std::u16string_view text, const ScreenArea& area) {
+  DebugTextPlaced(text, TextPlace{.Box = area, .Letters = area, .Visible = area});
+}

@@ -1,6 +1,6 @@
 // A seeded random run of keys, clicks and drags over every screen of the setup, in three themes and two resolutions,
-// on the whole machine. It ends with no hang, no sanitizer report, and no growth of pool or windows between one stay
-// in the setup and the next.
+// on the whole machine. It ends with no hang, no sanitizer report, no text cut off by its window or running into
+// another after any step, and no growth of pool or windows between one stay in the setup and the next.
 //
 //   random_walk --events=100000 --seed=7
 //   random_walk --events=100000 --seed=3 --theme=25 --screen=1920x1080
@@ -63,6 +63,22 @@ constexpr Screen kScreens[] = {
     {"lighting", u"LED Effect"},
     {"language", u"Willkommen"},
     {"credits", u"Zlib License"},
+};
+
+// Faults of a screen that the run knows of and leaves to that screen's own work, each with its reason. A fault is
+// passed over while the screen shows the marker (any screen for none) and the fault's description holds the words.
+struct KnownFault {
+  std::u16string_view Marker;
+  std::string_view Words;
+};
+
+constexpr KnownFault kKnownFaults[] = {
+    // The search's result list is narrower than the page list, and rows with a value a channel (tRFC2) reach past it.
+    {u"Search Help", "is cut off"},
+    // The fan chart's hint for Normal mode is written across the curve, under the points' handles.
+    {u"Choose Manual to edit the curve", "\"Choose Manual to edit the curve\" at"},
+    // The list of changes gives a long prompt no more room than a short one, so old and new values run into it.
+    {u"", "] \u2192 ["},
 };
 
 struct Stroke {
@@ -168,6 +184,7 @@ class Walk {
     for (uint64_t i = 1; i <= events && !testing::Test::HasFailure(); ++i) {
       Step();
       Note();
+      LookAtTheTexts();
       if (i % between == 0) Revisit();
     }
     if (!testing::Test::HasFailure()) return;
@@ -279,6 +296,27 @@ class Walk {
     for (const Screen& screen : kScreens) {
       if (!reached_.contains(screen.Name) && machine_.Shows(screen.Marker)) reached_.insert(screen.Name);
     }
+  }
+
+  void LookAtTheTexts() {
+    if (!machine_.InSetup()) return;
+    const testing::AssertionResult fit = machine_.TextsFit();
+    if (fit) return;
+    std::string faults;
+    for (std::string_view rest = fit.message(); !rest.empty();) {
+      const std::string_view line = rest.substr(0, rest.find('\n'));
+      rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+      const auto known = [&](const KnownFault& fault) {
+        return line.find(fault.Words) != std::string_view::npos &&
+               (fault.Marker.empty() || machine_.Shows(fault.Marker));
+      };
+      if (!line.empty() && std::ranges::none_of(kKnownFaults, known)) faults.append(line).append("\n");
+    }
+    if (faults.empty()) return;
+    const std::string shot = host::BuildPath("screens/random_walk.png");
+    machine_.Screenshot(shot);
+    ADD_FAILURE() << faults << "after " << (recent_.empty() ? "entering the setup" : recent_.back())
+                  << "; the screen is in " << shot;
   }
 
   // Leaves the setup without saving, as a person does, and enters it again; between the two, all that a stay in the

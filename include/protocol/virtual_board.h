@@ -22,6 +22,6 @@ struct VIRTUAL_BOARD_PROTOCOL {
   void (*Halt)();
 
   void (*DebugText)(const char16_t* text);
-  void (*TextDrawn)(const char16_t* text, size_t length, const ScreenArea& area);
+  void (*TextDrawn)(const char16_t* text, size_t length, const TextPlace& place);
   void (*AreaCleared)(const ScreenArea& area);
 };

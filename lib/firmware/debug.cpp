@@ -2,5 +2,5 @@
 #include "lib/debug.h"
 
 void DebugPrintList(std::u16string_view, std::span<const PrintArgument>) {}
-void DebugTextDrawn(std::u16string_view, const ScreenArea&) {}
+void DebugTextPlaced(std::u16string_view, const TextPlace&) {}
 void DebugAreaCleared(const ScreenArea&) {}

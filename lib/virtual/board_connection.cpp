@@ -44,8 +44,8 @@ void DebugPrintList(std::u16string_view format, std::span<const PrintArgument> a
   gBoard->DebugText(line);
 }
 
-void DebugTextDrawn(std::u16string_view text, const ScreenArea& area) {
-  if (gBoard != nullptr) gBoard->TextDrawn(text.data(), text.size(), area);
+void DebugTextPlaced(std::u16string_view text, const TextPlace& place) {
+  if (gBoard != nullptr) gBoard->TextDrawn(text.data(), text.size(), place);
 }
 
 void DebugAreaCleared(const ScreenArea& area) {

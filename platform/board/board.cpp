@@ -130,7 +130,7 @@ VIRTUAL_BOARD_PROTOCOL Board::Connect() {
       .SetCache = [](bool enabled) { return std::exchange(Cpu().Current().CacheEnabled, enabled); },
       .Halt = [] { gConnected->owner_.OnHalt(); },
       .DebugText = [](const char16_t*) {},
-      .TextDrawn = [](const char16_t*, size_t, const ScreenArea&) {},
+      .TextDrawn = [](const char16_t*, size_t, const TextPlace&) {},
       .AreaCleared = [](const ScreenArea&) {},
   };
 }

@@ -161,7 +161,7 @@ EFI_STATUS ModuleMain() {
     Say(line);
   };
   if (stick::Exists(kShowTextsFile)) {
-    gConnector.TextDrawn = [](const char16_t* text, size_t length, const ScreenArea&) {
+    gConnector.TextDrawn = [](const char16_t* text, size_t length, const TextPlace&) {
       char16_t line[kDebugLineLength];
       const size_t shown = Print(line, u"VirtualBoard: drawn %s", std::u16string_view(text, length));
       for (char16_t& character : std::span(line, shown)) {

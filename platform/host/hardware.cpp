@@ -66,8 +66,8 @@ void Hardware::ConnectBoard() {
     AsSmi(gHardware->runner_->GetCore().Pages, [&] { gHardware->board_.SoftwareSmi(port, registers); });
   };
   connector_.DebugText = LogDebugText;
-  connector_.TextDrawn = [](const char16_t* text, size_t length, const ScreenArea& area) {
-    gHardware->Screen.TextDrawn({text, length}, area);
+  connector_.TextDrawn = [](const char16_t* text, size_t length, const TextPlace& place) {
+    gHardware->Screen.TextDrawn({text, length}, place);
   };
   connector_.AreaCleared = [](const ScreenArea& area) { gHardware->Screen.AreaCleared(area); };
   runner_->GetCore().Protocols.Publish({{&gVirtualBoardProtocolGuid, &connector_}});

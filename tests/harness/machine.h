@@ -34,16 +34,24 @@ class Machine : public host::Computer {
   // The stored "Setup" variable, as the variable driver answers it now.
   SETUP_DATA Setup() const;
 
-  // Compares the screen, or a part of it, with tests/screens/NAME.png. A reference is kept shrunk to at most 480
-  // pixels across. With UPDATE_SCREENS set in the environment it is written instead; after a mismatch the screen is
-  // left in the build tree, under screens/.
+  // Compares the screen, or a part of it, with its reference, pixel for pixel at full size, and checks that its texts
+  // fit (TextsFit). A reference is a fingerprint of the frame in tests/screens/frames.txt, with a picture to look at
+  // in tests/screens/NAME.png, shrunk to at most 480 pixels across. With UPDATE_SCREENS set in the environment they
+  // are written instead; after a mismatch the screen is left at full size in the build tree, under screens/.
   testing::AssertionResult LooksLike(const std::string& name) const;
   testing::AssertionResult LooksLike(const std::string& name, const ScreenArea& area) const;
+  // No text in the area is cut off by the edge of its window, runs into another or lies hidden.
+  testing::AssertionResult TextsFit() const;
+  testing::AssertionResult TextsFit(const ScreenArea& area) const;
+  // Leaves this text out of TextsFit, for a fault that belongs to another piece of work; say which where it is called.
+  void Tolerate(std::u16string text) { tolerated_.push_back(std::move(text)); }
 
  private:
   void Report(const std::string& problem) override;
   void OnRunning(bool running) override;
   void OnSetupLeft(EFI_STATUS status) override;
+
+  std::vector<std::u16string> tolerated_;
 };
 
 // EXPECT_TRUE(Shows(machine, u"Save")) lists what is on the screen when it fails.

@@ -15,10 +15,9 @@ namespace {
 
 constexpr int32_t kRuleGap = 4;
 constexpr int32_t kLargeTextSize = 32;
-constexpr int32_t kCaptionColumn = 316;
-// The left end of that column's baseline, in design pixels from the icon.
-constexpr GUI_POINT kModernCaption = {360, 55};
-constexpr GUI_POINT kClassicCaption = {180, 25};
+// A banner's art leaves room for the caption right of its picture: the caption is centred this far from the art's
+// left edge, in the art's own pixels, and halfway down the art as it is drawn.
+constexpr int32_t kCaptionCentre = 690;
 
 uint32_t HighlightImage() {
   return static_cast<uint32_t>(GuiGetThemeMetric(THEME_METRIC_ROW_HIGHLIGHT_IMAGE, THEME_IMAGE_ROW_HIGHLIGHT));
@@ -58,9 +57,9 @@ class TabButtonPainter : public Window {
     const char16_t* caption = ButtonCaption(window_);
     if (caption == nullptr) return;
     const GUI_SIZE text = CaptionSize(caption, context_.TextStyle);
-    const GUI_POINT base = gTheme.Modern ? kModernCaption : kClassicCaption;
-    WndDrawText(&context_, icon.Left + GfxScaleX(base.X) + (GfxScaleX(kCaptionColumn) - text.Width) / 2,
-                GfxScaleY(base.Y) - text.Height, caption);
+    const GUI_BITMAP* art = look_.Icon.Image;
+    const int32_t centre = art != nullptr && art->Width > 0 ? kCaptionCentre * icon.Width() / art->Width : Width() / 2;
+    WndDrawText(&context_, icon.Left + centre - text.Width / 2, icon.Top + (icon.Height() - text.Height) / 2, caption);
   }
 
  private:

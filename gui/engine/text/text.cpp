@@ -146,8 +146,21 @@ GUI_SIZE TextSize(TextRef text, const GUI_TEXT_STYLE* style) {
   return size;
 }
 
-EFI_STATUS GfxDrawText(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t* text, const GUI_TEXT_STYLE* style,
-                       const GUI_RECT* clip) {
+namespace {
+
+// The letters' box leaves out the blanks at either end, which take room but show nothing.
+GUI_RECT LettersBox(std::u16string_view text, const GUI_TEXT_STYLE& style, GUI_POINT origin) {
+  GUI_RECT letters = {};
+  LayOut(text, style, [&](char16_t character, const GUI_RECT& box) {
+    if (character == u' ' || character == u'\u3000') return;
+    const GUI_RECT placed = box.Offset(origin.X, origin.Y);
+    letters = letters.HasArea() ? letters.Union(placed) : placed;
+  });
+  return letters;
+}
+
+EFI_STATUS DrawAndReport(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t* text, const GUI_TEXT_STYLE* style,
+                         const GUI_RECT* clip, const GUI_RECT* visible) {
   if (target == nullptr || text == nullptr) return EFI_INVALID_PARAMETER;
   const GUI_TEXT_STYLE used = StyleOrDefault(style);
   const Canvas canvas(target, clip);
@@ -155,17 +168,41 @@ EFI_STATUS GfxDrawText(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t*
       used.Fill != nullptr ? TRY(DrawFilled(target, {x, y}, text, used, clip)) : DrawPlain(canvas, {x, y}, text, used);
 
   const GUI_RECT box = GUI_RECT::At(x, y, size.Width, size.Height);
-  if (target == WndBackBuffer() && used.Colour != 0 && box.Overlaps(canvas.Area())) {
-    DebugTextDrawn(text, {box.Left, box.Top, box.Right, box.Bottom});
+  // A window that is not shown may still paint, but nobody can read what it writes.
+  const bool seen = visible == nullptr || visible->HasArea();
+  if (target == WndBackBuffer() && used.Colour != 0 && box.Overlaps(canvas.Area()) && seen) {
+    const GUI_RECT letters = LettersBox(text, used, {x, y});
+    const GUI_RECT seen = visible != nullptr ? visible->Intersection(target->Bounds()) : canvas.Area();
+    DebugTextPlaced(text, TextPlace{.Box = {box.Left, box.Top, box.Right, box.Bottom},
+                                    .Letters = {letters.Left, letters.Top, letters.Right, letters.Bottom},
+                                    .Visible = {seen.Left, seen.Top, seen.Right, seen.Bottom},
+                                    .Colour = used.Fill == nullptr ? used.Colour | 0xFF000000 : 0});
   }
   return EFI_SUCCESS;
 }
 
+}  // namespace
+
+EFI_STATUS GfxDrawText(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t* text, const GUI_TEXT_STYLE* style,
+                       const GUI_RECT* clip) {
+  return DrawAndReport(target, x, y, text, style, clip, nullptr);
+}
+
 EFI_STATUS GfxDrawTextById(GUI_BITMAP* target, int32_t x, int32_t y, TextRef text, const GUI_TEXT_STYLE* style,
                            const GUI_RECT* clip) {
+  return GfxDrawTextByIdWithin(target, x, y, text, style, clip, nullptr);
+}
+
+EFI_STATUS GfxDrawTextWithin(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t* text,
+                             const GUI_TEXT_STYLE* style, const GUI_RECT* clip, const GUI_RECT* visible) {
+  return DrawAndReport(target, x, y, text, style, clip, visible);
+}
+
+EFI_STATUS GfxDrawTextByIdWithin(GUI_BITMAP* target, int32_t x, int32_t y, TextRef text, const GUI_TEXT_STYLE* style,
+                                 const GUI_RECT* clip, const GUI_RECT* visible) {
   char16_t fetched[kFetchedTextCapacity];
   if (GuiCopyString(text, fetched, kFetchedTextCapacity) <= 0) return EFI_NOT_FOUND;
-  return GfxDrawText(target, x, y, fetched, style, clip);
+  return DrawAndReport(target, x, y, fetched, style, clip, visible);
 }
 
 int32_t GuiCopyString(TextRef text, char16_t* buffer, int32_t size) {

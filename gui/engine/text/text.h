@@ -20,6 +20,12 @@ EFI_STATUS GfxDrawText(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t*
                        const GUI_RECT* clip);
 EFI_STATUS GfxDrawTextById(GUI_BITMAP* target, int32_t x, int32_t y, TextRef text, const GUI_TEXT_STYLE* style,
                            const GUI_RECT* clip);
+// The same for a window whose `visible` part (screen coordinates) is all that can show of it, whatever the clip of
+// the repaint: a text that reaches beyond it is cut where a person sees it. Null is the clip.
+EFI_STATUS GfxDrawTextWithin(GUI_BITMAP* target, int32_t x, int32_t y, const char16_t* text,
+                             const GUI_TEXT_STYLE* style, const GUI_RECT* clip, const GUI_RECT* visible);
+EFI_STATUS GfxDrawTextByIdWithin(GUI_BITMAP* target, int32_t x, int32_t y, TextRef text, const GUI_TEXT_STYLE* style,
+                                 const GUI_RECT* clip, const GUI_RECT* visible);
 
 // GfxMeasureTextById as a value; zero for no text.
 GUI_SIZE TextSize(TextRef text, const GUI_TEXT_STYLE* style);

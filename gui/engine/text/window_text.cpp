@@ -2,6 +2,7 @@
 
 #include "gui/engine/raster/draw.h"
 #include "gui/engine/text/text.h"
+#include "gui/engine/window/paint.h"
 #include "record/gui_status.h"
 #include "record/gui_window.h"
 
@@ -21,13 +22,15 @@ EFI_STATUS GfxSetTextColour(GUI_PAINT_CONTEXT* context, GUI_COLOUR colour) {
 EFI_STATUS WndDrawText(GUI_PAINT_CONTEXT* context, int32_t x, int32_t y, const char16_t* text) {
   if (context == nullptr) return EFI_INVALID_PARAMETER;
   const GUI_POINT at = PaintPoint(*context, x, y);
-  return GfxDrawText(context->Target, at.X, at.Y, text, &context->TextStyle, &context->Clip);
+  const GUI_RECT visible = WndVisibleArea(context->Window);
+  return GfxDrawTextWithin(context->Target, at.X, at.Y, text, &context->TextStyle, &context->Clip, &visible);
 }
 
 EFI_STATUS WndDrawTextById(GUI_PAINT_CONTEXT* context, int32_t x, int32_t y, TextRef text) {
   if (context == nullptr) return EFI_INVALID_PARAMETER;
   const GUI_POINT at = PaintPoint(*context, x, y);
-  return GfxDrawTextById(context->Target, at.X, at.Y, text, &context->TextStyle, &context->Clip);
+  const GUI_RECT visible = WndVisibleArea(context->Window);
+  return GfxDrawTextByIdWithin(context->Target, at.X, at.Y, text, &context->TextStyle, &context->Clip, &visible);
 }
 
 EFI_STATUS WndDrawTextClipped(GUI_PAINT_CONTEXT* context, int32_t x, int32_t y, TextRef text, const GUI_RECT* rect) {
@@ -35,7 +38,8 @@ EFI_STATUS WndDrawTextClipped(GUI_PAINT_CONTEXT* context, int32_t x, int32_t y, 
   const GUI_RECT clip = PaintRect(*context, rect).Intersection(context->Clip);
   if (!clip.HasArea()) return GUI_STATUS_OUT_OF_RANGE;
   const GUI_POINT at = PaintPoint(*context, x, y);
-  return GfxDrawTextById(context->Target, at.X, at.Y, text, &context->TextStyle, &clip);
+  const GUI_RECT visible = WndVisibleArea(context->Window).Intersection(PaintRect(*context, rect));
+  return GfxDrawTextByIdWithin(context->Target, at.X, at.Y, text, &context->TextStyle, &clip, &visible);
 }
 
 EFI_STATUS WndMeasureText(GUI_PAINT_CONTEXT* context, const char16_t* text, GUI_SIZE* size) {

@@ -1,10 +1,12 @@
 #include "gui/engine/window/paint.h"
 
 #include "gui/engine/util/memory.h"
+#include "gui/engine/window/class_registry.h"
 #include "gui/engine/window/dirty_list.h"
 #include "gui/engine/window/geometry.h"
 #include "gui/engine/window/internal.h"
 #include "gui/engine/window/tree.h"
+#include "lib/debug.h"
 #include "record/gui_message_ids.h"
 
 namespace {
@@ -24,6 +26,14 @@ GUI_RECT VisiblePart(const GUI_WINDOW* window, GUI_RECT rect) {
     rect = rect.Offset(window->Rect.Left - window->Origin.X, window->Rect.Top - window->Origin.Y);
   }
   return rect;
+}
+
+bool HidesWhatIsBeneath(const GUI_WINDOW& window) {
+  if (window.Parent != nullptr && window.Parent == gWindows.Desktop) return true;
+  for (uint16_t id = window.Class; id != GUI_CLASS_NONE; id = WndGetBaseClass(id)) {
+    if (id == GUI_CLASS_DIALOG || id == GUI_CLASS_PAGE) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -86,6 +96,11 @@ void WndRepaintAllNow() {
 }
 
 void WndPaintTree(GUI_WINDOW* window, const GUI_RECT& rect) {
+  // A screen, page or dialog hides what was painted before it, and the texts there can no longer be read.
+  if (HidesWhatIsBeneath(*window)) {
+    const GUI_RECT covered = VisiblePart(window, rect);
+    DebugAreaCleared({covered.Left, covered.Top, covered.Right, covered.Bottom});
+  }
   GUI_MESSAGE paint = MakeRectMessage(window, GUI_MSG_PAINT, rect);
   WndDispatch(&paint);
   for (GUI_WINDOW& child : ChildrenOf(window)) {
@@ -94,6 +109,10 @@ void WndPaintTree(GUI_WINDOW* window, const GUI_RECT& rect) {
       WndPaintTree(&child, part.Offset(child.Origin.X - child.Rect.Left, child.Origin.Y - child.Rect.Top));
     }
   }
+}
+
+GUI_RECT WndVisibleArea(const GUI_WINDOW* window) {
+  return WndIsVisible(window) ? VisiblePart(window, window->ClientRect()) : GUI_RECT{};
 }
 
 void WndScheduleFlush(const GUI_RECT& screenRect) { WndAddDirtyRect(gPaint->Painted, screenRect); }

@@ -23,6 +23,8 @@ void WndScheduleFlush(const GUI_RECT& screenRect);
 // Sends part of the screen bitmap to the display, with the pointer over it.
 void WndFlushRect(const GUI_RECT& screenRect);
 
+// What the window and its ancestors leave visible of its client area, in screen coordinates.
+GUI_RECT WndVisibleArea(const GUI_WINDOW* window);
 // Fills a context for a GUI_MSG_PAINT. False when nothing of the rectangle is visible.
 bool WndBeginPaint(const GUI_MESSAGE* message, GUI_PAINT_CONTEXT* context);
 // The same from a pool of 16, for other modules.

@@ -4,6 +4,7 @@
 #include "gui/engine/window/geometry.h"
 #include "gui/engine/window/messages.h"
 #include "gui/engine/window/paint.h"
+#include "lib/debug.h"
 #include "record/gui_message_ids.h"
 
 constinit WellKnownWindows gWindows = {};
@@ -22,6 +23,13 @@ bool IsInside(const GUI_WINDOW* window, const GUI_WINDOW* root) {
   return window != nullptr;
 }
 
+// What a window that goes away showed can no longer be read, whatever is painted there next.
+void ForgetTextsOf(const GUI_WINDOW* window) {
+  if (!WndIsVisible(window)) return;
+  const GUI_RECT area = WndVisibleArea(window);
+  DebugAreaCleared({area.Left, area.Top, area.Right, area.Bottom});
+}
+
 }  // namespace
 
 EFI_STATUS WndDestroy(GUI_WINDOW* window) {
@@ -38,6 +46,7 @@ EFI_STATUS WndDestroy(GUI_WINDOW* window) {
 
 void WndDestroyUnasked(GUI_WINDOW* window) {
   if (!WndIsAlive(window)) return;
+  ForgetTextsOf(window);
   WndSendToDescendants(window, GUI_MSG_DESTROY);
   WndSendId(window, GUI_MSG_DESTROY);
   // Releasing clears the sibling link, which unlinking needs.
@@ -64,6 +73,7 @@ void WndReleaseSubtree(GUI_WINDOW* window) {
 EFI_STATUS WndShow(GUI_WINDOW* window, bool show) {
   if (window == nullptr) return EFI_INVALID_PARAMETER;
   if (!WndIsAlive(window) || window->Has(GUI_FLAG_VISIBLE) == show) return EFI_SUCCESS;
+  if (!show) ForgetTextsOf(window);
   window->SetFlags(GUI_FLAG_VISIBLE, show);
   if (show) {
     WndInvalidate(window);

@@ -193,6 +193,12 @@ GUI_RESULT EasyModeScreenProc(GUI_MESSAGE& message) {
     case GUI_MSG_NAV_QUERY: message.Out = message.Target; return message.Answer();
     case GUI_MSG_NOTIFY_CLICKED: EasyModeCommand(*message.Target, message.P1.U32()); return message.Answer();
     case GUI_MSG_NOTIFY_CHILD_FOCUSED: screen.RememberFocus(message.P2.As<GUI_WINDOW*>()); break;
+    // Sent when the screen is current again: a page may have changed what quick access shows.
+    case GUI_MSG_ASSIGN_TAB_ORDER:
+      for (GUI_WINDOW& tile : ChildrenOf(message.Target)) {
+        if (WndIsClass(&tile, GUI_CLASS_QUICK_ACCESS_PANEL)) WndPostId(&tile, GUI_MSG_REFRESH);
+      }
+      break;
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

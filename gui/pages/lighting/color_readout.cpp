@@ -1,8 +1,11 @@
 // A colour in a frame, under its caption and over its red, green and blue parts.
+#include <algorithm>
+
 #include "gui/engine/image/images.h"
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/raster/draw.h"
 #include "gui/engine/text/text.h"
+#include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
 #include "gui/pages/lighting/color_picker.h"
 #include "gui/pages/shared/page_painter.h"
@@ -31,7 +34,8 @@ class ColorReadout : public Window {
     const GUI_RECT client = ClientRect();
     const GUI_COLOUR colour = WithAlpha(window_.Value.U32(), 0xFF);  // the stored colour has no alpha
 
-    GfxSetTextSize(&context, kCaptionSize);
+    // As large as the page's own texts on a small screen, where the frame cannot shrink.
+    GfxSetTextSize(&context, std::min(kCaptionSize, GfxScaleY(kDefaultTextSize)));
     GfxSetTextColour(&context, GuiGetThemeColor(THEME_COLOR_TEXT));
     if (window_.Text) {
       const GUI_SIZE caption = TextSize(window_.Text, &context.TextStyle);

@@ -199,40 +199,59 @@ class RgbPage : public WindowWith<RGB_PAGE_DATA> {
     ApplyLooks(group, kEffectTextLooks);
   }
 
+  // The field, the readouts and the swatches keep their own size where the section has room for them. On a screen
+  // below the setup's own modes it has not: the field then stands just below the title, the second readout moves up
+  // into the room that the first keeps empty below its frame, and the swatches shrink to stay inside the section.
   void CreatePicker() const {
     const GUI_RECT section = Section(kColorSection);
     const GUI_RECT inset = section.Inflated(-kSectionInset, -kSectionInset);
     const GUI_SIZE frame = SizeOr(THEME_IMAGE_COLOR_READOUT_FRAME, kFallbackFrame);
     const GUI_SIZE knob = SizeOr(THEME_IMAGE_SLIDER_KNOB, kFallbackKnob);
+    const int32_t underTitle = TitleBottom(section) + kRuleGap;
 
     // On a small screen the scaled column would push the field out of the section.
     const int32_t x = std::max(GfxScaleX(kReadoutsLeft), inset.Left + kFieldLeft);
+    const int32_t readoutsLeft = std::max(std::min(x, inset.Right - frame.Width), x - kFieldGap / 2);
     const int32_t readoutHeight = frame.Height + knob.Height + kReadoutCaption;
-    const int32_t block = 2 * readoutHeight + kSwatchGap + kSwatchSide;
+    int32_t readoutPitch = readoutHeight;
+    int32_t pitch = (frame.Width - kSwatchesInset) / static_cast<int32_t>(std::size(kPresets) - 1) + kSwatchSide;
+    int32_t swatchSide = kSwatchSide;
+    const int32_t rowRoom = inset.Right - (x - kFieldLeft);
+    if (const int32_t row = static_cast<int32_t>(std::size(kPresets) - 1) * pitch + swatchSide; row > rowRoom) {
+      pitch = (rowRoom + kSwatchGap / 2) / static_cast<int32_t>(std::size(kPresets));
+      swatchSide = pitch - kSwatchGap / 2;
+    }
     // Above the rule where there is room, and else below the title, with the rule moved down.
-    const int32_t lowest = inset.Bottom - RuleHeight() - kRuleGap - block;
-    const int32_t top =
-        std::max(std::min(section.Top + section.Height() / 2 - readoutHeight, lowest), TitleBottom(section) + kRuleGap);
+    const int32_t lowest = inset.Bottom - RuleHeight() - kRuleGap - (2 * readoutHeight + kSwatchGap + swatchSide);
+    int32_t top = std::max(std::min(section.Top + section.Height() / 2 - readoutHeight, lowest), underTitle);
+    int32_t fieldTop = std::max(section.Top + (section.Height() - kFieldBand) / 2, underTitle);
+    const bool compact = top + 2 * readoutHeight + kSwatchGap + swatchSide > inset.Bottom;
+    if (compact) {
+      readoutPitch = readoutHeight - kReadoutCaption;
+      top = fieldTop = underTitle;
+    }
+    const int32_t swatchesTop =
+        std::max(top + readoutPitch + readoutHeight - kReadoutCaption, fieldTop + kColorFieldSide) + kSwatchGap / 2;
+    if (swatchesTop + swatchSide > inset.Bottom) swatchSide = std::max(inset.Bottom - swatchesTop, kSwatchSide / 2);
 
     const HSV hsv = state_.Hsv;
-    if (GUI_WINDOW* field = WndCreate(GUI_WND_RGB_COLOR_FIELD, &window_, x - kFieldLeft,
-                                      section.Top + (section.Height() - kFieldBand) / 2, kColorFieldSide,
+    if (GUI_WINDOW* field = WndCreate(GUI_WND_RGB_COLOR_FIELD, &window_, x - kFieldLeft, fieldTop, kColorFieldSide,
                                       kColorFieldSide, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_COLOR_FIELD))
       WndSetValue(field, hsv.Word());
 
     const TextRef captions[] = {STR_CURRENT, STR_NEW};
     for (uint32_t i = 0; i < std::size(captions); ++i) {
       GUI_WINDOW* readout =
-          WndCreate(GUI_WND_RGB_CURRENT + i, &window_, x, top + static_cast<int32_t>(i) * readoutHeight, frame.Width,
-                    readoutHeight, captions[i], GUI_FLAG_VISIBLE, GUI_CLASS_COLOR_READOUT);
+          WndCreate(GUI_WND_RGB_CURRENT + i, &window_, readoutsLeft, top + static_cast<int32_t>(i) * readoutPitch,
+                    frame.Width, readoutHeight, captions[i], GUI_FLAG_VISIBLE, GUI_CLASS_COLOR_READOUT);
       WndSetValue(readout, state_.Stored);
     }
 
-    const int32_t pitch = (frame.Width - kSwatchesInset) / static_cast<int32_t>(std::size(kPresets) - 1) + kSwatchSide;
+    const int32_t swatchesAt = compact ? swatchesTop : top + 2 * readoutHeight + kSwatchGap;
     for (uint32_t i = 0; i < std::size(kPresets); ++i) {
-      GUI_WINDOW* swatch = WndCreate(GUI_WND_RGB_SWATCH + i, &window_, x - kFieldLeft + static_cast<int32_t>(i) * pitch,
-                                     top + 2 * readoutHeight + kSwatchGap, kSwatchSide, kSwatchSide, nullptr,
-                                     GUI_FLAG_VISIBLE, GUI_CLASS_COLOR_SWATCH);
+      GUI_WINDOW* swatch =
+          WndCreate(GUI_WND_RGB_SWATCH + i, &window_, x - kFieldLeft + static_cast<int32_t>(i) * pitch, swatchesAt,
+                    swatchSide, swatchSide, nullptr, GUI_FLAG_VISIBLE, GUI_CLASS_COLOR_SWATCH);
       WndSetValue(swatch, kPresets[i]);
     }
   }
@@ -253,7 +272,9 @@ class RgbPage : public WindowWith<RGB_PAGE_DATA> {
       x += image->Width;
     };
     if (piece != nullptr && end != nullptr && piece->Width > 0) {
-      for (int32_t i = 0; i < kTabPieces; ++i) put(piece, inset.Top);
+      // A narrow section keeps the tab's slanted end, and some of the rule after it.
+      const int32_t pieces = std::clamp((inset.Width() - end->Width) / piece->Width - 1, 1, kTabPieces);
+      for (int32_t i = 0; i < pieces; ++i) put(piece, inset.Top);
       put(end, inset.Top);
     }
     const bool tiles = rule != nullptr && rule->Width > 0;

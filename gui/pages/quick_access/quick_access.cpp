@@ -108,6 +108,12 @@ GUI_RESULT QuickAccessPanelProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: CreatePanel(panel); break;
     case GUI_MSG_QUICK_ACCESS_REBUILD: LayoutQuickAccessPanel(panel); return message.Answer();
+    // Each question control reads its question again, which another page may have changed.
+    case GUI_MSG_REFRESH:
+      for (GUI_WINDOW& control : ChildrenOf(&panel)) {
+        if (control.Id - GUI_WND_QUICK_ACCESS_QUESTION < kPanelQuestions) WndSendId(&control, GUI_MSG_REFRESH);
+      }
+      break;
     case GUI_MSG_SCREEN_RESIZED:
       DestroyTileChildren(panel);
       CreatePanel(panel);

@@ -49,7 +49,7 @@ struct TextBlock {
 
 constexpr TextBlock kTextBlocks[] = {
     {.Id = GUI_WND_SEARCH_TITLE, .Kind = TextKind::Plain, .Box = {40, 128, 1200, 32}, .Text = STR_OPTION_SEARCH},
-    {.Id = GUI_WND_SEARCH_HIT_COUNT, .Kind = TextKind::Count, .Box = {548, 188, 108, 30}},
+    {.Id = GUI_WND_SEARCH_HIT_COUNT, .Kind = TextKind::Count, .Box = {496, 188, 160, 30}},
     {.Id = GUI_WND_SEARCH_PATH_HEADING, .Kind = TextKind::Heading, .Box = {1300, 304, 580, 32}, .Text = STR_PAGE_LINK},
     {.Id = GUI_WND_SEARCH_HELP_HEADING,
      .Kind = TextKind::Heading,

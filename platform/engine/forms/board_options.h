@@ -2,6 +2,8 @@
 // them.
 #pragma once
 
+#include <string_view>
+
 #include "platform/engine/forms/board_forms.h"
 
 namespace forms {
@@ -18,6 +20,9 @@ struct [[gnu::packed]] BOARD_OPTION_DATA {
   uint8_t Lan;
   uint8_t NumLock;
 };
+
+// What a board leaves the factory with, until its owner sets a tag of their own.
+inline constexpr std::u16string_view kFactoryAssetTag = u"Not Specified";
 
 #define BOARD_OPTION(member) STORE_FIELD(kBoardOptionStore, BOARD_OPTION_DATA, member)
 

@@ -12,6 +12,7 @@ inline constexpr const char16_t* kBoardName = u"BRONTELLA PRIME";
 inline constexpr const char16_t* kFirmwareVersion = u"F4";
 inline constexpr const char16_t* kFirmwareDate = u"02/06/2026";
 inline constexpr const char16_t* kFirmwareId = u"7TRVX040";
+inline constexpr const char16_t* kBoardSerialNumber = u"BP26031400417";
 
 using Reader = std::remove_pointer_t<LiveText>;
 

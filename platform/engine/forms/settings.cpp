@@ -1,4 +1,5 @@
 // The Settings tab: the board's devices, and the looks of setup itself.
+#include "lib/bytes.h"
 #include "platform/engine/defaults.h"
 #include "platform/engine/forms/board_forms.h"
 #include "platform/engine/forms/board_options.h"
@@ -159,8 +160,15 @@ constexpr Form kForms[] = {
     {.Id = kFormAppearance, .Title = u"Appearance", .Items = kAppearance},
 };
 
-constexpr Store kStores[] = {
-    {kBoardOptionStore, u"BoardOptions", Guid("3F6B8C14-27D9-4A53-B0E8-9C41D7A2650F"), sizeof(BOARD_OPTION_DATA)}};
+// The asset tag is a text, so no item's default can give it.
+void FillBoardOptionDefaults(std::span<uint8_t> data) {
+  const auto tag =
+      MutableByteView(data).Slice(offsetof(BOARD_OPTION_DATA, AssetTag), sizeof(BOARD_OPTION_DATA::AssetTag));
+  if (tag) CopyBytes(*tag, ByteView::At(kFactoryAssetTag.data(), kFactoryAssetTag.size() * sizeof(char16_t)));
+}
+
+constexpr Store kStores[] = {{kBoardOptionStore, u"BoardOptions", Guid("3F6B8C14-27D9-4A53-B0E8-9C41D7A2650F"),
+                              sizeof(BOARD_OPTION_DATA), FillBoardOptionDefaults}};
 
 uint64_t MouseSpeed(const FormContext& context, uint64_t /*argument*/) { return context.Setup().MouseSpeed; }
 

@@ -55,9 +55,10 @@ constexpr Item kSystemInfo[] = {
     Action(u"Credits", OpenDialog, GUI_CLASS_CREDITS_PAGE).Help(u"The open-source libraries in this firmware."),
 };
 
+// The serial number is a text row: a label row shows the word "label" where a value would stand.
 constexpr Item kAsset[] = {
-    StoredText(u"Current Asset Tag", BOARD_OPTION(AssetTag)),
-    Label(u"Serial Number"),
+    StoredText(u"Current Asset Tag", BOARD_OPTION(AssetTag)).Help(u"The asset tag that the machine carries now."),
+    Info(u"Serial Number", kBoardSerialNumber),
     Gap(),
     String(u"Asset Tag", BOARD_OPTION(AssetTag)).Help(u"Up to 16 characters of your choice."),
 };

@@ -321,6 +321,7 @@ constexpr Phrase kPhrases[] = {
     {u"Slot Capacity", u"Steckplatzkapazität"},
     {u"Module Type", u"Modultyp"},
     {u"Current Asset Tag", u"Aktuelle Inventarnummer"},
+    {u"The asset tag that the machine carries now.", u"Die Inventarnummer, die der Rechner jetzt trägt."},
     {u"Up to 16 characters of your choice.", u"Bis zu 16 frei wählbare Zeichen."},
     {u"Shifts what the processor asks for. Press - to reach the negative offsets.",
      u"Verschiebt, was der Prozessor anfordert. Mit - erreichen Sie negative Offsets."},

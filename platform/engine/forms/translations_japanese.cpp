@@ -315,6 +315,7 @@ constexpr Phrase kPhrases[] = {
     {u"Ranks", u"ランク"},
     {u"Module Type", u"モジュールの種類"},
     {u"Current Asset Tag", u"現在の資産タグ"},
+    {u"The asset tag that the machine carries now.", u"このマシンに現在設定されている資産タグです。"},
     {u"Up to 16 characters of your choice.", u"任意の 16 文字までです。"},
     {u"Shifts what the processor asks for. Press - to reach the negative offsets.",
      u"プロセッサが要求する電圧をずらします。- キーで負のオフセットにします。"},

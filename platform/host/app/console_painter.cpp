@@ -57,7 +57,7 @@ void ConsolePainter::Paint(const std::vector<std::u16string>& lines, Screen& scr
     int right = left;
     for (const char16_t character : text)
       PaintCell(frame, std::exchange(right, right + kCellWidth), top, Glyph(character));
-    if (!text.empty()) screen.TextDrawn(text, {left, top, right, top + kCellHeight});
+    if (!text.empty()) screen.TextDrawn(text, ScreenArea{left, top, right, top + kCellHeight});
     top += kCellHeight;
   }
 }

@@ -20,6 +20,16 @@ bool Contains(const ScreenArea& area, Point point) {
   return point.X >= area.Left && point.X < area.Right && point.Y >= area.Top && point.Y < area.Bottom;
 }
 
+bool HasArea(const ScreenArea& area) { return area.Right > area.Left && area.Bottom > area.Top; }
+
+bool SameArea(const ScreenArea& a, const ScreenArea& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
 ScreenArea AreaAt(size_t x, size_t y, size_t width, size_t height) {
   return {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + width),
           static_cast<int32_t>(y + height)};
@@ -130,17 +140,31 @@ EFI_STATUS Screen::Blt(EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTPU
   return EFI_SUCCESS;
 }
 
-void Screen::TextDrawn(std::u16string_view text, const ScreenArea& area) {
-  const ScreenText drawn{.Text = std::u16string(text), .Area = area};
+void Screen::TextDrawn(std::u16string_view text, const TextPlace& place) {
+  ScreenText drawn{.Text = std::u16string(text),
+                   .Area = place.Box,
+                   .Letters = place.Letters,
+                   .Visible = place.Visible,
+                   .Colour = place.Colour};
+  for (const ScreenText& old : texts_) {
+    // The same text in the same place, drawn once more through another clip (a progress bar draws its figure in two
+    // colours, one over each side of its fill): together the two show what both clips let through.
+    if (old.Text == drawn.Text && SameArea(old.Area, drawn.Area)) drawn.Visible = Union(old.Visible, drawn.Visible);
+  }
   std::erase_if(texts_, [&drawn](const ScreenText& old) {
-    return Contains(drawn.Area, old.Centre()) || Contains(old.Area, drawn.Centre());
+    return Contains(drawn.Area, old.SeenCentre()) || Contains(old.Area, drawn.SeenCentre());
   });
   texts_.push_back(drawn);
-  Log(textLog_, drawn);
+  Log(textLog_, std::move(drawn));
 }
 
 void Screen::AreaCleared(const ScreenArea& area) {
-  std::erase_if(texts_, [&area](const ScreenText& text) { return Contains(area, text.Centre()); });
+  // Painting over part of a text breaks it; a text that is painted again there is told of again.
+  std::erase_if(texts_, [&area](const ScreenText& text) {
+    const ScreenArea& letters = HasArea(text.Letters) ? text.Letters : text.Area;
+    return std::max(letters.Left, area.Left) < std::min(letters.Right, area.Right) &&
+           std::max(letters.Top, area.Top) < std::min(letters.Bottom, area.Bottom);
+  });
 }
 
 }  // namespace host

@@ -31,7 +31,8 @@ class Screen {
   const std::vector<ScreenText>& Texts() const { return texts_; }
   // The latest texts drawn, whether or not they can still be read. A test may clear it.
   std::deque<ScreenText>& TextLog() { return textLog_; }
-  void TextDrawn(std::u16string_view text, const ScreenArea& area);
+  void TextDrawn(std::u16string_view text, const TextPlace& place);
+  void TextDrawn(std::u16string_view text, const ScreenArea& area) { TextDrawn(text, {area, area, area}); }
   void AreaCleared(const ScreenArea& area);
 
  private:

@@ -1,5 +1,6 @@
 #include "tests/harness/machine.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 
 #include "lib/protocols.h"
@@ -139,6 +140,35 @@ TEST(Machine, ComparesTheScreenWithAReference) {
   if (std::getenv("UPDATE_SCREENS") != nullptr) return;
   screen->Blt(screen, &orange, EfiBltVideoFill, 0, 0, 900, 700, 1, 8, 0);
   EXPECT_FALSE(machine.LooksLike("orange_rectangle"));
+}
+
+// Drawn as a window of that visible area draws it, its letters filling the box.
+void Place(std::u16string_view text, const ScreenArea& box, const ScreenArea& visible) {
+  DebugTextPlaced(text, {.Box = box, .Letters = box, .Visible = visible});
+}
+
+TEST(Machine, TellsOfATextCutOffOrRunningIntoAnother) {
+  const Machine machine;
+  DebugAreaCleared({0, 0, 1024, 768});
+  Place(u"Fits", {10, 10, 60, 30}, {0, 0, 100, 40});
+  // A progress bar draws its figure twice, in one colour over the fill and in another beside it.
+  Place(u"50%", {200, 10, 240, 30}, {150, 0, 220, 40});
+  Place(u"50%", {200, 10, 240, 30}, {220, 0, 300, 40});
+  // Of a row that a list has all but scrolled away, a line of pixels is left.
+  Place(u"Ninth", {10, 399, 60, 419}, {0, 300, 100, 400});
+  EXPECT_TRUE(machine.TextsFit());
+
+  Place(u"Deaktiviert", {400, 10, 500, 30}, {380, 0, 480, 40});
+  EXPECT_THAT(
+      std::string(machine.TextsFit().message()),
+      testing::HasSubstr("\"Deaktiviert\" at 400,10 to 500,30 is cut off: its window shows only 380,0 to 480,40"));
+  DebugAreaCleared({380, 0, 520, 40});
+  Place(u"Speichern & Beenden", {600, 10, 800, 30}, {0, 0, 1024, 768});
+  Place(u"(F10)", {780, 22, 840, 42}, {0, 0, 1024, 768});
+  EXPECT_THAT(std::string(machine.TextsFit().message()), testing::HasSubstr("runs into \"(F10)\""));
+  // A dialog over both hides them.
+  DebugAreaCleared({550, 0, 900, 100});
+  EXPECT_TRUE(machine.TextsFit());
 }
 
 TEST(Machine, ClicksTheTextThatCanStillBeRead) {

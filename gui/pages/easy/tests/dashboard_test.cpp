@@ -4,6 +4,7 @@
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/tests/running_setup.h"
 #include "platform/engine/forms/board_forms.h"
+#include "platform/host/unicode.h"
 
 namespace {
 
@@ -55,6 +56,23 @@ TEST(Dashboard, LooksAsDesigned) {
       {"easy_25_small_japanese", {.Theme = 25, .Screen = {1024, 768}, .Language = "ja-JP"}},
       {"easy_35_japanese", {.Language = "ja-JP"}}};
   for (const auto& [name, options] : screens) EXPECT_TRUE(EasySetup(options).LooksLike(name));
+}
+
+// A button keeps a caption on one line while the row has room for it, and the caption does not touch its edges.
+TEST(Dashboard, TheKeyButtonsGiveTheirCaptionsOneLineAndRoomAtTheirEnds) {
+  constexpr int32_t kRoom = 4;
+  const std::u16string_view captions[] = {u"Hilfe (F1)", u"Standard laden (F7)", u"Speichern & Beenden (F10)",
+                                          u"Favoriten (F11)", u"Suchen (Alt-F)"};
+  for (const host::Resolution screen : {host::Resolution{1920, 1080}, {1024, 768}, {800, 600}}) {
+    SCOPED_TRACE(std::to_string(screen.Width));
+    const EasySetup setup({.Theme = 20, .Screen = screen, .Language = "de-DE"});
+    for (const std::u16string_view caption : captions) {
+      const std::optional<host::ScreenText> text = setup.FindText(caption);
+      ASSERT_TRUE(text && text->Text == caption) << host::ToUtf8(caption) << " is not on one line";
+      EXPECT_GE(text->Letters.Left - text->Visible.Left, kRoom) << host::ToUtf8(caption);
+      EXPECT_GE(text->Visible.Right - text->Letters.Right, kRoom) << host::ToUtf8(caption);
+    }
+  }
 }
 
 TEST(Dashboard, FollowsAChangeOfResolution) {
@@ -114,6 +132,28 @@ TEST(Dashboard, TheMemoryTileOffersItsProfilesAndSpeeds) {
     setup.Press(Key::Escape);
     EXPECT_EQ(setup.Find(offer), nullptr) << name;
   }
+}
+
+TEST(QuickAccess, FollowsAChangeMadeOnTheFanPage) {
+  EasySetup setup;
+  const auto shownMode = [&setup] {
+    const std::optional<host::ScreenText> prompt = setup.FindText(u"Fan Speed Control");
+    for (const std::u16string_view mode : {u"Normal", u"Silent", u"Manual"}) {
+      const std::optional<host::ScreenText> value = setup.FindText(mode);
+      if (prompt && value && std::abs(value->Centre().Y - prompt->Centre().Y) < 4) return std::u16string(mode);
+    }
+    return std::u16string();
+  };
+  ASSERT_EQ(shownMode(), u"Normal");
+  setup.Press(Key::F6);
+  setup.WaitFor(u"Manual Control Settings");
+  setup.Press(Key::Tab);  // from the list of fans to the control mode
+  setup.Press(Key::Enter);
+  setup.Press(Key::Down);
+  setup.Press(Key::Down);
+  setup.Press(Key::Enter);
+  setup.Press(Key::Escape);
+  EXPECT_EQ(shownMode(), u"Manual");
 }
 
 constexpr const char16_t* kOrderHint = u"Drag a setting to its new place.";
