@@ -8,6 +8,7 @@
 #include "nvram/store/flash_back_end.h"
 #include "nvram/store/memory_back_end.h"
 #include "nvram/store/rebuild.h"
+#include "nvram/store/scratch.h"
 #include "nvram/store/store_frame.h"
 #include "uefi/dxe_services.h"
 
@@ -85,6 +86,15 @@ EFI_STATUS CheckNewAreas(const Areas& areas) {
   return ready ? EFI_SUCCESS : EFI_SECURITY_VIOLATION;
 }
 
+// The new place has no copy in use for the image to inherit from again after a power cut, so the image and what it
+// inherits are programmed into the blank backup area as one copy, which comes into use whole or not at all.
+EFI_STATUS AdoptAsAWhole(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_STORE_DESCRIPTOR& old) {
+  ScratchStore merged;
+  RETURN_IF_ERROR(NvramCloneStore(merged, store));
+  RETURN_IF_ERROR(NvramCarryOver(old, merged));
+  return NvramProgramStore(store, merged);
+}
+
 // Loads the new areas into an image of their own, so that after a failure the store is just as it was.
 EFI_STATUS MoveStore(const Areas& areas) {
   NVRAM_STORE_DESCRIPTOR& store = *gNvramState.NvStore;
@@ -112,7 +122,7 @@ EFI_STATUS MoveStore(const Areas& areas) {
   EFI_STATUS carried = EFI_SUCCESS;
   if (loaded != NVRAM_WARN_NEW_IMAGE) {
     carried = NvramCarryOver(old, store);
-  } else if (const EFI_STATUS adopted = NvramAdoptNewImage(store, &old); IsError(adopted)) {
+  } else if (const EFI_STATUS adopted = AdoptAsAWhole(store, old); IsError(adopted)) {
     // The new image is not in use yet, so the old store is still the current one.
     store = old;
     stayWhereItWas();

@@ -1,7 +1,9 @@
 // Every kind of write is interrupted at every one of its flash operations, by a power cut and by a failing flash.
 
+#include "nvram/tests/signing.h"
 #include "nvram/tests/variable_test.h"
 #include "platform/board/nor_flash.h"
+#include "uefi/variable_authentication.h"
 
 namespace {
 
@@ -312,5 +314,118 @@ INSTANTIATE_TEST_SUITE_P(Replacements, InterruptedReplacement,
                                                           Replacement::NewImageByAWrite, Replacement::Erased),
                                           testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
                          NameOf);
+
+}  // namespace
+
+namespace {
+
+// Signed writes: the value and the time that guards it against replay come in one record, so that a cut leaves both
+// as they were or both as they become.
+enum class SignedWrite : uint8_t { DatabaseAppend, PrivateCreate, PrivateUpdate };
+
+constexpr EFI_GUID kDatabases = gEfiImageSecurityDatabaseGuid;
+constexpr uint32_t kSigned = 0x27;
+
+Bytes Hashes(uint8_t fill, size_t count) {
+  const auto size = static_cast<uint32_t>(28 + count * 48);
+  Bytes entries;
+  for (size_t i = 0; i < count; ++i) entries = entries + Bytes(16) + Bytes(32, static_cast<uint8_t>(fill + i));
+  return Raw(gEfiCertSha256Guid) + Raw(size) + Raw(uint32_t{0}) + Raw(uint32_t{48}) + entries;
+}
+
+class InterruptedSignedWrite : public VariableTest,
+                               public testing::WithParamInterface<std::tuple<SignedWrite, Drivers>> {
+ protected:
+  InterruptedSignedWrite() : VariableTest(std::get<Drivers>(GetParam())) {}
+
+  SignedWrite What() const { return std::get<SignedWrite>(GetParam()); }
+  NorFlash& Flash() { return machine_.Board().Get<NorFlash>(); }
+
+  EFI_STATUS Submit(const signing::Update& update, const Bytes& data) {
+    const std::u16string name(update.Name.begin(), update.Name.end());
+    return Set(name.c_str(), data, kSigned | (update.Append ? EFI_VARIABLE_APPEND_WRITE : 0), update.Guid);
+  }
+  EFI_STATUS Write(const signing::Update& update) { return Submit(update, signing::Sign(update)); }
+
+  void SetUp() override {
+    Boot();
+    using signing::CertificateList;
+    ASSERT_EQ(Write({"db", kDatabases, CertificateList("db"), "kek", 1}), EFI_SUCCESS);
+    ASSERT_EQ(Write({"KEK", kGlobal, CertificateList("kek"), "pk", 1}), EFI_SUCCESS);
+    ASSERT_EQ(Write({"PK", kGlobal, CertificateList("pk"), "pk", 1}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
+    ASSERT_EQ(Set(u"Bystander", Bytes(700, 3)), EFI_SUCCESS);
+    if (What() == SignedWrite::PrivateUpdate)
+      ASSERT_EQ(Write({"Private", kVendor, Bytes(900, 1), "owner", 1}), EFI_SUCCESS);
+    switch (What()) {
+      // Large enough that the cut can fall well inside the record.
+      case SignedWrite::DatabaseAppend: update_ = {"db", kDatabases, Hashes(0x40, 30), "kek", 2, true}; break;
+      case SignedWrite::PrivateCreate: update_ = {"Private", kVendor, Bytes(1500, 2), "owner", 2}; break;
+      case SignedWrite::PrivateUpdate: update_ = {"Private", kVendor, Bytes(1500, 2), "owner", 2}; break;
+    }
+    data_ = signing::Sign(update_);
+    // A later write by the same signer, which the stored time must still let through.
+    next_ = update_;
+    next_.Day = 3;
+    next_.Payload = What() == SignedWrite::DatabaseAppend ? Hashes(0x90, 1) : Bytes{4};
+    nextData_ = signing::Sign(next_);
+    start_ = SaveFlash();
+    before_ = NonVolatileVariables();
+  }
+
+  EFI_STATUS Act() { return Submit(update_, data_); }
+
+  signing::Update update_;
+  signing::Update next_;
+  Bytes data_;
+  Bytes nextData_;
+  FlashContents start_;
+  AllVariables before_;
+  static constexpr EFI_GUID kGlobal = gEfiGlobalVariableGuid;
+};
+
+TEST_P(InterruptedSignedWrite, LeavesTheVariableAndItsTimeAsTheyWereOrAsTheyBecome) {
+  RestoreFlash(start_);
+  Boot();
+  const size_t first = Flash().Count.Operations();
+  ASSERT_EQ(Act(), EFI_SUCCESS);
+  const size_t operations = Flash().Count.Operations() - first;
+  Boot();
+  const AllVariables after = NonVolatileVariables();
+  ASSERT_NE(after, before_);
+  ASSERT_GT(operations, 0U);
+  for (size_t operation = 0; operation < operations; ++operation) {
+    for (const size_t bytesDone : {0, 3, 44, 1200}) {
+      SCOPED_TRACE(testing::Message() << "operation " << operation << " of " << operations << " after " << bytesDone);
+      RestoreFlash(start_);
+      Boot();
+      Flash().Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
+      ASSERT_EQ(machine_.Call([&] { Act(); }), Outcome::PowerCut);
+      Flash().Inject({});
+      Boot();
+      const AllVariables now = NonVolatileVariables();
+      const bool old = now == before_;
+      EXPECT_TRUE(old || now == after) << testing::PrintToString(now);
+      // An old value takes the write again, a new one does not take it twice, and the signer's next write is fresh.
+      if (old) EXPECT_EQ(Act(), EFI_SUCCESS);
+      if (What() != SignedWrite::DatabaseAppend) EXPECT_EQ(Act(), EFI_SECURITY_VIOLATION) << "replayed";
+      EXPECT_EQ(Submit(next_, nextData_), EFI_SUCCESS);
+      EXPECT_EQ(Set(u"Afterwards", {1}), EFI_SUCCESS);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+std::string SignedWriteName(const testing::TestParamInfo<std::tuple<SignedWrite, Drivers>>& info) {
+  constexpr const char* kNames[] = {"DatabaseAppend", "PrivateCreate", "PrivateUpdate"};
+  return std::string(kNames[static_cast<size_t>(std::get<SignedWrite>(info.param))]) +
+         (std::get<Drivers>(info.param) == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly");
+}
+
+INSTANTIATE_TEST_SUITE_P(SignedWrites, InterruptedSignedWrite,
+                         testing::Combine(testing::Values(SignedWrite::DatabaseAppend, SignedWrite::PrivateCreate,
+                                                          SignedWrite::PrivateUpdate),
+                                          testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
+                         SignedWriteName);
 
 }  // namespace

@@ -167,4 +167,96 @@ TEST_F(FirmwareUpdate, ANewImageThatTheNextWriteComesUponInheritsTheSame) {
   ExpectCarriedOver({{u"Shipped", {2}}, {u"New", {3}}});
 }
 
+// A power cut at any flash operation of an update leaves every variable of every vendor as it was before the update
+// or as the update makes it, and the monotonic counter never goes back.
+enum class UpdateStep : uint8_t { LoadImage, RelocateStore };
+
+class InterruptedUpdate : public FirmwareUpdate, public testing::WithParamInterface<UpdateStep> {
+ protected:
+  void SetUp() override {
+    FirmwareUpdate::SetUp();
+    // Records long enough that a cut can fall well inside them: one that is carried over, one that is not.
+    ASSERT_EQ(SetGlobal(u"Boot0001", Bytes(1500, 9)), EFI_SUCCESS);
+    ASSERT_EQ(Set(u"Large", Bytes(2500, 6)), EFI_SUCCESS);
+    if (GetParam() == UpdateStep::RelocateStore) CopyBytes(NewArea(kNewMain), NewImage(kNewSize));
+    prepared_ = SaveAll();
+    before_ = NonVolatileVariables();
+  }
+
+  std::pair<FlashContents, FlashContents> SaveAll() {
+    const auto copy = [](ByteView area) { return Bytes(area.begin(), area.end()); };
+    return {SaveFlash(), {copy(NewArea(kNewMain)), copy(NewArea(kNewBackup))}};
+  }
+
+  void Start() {
+    RestoreFlash(prepared_.first);
+    CopyBytes(NewArea(kNewMain), prepared_.second.first);
+    CopyBytes(NewArea(kNewBackup), prepared_.second.second);
+    beforeDriver_ = nullptr;
+    Boot();
+  }
+
+  // Without asking for an answer, which a cut takes away.
+  void Act() {
+    if (GetParam() == UpdateStep::LoadImage) {
+      Bytes image = NewImage(FLASH_NVRAM_SIZE);
+      Update(&NVRAM_UPDATE_PROTOCOL::LoadImage, image.data(), image.size(), true);
+    } else {
+      Relocate();
+      LookInTheNewPlace();
+    }
+  }
+
+  // As the firmware that moved the store does from then on.
+  void LookInTheNewPlace() {
+    beforeDriver_ = [](NVRAM_LOCATION_HOB& location) {
+      location = {FLASH_WINDOW_BASE + kNewMain, FLASH_WINDOW_BASE + kNewBackup, kNewSize};
+    };
+  }
+
+  std::pair<FlashContents, FlashContents> prepared_;
+  AllVariables before_;
+};
+
+TEST_P(InterruptedUpdate, LeavesTheStoreAsItWasOrAsItBecomes) {
+  Start();
+  const size_t first = Flash().Count.Operations();
+  Act();
+  const size_t operations = Flash().Count.Operations() - first;
+  Boot();
+  const AllVariables after = NonVolatileVariables();
+  ASSERT_GT(operations, 0U);
+  AllVariables old = before_;
+  if (GetParam() == UpdateStep::RelocateStore) {
+    // The old place is left as it was. In the new one, what was there before is the new image as it was shipped, with
+    // nothing carried over.
+    Start();
+    LookInTheNewPlace();
+    Boot();
+    old = NonVolatileVariables();
+    ASSERT_EQ(old.count({u"PK", std::string(reinterpret_cast<const char*>(&gEfiGlobalVariableGuid), 16)}), 0U);
+  }
+  ASSERT_NE(after, old);
+  for (size_t operation = 0; operation < operations; operation += 1 + operation / 16) {
+    for (const size_t bytesDone : {0, 5, 1200}) {
+      SCOPED_TRACE(testing::Message() << "operation " << operation << " of " << operations << " after " << bytesDone);
+      Start();
+      Flash().Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
+      Act();
+      Flash().Inject({});
+      Boot();
+      const AllVariables now = NonVolatileVariables();
+      EXPECT_TRUE(now == old || now == after) << testing::PrintToString(now);
+      EXPECT_GE(Counter(), counter_) << "the monotonic counter went back";
+      EXPECT_EQ(Set(u"Afterwards", {1}), EFI_SUCCESS);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, InterruptedUpdate, testing::Values(UpdateStep::LoadImage, UpdateStep::RelocateStore),
+                         [](const auto& info) {
+                           return info.param == UpdateStep::LoadImage ? "LoadImage" : "RelocateStore";
+                         });
+
 }  // namespace
