@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kProcessorRow = 2;
 constexpr size_t kLineLength = 32;  // the label counts
+constexpr int32_t kValueGap = 8;    // between the widest label and the values
 
 // Returns the height of the row.
 int32_t PaintRow(Painter& painter, const GUI_RECT& area, int32_t valueX, int32_t y, uint32_t labelId,
@@ -38,12 +39,12 @@ void PaintSystemInfoTile(Painter& painter, GUI_WINDOW& window) {
   GUI_RECT area = window.ClientRect().Inflated(-GfxScaleX(24), -GfxScaleY(24));
   area.Top = GfxScaleY(53);
 
-  // A translated label may reach beyond the column of the values, which then moves for all of them.
+  // A translated label may reach beyond the column of the values, which then moves for all of them, keeping a gap.
   int32_t valueX = GfxScaleX(kTileValueX);
   for (const uint32_t label : labels) {
     char16_t text[16];
     GuiGetString(label, text, std::size(text));
-    valueX = std::max(valueX, GfxScaleX(kTileLabelX) + painter.Measure(text).Width);
+    valueX = std::max(valueX, GfxScaleX(kTileLabelX + kValueGap) + painter.Measure(text).Width);
   }
 
   int32_t y = area.Top;

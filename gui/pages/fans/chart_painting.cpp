@@ -128,10 +128,12 @@ class ChartPainter : PagePainter {
     }
   }
 
-  // A drag on a curve that the fan's mode holds would otherwise just do nothing.
+  // A drag on a curve that the fan's mode holds would otherwise just do nothing. Written in the lower right corner,
+  // which a rising curve leaves clear: along the top, a long translation runs through the full-speed point.
   void PaintLockedHint() {
     SetFont(kLabelSize, kLabelColour);
-    Write(plot_.Centre().X, plot_.Top + gap_, STR_FAN_CURVE_NEEDS_MANUAL, GUI_ALIGN_CENTER);
+    const GUI_SIZE hint = Measure(STR_FAN_CURVE_NEEDS_MANUAL);
+    Write(plot_.Right - gap_, plot_.Bottom - gap_ - hint.Height, STR_FAN_CURVE_NEEDS_MANUAL, GUI_ALIGN_RIGHT);
   }
 
   // Beside the point, on whichever side keeps it within the plot.
