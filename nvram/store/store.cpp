@@ -59,9 +59,11 @@ void NvramScanStore(NVRAM_STORE_DESCRIPTOR& store) {
 
 void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store) {
   // Only a framed store has lived in flash.
-  if (store.HeaderSize != 0) NvramMendDamagedRecords(store);
+  const bool mended = store.HeaderSize != 0 && NvramMendDamagedRecords(store);
   NvramInitStoreDescriptor(store);
   NvramScanStore(store);
+  // What was mended holds in memory only: the next write rewrites the store rather than append to it.
+  store.Torn = store.Torn || mended;
   store.Changed = true;
 }
 
