@@ -70,6 +70,6 @@ void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store) {
 bool NvramStoreFreeAreaBlank(const NVRAM_STORE_DESCRIPTOR& store) {
   if (store.Torn || store.FreeSize() < NVAR_RESERVED_SPACE) return false;
   if (store.LastRecordSize != 0 && !NvarIsValidRecord(store.UsedEnd - store.LastRecordSize, store)) return false;
-  return IsBlank({store.UsedEnd, sizeof(NVAR_RECORD_HEADER)}) &&
-         IsBlank({store.GuidEntry(store.GuidCount), sizeof(EFI_GUID)});
+  // All of it: a record appended in front of dirt could take the dirt in, or be taken into it, at the next start.
+  return IsBlank({store.UsedEnd, store.FreeSize()});
 }
