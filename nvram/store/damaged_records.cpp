@@ -127,12 +127,13 @@ class Layout {
 
 }  // namespace
 
-void NvramMendDamagedRecords(NVRAM_STORE_DESCRIPTOR& store) {
+bool NvramMendDamagedRecords(NVRAM_STORE_DESCRIPTOR& store) {
   // Validity checks bound records by UsedEnd, which has to reach over the whole image while the layout is unknown.
   NvramInitStoreDescriptor(store);
   store.UsedEnd = store.ImageBase + store.ImageSize - 1;
   Layout layout(store);
-  if (layout.IsSoundFrom(layout.Start())) return;
-  for (size_t repair = 0; repair < kMaxRepairs && layout.MendOnce(); ++repair) {
-  }
+  if (layout.IsSoundFrom(layout.Start())) return false;
+  size_t repairs = 0;
+  while (repairs < kMaxRepairs && layout.MendOnce()) ++repairs;
+  return repairs != 0;
 }

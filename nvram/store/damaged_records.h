@@ -6,5 +6,6 @@
 
 // Mends the RAM image of a framed store, before it is scanned, so that every walk reaches every record that is still
 // whole: a record whose size lost one bit gets it back; what cannot be read becomes a stretch that walks step over.
-// The flash is left alone. A store without damage costs one walk.
-void NvramMendDamagedRecords(NVRAM_STORE_DESCRIPTOR& store);
+// The flash is left alone, so true when anything was mended: records appended behind a mended one could read
+// differently at the next start, and only a compaction brings the flash in line. A store without damage costs one walk.
+bool NvramMendDamagedRecords(NVRAM_STORE_DESCRIPTOR& store);

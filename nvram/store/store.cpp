@@ -59,15 +59,17 @@ void NvramScanStore(NVRAM_STORE_DESCRIPTOR& store) {
 
 void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store) {
   // Only a framed store has lived in flash.
-  if (store.HeaderSize != 0) NvramMendDamagedRecords(store);
+  const bool mended = store.HeaderSize != 0 && NvramMendDamagedRecords(store);
   NvramInitStoreDescriptor(store);
   NvramScanStore(store);
+  // What was mended holds in memory only: the next write rewrites the store rather than append to it.
+  store.Torn = store.Torn || mended;
   store.Changed = true;
 }
 
 bool NvramStoreFreeAreaBlank(const NVRAM_STORE_DESCRIPTOR& store) {
   if (store.Torn || store.FreeSize() < NVAR_RESERVED_SPACE) return false;
   if (store.LastRecordSize != 0 && !NvarIsValidRecord(store.UsedEnd - store.LastRecordSize, store)) return false;
-  return IsBlank({store.UsedEnd, sizeof(NVAR_RECORD_HEADER)}) &&
-         IsBlank({store.GuidEntry(store.GuidCount), sizeof(EFI_GUID)});
+  // All of it: a record appended in front of dirt could take the dirt in, or be taken into it, at the next start.
+  return IsBlank({store.UsedEnd, store.FreeSize()});
 }
