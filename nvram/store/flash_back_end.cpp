@@ -123,11 +123,12 @@ Result<AreaCopy> ReadCopy(const NVRAM_FLASH_STORE& self, uint64_t area, size_t i
 
   const std::optional<uint32_t> file = NvramFindStoreFile(bytes);
   if (!file) return copy;  // nothing better to go by than the frame
-  // A length one bit away from the store's is damage; any other is a store of another size.
-  const bool sound =
-      copy.Frame && copy.Frame->FileOffset == *file &&
-      (copy.Frame->VolumeLength == imageSize || !std::has_single_bit(copy.Frame->VolumeLength ^ uint64_t{imageSize})) &&
-      IsStoredStateWritten(copy.Frame->State.Stored());
+  // A length one bit away from the store's is damage, and so is one that reaches past the area; any other is a store of
+  // another size.
+  const uint64_t length = copy.Frame ? copy.Frame->VolumeLength : 0;
+  const bool sound = copy.Frame && copy.Frame->FileOffset == *file &&
+                     (length == imageSize || (length < imageSize && !std::has_single_bit(length ^ imageSize))) &&
+                     IsStoredStateWritten(copy.Frame->State.Stored());
   const auto firstRecord = bytes.Load<NVAR_RECORD_HEADER>(*file + sizeof(EFI_FFS_FILE_HEADER));
   const bool holdsRecords = firstRecord && !IsBlank(BytesOf(*firstRecord));
   if (!sound && holdsRecords) {
