@@ -100,6 +100,7 @@ struct AreaCopy {
   uint64_t Area = 0;
   std::optional<StoreFrame> Frame;  // as the frame itself says
   std::optional<uint32_t> Salvage;  // where the store's file begins, when only records are left to trust
+  CopyState SalvageState = CopyState::kAbsent;  // what that file's state byte says
 };
 
 // The state bytes that the driver, or an image builder, ever leaves behind.
@@ -134,6 +135,7 @@ Result<AreaCopy> ReadCopy(const NVRAM_FLASH_STORE& self, uint64_t area, size_t i
   if (!sound && holdsRecords) {
     copy.Frame.reset();
     copy.Salvage = file;
+    copy.SalvageState = CopyState::FromStored(start[*file + offsetof(EFI_FFS_FILE_HEADER, State)]);
   }
   return copy;
 }
@@ -263,7 +265,9 @@ StoreCopy ChooseArea(const AreaCopy& main, const AreaCopy& backup, size_t imageS
     if (!replaced || !other.Salvage) return choice;
     return choice == StoreCopy::Main ? StoreCopy::Backup : StoreCopy::Main;
   }
-  if (main.Salvage) return StoreCopy::Main;
+  // Of two copies that both took damage, one whose state still says that it was replaced holds the values of before.
+  const auto replaced = [](const AreaCopy& copy) { return copy.SalvageState.Has(EFI_FILE_DELETED); };
+  if (main.Salvage && !(backup.Salvage && replaced(main) && !replaced(backup))) return StoreCopy::Main;
   return backup.Salvage ? StoreCopy::Backup : StoreCopy::None;
 }
 

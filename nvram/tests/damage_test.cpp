@@ -141,6 +141,20 @@ TEST_P(DamagedStore, AFrameThatPointsPastTheAreaLosesNothing) {
   }
 }
 
+// With a bit lost in the frame of each copy, the one that was retired still says so, and its values are the old ones.
+TEST_P(DamagedStore, ABitLostInBothFramesKeepsTheCurrentValues) {
+  for (const size_t offset : {size_t{32 + 2}, size_t{40}, size_t{48}}) {
+    SCOPED_TRACE(testing::Message() << "byte " << offset);
+    RestoreFlash(start_);
+    Area(kMain)[offset] ^= 0x04;
+    Area(kBackup)[offset] ^= 0x04;
+    Boot();
+    EXPECT_EQ(NonVolatileVariables(), before_);
+    Boot();
+    EXPECT_EQ(NonVolatileVariables(), before_) << "the salvaged copy is the one in use";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DamagedStore, testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm),
                          [](const auto& info) { return info.param == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly"; });
 
