@@ -98,8 +98,8 @@ Result<std::optional<StoreFrame>> ReadFrame(const NVRAM_FLASH_STORE& self, uint6
 // What one flash area holds. A copy whose frame took damage still has its records, which the file's name finds.
 struct AreaCopy {
   uint64_t Area = 0;
-  std::optional<StoreFrame> Frame;  // as the frame itself says
-  std::optional<uint32_t> Salvage;  // where the store's file begins, when only records are left to trust
+  std::optional<StoreFrame> Frame;              // as the frame itself says
+  std::optional<uint32_t> Salvage;              // where the store's file begins, when only records are left to trust
   CopyState SalvageState = CopyState::kAbsent;  // what that file's state byte says
 };
 

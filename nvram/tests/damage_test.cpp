@@ -121,12 +121,14 @@ TEST_P(DamagedStore, ABitLostInALaterRecordCostsOnlyThatRecord) {
 // Lengths in the frame that no store of this area can have: the records are still there, and still read.
 TEST_P(DamagedStore, AFrameThatPointsPastTheAreaLosesNothing) {
   const uint64_t size = Area(kBackup).size();
+  // The volume's length at 32, its header length at 48 and its extension's offset at 52.
   const struct {
     size_t Offset;
     uint64_t Value;
     size_t Width;
   } kCases[] = {
-      {32, size * 4, 8}, {32, size + 0x3000, 8}, {32, ~uint64_t{0}, 8}, {48, 0xFFFF, 2}, {48, 0x7F00, 2}, {52, 0xFFF0, 2},
+      {32, size * 4, 8}, {32, size + 0x3000, 8}, {32, ~uint64_t{0}, 8},
+      {48, 0xFFFF, 2},   {48, 0x7F00, 2},        {52, 0xFFF0, 2},
   };
   for (const auto& damage : kCases) {
     SCOPED_TRACE(testing::Message() << "offset " << damage.Offset << " value " << damage.Value);
