@@ -98,8 +98,9 @@ Result<std::optional<StoreFrame>> ReadFrame(const NVRAM_FLASH_STORE& self, uint6
 // What one flash area holds. A copy whose frame took damage still has its records, which the file's name finds.
 struct AreaCopy {
   uint64_t Area = 0;
-  std::optional<StoreFrame> Frame;  // as the frame itself says
-  std::optional<uint32_t> Salvage;  // where the store's file begins, when only records are left to trust
+  std::optional<StoreFrame> Frame;              // as the frame itself says
+  std::optional<uint32_t> Salvage;              // where the store's file begins, when only records are left to trust
+  CopyState SalvageState = CopyState::kAbsent;  // what that file's state byte says
 };
 
 // The state bytes that the driver, or an image builder, ever leaves behind.
@@ -123,16 +124,18 @@ Result<AreaCopy> ReadCopy(const NVRAM_FLASH_STORE& self, uint64_t area, size_t i
 
   const std::optional<uint32_t> file = NvramFindStoreFile(bytes);
   if (!file) return copy;  // nothing better to go by than the frame
-  // A length one bit away from the store's is damage; any other is a store of another size.
-  const bool sound =
-      copy.Frame && copy.Frame->FileOffset == *file &&
-      (copy.Frame->VolumeLength == imageSize || !std::has_single_bit(copy.Frame->VolumeLength ^ uint64_t{imageSize})) &&
-      IsStoredStateWritten(copy.Frame->State.Stored());
+  // A length one bit away from the store's is damage, and so is one that reaches past the area; any other is a store of
+  // another size.
+  const uint64_t length = copy.Frame ? copy.Frame->VolumeLength : 0;
+  const bool sound = copy.Frame && copy.Frame->FileOffset == *file &&
+                     (length == imageSize || (length < imageSize && !std::has_single_bit(length ^ imageSize))) &&
+                     IsStoredStateWritten(copy.Frame->State.Stored());
   const auto firstRecord = bytes.Load<NVAR_RECORD_HEADER>(*file + sizeof(EFI_FFS_FILE_HEADER));
   const bool holdsRecords = firstRecord && !IsBlank(BytesOf(*firstRecord));
   if (!sound && holdsRecords) {
     copy.Frame.reset();
     copy.Salvage = file;
+    copy.SalvageState = CopyState::FromStored(start[*file + offsetof(EFI_FFS_FILE_HEADER, State)]);
   }
   return copy;
 }
@@ -262,7 +265,9 @@ StoreCopy ChooseArea(const AreaCopy& main, const AreaCopy& backup, size_t imageS
     if (!replaced || !other.Salvage) return choice;
     return choice == StoreCopy::Main ? StoreCopy::Backup : StoreCopy::Main;
   }
-  if (main.Salvage) return StoreCopy::Main;
+  // Of two copies that both took damage, one whose state still says that it was replaced holds the values of before.
+  const auto replaced = [](const AreaCopy& copy) { return copy.SalvageState.Has(EFI_FILE_DELETED); };
+  if (main.Salvage && !(backup.Salvage && replaced(main) && !replaced(backup))) return StoreCopy::Main;
   return backup.Salvage ? StoreCopy::Backup : StoreCopy::None;
 }
 

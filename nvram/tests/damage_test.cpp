@@ -79,4 +79,85 @@ TEST_P(OneFlippedBit, AnywhereInTheFrameOrTheFirstRecordLosesOnlyThatRecord) {
 INSTANTIATE_TEST_SUITE_P(Drivers, OneFlippedBit, testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm),
                          [](const auto& info) { return info.param == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly"; });
 
+class DamagedStore : public OneFlippedBit {};
+
+// The records after the first one: a bit lost in a header, a GUID index, a name or a value costs that record alone.
+TEST_P(DamagedStore, ABitLostInALaterRecordCostsOnlyThatRecord) {
+  for (const std::string_view name : {"ConOut", "Boot0001", "BootOrder"}) {
+    RestoreFlash(start_);
+    const MutableByteView area = Area(kBackup);
+    size_t record = 0;
+    for (uint8_t* at = Find(area, Ascii(name)); at != nullptr;
+         at = Find(area.subspan(at - area.data() + 1), Ascii(name))) {
+      if (at - area.data() >= 11 && Bytes(at - 11, at - 7) == Bytes{'N', 'V', 'A', 'R'}) record = at - area.data() - 11;
+    }
+    ASSERT_NE(record, 0U) << name;  // the last match, past the defaults images
+    const size_t bytes = std::min<size_t>(*Area(kBackup).Load<uint16_t>(record + 4), 24);
+    const std::u16string wide(name.begin(), name.end());
+    for (size_t bit = 0; bit < bytes * 8; ++bit) {
+      if (GetParam() == Drivers::WithSmm && bit % 8 != (bit / 8) % 8) continue;
+      SCOPED_TRACE(testing::Message() << name << " byte " << bit / 8 << " bit " << bit % 8);
+      RestoreFlash(start_);
+      Area(kBackup)[record + bit / 8] ^= 1U << (bit % 8);
+      Boot();
+      const AllVariables after = NonVolatileVariables();
+      size_t appeared = 0;
+      for (const auto& [id, variable] : after) appeared += before_.contains(id) ? 0 : 1;
+      EXPECT_LE(appeared, 1U);
+      for (const auto& [id, variable] : before_) {
+        if (id.first == wide) continue;
+        const auto kept = after.find(id);
+        EXPECT_TRUE(kept != after.end() && kept->second == variable) << testing::PrintToString(id.first) << " changed";
+      }
+      EXPECT_EQ(Set(u"Later", {9}), EFI_SUCCESS);
+      const AllVariables repaired = NonVolatileVariables();
+      Boot();
+      EXPECT_EQ(NonVolatileVariables(), repaired) << "the store is sound again";
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Lengths in the frame that no store of this area can have: the records are still there, and still read.
+TEST_P(DamagedStore, AFrameThatPointsPastTheAreaLosesNothing) {
+  const uint64_t size = Area(kBackup).size();
+  // The volume's length at 32, its header length at 48 and its extension's offset at 52.
+  const struct {
+    size_t Offset;
+    uint64_t Value;
+    size_t Width;
+  } kCases[] = {
+      {32, size * 4, 8}, {32, size + 0x3000, 8}, {32, ~uint64_t{0}, 8},
+      {48, 0xFFFF, 2},   {48, 0x7F00, 2},        {52, 0xFFF0, 2},
+  };
+  for (const auto& damage : kCases) {
+    SCOPED_TRACE(testing::Message() << "offset " << damage.Offset << " value " << damage.Value);
+    RestoreFlash(start_);
+    CopyMem(Area(kBackup).data() + damage.Offset, &damage.Value, damage.Width);
+    Boot();
+    EXPECT_EQ(NonVolatileVariables(), before_);
+    EXPECT_EQ(Set(u"Later", {9}), EFI_SUCCESS);
+    Boot();
+    EXPECT_EQ(Get(u"Later"), Bytes{9});
+    EXPECT_EQ(Get(u"Ordinary"), Bytes{7});
+  }
+}
+
+// With a bit lost in the frame of each copy, the one that was retired still says so, and its values are the old ones.
+TEST_P(DamagedStore, ABitLostInBothFramesKeepsTheCurrentValues) {
+  for (const size_t offset : {size_t{32 + 2}, size_t{40}, size_t{48}}) {
+    SCOPED_TRACE(testing::Message() << "byte " << offset);
+    RestoreFlash(start_);
+    Area(kMain)[offset] ^= 0x04;
+    Area(kBackup)[offset] ^= 0x04;
+    Boot();
+    EXPECT_EQ(NonVolatileVariables(), before_);
+    Boot();
+    EXPECT_EQ(NonVolatileVariables(), before_) << "the salvaged copy is the one in use";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DamagedStore, testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm),
+                         [](const auto& info) { return info.param == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly"; });
+
 }  // namespace

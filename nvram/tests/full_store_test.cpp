@@ -9,7 +9,7 @@ constexpr uint32_t kAppend = VARIABLE_NV_BS_RT | EFI_VARIABLE_APPEND_WRITE;
 
 class FullStore : public VariableTest {
  protected:
-  FullStore() : VariableTest(Drivers::WithSmm) {}
+  explicit FullStore(Drivers drivers = Drivers::WithSmm) : VariableTest(drivers) {}
 
   void SetUp() override {
     Boot();
@@ -49,6 +49,26 @@ TEST_F(FullStore, ABootApplicationOrTheSystemCannotPushOutOtherVariables) {
   ExpectRefusalWithEverythingInPlace();
   EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{1, 0}));
   EXPECT_EQ(GetGlobal(u"Boot0001"), Bytes(80, 1));
+}
+
+// Without the SMM driver the runtime driver writes at runtime itself, and must be as careful.
+class FullStoreWithoutSmm : public FullStore {
+ protected:
+  FullStoreWithoutSmm() : FullStore(Drivers::RuntimeOnly) {}
+};
+
+TEST_F(FullStoreWithoutSmm, TheSystemCannotPushOutOtherVariablesAndTheFirmwareStillWrites) {
+  EnterRuntime();
+  Fill(u"System");
+  ExpectRefusalWithEverythingInPlace();
+  Boot();
+  EXPECT_EQ(Set(kSetupVariableName, Bytes(549, 7), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+  EXPECT_EQ(SetGlobal(u"BootOrder", {2, 0, 1, 0}), EFI_SUCCESS);
+  EXPECT_EQ(SetGlobal(u"Boot0002", Bytes(80, 8)), EFI_SUCCESS);
+  Boot();
+  EXPECT_EQ(Get(kSetupVariableName, gSetupVariableGuid), Bytes(549, 7));
+  EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{2, 0, 1, 0}));
+  EXPECT_EQ(GetGlobal(u"Boot0002"), Bytes(80, 8));
 }
 
 TEST_F(FullStore, FilledToTheLastByteItStillBootsAndTakesTheFirmwaresOwnWrites) {

@@ -332,12 +332,14 @@ TEST_P(SecureBoot, ItsOwnVariablesAreGuarded) {
 
   EXPECT_EQ(SetMode(u"SecureBoot", 1), EFI_WRITE_PROTECTED);
   EXPECT_EQ(Delete(u"DeploymentModeNv", gDeploymentModeNvGuid), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(Set(u"DeploymentModeNv", {4}, VARIABLE_NV_BS_RT, gDeploymentModeNvGuid), EFI_WRITE_PROTECTED);
   EXPECT_EQ(SetMode(u"PKDefault", 1), EFI_SUCCESS);
   EXPECT_EQ(SetMode(u"PKDefault", 2), EFI_WRITE_PROTECTED);
 
   EnterRuntime();
   unlock = 0x80;
   EXPECT_EQ(Delete(u"SecureBootSetup", gSecureBootSetupGuid), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(Set(u"DeploymentModeNv", {4}, VARIABLE_NV_BS_RT, gDeploymentModeNvGuid), EFI_WRITE_PROTECTED);
   EXPECT_EQ(unlock, 0x80);
 }
 

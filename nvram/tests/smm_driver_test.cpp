@@ -208,3 +208,31 @@ TEST_F(SmmDriver, LeavesABufferInSmramAloneAndAlignsOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A message straight to SMM, as a boot application can send it, is held to the same rule as the service: a late write
+// that does not fit is refused whole, and costs no other variable.
+TEST_F(SmmDriver, ALateAppendByMessageThatDoesNotFitChangesNothing) {
+  Boot();
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(Set(Numbered(u"Vendor", i).c_str(), Bytes(20, i)), EFI_SUCCESS);
+  ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
+  ASSERT_EQ(Set(u"Log", Bytes(20000, 2)), EFI_SUCCESS);
+  machine_.ReadyToBoot();
+  int number = 0;
+  for (size_t size = 30000; size > 0; size /= 2) {
+    for (int writes = 0; writes < 40 && Set(Numbered(u"Application", number).c_str(), Bytes(size, 3)) == EFI_SUCCESS;
+         ++writes)
+      ++number;
+  }
+  const AllVariables before = NonVolatileVariables();
+
+  Bytes append = VariableMessage(2, sizeof(u"Log"), 800, Raw(u"Log") + Bytes(800, 4));
+  MutableByteView(append).Store<uint64_t>(24, VARIABLE_NV_BS_RT | EFI_VARIABLE_APPEND_WRITE);
+  EXPECT_EQ(Send(append), EFI_OUT_OF_RESOURCES);
+  EXPECT_TRUE(NonVolatileVariables() == before);
+  Boot();
+  EXPECT_TRUE(NonVolatileVariables() == before);
+}
+
+}  // namespace
