@@ -262,6 +262,8 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
     GUI_WINDOW* selector = CtlCreateDropDown(GUI_WND_SPD_SELECTOR + static_cast<uint32_t>(i), selectors, x, 0, width,
                                              GfxScaleY(kCellHeight), state_.SelectorEntries,
                                              static_cast<int32_t>(state_.SelectorCount), RememberedEntry(i), false);
+    // The column is narrower than the longest profile name in the buttons' size, so the list keeps the column's.
+    WithSmallText(selector);
     if (selector != nullptr) {
       // The list reports its first entry as if it were chosen; a profile that holds values keeps them.
       if (profile.Values[SPD_VALUE_FREQUENCY] != 0) WndSendMessage(selector, GUI_MSG_SET_DATA_QUIET, 1);

@@ -330,9 +330,6 @@ class SpdScreens : public testing::TestWithParam<Look> {};
 
 TEST_P(SpdScreens, LookAsDrawn) {
   SpdSetup setup({.Theme = GetParam().Theme, .Screen = GetParam().Screen, .Machine = {.Volumes = {{}}}});
-  // The profile list under the second column is narrower than its longest option in the larger font that the Clear
-  // and Set controls now have; that row's layout is the work on those controls.
-  setup.Tolerate(u"6000 C30");
   setup.Open();
   setup.Choose(kProfile2, 3);
   setup.Click(setup.CentreOf(GUI_WND_SPD_CHART_CHECK + 6));
