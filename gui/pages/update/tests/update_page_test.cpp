@@ -124,6 +124,20 @@ TEST(UpdatePage, AnotherBoardsImageIsRefusedAndItsFileIsFreed) {
   EXPECT_LT(setup.Pool().Outstanding().Blocks, blocks);
 }
 
+TEST(UpdatePage, AnImageThatWouldWriteOverTheSettingsIsRefused) {
+  UpdateSetup setup;
+  setup.Image.Region(FW_REGION_TYPE::Unwritten).Type = FW_REGION_TYPE::Firmware;
+  setup.Image.Seal();
+  setup.Drive().Put(u"retyped.bin", setup.Image.Bytes);
+  setup.OpenFileTab();
+  const size_t operations = setup.Board().Get<NorFlash>().Count.Operations();
+  setup.Choose(u"retyped.bin");
+  setup.WaitFor(u"The BIOS image would write over the stored settings");
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Tab(), kFileTab);
+  EXPECT_EQ(setup.Board().Get<NorFlash>().Count.Operations(), operations);
+}
+
 TEST(UpdatePage, AutoScanFindsTheBoardsFilesOnEveryVolume) {
   UpdateSetup setup(2);
   const std::vector<uint8_t> large(MiB);
