@@ -4,11 +4,15 @@
 #   add_board_test(NAME LABEL label SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...])
 #   add_benchmark(NAME SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...])     with its main()
 #   add_fuzzer(NAME LABEL label SOURCES ... [LINK ...] [MODULES ...] [DEPENDS ...] [DEFINES ...] [SEEDS folders])
+#   add_seeded_walk(NAME LABEL label TEST test SHORT_RUN arguments... SOURCES ... [LINK ...] [MODULES ...] ...)
 #
 # All link the hosted core (`host`) and lib/, a test also `harness` and GoogleTest. LINK takes host libraries and
 # the NAME.hosted of firmware code. MODULES lists the modules that it boots, so that nothing else need be built (PlatformCore
 # and FlashAccess are implied); without it that is all of them.
 # Without libFuzzer a fuzz target becomes a test that replays its SEEDS.
+# A seeded walk is no fuzzing engine's target: it draws its own steps from a seed, with its main(). The fuzz runner
+# starts it with the fuzz targets, for the long run; without libFuzzer it becomes the test TEST, a short run of the
+# SHORT_RUN arguments.
 
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
@@ -21,7 +25,7 @@ add_custom_target(benchmarks)
 add_custom_target(fuzzers)
 
 macro(_add_host_program name)
-  cmake_parse_arguments(arg "" "LABEL" "SOURCES;LINK;MODULES;DEPENDS;DEFINES;SEEDS" ${ARGN})
+  cmake_parse_arguments(arg "" "LABEL;TEST" "SOURCES;LINK;MODULES;DEPENDS;DEFINES;SEEDS;SHORT_RUN" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LINK} host lib.hosted lib_virtual.hosted)
   target_compile_definitions(${name} PRIVATE ${arg_DEFINES})
@@ -71,5 +75,17 @@ function(add_fuzzer name)
     target_link_libraries(${name} PRIVATE fuzz_replay)
     add_test(NAME ${name} COMMAND ${name} ${arg_SEEDS})
     set_tests_properties(${name} PROPERTIES LABELS "${arg_LABEL}")
+  endif()
+endfunction()
+
+function(add_seeded_walk name)
+  _add_host_program(${name} ${ARGN})
+  add_dependencies(fuzzers ${name})
+  if(BUILD_FUZZERS)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
+    file(WRITE ${PROJECT_BINARY_DIR}/fuzzers/${name}.seeds "")
+  else()
+    add_test(NAME ${arg_TEST} COMMAND ${name} ${arg_SHORT_RUN})
+    set_tests_properties(${arg_TEST} PROPERTIES LABELS "${arg_LABEL}" TIMEOUT 900)
   endif()
 endfunction()

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/walk_arguments.h"
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "platform/board/board_controller.h"
@@ -357,23 +357,13 @@ TEST(StoredRecordsWalk, NothingFromOutsideTheSetupDrivesAChipBeyondItsItem) {
   }
 }
 
-bool ReadNumber(std::string_view argument, std::string_view name, uint64_t& value) {
-  if (!argument.starts_with(name)) return false;
-  argument.remove_prefix(name.size());
-  return std::from_chars(argument.data(), argument.data() + argument.size(), value).ec == std::errc{};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (ReadNumber(argument, "--rounds=", gArguments.Rounds) || ReadNumber(argument, "--seed=", gArguments.Seed) ||
-        ReadNumber(argument, "-max_total_time=", gArguments.Seconds)) {
-      continue;
-    }
-  }
+  ReadWalkNumbers(
+      argc, argv,
+      {{"--rounds=", &gArguments.Rounds}, {"--seed=", &gArguments.Seed}, {"-max_total_time=", &gArguments.Seconds}});
   std::printf("stored records walk: seed %llu\n", static_cast<unsigned long long>(gArguments.Seed));
   const int failed = RUN_ALL_TESTS();
   if (failed == 0) std::printf("Done\n");

@@ -6,11 +6,11 @@
 //
 // Like the random walk of the setup it is no fuzzing engine's target: the fuzz runner starts it for a long run, and
 // arguments of the engine's form are left alone; the tests run a short one. The same seed repeats the same run.
-#include <charconv>
 #include <cstdio>
 #include <random>
 #include <string_view>
 
+#include "fuzz/walk_arguments.h"
 #include "nvram/tests/variable_test.h"
 #include "platform/board/nor_flash.h"
 
@@ -174,21 +174,11 @@ TEST_P(StoreWalk, KeepsEveryValueThroughCutsAndCompactions) {
 INSTANTIATE_TEST_SUITE_P(Drivers, StoreWalk, testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm),
                          [](const auto& info) { return info.param == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly"; });
 
-bool ReadNumber(std::string_view argument, std::string_view name, uint64_t& value) {
-  if (!argument.starts_with(name)) return false;
-  argument.remove_prefix(name.size());
-  return std::from_chars(argument.data(), argument.data() + argument.size(), value).ec == std::errc{};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (ReadNumber(argument, "--steps=", gArguments.Steps)) continue;
-    ReadNumber(argument, "--seed=", gArguments.Seed);
-  }
+  ReadWalkNumbers(argc, argv, {{"--steps=", &gArguments.Steps}, {"--seed=", &gArguments.Seed}});
   std::printf("store walk: %llu steps from seed %llu\n", static_cast<unsigned long long>(gArguments.Steps),
               static_cast<unsigned long long>(gArguments.Seed));
   const int failed = RUN_ALL_TESTS();

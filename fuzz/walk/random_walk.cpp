@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/walk_arguments.h"
 #include "lib/protocols.h"
 #include "platform/host/build_paths.h"
 #include "protocol/gui_toolkit.h"
@@ -413,12 +414,6 @@ TEST(RandomWalk, OverEveryScreenInEveryLook) {
   }
 }
 
-bool ReadNumber(std::string_view argument, std::string_view name, uint64_t& value) {
-  if (!argument.starts_with(name)) return false;
-  argument.remove_prefix(name.size());
-  return std::from_chars(argument.data(), argument.data() + argument.size(), value).ec == std::errc{};
-}
-
 // As 1920x1080.
 bool ReadScreen(std::string_view argument, uint64_t& width, uint64_t& height) {
   constexpr std::string_view kName = "--screen=";
@@ -434,14 +429,9 @@ bool ReadScreen(std::string_view argument, uint64_t& width, uint64_t& height) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (ReadNumber(argument, "--events=", gArguments.Events) || ReadNumber(argument, "--seed=", gArguments.Seed) ||
-        ReadNumber(argument, "--theme=", gArguments.Theme) ||
-        ReadScreen(argument, gArguments.Width, gArguments.Height)) {
-      continue;
-    }
-  }
+  ReadWalkNumbers(argc, argv,
+                  {{"--events=", &gArguments.Events}, {"--seed=", &gArguments.Seed}, {"--theme=", &gArguments.Theme}});
+  for (int i = 1; i < argc; ++i) ReadScreen(argv[i], gArguments.Width, gArguments.Height);
   std::printf("random walk: %llu events from seed %llu\n", static_cast<unsigned long long>(gArguments.Events),
               static_cast<unsigned long long>(gArguments.Seed));
   const int failed = RUN_ALL_TESTS();

@@ -250,6 +250,13 @@ std::u16string ChooseFile(GuiDesktop& gui, std::u16string_view drive, std::u16st
   return path;
 }
 
+// Picks the file in the root of the drive that stands at that entry of the open dialog's list, and confirms it.
+void PickOnDrive(GuiDesktop& gui, int entry, std::u16string_view file) {
+  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), entry);
+  gui.Click(file);
+  gui.Click(u"Ok");
+}
+
 TEST(DriveLetters, WhenAllAreTakenAVolumeTakesTheLetterOfTheOneSeenLongestAgo) {
   GuiDesktop gui(WithVolumes({{.Signature = 0x11, .Label = u"FIRST"}, {.Signature = 0x22, .Label = u"SECOND"}}));
   gui.Drive(0).Put(u"one", "x");
@@ -279,9 +286,7 @@ TEST(DriveLetters, AKeyStoredInEverySlotHoldsOneLetter) {
   Reboot(gui);
   char16_t path[64] = {};
   const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Open", 0, nullptr); });
-  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), 1);
-  gui.Click(u"two");
-  gui.Click(u"Ok");
+  PickOnDrive(gui, 1, u"two");
   EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
   EXPECT_EQ(std::u16string(path), u"B:\\two");
 }
@@ -295,9 +300,7 @@ TEST(DriveLetters, AVolumeLeftWithoutALetterGivesNoPath) {
   gui.Drive(DRIVE_LETTER_SLOTS).Put(u"f", "x");
   char16_t path[64] = u"unchanged";
   const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Open", 0, nullptr); });
-  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), DRIVE_LETTER_SLOTS);
-  gui.Click(u"f");
-  gui.Click(u"Ok");
+  PickOnDrive(gui, DRIVE_LETTER_SLOTS, u"f");
   EXPECT_TRUE(Shows(gui, u"Drive not found"));
   gui.Press(Key::Enter);
   gui.Press(Key::Escape);
@@ -311,14 +314,10 @@ TEST(DriveLetters, ACopyOfAnotherDiskGivesNoPathThatNamesTheOther) {
   gui.Drive(1).Put(u"f", "copy");
   char16_t path[64] = u"unchanged";
   const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Save", 1, nullptr); });
-  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), 1);
-  gui.Click(u"f");
-  gui.Click(u"Ok");
+  PickOnDrive(gui, 1, u"f");
   EXPECT_TRUE(Shows(gui, u"Drive not found"));
   gui.Press(Key::Enter);
-  gui.ChooseFromList(gui.Find(GUI_WND_BROWSER_DRIVES), 0);
-  gui.Click(u"f");
-  gui.Click(u"Ok");
+  PickOnDrive(gui, 0, u"f");
   EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
   EXPECT_EQ(std::u16string(path), u"A:\\f");
 }
