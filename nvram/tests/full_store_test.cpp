@@ -36,6 +36,18 @@ class FullStore : public VariableTest {
     EXPECT_EQ(SetGlobal(u"Boot0002", Bytes(10, 6)), EFI_OUT_OF_RESOURCES);
     EXPECT_TRUE(NonVolatileVariables() == before);
   }
+
+  // At the next start the firmware still writes its own settings and boot options, and they last.
+  void ExpectTheFirmwaresOwnWritesAtTheNextStart() {
+    Boot();
+    EXPECT_EQ(Set(kSetupVariableName, Bytes(549, 7), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+    EXPECT_EQ(SetGlobal(u"BootOrder", {2, 0, 1, 0}), EFI_SUCCESS);
+    EXPECT_EQ(SetGlobal(u"Boot0002", Bytes(80, 8)), EFI_SUCCESS);
+    Boot();
+    EXPECT_EQ(Get(kSetupVariableName, gSetupVariableGuid), Bytes(549, 7));
+    EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{2, 0, 1, 0}));
+    EXPECT_EQ(GetGlobal(u"Boot0002"), Bytes(80, 8));
+  }
 };
 
 TEST_F(FullStore, ABootApplicationOrTheSystemCannotPushOutOtherVariables) {
@@ -61,27 +73,13 @@ TEST_F(FullStoreWithoutSmm, TheSystemCannotPushOutOtherVariablesAndTheFirmwareSt
   EnterRuntime();
   Fill(u"System");
   ExpectRefusalWithEverythingInPlace();
-  Boot();
-  EXPECT_EQ(Set(kSetupVariableName, Bytes(549, 7), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
-  EXPECT_EQ(SetGlobal(u"BootOrder", {2, 0, 1, 0}), EFI_SUCCESS);
-  EXPECT_EQ(SetGlobal(u"Boot0002", Bytes(80, 8)), EFI_SUCCESS);
-  Boot();
-  EXPECT_EQ(Get(kSetupVariableName, gSetupVariableGuid), Bytes(549, 7));
-  EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{2, 0, 1, 0}));
-  EXPECT_EQ(GetGlobal(u"Boot0002"), Bytes(80, 8));
+  ExpectTheFirmwaresOwnWritesAtTheNextStart();
 }
 
 TEST_F(FullStore, FilledToTheLastByteItStillBootsAndTakesTheFirmwaresOwnWrites) {
   EnterRuntime();
   Fill(u"System");
-  Boot();
-  EXPECT_EQ(Set(kSetupVariableName, Bytes(549, 7), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
-  EXPECT_EQ(SetGlobal(u"BootOrder", {2, 0, 1, 0}), EFI_SUCCESS);
-  EXPECT_EQ(SetGlobal(u"Boot0002", Bytes(80, 8)), EFI_SUCCESS);
-  Boot();
-  EXPECT_EQ(Get(kSetupVariableName, gSetupVariableGuid), Bytes(549, 7));
-  EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{2, 0, 1, 0}));
-  EXPECT_EQ(GetGlobal(u"Boot0002"), Bytes(80, 8));
+  ExpectTheFirmwaresOwnWritesAtTheNextStart();
 }
 
 }  // namespace

@@ -277,22 +277,14 @@ class InterruptedReplacement : public VariableTest,
 
 TEST_P(InterruptedReplacement, LeavesTheStoreAsItWasOrAsItBecomes) {
   Start();
-  const size_t first = Flash().Count.Operations();
-  Act();
-  const size_t operations = Flash().Count.Operations() - first;
-  Boot();
-  const AllVariables after = NonVolatileVariables();
+  const auto [operations, after] = RunWhole([&] { Act(); });
   ASSERT_GT(operations, 0U);
   for (size_t operation = 0; operation < operations; operation += 1 + operation / 16) {
     for (const size_t bytesDone : {0, 5, 3000}) {
       SCOPED_TRACE(testing::Message() << "operation " << operation << " of " << operations << " after " << bytesDone);
       Start();
-      Flash().Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
-      Act();
-      Flash().Inject({});
-      Boot();
       // The variable that the operation writes, if any, has its old value or its new one as always.
-      const AllVariables now = NonVolatileVariables();
+      const AllVariables now = RunCut([&] { Act(); }, operation, bytesDone);
       EXPECT_TRUE(now == before_ || now == after || WithoutOwn(now) == WithoutOwn(after))
           << testing::PrintToString(now);
       EXPECT_EQ(Set(u"Afterwards", {1}), EFI_SUCCESS);

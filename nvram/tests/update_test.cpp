@@ -220,11 +220,7 @@ class InterruptedUpdate : public FirmwareUpdate, public testing::WithParamInterf
 
 TEST_P(InterruptedUpdate, LeavesTheStoreAsItWasOrAsItBecomes) {
   Start();
-  const size_t first = Flash().Count.Operations();
-  Act();
-  const size_t operations = Flash().Count.Operations() - first;
-  Boot();
-  const AllVariables after = NonVolatileVariables();
+  const auto [operations, after] = RunWhole([&] { Act(); });
   ASSERT_GT(operations, 0U);
   AllVariables old = before_;
   if (GetParam() == UpdateStep::RelocateStore) {
@@ -241,11 +237,7 @@ TEST_P(InterruptedUpdate, LeavesTheStoreAsItWasOrAsItBecomes) {
     for (const size_t bytesDone : {0, 5, 1200}) {
       SCOPED_TRACE(testing::Message() << "operation " << operation << " of " << operations << " after " << bytesDone);
       Start();
-      Flash().Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
-      Act();
-      Flash().Inject({});
-      Boot();
-      const AllVariables now = NonVolatileVariables();
+      const AllVariables now = RunCut([&] { Act(); }, operation, bytesDone);
       EXPECT_TRUE(now == old || now == after) << testing::PrintToString(now);
       EXPECT_GE(Counter(), counter_) << "the monotonic counter went back";
       EXPECT_EQ(Set(u"Afterwards", {1}), EFI_SUCCESS);

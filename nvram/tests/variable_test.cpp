@@ -143,3 +143,21 @@ void VariableTest::RestoreFlash(const FlashContents& contents) {
   CopyBytes(Area(kMain), contents.first);
   CopyBytes(Area(kBackup), contents.second);
 }
+
+VariableTest::FlashRun VariableTest::RunWhole(const std::function<void()>& act) {
+  const NorFlash& flash = machine_.Board().Get<NorFlash>();
+  const size_t first = flash.Count.Operations();
+  act();
+  const size_t operations = flash.Count.Operations() - first;
+  Boot();
+  return {operations, NonVolatileVariables()};
+}
+
+AllVariables VariableTest::RunCut(const std::function<void()>& act, size_t operation, size_t bytesDone) {
+  NorFlash& flash = machine_.Board().Get<NorFlash>();
+  flash.Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
+  act();
+  flash.Inject({});
+  Boot();
+  return NonVolatileVariables();
+}

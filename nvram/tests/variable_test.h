@@ -79,6 +79,15 @@ class VariableTest : public testing::Test {
   FlashContents SaveFlash();
   void RestoreFlash(const FlashContents& contents);
 
+  // An action on the flash run to its end: how many flash operations it took, and the variables at the next start.
+  struct FlashRun {
+    size_t Operations;
+    AllVariables After;
+  };
+  FlashRun RunWhole(const std::function<void()>& act);
+  // The same action with the power cut in one of its operations, that many bytes in; the variables at the next start.
+  AllVariables RunCut(const std::function<void()>& act, size_t operation, size_t bytesDone);
+
   // Runs at every boot just before the runtime driver is loaded.
   std::function<void(NVRAM_LOCATION_HOB&)> beforeDriver_;
   std::function<void()> beforeSmmDriver_;
