@@ -79,10 +79,13 @@ EFI_STATUS NvramInitNvStore(const NVRAM_LOCATION_HOB* location, size_t size) {
   if (location != nullptr) RETURN_IF_ERROR(LoadFromFlash(store, *location));
 
   // A reset that fails leaves the store as it was, which is still better than no variable services. A store may lack
-  // its defaults because their record took damage, so that none of the values it holds are given up for them.
+  // its defaults because their record took damage: then only a reset that the platform asked for gives up values, and
+  // even that one keeps those that have no default.
+  const bool resetAsked = (gNvramState.LocationFlags & NVRAM_LOCATION_RESET_TO_DEFAULTS) != 0;
   if (!NvramOpenDefaultsOverlay(DefaultsImage::Standard, store)) {
-    NvramResetToDefaults(store, DefaultsSource::FirmwareFile, NVRAM_KEEP_ALL);
-  } else if (gNvramState.LocationFlags & NVRAM_LOCATION_RESET_TO_DEFAULTS) {
+    NvramResetToDefaults(store, DefaultsSource::FirmwareFile,
+                         resetAsked ? NVRAM_KEEP_WITHOUT_DEFAULT | NVRAM_KEEP_PRESERVED : NVRAM_KEEP_ALL);
+  } else if (resetAsked) {
     NvramResetToDefaults(store, DefaultsSource::Store, NVRAM_KEEP_PRESERVED);
   }
   gNvramState.LocationFlags &= ~NVRAM_LOCATION_RESET_TO_DEFAULTS;
