@@ -48,9 +48,10 @@ struct NVRAM_STORE_DESCRIPTOR {
   uint8_t* FirstRecord;
   uint16_t GuidCount;
   uint16_t LastRecordSize;
-  bool Torn;           // an interrupted write left something that only a compaction clears away
-  bool Changed;        // set by every change of the image, for whoever keeps a copy of it to clear
-  uint8_t* LastFound;  // the head record that enumeration last answered with
+  bool Torn;              // an interrupted write left something that only a compaction clears away
+  bool Changed;           // set by every change of the image, for whoever keeps a copy of it to clear
+  bool FreeAreaLookedAt;  // the whole free area of this image was found blank, or the store marked torn
+  uint8_t* LastFound;     // the head record that enumeration last answered with
   uint8_t Flags;
   DefaultsImage Shows;   // overlays only
   uint32_t HeaderSize;   // offset of the record area
@@ -100,8 +101,8 @@ void NvramScanStore(NVRAM_STORE_DESCRIPTOR& store);
 // Both of the above, for a writable store whose image was replaced.
 void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store);
 
-// Whether the next record can simply be appended.
-bool NvramStoreFreeAreaBlank(const NVRAM_STORE_DESCRIPTOR& store);
+// Whether the next record can simply be appended. The first call after the image was loaded reads all of the free area.
+bool NvramStoreFreeAreaBlank(NVRAM_STORE_DESCRIPTOR& store);
 
 inline bool IsBlank(ByteView bytes) { return IsFilledWith(bytes, kBlankByte); }
 
