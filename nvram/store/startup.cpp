@@ -14,9 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kVolatileStoreSize = 0x23000;
-// No smaller than the volatile store, so that scratch slots of its size serve both.
-constexpr uint32_t kMinNvStoreSize = kVolatileStoreSize;
+// No larger than the smallest non-volatile store, so that scratch slots of that size serve both.
+constexpr uint32_t kVolatileStoreSize = NVRAM_MIN_STORE_SIZE;
 constexpr uint32_t kFlashlessNvStoreSize = 0x40000;
 
 Result<NVRAM_STORE_DESCRIPTOR> CreateEmptyStore(size_t size, uint8_t flags) {
@@ -107,7 +106,7 @@ EFI_STATUS NvramInitStores(NVRAM_LOCATION_HOB* location) {
   if (location != nullptr) {
     gNvramState.LocationFlags = location->Flags;
     location->Flags &= ~NVRAM_LOCATION_RESET_TO_DEFAULTS;
-    size = std::max<size_t>(location->Size, kMinNvStoreSize);
+    size = std::max<size_t>(location->Size, NVRAM_MIN_STORE_SIZE);
   }
 
   RETURN_IF_ERROR(NvramResizeScratch(size));
