@@ -65,9 +65,16 @@ EFI_STATUS LoadFromFlash(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_LOCATION_HOB
   if (status != NVRAM_WARN_NEW_IMAGE) return EFI_SUCCESS;
 
   ScratchStore old;
-  const bool hasOld = !IsError(ReadReplacedCopy(store, old));
-  if (!IsError(NvramAdoptNewImage(store, hasOld ? &old : nullptr))) return EFI_SUCCESS;
-  // What did not fit is lost, but the new image comes into use all the same.
+  const EFI_STATUS read = ReadReplacedCopy(store, old);
+  // A copy that cannot be read is no reason to go without the variables it holds: the new image waits for a start
+  // that can read it.
+  if (IsError(read) && read != EFI_NOT_FOUND) {
+    NvramDeclineNewImage(store, nullptr);
+    return EFI_SUCCESS;
+  }
+  const EFI_STATUS adopted = NvramAdoptNewImage(store, IsError(read) ? nullptr : &old);
+  if (!IsError(adopted)) return EFI_SUCCESS;
+  // There was nothing to inherit, so the new image is the only store there is.
   const EFI_STATUS taken = NvramFlashTakeIntoUse(store.ImageBase, store.ImageSize);
   NvramReloadStore(store);
   return IsError(taken) ? taken : EFI_SUCCESS;

@@ -8,6 +8,7 @@
 
 constinit NVRAM_STORE_STATE gNvramState{};
 constinit bool gNvramAtRuntime = false;
+constinit bool gNvramNewImageDeclined = false;
 
 namespace {
 

@@ -92,6 +92,10 @@ extern NVRAM_STORE_STATE gNvramState;
 // Boot services have ended: only variables with runtime access can be seen or written.
 extern bool gNvramAtRuntime;
 
+// A new store image found in the flash could not inherit from the store in use, which stays in use until the next
+// start tries again. The SMM driver learns it from the runtime driver, so that one start decides, and reports, once.
+extern bool gNvramNewImageDeclined;
+
 // Derives the rest of a descriptor from ImageBase, ImageSize and HeaderSize. That is enough for reading.
 void NvramInitStoreDescriptor(NVRAM_STORE_DESCRIPTOR& store);
 

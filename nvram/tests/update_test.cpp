@@ -252,3 +252,67 @@ INSTANTIATE_TEST_SUITE_P(Steps, InterruptedUpdate, testing::Values(UpdateStep::L
                          });
 
 }  // namespace
+
+namespace {
+
+// A new image with too little room for what it must inherit is not taken into use, whether the start or the health
+// check before a write comes upon it: the store in use stays so, the new image stays as it was shipped, to be tried
+// again at the next start, and each start says so once.
+enum class FoundBy : uint8_t { TheStart, AWrite };
+
+class UninheritableImage : public VariableTest, public testing::WithParamInterface<std::tuple<FoundBy, Drivers>> {
+ protected:
+  UninheritableImage() : VariableTest(std::get<Drivers>(GetParam())) {}
+
+  void SetUp() override {
+    beforeDriver_ = RecordStatusCodes;
+    Boot();
+    ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"Boot0001", Bytes(3000, 9)), EFI_SUCCESS);
+    ASSERT_EQ(Set(u"Old", {1}), EFI_SUCCESS);
+    spare_ = StoredState(kMain) == kInUse ? kBackup : kMain;
+    // Full but for less room than the boot option takes.
+    Bytes records;
+    for (int i = 0; i < 4; ++i) records = records + HeadRecord("Fill" + std::to_string(i), Bytes(60000, i));
+    Install(spare_, records + HeadRecord("Fill4", Bytes(20500, 4)), {.StoredState = kNeverUsed});
+    shipped_.assign(Area(spare_).begin(), Area(spare_).end());
+  }
+
+  // The store of before, with what was written since, and the image as it came.
+  void ExpectTheOldStoreInUse(const AllVariables& expected) {
+    EXPECT_TRUE(NonVolatileVariables() == expected);
+    EXPECT_EQ(GetGlobal(u"Boot0001"), Bytes(3000, 9));
+    EXPECT_EQ(Get(u"Fill4"), std::nullopt);
+    EXPECT_TRUE(std::ranges::equal(Area(spare_), shipped_)) << "the new image changed";
+    EXPECT_EQ(std::ranges::count(ReportedStatusCodes(), kNotInherited), 1);
+  }
+
+  static constexpr uint32_t kNotInherited = 0x00051009;
+  StoreArea spare_ = kMain;
+  Bytes shipped_;
+};
+
+TEST_P(UninheritableImage, LeavesTheStoreInUseAndItselfUnused) {
+  ReportedStatusCodes().clear();
+  if (std::get<FoundBy>(GetParam()) == FoundBy::TheStart) Boot();
+  const AllVariables before = NonVolatileVariables();
+  ASSERT_EQ(Set(u"New", {2}), EFI_SUCCESS);
+  AllVariables expected = before;
+  expected[{u"New", std::string(reinterpret_cast<const char*>(&kVendor), sizeof kVendor)}] = {VARIABLE_NV_BS_RT, {2}};
+  ExpectTheOldStoreInUse(expected);
+
+  ReportedStatusCodes().clear();
+  Boot();
+  ExpectTheOldStoreInUse(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UninheritableImage,
+                         testing::Combine(testing::Values(FoundBy::TheStart, FoundBy::AWrite),
+                                          testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
+                         [](const auto& info) {
+                           return std::string(std::get<FoundBy>(info.param) == FoundBy::TheStart ? "AtTheStart"
+                                                                                                 : "ByAWrite") +
+                                  (std::get<Drivers>(info.param) == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly");
+                         });
+
+}  // namespace
