@@ -6,6 +6,7 @@
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "nvram/tests/signing.h"
+#include "nvram/tests/store_bytes.h"
 #include "platform/board/nor_flash.h"
 #include "protocol/gui_toolkit.h"
 #include "protocol/setup_services.h"
@@ -236,9 +237,8 @@ TEST_P(OutOfReach, AVolumeHeaderInAVariableBlocksNoUpdate) {
   NorFlash& flash = machine.Flash();
   const auto area = [&](size_t offset) { return ByteView(flash.Bytes.subspan(offset, FLASH_NVRAM_SIZE)); };
   // The state byte of the store's one file, as the flash holds it: in use, or not.
-  constexpr size_t kStoreStateOffset = 72 + 23;
-  constexpr uint8_t kInUse = 0xF0;
-  const auto mainInUse = [&] { return area(FLASH_NVRAM_OFFSET)[kStoreStateOffset] == kInUse; };
+  const Frame inUse;
+  const auto mainInUse = [&] { return area(FLASH_NVRAM_OFFSET)[inUse.RecordOffset() - 1] == inUse.StoredState; };
   if (GetParam()) BootTheOperatingSystem(machine);
   PlantVolumeHeader(machine, 1);
   // Rewritten until the store is compacted into the other area.
