@@ -40,12 +40,12 @@ class FirmwareUpdate : public SmmTest {
     return Update(&NVRAM_UPDATE_PROTOCOL::RelocateStore, main, backup, size);
   }
 
-  // As an image builder leaves it, with the one variable "Shipped".
-  static Bytes NewImage(size_t size) {
+  // As an image builder leaves it, with the one variable "Shipped" and whatever else it is given.
+  static Bytes NewImage(size_t size, const Bytes& more = {}) {
     Bytes image(size);
     // The builder's counter lies behind every board's.
     const Bytes counter = Record(0x87, Raw(gFirmwareVendorVariableGuid) + Ascii("MonotonicCounter") + Raw(uint32_t{0}));
-    WriteStoreImage(image, {.StoredState = kNeverUsed}, HeadRecord("Shipped", {2}) + counter, {kVendor});
+    WriteStoreImage(image, {.StoredState = kNeverUsed}, HeadRecord("Shipped", {2}) + counter + more, {kVendor});
     const MutableByteView file = MutableByteView(image).subspan(72);
     file.Store(0, Guid("CEF5B9A3-476D-497F-9FDC-E98143E0422C"));
     file.Store<uint8_t>(18, 1);
@@ -122,6 +122,23 @@ TEST_F(FirmwareUpdate, ARefusedOrFailedMoveLeavesTheStoreWhereItWas) {
 
   EXPECT_EQ(Set(u"New", {3}), EFI_SUCCESS);
   EXPECT_EQ(SmisOf([&] { ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}}); }), 0U);
+  Boot();
+  ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}});
+}
+
+// Full but for less room than the key takes: the move fails before the new place is written, and the image waits there
+// as it was shipped.
+TEST_F(FirmwareUpdate, NoMoveGoesOntoAnImageThatCannotInherit) {
+  Bytes filler;
+  for (uint8_t i = 0; i < 5; ++i) filler = filler + HeadRecord("Fill" + std::to_string(i), Bytes(60000, i));
+  const Bytes shipped = NewImage(kNewSize, filler + HeadRecord("Fill5", Bytes(27200, 5)));
+  CopyBytes(NewArea(kNewMain), shipped);
+  EXPECT_EQ(Relocate(), EFI_OUT_OF_RESOURCES);
+  EXPECT_TRUE(std::ranges::equal(NewArea(kNewMain), shipped)) << "the new image changed";
+  EXPECT_TRUE(std::ranges::all_of(NewArea(kNewBackup), [](uint8_t byte) { return byte == 0xFF; }));
+
+  EXPECT_EQ(Set(u"New", {3}), EFI_SUCCESS);
+  ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}});
   Boot();
   ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}});
 }
