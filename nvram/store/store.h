@@ -5,6 +5,7 @@
 #include <span>
 
 #include "lib/bytes.h"
+#include "nvram/store/boot_phase.h"
 #include "nvram/store/nvar_format.h"
 
 // Results that are not errors but tell the caller that the store changed under it.
@@ -88,9 +89,6 @@ struct NVRAM_STORE_STATE {
 static_assert(sizeof(NVRAM_STORE_STATE) == 768);
 
 extern NVRAM_STORE_STATE gNvramState;
-
-// Boot services have ended: only variables with runtime access can be seen or written.
-extern bool gNvramAtRuntime;
 
 // A new store image found in the flash could not inherit from the store in use, which stays in use until the next
 // start tries again. The SMM driver learns it from the runtime driver, so that one start decides, and reports, once.
