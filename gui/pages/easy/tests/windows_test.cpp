@@ -250,6 +250,7 @@ TEST(SystemInfo, TheLicenceButtonsKeepRoomAroundTheirCaptions) {
     EXPECT_GE(std::min(letters.Left - area.Left, area.Right - letters.Right), kRoom) << row;
     EXPECT_GE(std::min(letters.Top - area.Top, area.Bottom - letters.Bottom), 1) << row;
   }
+  EXPECT_TRUE(setup.LooksLike("credits_800_japanese"));
 }
 
 // The state beside the standard's mode names is the setup's own word, and speaks the chosen language.
@@ -259,16 +260,18 @@ TEST(SecureBoot, ThePageSaysInTheChosenLanguageWhetherItIsActive) {
     const char16_t* Tab;
     const char16_t* Page;
     const char16_t* State;
-  } kCases[] = {{"en-US", u"Boot", u"Secure Boot", u"Not Active"},
-                {"de-DE", u"Start", u"Sicherer Start", u"Nicht aktiv"},
-                {"ja-JP", u"起動", u"セキュアブート", u"無効"}};
-  for (const auto& [language, tab, page, state] : kCases) {
+    const char* Screen;
+  } kCases[] = {{"en-US", u"Boot", u"Secure Boot", u"Not Active", "secure_boot"},
+                {"de-DE", u"Start", u"Sicherer Start", u"Nicht aktiv", "secure_boot_german"},
+                {"ja-JP", u"起動", u"セキュアブート", u"無効", "secure_boot_japanese"}};
+  for (const auto& [language, tab, page, state, screen] : kCases) {
     SCOPED_TRACE(language);
     EasySetup setup({.Language = language});
     setup.OpenMenu(tab);
     setup.DoubleClick(page);
     EXPECT_TRUE(Shows(setup, state));
     EXPECT_TRUE(Shows(setup, u"Setup"));
+    EXPECT_TRUE(setup.LooksLike(screen));
   }
 }
 
