@@ -40,8 +40,11 @@ EFI_STATUS FwUpdateRestoreEngineSetup(const WorkUnit&) {
     // In a variable of another layout only the passwords are sure to be where they were.
     const bool whole = current->size() == gSaved.size() || gSaved.size() < kPasswordsSize;
     CopyBytes(current->Bytes(), whole ? gSaved : MutableByteView(gSaved.first(kPasswordsSize)));
-    // Whatever the attributes it was found with, it goes back where the operating system cannot reach it.
-    RETURN_IF_ERROR(WriteKeptVariable(kPasswords, current->Bytes()));
+    // Whatever the attributes it was found with, it goes back where the operating system cannot reach it. The image
+    // is in the flash by now, and the update is done: once a boot option has run, the variable services may turn the
+    // write down, and the passwords then stay as the flash holds them.
+    if (const EFI_STATUS status = WriteKeptVariable(kPasswords, current->Bytes()); !IsRefusedWrite(status))
+      RETURN_IF_ERROR(status);
   }
   TakeSaved();
   return EFI_SUCCESS;
