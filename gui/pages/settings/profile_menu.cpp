@@ -19,6 +19,9 @@ constexpr uint32_t kLoadGuard = 0x576007;
 constexpr uint32_t kSaveGuard = 0x576008;
 constexpr uint32_t kLongestText = 32;
 constexpr uint32_t kSaveCapableBrowser = 1;
+// A profile is stored one byte a pixel. A picture of more pixels than this is no profile, and is not unpacked to find
+// that out: it is handed over as it is, as any file that is not such a picture.
+constexpr uint64_t kLargestProfilePixels = 16 * MiB;
 
 struct SlotItem {
   uint32_t Slot;
@@ -108,7 +111,10 @@ class ProfileMenu {
     size_t size = 0;
     if (IsError(ReadWholeFile(path, &content, &size))) return;
     const PoolBytes blob =
-        ConvertOrKeep({static_cast<uint8_t*>(content), size}, [](const PoolBytes& png, void** out, size_t* outSize) {
+        ConvertOrKeep({static_cast<uint8_t*>(content), size}, [](const PoolBytes& png, void** out, size_t* outSize) -> EFI_STATUS {
+          uint64_t pixels = 0;
+          RETURN_IF_ERROR(GfxPngPixelCount(png.data(), png.size(), &pixels));
+          if (pixels > kLargestProfilePixels) return EFI_BAD_BUFFER_SIZE;
           return GfxUnpackBytesFromPng(out, outSize, png.data(), png.size());
         });
     const uint32_t complaint = service_.ImportSettings(blob.data(), blob.size());
