@@ -4,12 +4,14 @@
 #include <ctime>
 #include <deque>
 
+#include "gui/controls/files/file_browser.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/pages/fans/fan_chart.h"
 #include "lib/protocols.h"
 #include "platform/engine/engine_control.h"
 #include "protocol/gui_toolkit.h"
 #include "record/gui_message_ids.h"
+#include "gui/tests/gui_fixture.h"
 #include "tests/harness/machine.h"
 
 namespace {
@@ -148,5 +150,34 @@ void DragAFanPoint(benchmark::State& state) {
   state.SetLabel("target: at most 8 ms");
 }
 BENCHMARK(DragAFanPoint)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The file dialog over a stick with 5,000 files in one folder, from the call until it waits for the user. With a
+// filter it opens each file to read its size.
+void OpenAFileDialog(benchmark::State& state, GUI_FILE_FILTER filter) {
+  constexpr int kFiles = 5000;
+  GuiDesktop gui({.Machine = {.Volumes = {{}}}});
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "image" + std::to_string(i) + ".bin";
+    gui.Drive().Put(std::u16string(name.begin(), name.end()), "x");
+  }
+  char16_t path[FILE_BROWSER_PATH_SIZE] = {};
+  for ([[maybe_unused]] auto _ : state) {
+    Time(state, [&] { gui.Begin([&] { gui->CtlSelectFileDialog(path, std::size(path), u"Open", 0, filter); }); });
+    if (gui.Find(GUI_WND_BROWSER_FILES) == nullptr) state.SkipWithError("the dialog did not open");
+    gui.Press(Key::Escape);
+  }
+}
+
+void FileDialogWithoutAFilter(benchmark::State& state) { OpenAFileDialog(state, nullptr); }
+BENCHMARK(FileDialogWithoutAFilter)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void FileDialogWithTheSizeFilter(benchmark::State& state) {
+  // As the update page's: the sizes that the board's flash service takes.
+  OpenAFileDialog(state, [](const EFI_FILE_INFO* file) -> BOOLEAN {
+    return file->FileSize >= 64 * KiB && file->FileSize <= 65 * MiB;
+  });
+  state.SetLabel("target: at most 2 times FileDialogWithoutAFilter");
+}
+BENCHMARK(FileDialogWithTheSizeFilter)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
