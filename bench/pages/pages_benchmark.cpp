@@ -13,6 +13,7 @@
 #include "record/gui_message_ids.h"
 #include "gui/tests/gui_fixture.h"
 #include "tests/harness/machine.h"
+#include "uefi/file_system.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ BENCHMARK(FileDialogWithoutAFilter)->UseManualTime()->Iterations(5)->Unit(benchm
 
 void FileDialogWithTheSizeFilter(benchmark::State& state) {
   // As the update page's: the sizes that the board's flash service takes.
-  OpenAFileDialog(state, [](const EFI_FILE_INFO* file) -> BOOLEAN {
+  OpenAFileDialog(state, [](const EFI_FILE_INFO* file) {
     return file->FileSize >= 64 * KiB && file->FileSize <= 65 * MiB;
   });
   state.SetLabel("target: at most 2 times FileDialogWithoutAFilter");

@@ -94,8 +94,13 @@ char16_t KeyedLetter(std::span<uint32_t> slots, uint32_t key) {
 char16_t GetDriveLetter(const VOLUME_LOCATION& volume, const VolumeList& volumes) {
   const std::span<uint32_t> slots = Slots();
   const uint32_t key = DriveKey(volume);
+  // A volume without a medium is in no list of drives, and takes no letter until it has one: taken now, its letter
+  // could be one that another volume of the list is already shown with.
+  if (volume.Handle == nullptr) {
+    const auto slot = key != 0 ? std::ranges::find(slots, key) : slots.end();
+    return slot != slots.end() ? static_cast<char16_t>(u'A' + (slot - slots.begin())) : 0;
+  }
   if (key != 0) return KeyedLetter(slots, key);
-  if (volume.Handle == nullptr) return 0;
 
   // A volume without a key stores nothing, so the free letters are shared out anew for each list: once the keyed
   // volumes have theirs, the first such volume takes the first free one, the next the second, and so on.
