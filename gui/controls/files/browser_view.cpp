@@ -222,7 +222,8 @@ void BrowserView::FileBrowserGoToPath(const char16_t* path) const {
   std::u16string_view rest = TextView(copy.Get());
   if (const size_t colon = rest.find(u":\\"); colon != kNowhere && colon > 0) {
     int32_t drive = 0;
-    while (DriveAt(drive) != nullptr && GetDriveLetter(*DriveAt(drive), data_.Volumes) != ToUpper(rest[colon - 1])) ++drive;
+    while (DriveAt(drive) != nullptr && GetDriveLetter(*DriveAt(drive), data_.Volumes) != ToUpper(rest[colon - 1]))
+      ++drive;
     if (DriveAt(drive) == nullptr) return;
     SelectDrive(drive);
     rest.remove_prefix(colon + 1);

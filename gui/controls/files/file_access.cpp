@@ -60,8 +60,8 @@ size_t ListDriveLetters(char16_t* letters) {
 EFI_STATUS OpenFileByPath(const char16_t* path, uint64_t mode, EFI_FILE_PROTOCOL** file) {
   if (path == nullptr || file == nullptr) return EFI_INVALID_PARAMETER;
   *file = nullptr;
-  return OnVolumeOf(path,
-                    [&](EFI_FILE_PROTOCOL& root, const char16_t* rest) { return root.Open(&root, file, rest, mode, 0); });
+  return OnVolumeOf(
+      path, [&](EFI_FILE_PROTOCOL& root, const char16_t* rest) { return root.Open(&root, file, rest, mode, 0); });
 }
 
 EFI_STATUS ReadWholeFile(const char16_t* path, void** buffer, size_t* size) {
@@ -84,7 +84,8 @@ EFI_STATUS ReadWholeFile(const char16_t* path, void** buffer, size_t* size) {
 EFI_STATUS WriteWholeFile(const char16_t* path, const void* buffer, size_t size) {
   if (path == nullptr || buffer == nullptr || size == 0) return EFI_INVALID_PARAMETER;
   FileSave save;
-  RETURN_IF_ERROR(OnVolumeOf(path, [&](EFI_FILE_PROTOCOL& root, const char16_t* rest) { return save.Open(root, rest); }));
+  RETURN_IF_ERROR(
+      OnVolumeOf(path, [&](EFI_FILE_PROTOCOL& root, const char16_t* rest) { return save.Open(root, rest); }));
   RETURN_IF_ERROR(save.Replace(buffer, size));
   return save.Commit();
 }

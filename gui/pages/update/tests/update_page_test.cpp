@@ -9,8 +9,8 @@
 #include "gui/controls/tabs/tab_page.h"
 #include "gui/pages/update/tests/zip_maker.h"
 #include "gui/tests/running_setup.h"
-#include "platform/board/nor_flash.h"
 #include "platform/board/flash_layout.h"
+#include "platform/board/nor_flash.h"
 #include "platform/host/build_paths.h"
 
 namespace {
@@ -150,7 +150,9 @@ TEST(UpdatePage, AFlashThatLostItsRecordsIsNamedAsTheCauseInEachLanguage) {
     std::u16string_view Lines[2];
   };
   const Case cases[] = {
-      {"en-US", u"Yes", {u"The current BIOS information cannot be read,", u"so the file cannot be checked against it."}},
+      {"en-US",
+       u"Yes",
+       {u"The current BIOS information cannot be read,", u"so the file cannot be checked against it."}},
       {"de-DE",
        u"Ja",
        {u"Die Angaben des aktuellen BIOS können nicht gelesen werden,", u"daher kann die Datei nicht geprüft werden."}},
