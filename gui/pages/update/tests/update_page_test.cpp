@@ -23,8 +23,10 @@ const FW_UPDATE_LAUNCH_PROTOCOL& Launch() {
 
 class UpdateSetup : public RunningSetup {
  public:
-  explicit UpdateSetup(size_t volumes = 1, host::Resolution screen = {1024, 768}, const char* language = nullptr)
-      : RunningSetup({.Screen = screen, .Language = language, .Machine = {.Volumes = Volumes(volumes)}}) {
+  explicit UpdateSetup(size_t volumes = 1, host::Resolution screen = {1024, 768}, uint32_t theme = THEME_NUMBER_DEFAULT,
+                       const char* language = nullptr)
+      : RunningSetup(
+            {.Theme = theme, .Screen = screen, .Language = language, .Machine = {.Volumes = Volumes(volumes)}}) {
     Image.FillSpareBlocks(1);
   }
 
@@ -159,10 +161,11 @@ TEST(UpdatePage, AFlashThatLostItsRecordsIsNamedAsTheCauseInEachLanguage) {
       {"ja-JP", u"はい", {u"現在のBIOSの情報を読み取れないため、", u"ファイルを確認できません。"}},
   };
   for (const Case& each : cases) {
-    for (const auto& [screen, suffix] : {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}}) {
+    for (const auto& [screen, suffix] :
+         {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}, {{800, 600}, "_800"}}) {
       const std::string name = std::string("update_flash_unreadable_") + each.Language + suffix;
       SCOPED_TRACE(name);
-      UpdateSetup setup(1, screen, each.Language);
+      UpdateSetup setup(1, screen, THEME_NUMBER_DEFAULT, each.Language);
       setup.Drive().Put(u"new.bin", setup.Image.Bytes);
       setup.OpenFileTab();
       NorFlash& flash = setup.Board().Get<NorFlash>();
@@ -264,7 +267,8 @@ TEST(UpdatePage, SavingReportsAFileThatCouldNotBeWritten) {
 }
 
 TEST(UpdatePage, EachTabLooksAsDesigned) {
-  for (const auto& [screen, suffix] : {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}}) {
+  for (const auto& [screen, suffix] :
+       {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}, {{800, 600}, "_800"}}) {
     SCOPED_TRACE(suffix);
     UpdateSetup setup(1, screen);
     // The page shows the file's byte sum, which the built fonts and strings in the image would otherwise change.
@@ -290,6 +294,16 @@ TEST(UpdatePage, EachTabLooksAsDesigned) {
     setup.Click(u"Press to Start");
     setup.WaitFor(u"Reboot in 5 second(s)");
     EXPECT_TRUE(setup.LooksLike(std::string("update_done") + suffix));
+  }
+}
+
+// The older themes build the task banner from pieces; the banner is whole, and nothing stands loose beside it.
+TEST(UpdatePage, TheTaskBannerStandsAloneInTheOlderThemes) {
+  for (const uint32_t theme : {25, 20}) {
+    UpdateSetup setup(1, {1024, 768}, theme);
+    setup.Enter();
+    setup.Press(Key::F8);
+    EXPECT_TRUE(setup.LooksLike("update_task_" + std::to_string(theme)));
   }
 }
 
