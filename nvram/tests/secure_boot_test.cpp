@@ -391,6 +391,33 @@ TEST_P(SecureBoot, APowerCutInAModeChangeLeavesTheOldModeOrTheNew) {
   }
 }
 
+// The mode follows the key in writes of its own, and the flash may refuse any of them once the key is in.
+TEST_P(SecureBoot, AnEnrolmentThatTookEffectAnswersSoWhateverTheFlashRefusesAfterIt) {
+  NorFlash& flash = machine_.Board().Get<NorFlash>();
+  const FlashContents start = SaveFlash();
+  const size_t before = flash.Count.Operations();
+  ASSERT_EQ(WritePk(1), EFI_SUCCESS);
+  const size_t operations = flash.Count.Operations() - before;
+  size_t storedButRefused = 0;
+  for (size_t operation = 0; operation < operations; ++operation) {
+    SCOPED_TRACE(testing::Message() << "flash operation " << operation);
+    RestoreFlash(start);
+    Boot();
+    flash.Inject({.What = NorFlash::Fault::Kind::Failure, .After = operation, .Times = SIZE_MAX});
+    const EFI_STATUS status = WritePk(1);
+    flash.Inject({});
+    const bool stored = GetGlobal(u"PK").has_value();
+    EXPECT_EQ(status == EFI_SUCCESS, stored) << "answered " << status;
+    storedButRefused += stored && Mode() != kUser;
+
+    Boot();
+    EXPECT_EQ(GetGlobal(u"PK").has_value(), stored);
+    EXPECT_EQ(Mode(), stored ? kUser : kSetup) << "the next start puts the mode right";
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(storedButRefused, 0U) << "some failures fell on the mode's writes";
+}
+
 TEST_P(SecureBoot, AStoredModeHasToAgreeWithThePlatformKey) {
   const auto bootWithStoredMode = [&](uint8_t mode) {
     ForceCompaction();
