@@ -120,22 +120,43 @@ constexpr Stroke kOtherKeys[] = {
 
 constexpr std::u16string_view kTypedCharacters = u"0123456789abcdefxyz.:\\ ";
 
-// The texts that lead into screens that lie deep, which a click finds more often than the rest, and the keys that a
-// person presses next. A row of a menu takes only the focus from a click, and the keys find the last rows surely.
+// The texts that lead into screens that lie deep (below, in each language) are what a click finds more often than the
+// rest, and each has the keys that a person presses next. A row of a menu takes only the focus from a click, and the
+// keys find the last rows surely.
 struct WayIn {
-  std::u16string_view Text;
   std::span<const Key> Then;
 };
 constexpr Key kEnter[] = {Key::Enter};
 constexpr Key kLastRow[] = {Key::End, Key::Enter};
 constexpr Key kRowAboveLast[] = {Key::End, Key::Up, Key::Enter};
-constexpr WayIn kWaysIn[] = {
-    {u"SPD Setup", kEnter},
-    {u"SPD Info", kEnter},
-    {u"System Info.", {}},
-    {u"Credits", kLastRow},
-    {u"Browse Languages", kRowAboveLast},
+// SPD Setup, SPD Info, System Info., Credits, Browse Languages.
+constexpr WayIn kWaysIn[] = {{kEnter}, {kEnter}, {}, {kLastRow}, {kRowAboveLast}};
+
+// What the run reads on the screen in the languages it may speak: the question on the way out, its answer, and the
+// ways in, in their order above. A run may choose another language on its way, so every language is read everywhere.
+struct Words {
+  std::u16string_view DiscardAndExit;
+  std::u16string_view Yes;
+  std::u16string_view WaysIn[std::size(kWaysIn)];
 };
+constexpr Words kWords[] = {
+    {u"Discard Changes and Exit",
+     u"Yes",
+     {u"SPD Setup", u"SPD Info", u"System Info.", u"Credits", u"Browse Languages"}},
+    {u"Änderungen verwerfen und beenden",
+     u"Ja",
+     {u"SPD-Einrichtung", u"SPD-Info", u"Systeminfo", u"Danksagungen", u"Sprachen anzeigen"}},
+    {u"変更を破棄して終了", u"はい", {u"SPD 設定", u"SPD 情報", u"システム情報", u"クレジット", u"言語の一覧"}},
+};
+
+// The way in that a text on the screen is, or null.
+const WayIn* WayInOf(std::u16string_view text) {
+  for (const Words& words : kWords) {
+    const auto way = std::ranges::find(words.WaysIn, text);
+    if (way != std::end(words.WaysIn)) return &kWaysIn[way - std::begin(words.WaysIn)];
+  }
+  return nullptr;
+}
 
 constexpr uint64_t kEventsThatReachEverything = 20'000;
 
@@ -216,8 +237,7 @@ class Walk {
     std::vector<std::pair<const host::ScreenText*, const WayIn*>> waysIn;
     const bool modal = Toolkit()->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_MODAL, 0).Raw != 0;
     for (const host::ScreenText& text : modal ? std::span<const host::ScreenText>() : texts) {
-      const auto way = std::ranges::find(kWaysIn, text.Text, &WayIn::Text);
-      if (way != std::end(kWaysIn)) waysIn.emplace_back(&text, way);
+      if (const WayIn* way = WayInOf(text.Text)) waysIn.emplace_back(&text, way);
     }
     if (!waysIn.empty() && random_() % 2 == 0) {
       const auto [text, way] = waysIn[random_() % waysIn.size()];
@@ -315,8 +335,11 @@ class Walk {
     const int boot = machine_.BootCount();
     // Escape closes whatever is open, and on a main screen asks whether to leave.
     for (int i = 0; i < 40 && machine_.InSetup() && machine_.BootCount() == boot; ++i) {
-      if (machine_.Shows(u"Discard Changes and Exit") && machine_.Shows(u"Yes")) {
-        machine_.Click(u"Yes");
+      const auto asked = [this](const Words& words) {
+        return machine_.Shows(words.DiscardAndExit) && machine_.Shows(words.Yes);
+      };
+      if (const auto words = std::ranges::find_if(kWords, asked); words != std::end(kWords)) {
+        machine_.Click(words->Yes);
       } else {
         machine_.Press(Key::Escape);
       }

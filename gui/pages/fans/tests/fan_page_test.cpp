@@ -225,14 +225,19 @@ struct Look {
   const char* Name;
   uint32_t Theme;
   host::Resolution Screen;
+  const char* Language = "en-US";
+  bool PointChosen = false;  // in Manual mode, with its figures and hint
 };
 
 class FanScreens : public testing::TestWithParam<Look> {};
 
 TEST_P(FanScreens, LookAsDrawn) {
-  EasySetup setup({.Theme = GetParam().Theme, .Screen = GetParam().Screen});
-  setup.Press(Key::F6);
-  setup.WaitFor(u"Fan Speed Control");
+  FanSetup setup({.Theme = GetParam().Theme, .Screen = GetParam().Screen, .Language = GetParam().Language});
+  if (GetParam().PointChosen) {
+    setup.ChooseMode(kManual);
+    setup.Click(setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3));
+    setup.Move(host::Point{0, 0});
+  }
   setup.Settle();
   EXPECT_TRUE(setup.LooksLike(std::string("fan_page_") + GetParam().Name));
 }
@@ -240,7 +245,12 @@ TEST_P(FanScreens, LookAsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Themes, FanScreens,
                          testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}},
                                          Look{"25", 25, {1920, 1080}}, Look{"25_small", 25, {1024, 768}},
-                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}}),
+                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
+                                         Look{"35_800", 35, {800, 600}},
+                                         Look{"35_800_point", 35, {800, 600}, "en-US", true},
+                                         Look{"25_800_german", 25, {800, 600}, "de-DE", true},
+                                         Look{"35_800_japanese", 35, {800, 600}, "ja-JP"},
+                                         Look{"15_800_japanese_point", 15, {800, 600}, "ja-JP", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
