@@ -6,6 +6,7 @@
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "protocol/tune.h"
+#include "record/setup_offered.h"
 
 namespace {
 
@@ -153,6 +154,8 @@ bool Mapper::Open() {
       ReadVariableInto(kSetupVariableName, gSetupVariableGuid, MutableBytesOf(Setup), &SetupAttributes);
   if (!size) return false;
   SetupSize = *size;
+  // The operating system may have written "Setup"; what reaches the records is only what the setup could have chosen.
+  HoldToOfferedValues(Setup);
   FallenBack = CbsLastStartFailed();
   if (FallenBack) ForgetMemoryChoices();
 

@@ -106,9 +106,10 @@ EFI_STATUS PciHbSubmitResources(Self* self, EFI_HANDLE handle, const void* list)
   if (BreaksCombineRule(*root.Host, list)) return EFI_INVALID_PARAMETER;
   root.Submitted = true;
 
-  Submission submission{root};
-  EFI_STATUS status = PciAllocateAndCheckMmioHole(submission);
-  if (status == EFI_UNSUPPORTED) status = PciAllocateRootBridgeResources(submission);
+  Result<Submission> submission = Submission::Start(root);
+  if (!submission) return EFI_INVALID_PARAMETER;
+  EFI_STATUS status = PciAllocateAndCheckMmioHole(*submission);
+  if (status == EFI_UNSUPPORTED) status = PciAllocateRootBridgeResources(*submission);
   if (IsError(status)) return EFI_INVALID_PARAMETER;
   root.Allocated = true;
   return EFI_SUCCESS;

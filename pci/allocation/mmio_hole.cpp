@@ -83,7 +83,9 @@ Result<uint64_t> NeededHoleBase(const PCI_ROOT_BRIDGE_RECORD& root) {
   return asked || mustRound ? AlignDown(needed, 256 * MiB) : needed;
 }
 
-// Returns only when the hole stays as it is.
+// Returns only when the hole stays as it is. A base that the configuration refuses is a hole that cannot grow, like
+// one without the configuration: the request stays unplaced, and one card that asks for more than the board can give
+// costs the others nothing. Only the board's own decline fails the submission.
 EFI_STATUS EnlargeHoleAndReset(uint64_t base) {
   if (BoardDeclines()) return EFI_OUT_OF_RESOURCES;
   auto* config = FindProtocol<AMD_MMIO_HOLE_CONFIG_PROTOCOL>(gAmdMmioHoleConfigProtocolGuid);
@@ -91,8 +93,8 @@ EFI_STATUS EnlargeHoleAndReset(uint64_t base) {
 
   const uint32_t count = 1;
   const uint64_t value = base >> AMD_HOLE_BASE_SHIFT;
-  RETURN_IF_ERROR(config->SetValues(config, sizeof value, &count, &value));
-  RETURN_IF_ERROR(config->Flush(config));
+  if (IsError(config->SetValues(config, sizeof value, &count, &value)) || IsError(config->Flush(config)))
+    return EFI_SUCCESS;
   gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
   return EFI_SUCCESS;
 }

@@ -132,15 +132,17 @@ template <typename Policy>
 EFI_STATUS PlaceRequests(Submission& submission, const Policy& policy) {
   const EFI_DXE_SERVICES& gcd = *TRY(DxeServices());
   PCI_ROOT_BRIDGE_RECORD& root = submission.Root;
-  for (size_t i = submission.Placed; i < root.Descriptors.Count; ++i) {
+  bool recorded = false;
+  for (size_t i = 0; i < root.Descriptors.Count; ++i) {
     ACPI_QWORD_DESCRIPTOR& request = *root.Descriptors.Items[i];
-    if (request.ResType == ACPI_RESOURCE_BUS) continue;
+    if (request.ResType == ACPI_RESOURCE_BUS || submission.Placed[i]) continue;
     if (!IsWellFormed(request)) return EFI_INVALID_PARAMETER;
 
     const Result<uint64_t> base = FindRoom(gcd, root, request, policy.Highest(request));
     if (!base) {
-      RecordOutOfResources(request);
-      return base.Status();
+      if (!recorded) RecordOutOfResources(request);
+      recorded = true;
+      continue;
     }
     ACPI_QWORD_DESCRIPTOR placed = request;
     placed.AddrRangeMin = *base;
@@ -151,12 +153,17 @@ EFI_STATUS PlaceRequests(Submission& submission, const Policy& policy) {
     policy.Record(placed, window);
     window.End = window.Base + window.Length - 1;
     request = placed;
-    submission.Placed = i + 1;
+    submission.Placed[i] = true;
   }
   return EFI_SUCCESS;
 }
 
 }  // namespace
+
+Result<Submission> Submission::Start(PCI_ROOT_BRIDGE_RECORD& root) {
+  // One more than needed, since a pool block of nothing is no block.
+  return Submission{root, TRY(PoolArray<bool>::Allocate(root.Descriptors.Count + 1))};
+}
 
 EFI_STATUS PciAllocateFromFabricWindows(Submission& submission) {
   return PlaceRequests(submission, FabricPolicy(TRY(FindFabricWindows(submission.Root.Board->Bus))));

@@ -1,18 +1,24 @@
 // Places a root bridge's requests in the GCD, each as high as it can go.
 #pragma once
 
+#include "lib/pool.h"
+#include "lib/result.h"
 #include "protocol/pci_host_bridge_list.h"
 
 // A request's granularity names the window that it wants.
 enum PCI_REQUEST_GRANULARITY : uint64_t { PCI_REQUEST_IO = 16, PCI_REQUEST_MEMORY_32 = 32, PCI_REQUEST_MEMORY_64 = 64 };
 
-// Requests are placed in order until one fails, so a second allocator takes up where the first stopped.
+// One SubmitResources. A second allocator places only what the first left without room.
 struct Submission {
   PCI_ROOT_BRIDGE_RECORD& Root;
-  size_t Placed = 0;  // leading descriptors that are dealt with
+  PoolArray<bool> Placed;  // by descriptor
+
+  static Result<Submission> Start(PCI_ROOT_BRIDGE_RECORD& root);
 };
 
-// Both record a request that finds no room in the variable "OxuOutOfRes".
+// A request that finds no room keeps AddrRangeMin 0 and costs the others nothing: both allocators go on with the next
+// one, record the first of a pass in the variable "OxuOutOfRes" and still answer EFI_SUCCESS. They stop at a request
+// that is malformed, or at memory whose caching cannot be set.
 
 // Below the tops of the fabric's windows. A placed request's AddrRangeMax becomes its last address.
 EFI_STATUS PciAllocateFromFabricWindows(Submission& submission);

@@ -26,6 +26,9 @@ Result<PCI_OUT_OF_RES_RECORD> Shortage() {
 PCI_OUT_OF_RESOURCES_HANDLER_PROTOCOL& Handler() {
   return *FindProtocol<PCI_OUT_OF_RESOURCES_HANDLER_PROTOCOL>(gPciOutOfResourcesHandlerProtocolGuid);
 }
+AMD_MMIO_HOLE_CONFIG_PROTOCOL& HoleConfig() {
+  return *FindProtocol<AMD_MMIO_HOLE_CONFIG_PROTOCOL>(gAmdMmioHoleConfigProtocolGuid);
+}
 
 const Descriptors kTooMuch = {Memory(32, 512 * MiB), Memory(32, 256 * MiB)};
 
@@ -178,6 +181,35 @@ TEST(PciAllocation, TheGenericAllocatorTakesUpWhereTheFabricStopped) {
   EXPECT_EQ(Submit({Memory(48, MiB)}), EFI_INVALID_PARAMETER);
 }
 
+// A bus driver that sorts by size hands the largest request in first.
+TEST(PciAllocation, ARequestWithoutRoomCostsTheRequestsAfterItNothing) {
+  constexpr uint64_t kHalfOfEverything = uint64_t{1} << 63;
+  const struct {
+    const char* Allocator;
+    bool Generic;
+    std::vector<uint64_t> Bases;
+  } cases[] = {
+      {"the fabric's", false, {0, 0xDF000000, 0, 0xF000}},
+      {"the generic", true, {0, 0xFD000000, 0, 0xF000}},
+  };
+  for (const auto& c : cases) {
+    Machine machine(WithoutBusDriver());
+    const auto getVariable = gRT->GetVariable;
+    if (c.Generic) {
+      UseOwnWindows();  // the fabric places nothing but ports
+      gRT->GetVariable = [](auto*, auto*, auto*, auto*, auto*) { return EFI_UNSUPPORTED; };
+    }
+    EXPECT_EQ(Submit({Memory(64, kHalfOfEverything), Memory(32, 16 * MiB), Memory(64, kHalfOfEverything / 2),
+                      Ports(4 * KiB)}),
+              EFI_SUCCESS)
+        << c.Allocator;
+    gRT->GetVariable = getVariable;
+    EXPECT_EQ(Bases(), c.Bases) << c.Allocator;
+    EXPECT_EQ(uint64_t{Shortage()->Request.AddrLen}, kHalfOfEverything) << "the first that found no room";
+    EXPECT_EQ(uint64_t{Shortage()->PassCount}, 0U);
+  }
+}
+
 // Random windows, some of them empty and some made of two ranges that touch, with random requests.
 TEST(PciAllocation, RandomRequestsAreAlignedApartAndBelowTheirWindowsTop) {
   Machine machine(WithoutBusDriver([] { HandoffHob()->BootMode = BOOT_IN_RECOVERY_MODE; }));
@@ -215,15 +247,17 @@ TEST(PciAllocation, RandomRequestsAreAlignedApartAndBelowTheirWindowsTop) {
     ASSERT_EQ(Submit(requests), EFI_SUCCESS);
 
     const std::vector<uint64_t> bases = Bases();
-    for (size_t i = 0; i < bases.size() && bases[i] != 0; ++i, ++placed) {
+    for (size_t i = 0; i < bases.size(); ++i) {
+      if (bases[i] == 0) continue;
+      ++placed;
       EXPECT_EQ(bases[i] & requests[i].AddrRangeMax, 0U);
       EXPECT_LE(bases[i] + requests[i].AddrLen, tops[kinds[i]]) << "kind " << kinds[i];
-      for (size_t j = 0; j < i; ++j)
-        EXPECT_TRUE(bases[i] + requests[i].AddrLen <= bases[j] || bases[j] + requests[j].AddrLen <= bases[i]);
+      for (size_t j = 0; j < i; ++j) {
+        EXPECT_TRUE(bases[j] == 0 || bases[i] + requests[i].AddrLen <= bases[j] ||
+                    bases[j] + requests[j].AddrLen <= bases[i]);
+      }
     }
-    // The first request that found no room stops the others.
-    const auto unplaced = std::ranges::find(bases, 0);
-    refused += unplaced != bases.end() && kinds[unplaced - bases.begin()] == 1 && tops[1] == 0;
+    for (size_t i = 0; i < bases.size(); ++i) refused += bases[i] == 0 && kinds[i] == 1 && tops[1] == 0;
   }
   EXPECT_GT(placed, 300U);
   EXPECT_GT(refused, 5U) << "requests met empty 32-bit windows";
@@ -248,6 +282,8 @@ TEST(PciMmioHole, StaysWhenItMayNotOrCannotGrow) {
       {[] { HandoffHob()->BootMode = BOOT_IN_RECOVERY_MODE; }, EFI_SUCCESS},
       {[] { Uninstall(gAmdMmioHoleConfigProtocolGuid); }, EFI_SUCCESS},
       {[] { WriteMsr(MSR_TOP_MEM, 0xB0000000); }, EFI_SUCCESS},
+      {[] { HoleConfig().SetValues = [](auto*, auto, auto*, auto*) { return EFI_OUT_OF_RESOURCES; }; }, EFI_SUCCESS},
+      {[] { HoleConfig().Flush = [](auto*) { return EFI_DEVICE_ERROR; }; }, EFI_SUCCESS},
       {[] { Handler().OnOutOfResources = [](uint8_t* decline) { *decline = 1; }; }, EFI_INVALID_PARAMETER},
   };
   for (const auto& [prepare, expected] : cases) {

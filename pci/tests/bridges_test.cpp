@@ -143,4 +143,21 @@ TEST(PciBridges, EveryBootGivesTheBoardsDevicesTheirAddresses) {
   EXPECT_EQ(IoRead32(graphics.BarAddress(3)), 0x600DCA2DU);
 }
 
+// PCI allows a 32-bit BAR of 2 GB, more than the board's hole can ever become.
+TEST(PciBridges, ACardThatNoHoleCanHoldCostsTheOtherRootBridgeNothing) {
+  Machine machine({.Prepare = [](Board& board) {
+    board.Fit<PciFunction>(PciFunction::Description{
+        .Device = 3, .DeviceId = 0xB005, .ClassCode = 0x030000, .Bars = {{PciFunction::BarKind::Memory32, 2 * GiB}}});
+  }});
+  ASSERT_EQ(machine.ModuleStatus("PciBus"), EFI_SUCCESS);
+  EXPECT_EQ(Host().Phase, EfiPciHostBridgeEndEnumeration);
+  EXPECT_EQ(machine.BootCount(), 1) << "no reset for a hole that cannot grow";
+
+  const PciFunction& network = machine.Board().Get<PciFunction>(kNetworkController);
+  EXPECT_EQ(network.BarAddress(0), 0xF7F00000);
+  MmioWrite32(network.BarAddress(0), 0x600DCA2D);
+  EXPECT_EQ(MmioRead32(network.BarAddress(0)), 0x600DCA2DU) << "its memory is decoded";
+  EXPECT_EQ(machine.Board().Get<PciFunction>(kGraphicsCard).BarAddress(1), 0x10000000000) << "64-bit space is placed";
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Voltages, from "Setup" and the protocol down to the chips' registers.
 #include <cstring>
+#include <deque>
 
 #include "lib/hardware.h"
 #include "platform/board/dimm_pmics.h"
@@ -19,6 +20,50 @@ namespace {
 
 constexpr uint32_t kZero = TUNE_VALUE_ZERO_OFFSET;
 
+// Stands in front of a device on its bus, as a bad contact or a noisy line would, and once armed answers some reads of
+// a run of its registers with a value of its own.
+class GlitchInFront final : public BusDevice {
+ public:
+  GlitchInFront(SerialBus& bus, BusDevice& device, uint8_t first, uint8_t last)
+      : BusDevice(device.Address()), device_(device), first_(first), last_(last) {
+    device.Present = false;  // the bus now reaches it only through this one
+    bus.Attach(*this);
+  }
+
+  // Of the reads of the run from now on, `skip` pass, and the `count` after them answer `value`.
+  void Arm(uint32_t skip, uint32_t count, uint8_t value = 0xFF) {
+    skip_ = skip;
+    count_ = count;
+    value_ = value;
+  }
+
+  uint8_t ReadRegister(uint8_t index) override {
+    if (index < first_ || index > last_) return device_.ReadRegister(index);
+    if (skip_ > 0) {
+      --skip_;
+    } else if (count_ > 0) {
+      --count_;
+      return value_;
+    }
+    return device_.ReadRegister(index);
+  }
+
+  void WriteRegister(uint8_t index, uint8_t value) override {
+    if (index >= first_ && index <= last_) Written.push_back(value);
+    device_.WriteRegister(index, value);
+  }
+
+  std::vector<uint8_t> Written;  // to the run
+
+ private:
+  BusDevice& device_;
+  uint8_t first_;
+  uint8_t last_;
+  uint32_t skip_ = 0;
+  uint32_t count_ = 0;
+  uint8_t value_ = 0;
+};
+
 class Voltage : public testing::Test {
  protected:
   uint8_t Rail(uint8_t device, uint8_t index) {
@@ -33,6 +78,11 @@ class Voltage : public testing::Test {
     setup.DimmVdd[0] = 92;
   }
 
+  GlitchInFront& GlitchInFrontOf(BusDevice& device, SerialBus& bus, uint8_t first, uint8_t last) {
+    return glitches_.emplace_back(bus, device, first, last);
+  }
+
+  std::deque<GlitchInFront> glitches_;  // outlive the machine, whose buses point at them
   TuningMachine machine_;
 };
 
@@ -156,6 +206,68 @@ TEST_F(Voltage, EnteringTheHighRangeDoesNotOvershoot) {
     machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 143500);
     EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 162000), 162000U);
     EXPECT_EQ(Pmic(0).PeakMillivolts, 1620U) << int{kind};
+  }
+}
+
+// The PMIC is identified again for every reading of the item, and the glitch falls on each identification in turn:
+// the first one of the write's reading, or the reading back.
+TEST_F(Voltage, AnUnreadablePmicIdentityNeverLeavesAStandardCodeUnderItsRangeBits) {
+  constexpr uint8_t kIdentity = 0x3B;
+  constexpr uint8_t kIdentityEnd = 0x3D;
+  constexpr uint32_t kIdentityReads = kIdentityEnd - kIdentity + 1;
+  GlitchInFront& glitch = GlitchInFrontOf(Pmic(0), machine_.Chip<SmbusHost>().Bus, kIdentity, kIdentityEnd);
+  for (const DimmPmic::Kind kind : {DimmPmic::kVendorBits, DimmPmic::kOffset, DimmPmic::kDoubled}) {
+    for (uint32_t identification = 0; identification < 3; ++identification) {
+      Pmic(0).Fit(kind);
+      ASSERT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 150000), 150000U);
+      Pmic(0).PeakMillivolts = 0;
+
+      glitch.Arm(identification * kIdentityReads, kIdentityReads);
+      const std::optional<uint32_t> answer = machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 130000);
+      const uint32_t millivolts = Pmic(0).VddMillivolts();
+      EXPECT_LE(Pmic(0).PeakMillivolts, 1500U) << int{kind} << " at " << identification;
+      EXPECT_TRUE(millivolts == 1500 || millivolts == 1300) << millivolts << " for " << int{kind};
+      if (answer) EXPECT_EQ(*answer, millivolts * 100) << "the answer is what the rail holds";
+
+      glitch.Arm(0, 0);
+      EXPECT_EQ(machine_.SetVoltage(TUNE_VOLTAGE_DIMM_VDD, 130000), 130000U);
+      EXPECT_EQ(Pmic(0).VddMillivolts(), 1300U);
+    }
+  }
+}
+
+// A device that answers one read with the bus's idle level, or with some other code that the rail's map does not
+// hold, does not start a ramp from there.
+TEST_F(Voltage, ARampNeverStartsFromACodeThatTheMapDoesNotHold) {
+  const struct {
+    uint8_t Device;
+    uint8_t Register;
+    TUNE_VOLTAGE_ID Item;
+    uint32_t From;
+    uint32_t To;
+    uint8_t Answer;
+  } kCases[] = {
+      {0x26, 1, TUNE_VOLTAGE_CHIPSET_STANDBY, 110000, 112000, 0xFF},
+      {0x26, 1, TUNE_VOLTAGE_CHIPSET_STANDBY, 110000, 112000, 0x9A},
+      {0x2A, 3, TUNE_VOLTAGE_CPU_STANDBY, 90000, 92000, 0xFF},
+  };
+  RailControllers& devices = machine_.Chip<RailControllers>();
+  GlitchInFront& onI2c = GlitchInFrontOf(devices.Device(0x26), machine_.Chip<BoardI2c>().Bus, 1, 3);
+  GlitchInFront& onAsf = GlitchInFrontOf(devices.Device(0x2A), machine_.Chip<AsfController>().Bus, 1, 3);
+  for (const auto& c : kCases) {
+    const RailController& device = devices.Device(c.Device);
+    GlitchInFront& glitch = c.Device == 0x2A ? onAsf : onI2c;
+    ASSERT_EQ(machine_.SetVoltage(c.Item, c.From), c.From);
+    const uint8_t before = device.Registers[c.Register];
+    glitch.Written.clear();
+
+    glitch.Arm(0, 1, c.Answer);
+    EXPECT_FALSE(machine_.SetVoltage(c.Item, c.To)) << "refused";
+    EXPECT_TRUE(glitch.Written.empty()) << "first write " << int{glitch.Written.at(0)};
+    EXPECT_EQ(device.Registers[c.Register], before);
+
+    EXPECT_EQ(machine_.SetVoltage(c.Item, c.To), c.To);
+    EXPECT_EQ(glitch.Written.size(), 1U) << "one step from where the rail stands";
   }
 }
 

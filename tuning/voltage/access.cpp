@@ -66,8 +66,12 @@ Result<uint32_t> ReadValue(TuneDriver& driver, TUNE_VOLTAGE_ID id, TransferMode 
   return TuneVoltageCodeToValue(selection, registers.ReadCode(unusedTarget));
 }
 
+bool Ramps(const TuneDriver& driver, VoltageSelection selection) {
+  return selection.HasMap() && !selection.Item->Options.NoRamp && (driver.Status & TUNE_STATUS_DIRECT) == 0;
+}
+
 uint32_t TuneVoltageRampStep(const TuneDriver& driver, VoltageSelection selection, uint32_t code, uint32_t target) {
-  if (!selection.HasMap() || selection.Item->Options.NoRamp || (driver.Status & TUNE_STATUS_DIRECT) != 0) return target;
+  if (!Ramps(driver, selection)) return target;
   const ValueMap map = selection.Map();
   return map.CodeAt(map.RampStep(map.PositionOfCode(code), map.PositionOfCode(target)));
 }
@@ -93,9 +97,14 @@ EFI_STATUS TuneVoltageWriteRamped(TuneDriver& driver, TUNE_VOLTAGE_ID id, uint32
   RETURN_IF_ERROR(registers.Load());
 
   uint32_t targetCode = selection.HasMap() ? selection.Map().CodeAt(selection.Map().Snap(target)) : target;
+  // A ramp starts from the code that the registers hold, whatever the back end. One that the map does not hold is no
+  // reading of the rail (a device that answers with the bus's idle level, say) and would start the ramp from the
+  // nearest end of the map, far from where the rail stands: the write is refused, and the rail stays where it is.
+  uint32_t code = registers.ReadCode(targetCode);
+  if (Ramps(driver, selection) && !selection.Map().Holds(code)) return EFI_UNSUPPORTED;
   // Every step gains at least one position, unless the fields cannot hold the code.
   uint32_t stepsLeft = selection.HasMap() ? selection.Map().Count() : 1;
-  for (uint32_t code = registers.ReadCode(targetCode); code != targetCode; code = registers.ReadCode(targetCode)) {
+  for (; code != targetCode; code = registers.ReadCode(targetCode)) {
     if (stepsLeft-- == 0) return EFI_UNSUPPORTED;
     const uint32_t next = TuneVoltageRampStep(driver, selection, code, targetCode);
     RETURN_IF_ERROR(registers.WriteStep(next, next == targetCode));

@@ -44,6 +44,7 @@ class ValueMap {
   uint32_t Snap(uint32_t value) const;
   // A code that the map does not hold reads as the nearest one that it does.
   uint32_t PositionOfCode(uint32_t code) const;
+  bool Holds(uint32_t code) const { return CodeAt(PositionOfCode(code)) == code; }
 
   // Where a ramp goes next: 50 mV towards the target and a grid step beyond, but never past the target.
   uint32_t RampStep(uint32_t position, uint32_t target) const;

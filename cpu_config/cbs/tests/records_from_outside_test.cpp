@@ -243,6 +243,45 @@ TEST(RecordsFromOutside, AWildSpeedAndInterfaceVoltageInSetupReachNeitherRecord)
   EXPECT_EQ(+SentAodRecord().MemoryInterfaceVoltage, 0);
 }
 
+// "Setup" that the operating system wrote, with values that the setup's questions do not offer: the integrated graphics
+// forced with a frame buffer of a terabyte, and bytes that no option stands for. Each reaches the processor as its
+// question's default, also while the guard reports a failed start; what the setup offers passes as it is.
+TEST(RecordsFromOutside, SetupValuesThatNoQuestionOffersReachTheRecordsAsTheirDefaults) {
+  const struct {
+    const char* Name;
+    uint32_t FrameBuffer;
+    uint8_t UmaMode, SataPorts, CkDrive, RttWr;
+    uint32_t SentFrameBuffer;
+    uint8_t SentIgpu, SentSataPorts, SentCkDrive, SentRttWr;
+  } cases[] = {
+      {"offered", 2048, SETUP_UMA_SPECIFIED, SETUP_OFF, 40, 3, 2048, SETUP_UMA_SPECIFIED, SETUP_OFF, 40, 3},
+      {"not offered", 1U << 20, 7, 0x5A, 41, 0x42, UINT32_MAX, SETUP_UMA_AUTO, SETUP_ON, 0xFF, 0xFF},
+  };
+  for (const auto& c : cases) {
+    for (const bool failed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.Name << (failed ? ", after a failed start" : ""));
+      Machine machine;
+      SETUP_DATA setup = DefaultSetupData();
+      setup.IntegratedGraphics = SETUP_IGPU_FORCED;
+      setup.UmaMode = c.UmaMode;
+      setup.UmaFrameBufferSize = c.FrameBuffer;
+      setup.SataPorts = c.SataPorts;
+      setup.ProcessorCkDrive = c.CkDrive;
+      setup.RttWr = c.RttWr;
+      WriteAsTheOperatingSystem(machine, kSetupVariableName, gSetupVariableGuid, BytesOf(setup));
+      if (failed) machine.Board().Get<Cmos>().Bytes[kBootFailureWord] |= kStartFailed;
+      machine.PowerCycle();
+      const std::vector<uint8_t> sent = SentCbsRecord();
+      EXPECT_EQ(At<uint32_t>(sent, kRplUmaFrameBuffer), c.SentFrameBuffer);
+      EXPECT_EQ(sent[kRplIgpu], c.SentIgpu);
+      for (const size_t port : kRplSataPorts) EXPECT_EQ(sent[port], c.SentSataPorts) << port;
+      // The bus settings belong to the memory configuration, which a failed start leaves as it ships.
+      EXPECT_EQ(sent[kRplProcessorCkDrive], failed ? SETUP_OPTION_AUTO : c.SentCkDrive);
+      EXPECT_EQ(+SentAodRecord().RttWr, failed ? SETUP_OPTION_AUTO : c.SentRttWr);
+    }
+  }
+}
+
 // While the guard reports the failure, the memory runs as it ships; the stored records and "Setup" keep the user's
 // choices, which come back once the failure is cleared.
 TEST(RecordsFromOutside, AfterAFailedStartTheMemoryFallsBackUntilTheGuardIsCleared) {

@@ -1,12 +1,14 @@
 // The board's own forms, over the real tuning driver.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <set>
 
 #include "lib/strings.h"
 #include "platform/engine/forms/board_forms.h"
 #include "platform/engine/tests/engine_fixture.h"
 #include "protocol/fan_control.h"
+#include "record/setup_offered.h"
 
 namespace {
 
@@ -129,6 +131,33 @@ TEST_F(BoardForms, EveryQuestionStartsOnOneOfItsValuesAndEveryReadingHasAFigure)
       if (item.Type == ENGINE_CONTROL_NUMERIC) EXPECT_GT(Utilities().CountValues(control, nullptr), 1u);
       if (!item.Options.empty()) EXPECT_EQ(Utilities().SelectValue(control, Context().Read(item.Storage)), EFI_SUCCESS);
     }
+  }
+}
+
+// The processor's drivers hold the "Setup" fields that they hand on to the values listed with the record; the forms
+// must offer exactly those, with the first as the default, and no question may show a field listed as default-only.
+TEST_F(BoardForms, TheQuestionsOfferWhatTheProcessorsDriversAccept) {
+  Context().Run(Command::LoadDefaults);
+  const SETUP_DATA defaults = Context().Setup();
+  for (const SETUP_OFFERED_FIELD& field : kSetupOfferedFields) {
+    SCOPED_TRACE(testing::Message() << "Setup offset " << field.Key);
+    std::set<uint64_t> offered;
+    size_t questions = 0;
+    ForEachItem(Forms(), [&](const Item& item) {
+      if (item.Storage.Store != ENGINE_STORE_SETUP || item.Storage.Offset != field.Key) return;
+      ++questions;
+      EXPECT_EQ(item.Storage.Width, field.Width);
+      for (const Option& option : item.Options) offered.insert(option.Value);
+    });
+    const std::set<uint64_t> listed(field.Values.begin(), field.Values.end());
+    if (questions == 0) {
+      EXPECT_EQ(listed, std::set<uint64_t>{field.Values[0]});
+    } else {
+      EXPECT_EQ(offered, listed);
+    }
+    uint32_t value = 0;
+    std::memcpy(&value, reinterpret_cast<const uint8_t*>(&defaults) + field.Key, field.Width);
+    EXPECT_EQ(value, field.Values[0]);
   }
 }
 

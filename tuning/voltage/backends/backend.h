@@ -29,9 +29,18 @@ struct PinImage {
   uint32_t Value() const { return (IsOutput ? Driven : Level) ? 1 : 0; }
 };
 
+// How a memory PMIC goes beyond 1.435 V.
+enum class PmicRange : uint8_t {
+  kStandard,
+  kVendorBits,  // two bits, one in the vendor region, add a fixed boost to the code
+  kOffset,      // an offset register adds to the highest standard code
+  kDoubled,     // a bit doubles the step
+};
+
 struct PmicImage {
   uint8_t Code;
   bool ExtendedRange;
+  PmicRange Extension;  // as the part was identified when its registers were read
 };
 
 struct RegulatorImage {

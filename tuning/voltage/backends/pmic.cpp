@@ -37,12 +37,7 @@ constexpr uint8_t kHighestStandardCode = 0x7F;
 constexpr uint8_t kVendorRangeBoost = 100;
 constexpr uint8_t kZeroOffset = 0xA0;
 
-enum class Range : uint8_t {
-  kStandard,
-  kVendorBits,  // type 0: two bits, one in the vendor region, add kVendorRangeBoost
-  kOffset,      // an offset register adds to the highest standard code
-  kDoubled,     // a bit doubles the step
-};
+using Range = PmicRange;
 
 struct TUNE_PMIC_ID {
   uint16_t Vendor;
@@ -98,20 +93,41 @@ class Pmic {
   uint8_t address_;
 };
 
-// Null for a PMIC that is absent or unknown.
-const TUNE_PMIC_ID* TunePmicIdentify(const Pmic& pmic) {
-  const Result<uint8_t> revision = pmic.Read(kRevision);
-  if (!revision) return nullptr;
-  const int vendorLow = pmic.Read(kVendorLow).ValueOr(0);
-  const int vendor = vendorLow | pmic.Read(kVendorHigh).ValueOr(0) << 8;
+struct PmicIdentity {
+  uint8_t Revision;
+  uint8_t VendorLow;
+  uint8_t VendorHigh;
+};
+
+Result<PmicIdentity> ReadIdentity(const Pmic& pmic) {
+  return PmicIdentity{TRY(pmic.Read(kRevision)), TRY(pmic.Read(kVendorLow)), TRY(pmic.Read(kVendorHigh))};
+}
+
+// Null for a part that is not in the table.
+const TUNE_PMIC_ID* Lookup(PmicIdentity identity) {
+  const int vendor = identity.VendorLow | identity.VendorHigh << 8;
   for (const TUNE_PMIC_ID& id : kKnownPmics) {
-    if (id.Vendor == vendor && id.Revision == *revision) return &id;
+    if (id.Vendor == vendor && id.Revision == identity.Revision) return &id;
   }
   return nullptr;
 }
 
-Range ExtensionOf(const Pmic& pmic) {
-  const TUNE_PMIC_ID* id = TunePmicIdentify(pmic);
+// Null for a PMIC that is absent or unknown.
+const TUNE_PMIC_ID* TunePmicIdentify(const Pmic& pmic) {
+  const Result<PmicIdentity> identity = ReadIdentity(pmic);
+  return identity ? Lookup(*identity) : nullptr;
+}
+
+// Made once for each reading of an item and kept until its last write: a part taken for a standard one while its
+// range bits are set would turn a standard code into as much as 1.8 V. A byte at the bus's idle level is no answer (no
+// manufacturer's code has all bits set), so an identity that cannot be read fails the item rather than count as an
+// unknown part. A part that answers and is not in the table has no extended range.
+Result<Range> ExtensionOf(const Pmic& pmic) {
+  constexpr uint8_t kIdleLevel = 0xFF;
+  const PmicIdentity identity = TRY(ReadIdentity(pmic));
+  if (identity.Revision == kIdleLevel || identity.VendorLow == kIdleLevel || identity.VendorHigh == kIdleLevel)
+    return Fail(EFI_DEVICE_ERROR);
+  const TUNE_PMIC_ID* id = Lookup(identity);
   return id != nullptr ? id->Extension : Range::kStandard;
 }
 
@@ -164,9 +180,9 @@ EFI_STATUS TunePmicWriteType0Range(const Pmic& pmic, const RailBits& bits, bool 
 }
 
 // What the extended range adds to the code in the voltage register; nothing while the range is off.
-Result<std::optional<uint8_t>> ReadExtension(const Pmic& pmic, const RailBits& bits, uint8_t code) {
+Result<std::optional<uint8_t>> ReadExtension(const Pmic& pmic, const RailBits& bits, Range extension, uint8_t code) {
   std::optional<uint8_t> added;
-  switch (ExtensionOf(pmic)) {
+  switch (extension) {
     case Range::kVendorBits:
       if (TunePmicReadType0Range(pmic, bits)) added = kVendorRangeBoost;
       break;
@@ -191,10 +207,10 @@ EFI_STATUS MakeSafeForHighRange(const Pmic& pmic, uint8_t voltageRegister, uint8
 
 // Switches the range for the image's code, and answers what is left for the voltage register.
 Result<uint8_t> WriteExtension(const Pmic& pmic, Transfer& transfer, uint8_t voltageRegister) {
-  const auto [code, extended] = transfer.Pmic;
+  const auto [code, extended, extension] = transfer.Pmic;
   const RailBits& bits = BitsOf(transfer);
   uint8_t remainder = kHighestStandardCode;
-  switch (ExtensionOf(pmic)) {
+  switch (extension) {
     case Range::kVendorBits:
       remainder = code - kVendorRangeBoost;
       if (extended) RETURN_IF_ERROR(MakeSafeForHighRange(pmic, voltageRegister, remainder));
@@ -231,8 +247,14 @@ EFI_STATUS Read(Transfer& transfer, const TUNE_REG_FIELD& field) {
   const Pmic pmic(field.Device);
   const uint8_t code = TRY(pmic.ReadCode(field.Register));
   std::optional<uint8_t> added;
-  if (IsCoreRail(transfer)) added = TRY(ReadExtension(pmic, BitsOf(transfer), code));
-  transfer.Pmic = {.Code = static_cast<uint8_t>(code + added.value_or(0)), .ExtendedRange = added.has_value()};
+  Range extension = Range::kStandard;
+  if (IsCoreRail(transfer)) {
+    extension = TRY(ExtensionOf(pmic));
+    added = TRY(ReadExtension(pmic, BitsOf(transfer), extension, code));
+  }
+  transfer.Pmic = {.Code = static_cast<uint8_t>(code + added.value_or(0)),
+                   .ExtendedRange = added.has_value(),
+                   .Extension = extension};
   return EFI_SUCCESS;
 }
 
@@ -242,8 +264,8 @@ uint32_t Get(Transfer& transfer, const TUNE_REG_FIELD&) {
 }
 
 EFI_STATUS Set(Transfer& transfer, const TUNE_REG_FIELD&, uint32_t value) {
-  const auto code = static_cast<uint8_t>(value);
-  transfer.Pmic = {.Code = code, .ExtendedRange = code > kHighestStandardCode && !transfer.RestoresBootSetting};
+  transfer.Pmic.Code = static_cast<uint8_t>(value);
+  transfer.Pmic.ExtendedRange = transfer.Pmic.Code > kHighestStandardCode && !transfer.RestoresBootSetting;
   return EFI_SUCCESS;
 }
 
