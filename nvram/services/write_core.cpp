@@ -9,7 +9,6 @@
 #include "nvram/store/record_writer.h"
 
 constinit bool gNvramUpdateBusy = false;
-constinit bool gNvramPastReadyToBoot = false;
 
 namespace {
 
@@ -35,7 +34,7 @@ Result<Placement> Place(const SetVariableRequest& request) {
   bool nonVolatile = request.Has(EFI_VARIABLE_NON_VOLATILE);
 
   if (const NvarRecord head = place.Current().Head) {
-    if (gNvramAtRuntime && !head.Has(NVAR_ATTR_RUNTIME)) return Fail(EFI_INVALID_PARAMETER);
+    if (NvramAtRuntime() && !head.Has(NVAR_ATTR_RUNTIME)) return Fail(EFI_INVALID_PARAMETER);
     // A delete need not say which kind of store it means.
     if (request.Has(EFI_VARIABLE_BOOTSERVICE_ACCESS) && nonVolatile != head.Store().IsNonVolatile()) {
       return Fail(EFI_INVALID_PARAMETER);
@@ -60,7 +59,7 @@ Result<Placement> PlaceInHealthyStore(const SetVariableRequest& request) {
 EFI_STATUS Delete(const SetVariableRequest& request, const Placement& place) {
   const NvarRecord head = place.Writable.Head;
   if (!head) return EFI_NOT_FOUND;
-  if (gNvramAtRuntime && !place.Target->IsNonVolatile()) return EFI_INVALID_PARAMETER;
+  if (NvramAtRuntime() && !place.Target->IsNonVolatile()) return EFI_INVALID_PARAMETER;
   if (IsDefaultsImageVariable(request.Name, *request.Guid)) return EFI_WRITE_PROTECTED;
 
   const EFI_STATUS status = NvramDeleteRecord(head, *place.Target);
@@ -102,7 +101,7 @@ EFI_STATUS AppendRecord(const SetVariableRequest& request, const Placement& plac
 // Only the firmware itself, before it hands the machine to a boot option, may make room by dropping what it can do
 // without: a caller from outside never costs another variable. An append counts by the value it leaves.
 bool MayDisplaceOthers(const SetVariableRequest& request, const Placement& place, const VariableValue& value) {
-  if (gNvramAtRuntime || gNvramPastReadyToBoot) return false;
+  if (NvramPastReadyToBoot()) return false;
   const size_t size = value.Size();
   const size_t currentSize = place.CurrentData().size();
   return (size >= currentSize && size - currentSize < kModestGrowth) || size < kModestSize ||
@@ -152,13 +151,8 @@ EFI_STATUS Write(const SetVariableRequest& request, const Placement& place, cons
   return IsError(appended) ? appended : compacted;
 }
 
-}  // namespace
-
-EFI_STATUS NvramSetVariableCore(SetVariableRequest request) {
-  if (gNvramUpdateBusy) return EFI_DEVICE_ERROR;
-  if (request.DataSize > kMaxDataSize) return EFI_OUT_OF_RESOURCES;
-  RETURN_IF_ERROR(NvramValidateSetVariable(request));
-
+// What follows the validation, for a request that has passed it.
+EFI_STATUS StoreRequest(SetVariableRequest request) {
   const Placement place = TRY(PlaceInHealthyStore(request));
   if (VariableName(request.Name).Ucs2Size() > place.Target->ImageSize) return EFI_OUT_OF_RESOURCES;
 
@@ -173,4 +167,20 @@ EFI_STATUS NvramSetVariableCore(SetVariableRequest request) {
   RETURN_IF_ERROR(verdict);
 
   return request.IsWrite() ? Write(request, place, auth) : Delete(request, place);
+}
+
+}  // namespace
+
+EFI_STATUS NvramSetVariableCore(SetVariableRequest request) {
+  if (gNvramUpdateBusy) return EFI_DEVICE_ERROR;
+  if (request.DataSize > kMaxDataSize) return EFI_OUT_OF_RESOURCES;
+  RETURN_IF_ERROR(NvramValidateSetVariable(request));
+  return StoreRequest(request);
+}
+
+EFI_STATUS NvramSetDriverVariable(SetVariableRequest request) {
+  if (gNvramUpdateBusy) return EFI_DEVICE_ERROR;
+  if (request.DataSize > kMaxDataSize) return EFI_OUT_OF_RESOURCES;
+  RETURN_IF_ERROR(NvramCheckSetVariableArguments(request));
+  return StoreRequest(request);
 }
