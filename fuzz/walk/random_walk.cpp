@@ -426,7 +426,10 @@ TEST(RandomWalk, OverEveryScreenInEveryLook) {
     compared += walk.Compared();
   }
   std::printf("%d stays in the setup measured against an earlier one\n", compared);
-  EXPECT_GT(compared, 0) << "no stay in the setup was measured against an earlier one";
+  // A short run of a single look may restart between each of its few visits; the whole run, or a long one, may not.
+  if (everyLook || gArguments.Events >= kEventsThatReachEverything) {
+    EXPECT_GT(compared, 0) << "no stay in the setup was measured against an earlier one";
+  }
   // Only the whole run is bound to see every screen.
   if (!everyLook) return;
   for (const Screen& screen : kScreens) {

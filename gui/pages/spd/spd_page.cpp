@@ -1,7 +1,6 @@
 #include "gui/pages/spd/spd_page.h"
 
 #include <algorithm>
-#include <span>
 
 #include "gui/controls/buttons/check_box.h"
 #include "gui/controls/buttons/dialog_button.h"
@@ -10,7 +9,6 @@
 #include "gui/controls/dialogs/progress_dialog.h"
 #include "gui/controls/display/progress_bar.h"
 #include "gui/controls/drop_down/drop_down.h"
-#include "gui/controls/edit/edit_box.h"
 #include "gui/controls/edit/numeric_edit.h"
 #include "gui/controls/list/list_box.h"
 #include "gui/controls/list/scroll_bar.h"
@@ -18,7 +16,6 @@
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/settings/ui_settings.h"
 #include "gui/engine/strings/string_table.h"
-#include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/util/strings.h"
 #include "gui/engine/window/message_loop.h"
@@ -51,7 +48,6 @@ constexpr int32_t kNamesLeft = 36;
 constexpr int32_t kNamesWidth = 150;
 // Where the names' grid may reach when the names do not fit it at their readable size: just inside the page's frame.
 constexpr int32_t kNamesFarthestLeft = 28;
-constexpr int32_t kNarrowestArrow = 16;  // of a selector whose field must hold a longer name
 constexpr int32_t kGridLeft = 186;
 constexpr int32_t kGridWidth = 1080;
 constexpr int32_t kTitlesHeight = 84;
@@ -171,22 +167,6 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
       WndSendMessage(field, GUI_MSG_SET_FONT, ReadableTextSize(kColumnTextSize), field->TextStyle.Colour);
   }
 
-  // On the smallest screens a reference's name at its readable size is wider than the field beside the arrow, so the
-  // arrow gives up what the widest entry lacks, down to kNarrowestArrow.
-  void WidenSelectorField(GUI_WINDOW* selector) const {
-    GUI_WINDOW* field = selector != nullptr ? WndFindChild(selector, GUI_WND_DROP_DOWN_FIELD) : nullptr;
-    GUI_WINDOW* arrow = selector != nullptr ? WndFindChild(selector, GUI_WND_DROP_DOWN_ARROW) : nullptr;
-    if (field == nullptr || arrow == nullptr) return;
-    int32_t widest = 0;
-    for (const TextRef entry : std::span(state_.SelectorEntries, state_.SelectorCount))
-      widest = std::max(widest, TextSize(entry, &field->TextStyle).Width);
-    const int32_t needed = StateOf<EDIT_DATA>(*field).TextX + widest;
-    if (needed <= field->Width()) return;
-    const int32_t width = std::min(needed, selector->Width() - GfxScaleX(kNarrowestArrow));
-    WndSetBounds(field, 0, 0, width, selector->Height());
-    WndSetBounds(arrow, width, 0, selector->Width() - width, selector->Height());
-  }
-
   int32_t ColumnX(uint64_t profile) const {
     return GfxScaleX(static_cast<int32_t>(profile) * kSpdColumnWidth) - state_.HorizontalOffset;
   }
@@ -288,7 +268,6 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
                                              static_cast<int32_t>(state_.SelectorCount), RememberedEntry(i), false);
     // The column is narrower than the longest profile name in the buttons' size, so the list keeps the column's.
     WithSmallText(selector);
-    WidenSelectorField(selector);
     if (selector != nullptr) {
       // The list reports its first entry as if it were chosen; a profile that holds values keeps them.
       if (profile.Values[SPD_VALUE_FREQUENCY] != 0) WndSendMessage(selector, GUI_MSG_SET_DATA_QUIET, 1);
