@@ -32,7 +32,8 @@ bool RunUntilExit(const GUI_TOOLKIT_PROTOCOL& toolkit) {
     toolkit.GuiRefreshFromEngine(false);
     // Entering the setup again empties the journal, once the loop runs; what the failed save left unsaved comes back
     // after that.
-    if (saveFailed) toolkit.WndPostMessage(nullptr, GUI_MSG_CALL, &JournalUnsavedChangesCall, 0);
+    if (saveFailed && toolkit.WndPostMessage != nullptr)
+      toolkit.WndPostMessage(nullptr, GUI_MSG_CALL, &JournalUnsavedChangesCall, 0);
     toolkit.GuiRunEngineLoop();
 
     saveFailed = wantsSave != 0 && IsError(SaveStores());

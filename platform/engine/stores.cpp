@@ -186,11 +186,8 @@ void RestorePreviousValues() {
 }
 
 void JournalUnsavedChanges() {
-  if (gSession.Hooks == nullptr) return;
+  if (gSession.Hooks == nullptr || gSession.Hooks->JournalClear == nullptr) return;
   gSession.Hooks->JournalClear(false);
-  // A save can come after the graphical setup's loop, which journals only while it runs.
-  gSession.Hooks->JournalEnable(true);
-  const ScopeExit done([] { gSession.Hooks->JournalEnable(false); });
   ForEachItem(*gSession.Forms, [](const Item& item) {
     const Field field = item.Storage;
     if (field.Width == 0 || field.Store >= kStoreCount) return;
