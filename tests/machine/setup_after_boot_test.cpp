@@ -139,4 +139,17 @@ TEST(SetupAfterReadyToBoot, OnlyTheRefusedSettingsStayUnsaved) {
   EXPECT_THAT(ChangesListed(machine), testing::UnorderedElementsAre(u"Administrator Password", u"Enforce Secure Boot"));
 }
 
+// Without the SMM driver the variable services store nothing after ReadyToBoot, and still the setup opens and names
+// what it could not save.
+TEST(SetupAfterReadyToBoot, OpensWithoutTheSmmDriver) {
+  Machine machine({.Skip = {"NvramSmmDriver"}});
+  EnterAfterReadyToBoot(machine);
+  machine.Choose(u"SMT Mode", u"Disabled");
+  EXPECT_FALSE(SaveAndExit(machine));
+
+  machine.WaitFor(kRefused);
+  EXPECT_THAT(LinesUnder(machine, kRefused), testing::ElementsAre(u"SMT Mode"));
+  EXPECT_EQ(machine.Setup().SmtControl, SETUP_OPTION_AUTO);
+}
+
 }  // namespace
