@@ -1,5 +1,6 @@
-// A store that is full: what does not fit is refused, and only the firmware itself, before a boot option runs, may
-// make room at the cost of what it can do without. After ready-to-lock only the SMM driver writes, so it is here.
+// A store that is full: what does not fit is refused, and only a record of the firmware's own, before a boot option
+// runs, may make room at the cost of what the firmware can do without. After ready-to-lock only the SMM driver writes,
+// so it is here.
 
 #include "nvram/tests/variable_test.h"
 #include "protocol/setup_services.h"
