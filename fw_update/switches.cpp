@@ -10,23 +10,15 @@ namespace {
 constexpr char16_t kKeepDmiName[] = u"KeepDmi";
 constexpr char16_t kNoIdName[] = u"NoId";
 
-// Each of them waives a safety check of the next update, so the operating system may neither set nor clear them: they
-// are stored for boot services only. One stored with other attributes is not changed in place but created again;
-// losing it on the way costs nothing, since without it the check is made.
+// Each of them waives a safety check of the next update, so they are stored for boot services only, and the variable
+// services take them only until ReadyToBoot. A copy in another form they delete when they start.
 EFI_STATUS WriteSwitch(const char16_t* name, const EFI_GUID& vendor, uint8_t value) {
-  uint32_t attributes = 0;
-  if (ReadVariableBytes(name, vendor, &attributes) && attributes != VARIABLE_NV_BS) DeleteVariable(name, vendor);
   return WriteVariable(name, vendor, VARIABLE_NV_BS, BytesOf(value));
 }
 
-// A switch that the operating system could have stored is not the owner's: it is dropped, and the check is made.
 template <typename T>
 T ReadSwitch(const char16_t* name, const EFI_GUID& vendor, T fallback) {
-  uint32_t attributes = 0;
-  const Result<T> value = ReadVariable<T>(name, vendor, &attributes);
-  if (!value || (attributes & EFI_VARIABLE_RUNTIME_ACCESS) == 0) return value.ValueOr(fallback);
-  DeleteVariable(name, vendor);
-  return fallback;
+  return ReadVariable<T>(name, vendor).ValueOr(fallback);
 }
 
 }  // namespace

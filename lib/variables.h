@@ -26,18 +26,3 @@ Result<T> ReadVariable(const char16_t* name, const EFI_GUID& vendor, uint32_t* a
 
 EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& vendor, uint32_t attributes, ByteView data);
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& vendor);
-
-// A variable that the firmware keeps from the operating system: non-volatile, for boot services only. One that was
-// stored with other attributes cannot be changed in place, but has to be deleted and created again; its value is
-// stored under the spare name first, so that a power cut between the two leaves a copy.
-struct KeptVariable {
-  const char16_t* Name;
-  const char16_t* Spare;
-  EFI_GUID Vendor;
-};
-
-// Finishes a move that a power cut interrupted first.
-EFI_STATUS WriteKeptVariable(const KeptVariable& variable, ByteView data);
-// Call it before the variable is read. A spare with other attributes, such as the runtime one, which anybody may have
-// stored, counts for nothing: it is deleted where it can be, and passed over where it cannot, as when it is signed.
-EFI_STATUS FinishKeptVariable(const KeptVariable& variable);

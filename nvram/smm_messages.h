@@ -19,6 +19,7 @@ enum NVRAM_SMM_FUNCTION : uint64_t {
   NVRAM_SMM_FN_PROPERTY_SET,                       // NVRAM_SMM_PROPERTY_MESSAGE
   NVRAM_SMM_FN_PROPERTY_GET,                       // NVRAM_SMM_PROPERTY_MESSAGE
   NVRAM_SMM_FN_ADVANCE_HIGH_COUNT,                 // NVRAM_SMM_COUNT_MESSAGE
+  NVRAM_SMM_FN_PRE_BOOT_PHASE,                     // NVRAM_SMM_PHASE_MESSAGE
 };
 
 // The data follows the name.
@@ -61,6 +62,14 @@ struct NVRAM_SMM_COUNT_MESSAGE {
   uint64_t HighCount;  // the answer
 };
 static_assert(sizeof(NVRAM_SMM_COUNT_MESSAGE) == 16);
+
+// "AuthVarPreBootPhase" is the drivers' own, so the runtime driver hands on the phase that it was told of. A phase
+// only moves on: one that the SMM driver has passed already changes nothing.
+struct NVRAM_SMM_PHASE_MESSAGE {
+  uint64_t Function;
+  uint64_t Phase;  // PreBootPhase
+};
+static_assert(sizeof(NVRAM_SMM_PHASE_MESSAGE) == 16);
 
 // Names the policy protocol inside SMM, and the messages that forward calls to it.
 inline constexpr EFI_GUID gNvramSmmVariablePolicyProtocolGuid = Guid("5640E7E6-C937-4952-BA87-956B514231ED");

@@ -13,11 +13,9 @@ struct WorkingCopy {
   EFI_GUID Vendor;
   MutableByteView Buffer;
   ByteView Contents = {};  // the part of the buffer that the last successful read filled
-  // Only for a variable that is kept from the operating system.
-  const char16_t* Spare = nullptr;
+  // As the variable services' table of the firmware's own variables has them: a secret is for boot services only.
+  uint32_t Attributes = VARIABLE_NV_BS_RT;
 };
-
-constexpr KeptVariable kPasswords = {kPasswordVariableName, kPasswordSpareName, gPasswordVariableGuid};
 
 constinit uint8_t gSetup[sizeof(SETUP_DATA)] = {};
 constinit uint8_t gPasswords[kPasswordVariableSize] = {};
@@ -27,7 +25,10 @@ constinit uint8_t gSecureBoot[7] = {};
 
 constinit WorkingCopy SETUP_SVC_VARIABLE_TABLE[] = {
     {kSetupVariableName, gSetupVariableGuid, gSetup},
-    {.Name = kPasswords.Name, .Vendor = kPasswords.Vendor, .Buffer = gPasswords, .Spare = kPasswords.Spare},
+    {.Name = kPasswordVariableName,
+     .Vendor = gPasswordVariableGuid,
+     .Buffer = gPasswords,
+     .Attributes = VARIABLE_NV_BS},
     {u"UsbSupport", gSetupVariableGuid, gUsbSupport},
     {u"NetworkStackVar", gNetworkStackVariableGuid, gNetworkStack},
     {u"SecureBootSetup", gSetupFormSetGuid, gSecureBoot},
@@ -85,25 +86,15 @@ uint32_t SetupSvcSaveVariables() {
   EFI_STATUS result = EFI_SUCCESS;
   for (const WorkingCopy& copy : SETUP_SVC_VARIABLE_TABLE) {
     // Storing a buffer that was never filled would wipe the user's settings.
-    if (copy.Contents.empty()) {
-      result |= EFI_NOT_READY;
-    } else if (copy.Spare != nullptr) {
-      result |= WriteKeptVariable({copy.Name, copy.Spare, copy.Vendor}, copy.Contents);
-    } else {
-      result |= WriteVariable(copy.Name, copy.Vendor, VARIABLE_NV_BS_RT, copy.Contents);
-    }
+    result |=
+        copy.Contents.empty() ? EFI_NOT_READY : WriteVariable(copy.Name, copy.Vendor, copy.Attributes, copy.Contents);
   }
   return static_cast<uint32_t>(result);
 }
 
 EFI_STATUS SetupSvcKeepPasswords() {
-  RETURN_IF_ERROR(FinishKeptVariable(kPasswords));
-  uint32_t attributes = 0;
-  const Result<PoolBytes> stored = ReadVariableBytes(kPasswords.Name, kPasswords.Vendor, &attributes);
-  if (stored.Status() == EFI_NOT_FOUND) {
-    constexpr uint8_t kNoPasswords[kPasswordVariableSize] = {};
-    return WriteVariable(kPasswords.Name, kPasswords.Vendor, VARIABLE_NV_BS, kNoPasswords);
-  }
-  if (!stored || attributes == VARIABLE_NV_BS) return stored.Status();
-  return WriteKeptVariable(kPasswords, stored->Bytes());
+  const Result<PoolBytes> stored = ReadVariableBytes(kPasswordVariableName, gPasswordVariableGuid);
+  if (stored.Status() != EFI_NOT_FOUND) return stored.Status();
+  constexpr uint8_t kNoPasswords[kPasswordVariableSize] = {};
+  return WriteVariable(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS, kNoPasswords);
 }

@@ -10,7 +10,7 @@ EFI_STATUS SetupSvcRefreshVariables();
 uint32_t SetupSvcApplyToBrowser();
 uint32_t SetupSvcSaveVariables();
 
-// Runs at every start, before anybody reads the passwords. Passwords stored for the operating system as well, as
-// earlier firmware stored them, are stored again without the runtime attribute, their contents kept. Where there are
-// none, empty ones are stored, so that the operating system finds no free name under which to plant its own.
+// Runs at every start, before anybody reads the passwords. Where there are none, empty ones are stored, so that no
+// free name is left under which to plant others. The variable services have already brought a copy that earlier
+// firmware stored for the operating system into their form.
 EFI_STATUS SetupSvcKeepPasswords();

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     arguments << "--variable\n"
               << Narrow(store.Name) << '\n'
               << Narrow(vendor) << '\n'
-              << (store.Spare != nullptr ? VARIABLE_NV_BS : VARIABLE_NV_BS_RT) << '\n'
+              << store.Attributes << '\n'
               << path.string() << '\n';
   });
 

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr KeptVariable kPasswords = {kPasswordVariableName, kPasswordSpareName, gPasswordVariableGuid};
 constexpr size_t kPasswordsSize = 2 * kEnginePasswordSize;
 
 // The variable as it was, when it held a password.
@@ -27,21 +26,20 @@ EFI_STATUS UnlessMissing(EFI_STATUS status) { return status == EFI_NOT_FOUND ? E
 
 EFI_STATUS FwUpdateSaveEngineSetup(const WorkUnit&) {
   TakeSaved();
-  Result<PoolBytes> variable = ReadVariableBytes(kPasswords.Name, kPasswords.Vendor);
+  Result<PoolBytes> variable = ReadVariableBytes(kPasswordVariableName, gPasswordVariableGuid);
   if (variable && HasPassword(variable->Bytes())) gSaved = variable->Release();
   return UnlessMissing(variable.Status());
 }
 
 EFI_STATUS FwUpdateRestoreEngineSetup(const WorkUnit&) {
   if (gSaved.empty()) return EFI_SUCCESS;
-  const Result<PoolBytes> current = ReadVariableBytes(kPasswords.Name, kPasswords.Vendor);
+  const Result<PoolBytes> current = ReadVariableBytes(kPasswordVariableName, gPasswordVariableGuid);
   RETURN_IF_ERROR(UnlessMissing(current.Status()));
   if (current) {
     // In a variable of another layout only the passwords are sure to be where they were.
     const bool whole = current->size() == gSaved.size() || gSaved.size() < kPasswordsSize;
     CopyBytes(current->Bytes(), whole ? gSaved : MutableByteView(gSaved.first(kPasswordsSize)));
-    // Whatever the attributes it was found with, it goes back where the operating system cannot reach it.
-    RETURN_IF_ERROR(WriteKeptVariable(kPasswords, current->Bytes()));
+    RETURN_IF_ERROR(WriteVariable(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS, current->Bytes()));
   }
   TakeSaved();
   return EFI_SUCCESS;

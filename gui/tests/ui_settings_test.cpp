@@ -1,4 +1,5 @@
 #include "gui/tests/running_setup.h"
+#include "tests/harness/earlier_firmware.h"
 
 namespace {
 
@@ -122,9 +123,10 @@ TEST_F(SettingsTest, ARecordThatTheOperatingSystemCouldReachIsStoredAgainOutOfIt
     const PoolBytes value = *ReadVariableBytes(name, gUiSettingsVariableGuid);
     ASSERT_EQ(gui.Call([&] {
       DeleteVariable(name, gUiSettingsVariableGuid);
-      return WriteVariable(name, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, value.Bytes());
+      return WriteVariable(name, gUiSettingsVariableGuid, VARIABLE_NV_BS, value.Bytes());
     }),
               EFI_SUCCESS);
+    ASSERT_GT(GiveRuntimeAccessInFlash(gui, name, value.Bytes()), 0u);
   }
   gui.PowerCycle();
   gui.OpenEngine();
@@ -141,16 +143,18 @@ TEST_F(SettingsTest, AFreshRecordIsStoredOutOfReachEvenWhenThePlantedCrcIsItsOwn
   const uint32_t freshCrc = StoredSettingsCrc();
   UI_SETTINGS_RECORD nothing{};
   ASSERT_EQ(gui->UiSettingsBackupAccess(UI_BACKUP_SLOT_SETTINGS, true, sizeof nothing, &nothing), EFI_SUCCESS);
-  // As the operating system could, had the setup never run: a record too short to use, and the CRC of the one that
-  // the setup will build in its place.
+  // As the operating system could under an earlier firmware, had the setup never run: a record too short to use, and
+  // the CRC of the one that the setup will build in its place.
   const uint8_t shortRecord = 0;
   ASSERT_EQ(gui.Call([&] {
     DeleteVariable(kUiSettingsVariable, gUiSettingsVariableGuid);
     DeleteVariable(kUiSettingsCrcVariable, gUiSettingsVariableGuid);
-    WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(shortRecord));
-    return WriteVariable(kUiSettingsCrcVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS_RT, BytesOf(freshCrc));
+    WriteVariable(kUiSettingsVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS, BytesOf(shortRecord));
+    return WriteVariable(kUiSettingsCrcVariable, gUiSettingsVariableGuid, VARIABLE_NV_BS, BytesOf(freshCrc));
   }),
             EFI_SUCCESS);
+  ASSERT_GT(GiveRuntimeAccessInFlash(gui, kUiSettingsVariable, BytesOf(shortRecord)), 0u);
+  ASSERT_GT(GiveRuntimeAccessInFlash(gui, kUiSettingsCrcVariable, BytesOf(freshCrc)), 0u);
 
   gui.PowerCycle();
   gui.OpenEngine();

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char16_t kPhaseName[] = u"AuthVarPreBootPhase";
-
 struct ModeRow {
   uint8_t AuditMode;
   uint8_t DeployedMode;
@@ -47,7 +45,7 @@ std::optional<uint8_t> FindByte(VariableName name, const EFI_GUID& guid) {
 }
 
 EFI_STATUS WriteByte(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, uint8_t value) {
-  return NvramSetVariableCore({name, &guid, attributes, sizeof(value), &value});
+  return NvramSetDriverVariable({name, &guid, attributes, sizeof(value), &value});
 }
 
 // In place where possible, because a volatile variable cannot be written once boot services have ended.
@@ -132,7 +130,7 @@ EFI_STATUS SecureBootInitModesRt() {
     RETURN_IF_ERROR(SecureBootSetDeploymentMode(gState.Mode));
   }
   RETURN_IF_ERROR(ReportMode());
-  RETURN_IF_ERROR(WriteByte(kPhaseName, gSecureBootSetupGuid, VARIABLE_BS_RT, std::to_underlying(gState.Phase)));
+  RETURN_IF_ERROR(WriteByte(kPreBootPhaseName, gSecureBootSetupGuid, VARIABLE_BS_RT, std::to_underlying(gState.Phase)));
   RETURN_IF_ERROR(ReportSecureBoot());
   RETURN_IF_ERROR(NvramSetVariableCore({u"SignatureSupport", &gEfiGlobalVariableGuid, VARIABLE_BS_RT,
                                         sizeof(kSupportedSignatureTypes), kSupportedSignatureTypes}));
@@ -155,7 +153,7 @@ void SecureBootEnterPhase(PreBootPhase phase, EFI_SET_VARIABLE setVariable) {
   // Once boot options may run, any of them could announce an earlier phase; none comes back.
   if (gState.Phase == PreBootPhase::Over) return;
   gState.Phase = phase;
-  setVariable(kPhaseName, &gSecureBootSetupGuid, VARIABLE_BS_RT, sizeof(phase), &phase);
+  setVariable(kPreBootPhaseName, &gSecureBootSetupGuid, VARIABLE_BS_RT, sizeof(phase), &phase);
 }
 
 bool SecureBootIsPkPresent() {
@@ -163,7 +161,7 @@ bool SecureBootIsPkPresent() {
   return pk && (NvramReadAuthState(pk.Head).Flags & NVAR_EXT_TIME_BASED);
 }
 
-bool SecureBootSetupMayRun() { return !gNvramAtRuntime && gState.Phase != PreBootPhase::Over; }
+bool SecureBootSetupMayRun() { return !NvramPastReadyToBoot() && gState.Phase != PreBootPhase::Over; }
 
 bool AuthVarCheckSystemAccess() {
   if (!SecureBootSetupMayRun()) return false;
@@ -178,7 +176,7 @@ bool AuthVarCheckSystemAccess() {
 bool AuthVarCheckSecureBootSetup() { return SecureBootReadSetupVariable().UnsignedChangesWanted == 1; }
 
 bool AuthVarIsUnsignedChangeAllowed() {
-  if (gNvramAtRuntime) return false;
+  if (NvramAtRuntime()) return false;
   // The deletion that ends an audit transition needs no administrator.
   return gState.DeletingPkForAudit || (AuthVarCheckSystemAccess() && AuthVarCheckSecureBootSetup());
 }

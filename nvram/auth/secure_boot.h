@@ -24,6 +24,7 @@ static_assert(sizeof(SECURE_BOOT_SETUP) == 7);
 inline constexpr char16_t kSecureBootSetupName[] = u"SecureBootSetup";
 inline constexpr char16_t kDeploymentModeName[] = u"DeploymentModeNv";
 inline constexpr char16_t kVendorKeysNvName[] = u"VendorKeysNv";
+inline constexpr char16_t kPreBootPhaseName[] = u"AuthVarPreBootPhase";  // under gSecureBootSetupGuid
 
 // For the driver that starts first: settles the mode and writes the variables that report it.
 EFI_STATUS SecureBootInitModesRt();

@@ -62,7 +62,7 @@ EFI_STATUS SecureBootFilterKeyWrite(const SetVariableRequest& request) {
 EFI_STATUS SecureBootFilterModeWrite(const SetVariableRequest& request) {
   const bool audit = request.Names(u"AuditMode", gEfiGlobalVariableGuid);
   if (!audit && !request.Names(u"DeployedMode", gEfiGlobalVariableGuid)) return EFI_UNSUPPORTED;
-  if (gNvramAtRuntime) return EFI_WRITE_PROTECTED;
+  if (NvramAtRuntime()) return EFI_WRITE_PROTECTED;
   if (request.DataSize != 1 || request.Attributes == 0 || request.Bytes()[0] > 1) return EFI_INVALID_PARAMETER;
 
   const FoundVariable current = NvramFindVariable(request.Name, *request.Guid);
@@ -76,5 +76,5 @@ EFI_STATUS SecureBootFilterModeWrite(const SetVariableRequest& request) {
 
 EFI_STATUS SecureBootFilterReadOnly(const SetVariableRequest& request) {
   if (!IsReadOnly(request)) return EFI_UNSUPPORTED;
-  return gNvramAtRuntime || NvramFindVariable(request.Name, *request.Guid) ? EFI_WRITE_PROTECTED : EFI_UNSUPPORTED;
+  return NvramAtRuntime() || NvramFindVariable(request.Name, *request.Guid) ? EFI_WRITE_PROTECTED : EFI_UNSUPPORTED;
 }

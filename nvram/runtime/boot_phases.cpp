@@ -31,12 +31,14 @@ void NvramRtDxeSmmReadyToLockNotify(EFI_EVENT event, void*) {
 
 void NvramRtReadyToBootNotify(EFI_EVENT event, void*) {
   gBS->CloseEvent(event);
-  gNvramPastReadyToBoot = true;
+  NvramEnterBootPhase(NvramBootPhase::PastReadyToBoot);
+  // Whichever of its notices reaches the SMM driver first moves its phase on.
+  if (gFrontEnd.WritesThroughSmm) NvramRtSmmReadyToBoot();
 }
 
 void NvramRtExitBootServicesNotify(EFI_EVENT, void*) {
   NvramIndexDrop();
-  gNvramAtRuntime = true;
+  NvramEnterBootPhase(NvramBootPhase::PastExitBootServices);
   NvramRtSmmExitBootServices();
   gFrontEnd.PeiStore.reset();
   CsExitBootServicesNotify();

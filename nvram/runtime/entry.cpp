@@ -14,22 +14,10 @@
 #include "nvram/services/write.h"
 #include "nvram/store/startup.h"
 #include "nvram/store/status_codes.h"
-#include "record/setup_data.h"
 
 namespace {
 
 constexpr uint32_t kUefiRevision270 = 2 << 16 | 70;
-
-// Settings that another firmware version left behind would be read at the wrong offsets.
-bool NvramRtIsSetupSizeValid() {
-  const FoundVariable setup = NvramFindVariable(kSetupVariableName, gSetupVariableGuid);
-  return !setup || setup.Data().empty() || setup.Data().size() == sizeof(SETUP_DATA);
-}
-
-// Only the record itself gives way to its default: whoever wrote it, nothing else they could reach is lost with it.
-void NvramRtRepairSetup() {
-  if (!NvramRtIsSetupSizeValid()) NvramRemoveVariable(kSetupVariableName, gSetupVariableGuid);
-}
 
 EFI_STATUS PublishMailbox() {
   const NVRAM_MAILBOX mailbox = {.StoreState = &gNvramState,
@@ -40,7 +28,7 @@ EFI_STATUS PublishMailbox() {
                                  .Reserved = {}};
   // Firmware before this one let anybody store a variable under this GUID, signed even.
   NvramClearPrivateVariables();
-  return NvramSetVariableCore({kNvramMailboxName, &gNvramSmmCommGuid, VARIABLE_BS, sizeof(mailbox), &mailbox});
+  return NvramSetDriverVariable({kNvramMailboxName, &gNvramSmmCommGuid, VARIABLE_BS, sizeof(mailbox), &mailbox});
 }
 
 void NvramRtInstallWriteServices(EFI_HANDLE handle) {
@@ -61,7 +49,7 @@ EFI_STATUS NvramRtEntry() {
   CsInitialize();
 
   RETURN_IF_ERROR(NvramInitStores(NvramFindLocationHob()));
-  NvramRtRepairSetup();
+  NvramSettleFirmwareVariables();
   RETURN_IF_ERROR(NvramRtSetupSmmBuffer());
   RETURN_IF_ERROR(PublishMailbox());
   // What registers events comes last: a failure unloads the driver.

@@ -16,7 +16,7 @@ void NvramRtConvertStatusCodePointer() { ConvertAddress(gReportStatusCode); }
 
 void NvramReportStatusCode(uint32_t type, uint32_t value) {
   // The service is remembered, because it cannot be looked up once boot services have ended.
-  if (gReportStatusCode == nullptr && !gNvramAtRuntime) {
+  if (gReportStatusCode == nullptr && !NvramAtRuntime()) {
     const auto* service = FindProtocol<EFI_STATUS_CODE_RUNTIME_PROTOCOL>(gEfiStatusCodeRuntimeProtocolGuid);
     if (service != nullptr) gReportStatusCode = service->ReportStatusCode;
   }
@@ -24,7 +24,7 @@ void NvramReportStatusCode(uint32_t type, uint32_t value) {
 }
 
 uint8_t* NvramAllocatePages(size_t size) {
-  return gNvramAtRuntime ? nullptr : AllocatePages(size, EfiRuntimeServicesData).ValueOr({}).data();
+  return NvramAtRuntime() ? nullptr : AllocatePages(size, EfiRuntimeServicesData).ValueOr({}).data();
 }
 
 void NvramFreePages(uint8_t* pages, size_t size) { FreePages({pages, size}); }
@@ -32,3 +32,5 @@ void NvramFreePages(uint8_t* pages, size_t size) { FreePages({pages, size}); }
 FLASH_ACCESS_PROTOCOL* NvramLocateFlash() { return FindProtocol<FLASH_ACCESS_PROTOCOL>(gFlashAccessProtocolGuid); }
 
 bool NvramIsCallerTrusted() { return !gFrontEnd.ReadyToLock; }
+
+bool NvramIsSmmProtocolCaller() { return false; }

@@ -4,7 +4,9 @@
 #include "lib/protocols.h"
 #include "nvram/auth/secure_boot.h"
 #include "nvram/auth/signatures.h"
+#include "nvram/runtime/critical_section.h"
 #include "nvram/runtime/front_end.h"
+#include "nvram/runtime/smm_client.h"
 #include "nvram/services/write.h"
 #include "protocol/secure_boot.h"
 #include "uefi/event_groups.h"
@@ -16,14 +18,27 @@ void AuthVarLocateCryptoNotifyRt(EFI_EVENT event, void*) {
   if (gAuthCrypto != nullptr) gBS->CloseEvent(event);
 }
 
+// "AuthVarPreBootPhase" is the drivers' own: this driver stores it past the filters, or hands the phase on to the SMM
+// driver once that one owns the writes.
+EFI_STATUS StorePreBootPhase(const char16_t* name, const EFI_GUID* guid, uint32_t attributes, size_t dataSize,
+                             const void* data) {
+  RETURN_IF_ERROR(CsEnter());
+  const ScopeExit leave(CsLeave);
+  if (gFrontEnd.WritesThroughSmm) {
+    return dataSize == sizeof(PreBootPhase) ? NvramRtSmmEnterPreBootPhase(*static_cast<const uint8_t*>(data))
+                                            : EFI_INVALID_PARAMETER;
+  }
+  return NvramSetDriverVariable({name, guid, attributes, dataSize, data});
+}
+
 void AuthVarPhaseSignalNotify(EFI_EVENT event, void*) {
   gBS->CloseEvent(event);
-  SecureBootEnterPhase(PreBootPhase::Final, NvramRtSetVariable);
+  SecureBootEnterPhase(PreBootPhase::Final, StorePreBootPhase);
 }
 
 void AuthVarReadyToBootNotify(EFI_EVENT event, void*) {
   gBS->CloseEvent(event);
-  SecureBootEnterPhase(PreBootPhase::Over, NvramRtSetVariable);
+  SecureBootEnterPhase(PreBootPhase::Over, StorePreBootPhase);
 }
 
 EFI_TIME CurrentTimeStamp() {

@@ -138,7 +138,15 @@ EFI_STATUS NvramRtSmmQueryVariableInfo(uint32_t attributes, uint64_t* maximumSto
   return EFI_SUCCESS;
 }
 
+void NvramRtSmmReadyToBoot() { Notify(NVRAM_SMM_FN_READY_TO_BOOT_SIGNAL); }
+
 void NvramRtSmmExitBootServices() { Notify(NVRAM_SMM_FN_EXIT_BOOT_SERVICES); }
+
+EFI_STATUS NvramRtSmmEnterPreBootPhase(uint8_t phase) {
+  const SmmMessage<NVRAM_SMM_PHASE_MESSAGE> message;
+  message.Fields = {.Function = NVRAM_SMM_FN_PRE_BOOT_PHASE, .Phase = phase};
+  return message.Send();
+}
 
 EFI_STATUS NvramRtSmmAdvanceHighCount(uint32_t* high) {
   const SmmMessage<NVRAM_SMM_COUNT_MESSAGE> message;

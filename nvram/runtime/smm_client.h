@@ -13,7 +13,9 @@ EFI_STATUS NvramRtSmmSetVariable(const char16_t* name, const EFI_GUID* guid, uin
                                  const void* data);
 EFI_STATUS NvramRtSmmQueryVariableInfo(uint32_t attributes, uint64_t* maximumStorage, uint64_t* remainingStorage,
                                        uint64_t* maximumVariableSize);
+void NvramRtSmmReadyToBoot();
 void NvramRtSmmExitBootServices();
+EFI_STATUS NvramRtSmmEnterPreBootPhase(uint8_t phase);
 EFI_STATUS NvramRtSmmAdvanceHighCount(uint32_t* high);
 
 EFI_STATUS NvramRtRequestVariableLock(const EDKII_VARIABLE_LOCK_PROTOCOL* self, const char16_t* name,

@@ -4,19 +4,18 @@
 
 #include "lib/variables.h"
 #include "nvram/mailbox.h"
+#include "nvram/policy/firmware_variables.h"
 #include "nvram/services/read.h"
 #include "nvram/services/write.h"
+#include "nvram/store/environment.h"
 #include "nvram/store/name_index.h"
 #include "nvram/store/record_writer.h"
+#include "nvram/store/scratch.h"
 #include "nvram/variable_guids.h"
 
 namespace {
 
 constexpr uint32_t kCounterAttributes = VARIABLE_NV_BS_RT;
-
-bool IsOwnVariable(VariableName name, const EFI_GUID& guid) {
-  return guid == gNvramSmmCommGuid || (guid == gFirmwareVendorVariableGuid && name == kMonotonicCounterName);
-}
 
 std::array<NVRAM_STORE_DESCRIPTOR*, 2> WritableStores() { return {gNvramState.NvStore, gNvramState.VolatileStore}; }
 
@@ -25,10 +24,105 @@ bool IsDriversCounter(const FoundVariable& counter) {
   return NvarGetAttributes(counter.Head) == kCounterAttributes && counter.Data().size() == sizeof(uint32_t);
 }
 
+bool IsSigned(NvarRecord head) { return head.Has(NVAR_ATTR_AUTH_WRITE); }
+
+bool HasTableSize(const NvramFirmwareVariable& entry, size_t size) { return entry.Size == 0 || size == entry.Size; }
+
+bool IsInTableForm(const NvramFirmwareVariable& entry, const FoundVariable& stored) {
+  return NvarGetAttributes(stored.Head) == entry.Attributes && HasTableSize(entry, stored.Data().size());
+}
+
+// A write that would store nothing new: the same attributes, no signature, and the same bytes.
+bool LeavesAsItIs(const SetVariableRequest& request) {
+  const FoundVariable current = NvramFindVariable(request.Name, *request.Guid);
+  if (!current || IsSigned(current.Head)) return false;
+  if (NvarGetAttributes(current.Head) != (request.Attributes & ~EFI_VARIABLE_APPEND_WRITE)) return false;
+  return request.Has(EFI_VARIABLE_APPEND_WRITE) ? request.DataSize == 0 : SameBytes(request.Bytes(), current.Data());
+}
+
+// The stored copy of a variable that only has a default in an overlay is not the writable stores' business.
+FoundVariable FindStored(VariableName name, const EFI_GUID& vendor) {
+  return NvramFindWritable(NvramFindVariable(name, vendor));
+}
+
+EFI_STATUS StoreInTableForm(const NvramFirmwareVariable& entry, const EFI_GUID& vendor, ByteView contents) {
+  return NvramSetDriverVariable({entry.Name.data(), &vendor, entry.Attributes, contents.size(), contents.data()});
+}
+
+// The contents of `stored`, in the table's form. Where the entry has a spare, the contents wait there while the
+// variable is deleted and created again, so that a power cut in between loses nothing.
+void StoreAgain(const NvramFirmwareVariable& entry, const FoundVariable& stored) {
+  const ByteView data = stored.Data();
+  const ScratchSlot copy(data.size());
+  if (!copy) return;
+  CopyBytes(std::span(copy.Bytes(), data.size()), data);
+  const ByteView contents(copy.Bytes(), data.size());
+  const EFI_GUID& vendor = *entry.Vendor;
+  if (!entry.Spare.empty()) {
+    const NvramFirmwareVariable* spare = NvramFindFirmwareVariable(entry.Spare, vendor);
+    if (spare == nullptr) return;
+    // One in another form is nobody's, and would refuse the write.
+    if (const FoundVariable other = FindStored(entry.Spare, vendor); other && !IsInTableForm(*spare, other)) {
+      if (IsError(NvramRemoveVariable(entry.Spare, vendor))) return;
+    }
+    if (IsError(StoreInTableForm(*spare, vendor, contents))) return;
+  }
+  if (IsError(NvramRemoveVariable(entry.Name, vendor))) return;
+  if (IsError(StoreInTableForm(entry, vendor, contents))) return;
+  if (!entry.Spare.empty()) NvramRemoveVariable(entry.Spare, vendor);
+}
+
+// A spare in the table's form holds what was being stored when the power went. Unless the variable has it already,
+// the move resumes; either way the spare goes.
+void FinishMove(const NvramFirmwareVariable& entry) {
+  const EFI_GUID& vendor = *entry.Vendor;
+  const NvramFirmwareVariable* spareEntry = NvramFindFirmwareVariable(entry.Spare, vendor);
+  const FoundVariable spare = FindStored(entry.Spare, vendor);
+  if (spareEntry == nullptr || !spare || !IsInTableForm(*spareEntry, spare)) return;
+  const FoundVariable stored = FindStored(entry.Name, vendor);
+  if (!stored || !IsInTableForm(entry, stored) || !SameBytes(stored.Data(), spare.Data())) {
+    StoreAgain(entry, spare);
+  } else {
+    NvramRemoveVariable(entry.Spare, vendor);
+  }
+}
+
+void Settle(const NvramFirmwareVariable& entry) {
+  if (entry.Name.empty() || entry.OtherForm == NvramOtherForm::OwnersStart) return;
+  if (!entry.Spare.empty()) FinishMove(entry);
+  const FoundVariable stored = FindStored(entry.Name, *entry.Vendor);
+  if (!stored || IsInTableForm(entry, stored)) return;
+  const bool keep = HasTableSize(entry, stored.Data().size()) && !stored.Data().empty() &&
+                    (entry.OtherForm == NvramOtherForm::StoreAgain ||
+                     (entry.OtherForm == NvramOtherForm::StoreAgainUnlessSigned && !IsSigned(stored.Head)));
+  if (keep) {
+    StoreAgain(entry, stored);
+  } else {
+    NvramRemoveVariable(entry.Name, *entry.Vendor);
+  }
+}
+
 }  // namespace
 
-EFI_STATUS NvramFilterOwnVariables(const SetVariableRequest& request) {
-  return IsOwnVariable(request.Name, *request.Guid) ? EFI_WRITE_PROTECTED : EFI_UNSUPPORTED;
+EFI_STATUS NvramFilterFirmwareVariables(const SetVariableRequest& request) {
+  const NvramFirmwareVariable* entry = NvramFindFirmwareVariable(request.Name, *request.Guid);
+  if (entry == nullptr || NvramIsSmmProtocolCaller()) return EFI_UNSUPPORTED;
+  if (entry->Until == NvramWritable::Never) return EFI_WRITE_PROTECTED;
+  const bool open = entry->MayBeChangedIn(NvramCurrentBootPhase());
+  if (!request.IsWrite()) return open || entry->DeleteAlwaysOpen ? EFI_UNSUPPORTED : EFI_WRITE_PROTECTED;
+  // So that a save without a change never fails. What is stored is in the table's form.
+  if (LeavesAsItIs(request)) return EFI_SUCCESS;
+  if (!open) return EFI_WRITE_PROTECTED;
+
+  // An append could only make a record of a fixed size longer.
+  const bool sizeFits =
+      entry->Size == 0 || (request.DataSize == entry->Size && !request.Has(EFI_VARIABLE_APPEND_WRITE));
+  const bool tableForm = (request.Attributes & ~EFI_VARIABLE_APPEND_WRITE) == entry->Attributes && sizeFits;
+  return tableForm ? EFI_UNSUPPORTED : EFI_INVALID_PARAMETER;
+}
+
+void NvramSettleFirmwareVariables() {
+  for (const NvramFirmwareVariable& entry : NvramFirmwareVariables()) Settle(entry);
 }
 
 EFI_STATUS NvramRemoveVariable(VariableName name, const EFI_GUID& guid) {
@@ -68,7 +162,7 @@ EFI_STATUS NvramAdvanceHighCount(uint32_t* high) {
     }
   }
   const uint32_t next = stored + 1;
-  RETURN_IF_ERROR(NvramSetVariableCore(
+  RETURN_IF_ERROR(NvramSetDriverVariable(
       {kMonotonicCounterName, &gFirmwareVendorVariableGuid, kCounterAttributes, sizeof(next), &next}));
   *high = next;
   return EFI_SUCCESS;

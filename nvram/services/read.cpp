@@ -10,7 +10,7 @@ namespace {
 
 uint32_t PositionOf(const NVRAM_STORE_DESCRIPTOR& store) { return static_cast<uint32_t>(&store - gNvramState.Stores); }
 
-bool IsVisible(NvarRecord head) { return !gNvramAtRuntime || head.Has(NVAR_ATTR_RUNTIME); }
+bool IsVisible(NvarRecord head) { return !NvramAtRuntime() || head.Has(NVAR_ATTR_RUNTIME); }
 
 bool IsInEarlierStore(NvarRecord head) {
   const NVRAM_STORE_DESCRIPTOR& store = head.Store();

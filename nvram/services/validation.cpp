@@ -13,7 +13,9 @@ namespace {
 
 constexpr uint32_t kAllAttributes = (EFI_VARIABLE_APPEND_WRITE << 1) - 1;
 
-EFI_STATUS CheckArguments(const SetVariableRequest& request) {
+}  // namespace
+
+EFI_STATUS NvramCheckSetVariableArguments(const SetVariableRequest& request) {
   if (request.Name == nullptr || request.Name[0] == u'\0' || request.Guid == nullptr ||
       (request.DataSize != 0 && request.Data == nullptr) || request.Attributes > kAllAttributes) {
     return EFI_INVALID_PARAMETER;
@@ -21,12 +23,14 @@ EFI_STATUS CheckArguments(const SetVariableRequest& request) {
   const bool runtime = request.Has(EFI_VARIABLE_RUNTIME_ACCESS);
   const bool runtimeOnly = runtime && !request.Has(EFI_VARIABLE_BOOTSERVICE_ACCESS);
   const bool tooLate =
-      gNvramAtRuntime && request.Attributes != 0 && !(runtime && request.Has(EFI_VARIABLE_NON_VOLATILE));
+      NvramAtRuntime() && request.Attributes != 0 && !(runtime && request.Has(EFI_VARIABLE_NON_VOLATILE));
   if (runtimeOnly || tooLate) {
     return request.Has(EFI_VARIABLE_AUTHENTICATED_WRITE_ACCESS) ? EFI_UNSUPPORTED : EFI_INVALID_PARAMETER;
   }
   return request.IsWrite() ? NvramCheckReservedName(request) : EFI_SUCCESS;
 }
+
+namespace {
 
 // The data without its authentication descriptor.
 Result<ByteView> Payload(const SetVariableRequest& request) {
@@ -48,7 +52,7 @@ bool MayReplaceDefault(NvarRecord head, NvarRecord previous, char16_t* name) {
   const EFI_GUID guid = head.VendorGuid();
   const ByteView value = NvarGetData(head);
   const SetVariableRequest write = {name, &guid, NvarGetAttributes(head), value.size(), value.data()};
-  if (IsError(CheckArguments(write))) return false;
+  if (IsError(NvramCheckSetVariableArguments(write))) return false;
   const EFI_STATUS status = AskPlatform(write, value);
   return status == EFI_WRITE_PROTECTED ? SameBytes(value, NvarGetData(previous)) : !IsError(status);
 }
@@ -56,7 +60,7 @@ bool MayReplaceDefault(NvarRecord head, NvarRecord previous, char16_t* name) {
 }  // namespace
 
 EFI_STATUS NvramValidateSetVariable(const SetVariableRequest& request) {
-  RETURN_IF_ERROR(CheckArguments(request));
+  RETURN_IF_ERROR(NvramCheckSetVariableArguments(request));
   return AskPlatform(request, TRY(Payload(request)));
 }
 

@@ -1,4 +1,5 @@
 #include "nvram/auth/authenticated_write.h"
+#include "nvram/policy/firmware_variables.h"
 #include "nvram/services/read.h"
 #include "nvram/services/validation.h"
 #include "nvram/services/write.h"
@@ -8,11 +9,8 @@
 #include "nvram/store/rebuild.h"
 #include "nvram/store/record_writer.h"
 #include "nvram/variable_guids.h"
-#include "protocol/setup_services.h"
-#include "record/setup_data.h"
 
 constinit bool gNvramUpdateBusy = false;
-constinit bool gNvramPastReadyToBoot = false;
 
 namespace {
 
@@ -35,7 +33,7 @@ Result<Placement> Place(const SetVariableRequest& request) {
   bool nonVolatile = request.Has(EFI_VARIABLE_NON_VOLATILE);
 
   if (const NvarRecord head = place.Current().Head) {
-    if (gNvramAtRuntime && !head.Has(NVAR_ATTR_RUNTIME)) return Fail(EFI_INVALID_PARAMETER);
+    if (NvramAtRuntime() && !head.Has(NVAR_ATTR_RUNTIME)) return Fail(EFI_INVALID_PARAMETER);
     // A delete need not say which kind of store it means.
     if (request.Has(EFI_VARIABLE_BOOTSERVICE_ACCESS) && nonVolatile != head.Store().IsNonVolatile()) {
       return Fail(EFI_INVALID_PARAMETER);
@@ -60,7 +58,7 @@ Result<Placement> PlaceInHealthyStore(const SetVariableRequest& request) {
 EFI_STATUS Delete(const SetVariableRequest& request, const Placement& place) {
   const NvarRecord head = place.Writable.Head;
   if (!head) return EFI_NOT_FOUND;
-  if (gNvramAtRuntime && !place.Target->IsNonVolatile()) return EFI_INVALID_PARAMETER;
+  if (NvramAtRuntime() && !place.Target->IsNonVolatile()) return EFI_INVALID_PARAMETER;
   if (IsDefaultsImageVariable(request.Name, *request.Guid)) return EFI_WRITE_PROTECTED;
 
   const EFI_STATUS status = NvramDeleteRecord(head, *place.Target);
@@ -99,16 +97,16 @@ EFI_STATUS AppendRecord(const SetVariableRequest& request, const Placement& plac
   return EFI_SUCCESS;
 }
 
-// Whether the variable is a record of the firmware's own.
+// The variables that the firmware itself stores.
 bool IsFirmwareRecord(VariableName name, const EFI_GUID& guid) {
-  return (guid == gSetupVariableGuid && name == kSetupVariableName) || guid == gPasswordVariableGuid;
+  return NvramFindFirmwareVariable(name, guid) != nullptr;
 }
 
 // A store that is full even when compacted makes room only for a record of the firmware's own, and only before it hands
 // the machine to a boot option. Option ROMs and Driver#### images run before that too, and their writes are as much an
 // outsider's as the operating system's: they never cost another variable.
 bool MayDisplaceOthers(const SetVariableRequest& request) {
-  return !gNvramAtRuntime && !gNvramPastReadyToBoot && IsFirmwareRecord(request.Name, *request.Guid);
+  return !NvramPastReadyToBoot() && IsFirmwareRecord(request.Name, *request.Guid);
 }
 
 // What the operating system may have stored to fill the store, and could delete again itself: a variable that it sees
@@ -188,13 +186,8 @@ EFI_STATUS Write(const SetVariableRequest& request, const Placement& place, cons
   return IsError(appended) ? appended : compacted;
 }
 
-}  // namespace
-
-EFI_STATUS NvramSetVariableCore(SetVariableRequest request) {
-  if (gNvramUpdateBusy) return EFI_DEVICE_ERROR;
-  if (request.DataSize > kMaxDataSize) return EFI_OUT_OF_RESOURCES;
-  RETURN_IF_ERROR(NvramValidateSetVariable(request));
-
+// What follows the validation, for a request that has passed it.
+EFI_STATUS StoreRequest(SetVariableRequest request) {
   const Placement place = TRY(PlaceInHealthyStore(request));
   if (VariableName(request.Name).Ucs2Size() > place.Target->ImageSize) return EFI_OUT_OF_RESOURCES;
 
@@ -209,4 +202,20 @@ EFI_STATUS NvramSetVariableCore(SetVariableRequest request) {
   RETURN_IF_ERROR(verdict);
 
   return request.IsWrite() ? Write(request, place, auth) : Delete(request, place);
+}
+
+}  // namespace
+
+EFI_STATUS NvramSetVariableCore(SetVariableRequest request) {
+  if (gNvramUpdateBusy) return EFI_DEVICE_ERROR;
+  if (request.DataSize > kMaxDataSize) return EFI_OUT_OF_RESOURCES;
+  RETURN_IF_ERROR(NvramValidateSetVariable(request));
+  return StoreRequest(request);
+}
+
+EFI_STATUS NvramSetDriverVariable(SetVariableRequest request) {
+  if (gNvramUpdateBusy) return EFI_DEVICE_ERROR;
+  if (request.DataSize > kMaxDataSize) return EFI_OUT_OF_RESOURCES;
+  RETURN_IF_ERROR(NvramCheckSetVariableArguments(request));
+  return StoreRequest(request);
 }

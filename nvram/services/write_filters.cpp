@@ -1,7 +1,6 @@
 #include "nvram/auth/secure_boot_filters.h"
 #include "nvram/services/memory_type_lock.h"
 #include "nvram/services/own_variables.h"
-#include "nvram/services/setup_record.h"
 #include "nvram/services/validation.h"
 #include "nvram/services/write.h"
 
@@ -9,8 +8,8 @@ namespace {
 
 // A filter refuses a request, carries it out itself, or passes it on with EFI_UNSUPPORTED.
 constexpr EFI_STATUS (*kWriteFilters[])(const SetVariableRequest&) = {
-    NvramFilterMemoryTypeInfo,    NvramFilterOwnVariables,  NvramFilterSetupSize,      SecureBootFilterSetupWrite,
-    SecureBootFilterSystemAccess, SecureBootFilterKeyWrite, SecureBootFilterModeWrite, SecureBootFilterReadOnly,
+    NvramFilterMemoryTypeInfo, NvramFilterFirmwareVariables, SecureBootFilterSetupWrite, SecureBootFilterSystemAccess,
+    SecureBootFilterKeyWrite,  SecureBootFilterModeWrite,    SecureBootFilterReadOnly,
 };
 
 }  // namespace

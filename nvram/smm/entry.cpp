@@ -42,7 +42,7 @@ EFI_STATUS AuthVarLocateCryptoNotify(const EFI_GUID*, void* interface, EFI_HANDL
 }
 
 EFI_STATUS NvramSmmReadyToBootNotify(const EFI_GUID*, void*, EFI_HANDLE) {
-  gNvramPastReadyToBoot = true;
+  NvramEnterBootPhase(NvramBootPhase::PastReadyToBoot);
   return EFI_SUCCESS;
 }
 

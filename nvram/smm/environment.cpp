@@ -29,6 +29,8 @@ void NvramReportStatusCode(uint32_t type, uint32_t value) {
 
 bool NvramIsCallerTrusted() { return !gSmmFrontEnd.ReadyToLock || gSmmFrontEnd.TrustedCaller; }
 
+bool NvramIsSmmProtocolCaller() { return gSmmFrontEnd.TrustedCaller; }
+
 EFI_STATUS SecureBootDeletePk() {
   return AuthVarDeleteAuthenticated(u"PK", gEfiGlobalVariableGuid, kFixedTimeStamp, NvramSmmProtocolSetVariable);
 }

@@ -1,6 +1,7 @@
 #include "nvram/smm/smi_handler.h"
 
 #include "lib/smm.h"
+#include "nvram/auth/secure_boot.h"
 #include "nvram/policy/var_check.h"
 #include "nvram/policy/variable_policy.h"
 #include "nvram/services/own_variables.h"
@@ -89,14 +90,14 @@ EFI_STATUS NvramSmiLockVariable(MutableByteView payload) {
 
 EFI_STATUS NvramSmiExitBootServices(MutableByteView payload) {
   if (payload.size() != sizeof(NVRAM_SMM_FUNCTION)) return kBadMessage;
-  gNvramAtRuntime = true;
+  NvramEnterBootPhase(NvramBootPhase::PastExitBootServices);
   NvramIndexDrop();
   return EFI_SUCCESS;
 }
 
 EFI_STATUS NvramSmiReadyToBootSignal(MutableByteView payload) {
   if (payload.size() != sizeof(NVRAM_SMM_FUNCTION)) return kBadMessage;
-  gNvramPastReadyToBoot = true;  // it can only make writes more careful
+  NvramEnterBootPhase(NvramBootPhase::PastReadyToBoot);  // it can only make writes more careful
   return std::exchange(gSmmFrontEnd.BootSignalled, true) ? EFI_ALREADY_STARTED : EFI_SUCCESS;
 }
 
@@ -123,6 +124,17 @@ EFI_STATUS NvramSmiAdvanceHighCount(MutableByteView payload) {
   return status;
 }
 
+EFI_STATUS NvramSmiPreBootPhase(MutableByteView payload) {
+  const auto [head, reply, body] = TRY(Open<NVRAM_SMM_PHASE_MESSAGE>(payload));
+  if (!body.empty()) return kBadMessage;
+  const auto phase = static_cast<PreBootPhase>(head.Phase);
+  // The early phase is where every boot starts, so nobody announces it.
+  if (phase != PreBootPhase::Final && phase != PreBootPhase::Over) return EFI_INVALID_PARAMETER;
+  if (phase == PreBootPhase::Over) NvramEnterBootPhase(NvramBootPhase::PastReadyToBoot);
+  SecureBootEnterPhase(phase, NvramSmmProtocolSetVariable);
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS DispatchVariableRequest(MutableByteView payload) {
   // clang-format off
   switch (*payload.Load<uint64_t>()) {
@@ -136,6 +148,7 @@ EFI_STATUS DispatchVariableRequest(MutableByteView payload) {
     case NVRAM_SMM_FN_PROPERTY_SET:           return NvramSmiPropertySet(payload);
     case NVRAM_SMM_FN_PROPERTY_GET:           return NvramSmiPropertyGet(payload);
     case NVRAM_SMM_FN_ADVANCE_HIGH_COUNT:     return NvramSmiAdvanceHighCount(payload);
+    case NVRAM_SMM_FN_PRE_BOOT_PHASE:         return NvramSmiPreBootPhase(payload);
     default:                                  return kBadMessage;
   }
   // clang-format on

@@ -17,3 +17,6 @@ void NvramReportStatusCode(uint32_t type, uint32_t value);
 
 // Whether the request being served may change what is locked against third parties.
 bool NvramIsCallerTrusted();
+
+// Whether the request being served came from SMM code through EFI_SMM_VARIABLE_PROTOCOL, which the firmware wrote.
+bool NvramIsSmmProtocolCaller();

@@ -35,7 +35,7 @@ bool Succeeded(EFI_STATUS status, bool reportFailure) {
 }
 
 bool EnableWrites(const NVRAM_FLASH_STORE& self) {
-  return Succeeded(self.Flash->DeviceWriteEnable(), !gNvramAtRuntime);
+  return Succeeded(self.Flash->DeviceWriteEnable(), !NvramAtRuntime());
 }
 
 bool EraseFlash(const NVRAM_FLASH_STORE& self, uint64_t address, size_t size) {
@@ -43,7 +43,7 @@ bool EraseFlash(const NVRAM_FLASH_STORE& self, uint64_t address, size_t size) {
 }
 
 bool WriteFlash(const NVRAM_FLASH_STORE& self, uint64_t address, size_t size, const void* data) {
-  return Succeeded(self.Flash->Write(address, size, data), !gNvramAtRuntime);
+  return Succeeded(self.Flash->Write(address, size, data), !NvramAtRuntime());
 }
 
 // Brings a range of the image in line with the flash.
@@ -174,7 +174,7 @@ void ReturnToOldCopy(NVRAM_FLASH_STORE& self, uint8_t* image, size_t imageSize) 
 
 EFI_STATUS BeginUpdate(NVRAM_STORE_OPS* ops, uint8_t* image, size_t imageSize) {
   NVRAM_FLASH_STORE& self = Self(ops);
-  if (!gNvramAtRuntime) NvramReportProgress(kProgressStoreReplacement);
+  if (!NvramAtRuntime()) NvramReportProgress(kProgressStoreReplacement);
   if (imageSize < kMinSizePerCopy) return EFI_UNSUPPORTED;
 
   const std::optional<StoreFrame> found = NvramParseFrame({image, imageSize});

@@ -16,7 +16,7 @@ bool Program(NVRAM_STORE_OPS*, uint8_t* address, size_t size, const void* source
 }
 
 EFI_STATUS BeginUpdate(NVRAM_STORE_OPS* self, uint8_t* image, size_t imageSize) {
-  if (!gNvramAtRuntime) NvramReportProgress(kProgressStoreReplacement);
+  if (!NvramAtRuntime()) NvramReportProgress(kProgressStoreReplacement);
   const std::optional<StoreFrame> frame = NvramParseFrame({image, imageSize});
   const size_t kept = frame ? frame->RecordOffset() : 0;
   Erase(self, image + kept, imageSize - kept);

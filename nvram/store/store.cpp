@@ -6,7 +6,6 @@
 #include "nvram/store/record.h"
 
 constinit NVRAM_STORE_STATE gNvramState{};
-constinit bool gNvramAtRuntime = false;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "lib/bytes.h"
+#include "nvram/store/boot_phase.h"
 #include "nvram/store/nvar_format.h"
 
 // Results that are not errors but tell the caller that the store changed under it.
@@ -87,9 +88,6 @@ struct NVRAM_STORE_STATE {
 static_assert(sizeof(NVRAM_STORE_STATE) == 768);
 
 extern NVRAM_STORE_STATE gNvramState;
-
-// Boot services have ended: only variables with runtime access can be seen or written.
-extern bool gNvramAtRuntime;
 
 // Derives the rest of a descriptor from ImageBase, ImageSize and HeaderSize. That is enough for reading.
 void NvramInitStoreDescriptor(NVRAM_STORE_DESCRIPTOR& store);

@@ -72,7 +72,7 @@ BareCore::~BareCore() { gCore = nullptr; }
 
 EFI_STATUS BareCore::Start(uint32_t locationFlags) {
   for (Block& block : gBlocks) block.Release();
-  gNvramAtRuntime = false;
+  NvramResetBootPhase();
   NVRAM_LOCATION_HOB location = {.MainArea = kFlashBase,
                                  .BackupArea = kFlashBase + kAreaSize,
                                  .Size = kAreaSize,
@@ -101,6 +101,8 @@ FLASH_ACCESS_PROTOCOL* NvramLocateFlash() { return &gFlashAccess; }
 void NvramReportStatusCode(uint32_t, uint32_t) {}
 
 bool NvramIsCallerTrusted() { return true; }
+
+bool NvramIsSmmProtocolCaller() { return false; }
 
 // There are no firmware volumes here, so the only defaults are those already in the flash.
 Result<PoolBytes> ReadFirmwareSection(const EFI_GUID&, uint8_t, size_t) { return Fail(EFI_NOT_FOUND); }

@@ -18,7 +18,7 @@ class OneFlippedBit : public VariableTest, public testing::WithParamInterface<Dr
     ASSERT_EQ(SetGlobal(u"ConOut", {4}), EFI_SUCCESS);
     ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
     ASSERT_EQ(SetGlobal(u"Boot0001", Bytes(60, 5)), EFI_SUCCESS);
-    ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 6), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+    ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 6), VARIABLE_NV_BS_RT, gSetupVariableGuid), EFI_SUCCESS);
     ForceCompaction();
     // The second area, so that no rule that goes by position can hide a wrong choice.
     if (StoredState(kMain) == kInUse) ForceCompaction();

@@ -18,7 +18,9 @@ class Defaults : public VariableTest {
   static Bytes Image(const Bytes& records) { return BareImage(records, {kVendor, gEfiGlobalVariableGuid}); }
 
   std::optional<Bytes> GetSetup() { return Get(kSetupVariableName, gSetupVariableGuid); }
-  EFI_STATUS SetSetup(const Bytes& value) { return Set(kSetupVariableName, value, VARIABLE_NV_BS, gSetupVariableGuid); }
+  EFI_STATUS SetSetup(const Bytes& value) {
+    return Set(kSetupVariableName, value, VARIABLE_NV_BS_RT, gSetupVariableGuid);
+  }
 };
 
 TEST_F(Defaults, AWrittenValueHidesItsDefaultUntilItIsDeleted) {

@@ -43,7 +43,7 @@ class FullStore : public VariableTest {
   // At the next start the firmware still writes its own settings and boot options, and they last.
   void ExpectTheFirmwaresOwnWritesAtTheNextStart() {
     Boot();
-    EXPECT_EQ(Set(kSetupVariableName, Bytes(549, 7), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+    EXPECT_EQ(Set(kSetupVariableName, Bytes(549, 7), VARIABLE_NV_BS_RT, gSetupVariableGuid), EFI_SUCCESS);
     EXPECT_EQ(SetGlobal(u"BootOrder", {2, 0, 1, 0}), EFI_SUCCESS);
     EXPECT_EQ(SetGlobal(u"Boot0002", Bytes(80, 8)), EFI_SUCCESS);
     Boot();

@@ -201,4 +201,29 @@ TEST_F(MemoryOverwrite, ALockThatCouldNotBeStoredChangesNothing) {
   EXPECT_EQ(SetControl({0}), EFI_SUCCESS);
 }
 
+// The counter's step is the driver's own, which no lock or policy that a driver registered holds back.
+TEST_F(Locks, NeitherALockNorAPolicyOnTheCounterStopsItsStep) {
+  constexpr EFI_GUID kCounterGuid = gFirmwareVendorVariableGuid;
+  ASSERT_EQ(RequestLock(u"MonotonicCounter", kCounterGuid), EFI_SUCCESS);
+  // Without a name it covers every variable of the vendor, and the counter's four bytes are too many for it.
+  const VARIABLE_POLICY_ENTRY policy = {.Version = VARIABLE_POLICY_ENTRY_REVISION,
+                                        .Size = sizeof(VARIABLE_POLICY_ENTRY),
+                                        .OffsetToName = sizeof(VARIABLE_POLICY_ENTRY),
+                                        .Namespace = kCounterGuid,
+                                        .MaxSize = 1,
+                                        .LockPolicyType = VARIABLE_POLICY_TYPE_LOCK_NOW};
+  ASSERT_EQ(Call(Policies().RegisterVariablePolicy, &policy), EFI_SUCCESS);
+  const auto nextHigh = [&] {
+    uint32_t high = 0;
+    EXPECT_EQ(Call(gRT->GetNextHighMonotonicCount, &high), EFI_SUCCESS);
+    return high;
+  };
+  machine_.ReadyToBoot();
+  EXPECT_EQ(nextHigh(), 2U);
+  EnterRuntime();
+  EXPECT_EQ(nextHigh(), 3U);
+  Boot();
+  EXPECT_EQ(Get(u"MonotonicCounter", kCounterGuid), Raw(uint32_t{4}));
+}
+
 }  // namespace

@@ -206,7 +206,7 @@ class InterruptedReplacement : public VariableTest,
     ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
     ASSERT_EQ(SetGlobal(u"Boot0001", Bytes(1200, 2)), EFI_SUCCESS);
     ASSERT_EQ(Set(u"Ordinary", Bytes(2500, 3)), EFI_SUCCESS);
-    ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 4), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+    ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 4), VARIABLE_NV_BS_RT, gSetupVariableGuid), EFI_SUCCESS);
     if (What() == Replacement::MakingRoom) {
       for (int i = 0; Set(Numbered(u"Filler", i).c_str(), Bytes(20000, 5)) == EFI_SUCCESS; ++i) {
       }

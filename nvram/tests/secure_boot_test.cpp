@@ -61,7 +61,8 @@ class SecureBoot : public VariableTest, public testing::WithParamInterface<Drive
   }
 
   EFI_STATUS Choose(uint8_t secureBoot, uint8_t unsignedChanges) {
-    return Set(u"SecureBootSetup", {secureBoot, unsignedChanges, 0, 0, 0, 0, 0}, VARIABLE_NV_BS, gSecureBootSetupGuid);
+    return Set(u"SecureBootSetup", {secureBoot, unsignedChanges, 0, 0, 0, 0, 0}, VARIABLE_NV_BS_RT,
+               gSecureBootSetupGuid);
   }
 
   EFI_STATUS SetMode(const char16_t* name, uint8_t value) { return Set(name, {value}, VARIABLE_BS_RT, kGlobal); }
@@ -288,7 +289,8 @@ TEST_P(SecureBoot, AnAdministratorMayChangeKeysWithoutSigning) {
   ASSERT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_WRITE_PROTECTED);
   Boot();
   EXPECT_EQ(GetGlobal(u"VendorKeys"), Bytes{0});
-  ASSERT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_SUCCESS);
+  // Only in its own form, which does not outlast boot services.
+  EXPECT_EQ(Set(u"SystemAccess", {0}, VARIABLE_NV_BS_RT, gSystemAccessGuid), EFI_INVALID_PARAMETER);
   EXPECT_EQ(Set(u"dbx", Descriptor() + Hashes({1}), kSigned, kDatabases), EFI_SECURITY_VIOLATION)
       << "anyone can store that";
 }
@@ -309,7 +311,9 @@ TEST_P(SecureBoot, TheAdministratorsAllowanceEndsWhenTheBootOptionsMayRun) {
   EXPECT_EQ(SetMode(u"AuditMode", 1), EFI_WRITE_PROTECTED) << "it would give up the platform key";
   EXPECT_EQ(SetMode(u"DeployedMode", 1), EFI_SUCCESS);
   EXPECT_EQ(SetMode(u"DeployedMode", 0), EFI_WRITE_PROTECTED);
-  EXPECT_EQ(Set(u"SystemAccess", {SYSTEM_ACCESS_ADMINISTRATOR}, VARIABLE_BS, gSystemAccessGuid), EFI_WRITE_PROTECTED);
+  // Storing the administrator's mark again changes nothing, and succeeds; it allows nothing either.
+  EXPECT_EQ(Set(u"SystemAccess", {SYSTEM_ACCESS_ADMINISTRATOR}, VARIABLE_BS, gSystemAccessGuid), EFI_SUCCESS);
+  EXPECT_EQ(Set(u"SystemAccess", {SYSTEM_ACCESS_USER}, VARIABLE_BS, gSystemAccessGuid), EFI_WRITE_PROTECTED);
   EXPECT_EQ(Delete(u"SystemAccess", gSystemAccessGuid), EFI_WRITE_PROTECTED);
   unlock = 0x80;
   EXPECT_EQ(Choose(0, 1), EFI_WRITE_PROTECTED);

@@ -198,7 +198,7 @@ TEST_F(Services, AFullStoreRefusesEveryOtherWriteButDropsTheInessentialForTheFir
   ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
   ASSERT_EQ(SetGlobal(u"ConOut", {2}), EFI_SUCCESS);
   ASSERT_EQ(Set(u"Firmware", {3}, VARIABLE_NV_BS, gFirmwareVendorVariableGuid), EFI_SUCCESS);
-  ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 4), VARIABLE_NV_BS, gSetupVariableGuid), EFI_SUCCESS);
+  ASSERT_EQ(Set(kSetupVariableName, Bytes(549, 4), VARIABLE_NV_BS_RT, gSetupVariableGuid), EFI_SUCCESS);
   FillStore();
 
   const Variables full = VendorVariables();

@@ -12,7 +12,7 @@ constexpr Store kStandardStores[] = {
     {kUsbStore, u"UsbSupport", gSetupVariableGuid, 49},
     {kNetworkStore, u"NetworkStackVar", gNetworkStackVariableGuid, 14},
     {ENGINE_STORE_PASSWORDS, kPasswordVariableName, gPasswordVariableGuid, kPasswordVariableSize, nullptr, false,
-     kPasswordSpareName},
+     VARIABLE_NV_BS},
     {kSecureBootStore, u"SecureBootSetup", gSetupFormSetGuid, 7, nullptr, false},
 };
 

@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "lib/variables.h"
 #include "protocol/setup_engine.h"
 #include "protocol/setup_services.h"
 #include "record/setup_data.h"
@@ -97,8 +98,8 @@ struct Store {
   void (*FillDefaults)(std::span<uint8_t> data) = nullptr;
   // Whether loading defaults and profiles reaches the store.
   bool IsSetting = true;
-  // A store with a spare name is kept from the operating system (lib/variables.h, KeptVariable).
-  const char16_t* Spare = nullptr;
+  // As the variable services' table of the firmware's own variables has them: a secret is for boot services only.
+  uint32_t Attributes = VARIABLE_NV_BS_RT;
   // For a store whose bytes are edited by a page rather than by questions: whether a profile's contents for it are
   // ones that the page could have made.
   bool (*Holds)(std::span<const uint8_t> data) = nullptr;

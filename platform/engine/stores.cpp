@@ -21,18 +21,16 @@ struct StoreTableImage {
 
 constinit StoreTableImage gTable = {};
 constinit std::span<uint8_t> gSavedCopies[kStoreCount] = {};
-constinit const char16_t* gSpares[kStoreCount] = {};
 
 EFI_STATUS LoadStore(const Store& store) {
   const PoolBytes contents = TRY(PoolBytes::Allocate(store.Size));
   if (ReadVariableInto(store.Name, store.Vendor, contents.Bytes()).ValueOr(0) != store.Size)
     FillDefaults(*gSession.Forms, store, contents);
-  return AddStore(store.Index, store.Name, store.Vendor, contents.Bytes(), store.Spare);
+  return AddStore(store.Index, store.Name, store.Vendor, contents.Bytes(), store.Attributes);
 }
 
 EFI_STATUS WriteStore(uint32_t index, ByteView data) {
   const ENGINE_STORE_RECORD& record = gTable.Records[index];
-  if (gSpares[index] != nullptr) return WriteKeptVariable({record.Name, gSpares[index], record.VendorGuid}, data);
   return WriteVariable(record.Name, record.VendorGuid, record.Attributes, data);
 }
 
@@ -91,12 +89,11 @@ void CloseStores() {
   for (uint32_t index = 0; index < kStoreCount; ++index) {
     gWorkingCopies[index] = {};
     gSavedCopies[index] = {};
-    gSpares[index] = nullptr;
   }
 }
 
 EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor, ByteView contents,
-                    const char16_t* spare) {
+                    uint32_t attributes) {
   if (index >= kStoreCount || gWorkingCopies[index].Buffer != nullptr) return EFI_INVALID_PARAMETER;
   const std::span<uint8_t> working = TRY(gSession.Memory.Allocate<uint8_t>(contents.size()));
   gSavedCopies[index] = TRY(gSession.Memory.Allocate<uint8_t>(contents.size()));
@@ -106,8 +103,7 @@ EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor
 
   ENGINE_STORE_RECORD& record = gTable.Records[index];
   record.VendorGuid = vendor;
-  record.Attributes = spare != nullptr ? VARIABLE_NV_BS : VARIABLE_NV_BS_RT;
-  gSpares[index] = spare;
+  record.Attributes = attributes;
   record.Size = contents.size();
   StrCopy(record.Name, TextView(name));
   return EFI_SUCCESS;

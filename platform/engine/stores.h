@@ -1,6 +1,7 @@
 // The working copies of the variables that the forms edit.
 #pragma once
 
+#include "lib/variables.h"
 #include "platform/engine/session.h"
 
 namespace engine {
@@ -13,9 +14,9 @@ extern constinit ENGINE_VARIABLE gWorkingCopies[kStoreCount];
 
 EFI_STATUS OpenStores();
 void CloseStores();
-// Without a name, the store has no variable of its own. With a spare name it is kept from the operating system.
+// Without a name, the store has no variable of its own. It is written with `attributes`.
 EFI_STATUS AddStore(uint32_t index, const char16_t* name, const EFI_GUID& vendor, ByteView contents,
-                    const char16_t* spare = nullptr);
+                    uint32_t attributes = VARIABLE_NV_BS_RT);
 // ENGINE_ITEM_VARSTORE_TABLE.
 ENGINE_OFFSET_TABLE* StoreTable();
 

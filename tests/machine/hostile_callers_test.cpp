@@ -89,7 +89,9 @@ TEST(HostileCallers, ABootApplicationCannotActAsTheAdministratorToChangeTheKeys)
   machine.Board().Get<Cmos>().Bytes[kCmosUnlockIndex] |= 0x80;
   machine.Call([&] {
     const Bytes administrator = {SYSTEM_ACCESS_ADMINISTRATOR};
-    EXPECT_EQ(Write(kSystemAccessName, gSystemAccessGuid, VARIABLE_BS, administrator), EFI_WRITE_PROTECTED);
+    // Storing what is stored already changes nothing, and succeeds; it allows nothing either.
+    EXPECT_EQ(Write(kSystemAccessName, gSystemAccessGuid, VARIABLE_BS, administrator), EFI_SUCCESS);
+    EXPECT_EQ(Write(kSystemAccessName, gSystemAccessGuid, VARIABLE_BS, {SYSTEM_ACCESS_USER}), EFI_WRITE_PROTECTED);
     EXPECT_EQ(Write(kSystemAccessName, gSystemAccessGuid, 0, {}), EFI_WRITE_PROTECTED);
     uint32_t attributes = VARIABLE_NV_BS;
     Read(u"SecureBootSetup", gSetupFormSetGuid, &attributes);

@@ -10,6 +10,7 @@
 #include "protocol/gui_toolkit.h"
 #include "protocol/setup_services.h"
 #include "record/gui_message_ids.h"
+#include "tests/harness/earlier_firmware.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ TEST_P(OutOfReach, PasswordsThatEarlierFirmwareStoredForTheOperatingSystemMoveWi
   Bytes earlier(kPasswordVariableSize);
   for (size_t i = 0; i < earlier.size(); ++i) earlier[i] = static_cast<uint8_t>(i * 7 + 1);
   DeleteVariable(kPasswordVariableName, gPasswordVariableGuid);  // the record, where there is one besides the default
-  ASSERT_EQ(WriteVariable(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS_RT, earlier), EFI_SUCCESS);
+  ASSERT_EQ(WriteVariable(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS, earlier), EFI_SUCCESS);
+  ASSERT_GT(GiveRuntimeAccessInFlash(machine, kPasswordVariableName, earlier), 0u);
   const Bytes before(flash.Bytes.begin(), flash.Bytes.end());
 
   const size_t start = flash.Count.Operations();

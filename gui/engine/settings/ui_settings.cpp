@@ -14,15 +14,15 @@
 
 namespace {
 
-// Nobody but the setup has any business with these, and after boot nobody can change them.
+// Nobody but the setup has any business with these, and the operating system can neither read nor change them. The
+// variable services store a copy in another form again in this one when they start.
 constexpr uint32_t kStoredAttributes = VARIABLE_NV_BS;
 
 struct SettingsState {
   UI_SETTINGS_RECORD Record;
   UI_DRIVE_ORDER DriveOrder;
   bool Loaded;
-  // The stored copy is to be written at the next save even when its CRC matches: it was damaged, or it was stored
-  // where the operating system could reach it.
+  // The stored copy is to be written at the next save even when its CRC matches: it was damaged.
   bool Rewrite;
   // It failed its CRC check and no backup could stand in for it, so it must not replace the backup either.
   bool Unverified;
@@ -63,25 +63,16 @@ Result<UI_SETTINGS_RECORD> ReadBackup() {
   return record;
 }
 
-Result<UI_SETTINGS_RECORD> ReadStored(uint32_t& attributes) {
+Result<UI_SETTINGS_RECORD> ReadStored() {
   size_t size = 0;
   void* buffer = nullptr;
-  const EFI_STATUS status =
-      ReadVariableAlloc(kUiSettingsVariable, gUiSettingsVariableGuid, &size, &buffer, &attributes);
+  const EFI_STATUS status = ReadVariableAlloc(kUiSettingsVariable, gUiSettingsVariableGuid, &size, &buffer, nullptr);
   const PoolPtr<uint8_t> owner(static_cast<uint8_t*>(buffer));
   RETURN_IF_ERROR(status);
   return ByteView::At(buffer, size).Load<UI_SETTINGS_RECORD>();
 }
 
-// A variable's attributes cannot change in place, so one stored with others (by an older firmware, or by the
-// operating system while it could) is deleted first.
 EFI_STATUS Store(const char16_t* name, ByteView data) {
-  uint32_t attributes = 0;
-  size_t size = 0;
-  if (gRT->GetVariable(name, &gUiSettingsVariableGuid, &attributes, &size, nullptr) == EFI_BUFFER_TOO_SMALL &&
-      attributes != kStoredAttributes) {
-    DeleteVariable(name, gUiSettingsVariableGuid);
-  }
   return WriteVariable(name, gUiSettingsVariableGuid, kStoredAttributes, data);
 }
 
@@ -149,15 +140,6 @@ void LoadDriveOrder() {
   } else {
     for (uint8_t slot = 0; slot < DRIVE_LETTER_SLOTS; ++slot) gState.DriveOrder.Slots[slot] = slot;
   }
-  // Stored again at once when the operating system could reach it, as the record is: an order equal to the one in
-  // memory would otherwise never be written again.
-  uint32_t attributes = 0;
-  size_t size = 0;
-  if (gRT->GetVariable(kUiDriveOrderVariable, &gUiSettingsVariableGuid, &attributes, &size, nullptr) ==
-          EFI_BUFFER_TOO_SMALL &&
-      (attributes & EFI_VARIABLE_RUNTIME_ACCESS) != 0) {
-    Store(kUiDriveOrderVariable, BytesOf(gState.DriveOrder));
-  }
 }
 
 EFI_STATUS SaveDriveOrder() {
@@ -195,15 +177,10 @@ std::span<uint8_t> UiSettingsDriveOrder() {
 EFI_STATUS UiSettingsLoad() {
   gState = {};
   LoadDriveOrder();
-  uint32_t recordAttributes = 0;
-  uint32_t crcAttributes = 0;
-  const Result<UI_SETTINGS_RECORD> stored = ReadStored(recordAttributes);
-  const Result<uint32_t> storedCrc =
-      ReadVariable<uint32_t>(kUiSettingsCrcVariable, gUiSettingsVariableGuid, &crcAttributes);
+  const Result<UI_SETTINGS_RECORD> stored = ReadStored();
+  const Result<uint32_t> storedCrc = ReadVariable<uint32_t>(kUiSettingsCrcVariable, gUiSettingsVariableGuid);
   const bool found = stored && stored->Magic == UI_SETTINGS_MAGIC;
   const bool verified = found && storedCrc && *storedCrc == Crc32(BytesOf(*stored));
-  // Stored again at once, so that the operating system cannot write it from the next boot on.
-  const bool reachable = ((recordAttributes | crcAttributes) & EFI_VARIABLE_RUNTIME_ACCESS) != 0;
 
   if (verified) {
     Adopt(stored);
@@ -214,13 +191,8 @@ EFI_STATUS UiSettingsLoad() {
     gState.Unverified = true;
   } else if (!gEngine.KeepSettingsBackup || !Adopt(ReadBackup())) {
     // Even when the stored CRC is that of the fresh record, as whoever stored it may have seen to.
-    gState.Rewrite = reachable;
-    return UiSettingsSave(/*backup=*/true);
-  }
-
-  if (reachable) {
     gState.Rewrite = true;
-    WriteIfChanged(UiSettingsCrc());
+    return UiSettingsSave(/*backup=*/true);
   }
   return EFI_SUCCESS;
 }

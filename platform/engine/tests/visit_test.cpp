@@ -133,7 +133,7 @@ TEST_F(SetupVisit, OnlyTheAdministratorMayChangeTheSecureBootSettings) {
   static EFI_STATUS written;
   const auto change = [] {
     constexpr uint8_t kWanted[7] = {1};
-    written = WriteVariable(u"SecureBootSetup", gSetupFormSetGuid, VARIABLE_NV_BS, kWanted);
+    written = WriteVariable(u"SecureBootSetup", gSetupFormSetGuid, VARIABLE_NV_BS_RT, kWanted);
   };
   const auto changeAndLeave = [=] {
     change();
@@ -154,8 +154,12 @@ TEST_F(SetupVisit, OnlyTheAdministratorMayChangeTheSecureBootSettings) {
   EXPECT_EQ(written, EFI_WRITE_PROTECTED);
   Visit({changeAndLeave});
   EXPECT_EQ(written, EFI_SUCCESS);
+  // Storing again what the administrator stored changes nothing, and succeeds; anything else is refused.
   change();
-  EXPECT_EQ(written, EFI_WRITE_PROTECTED) << "the administrator has left";
+  EXPECT_EQ(written, EFI_SUCCESS);
+  constexpr uint8_t kUndone[7] = {};
+  EXPECT_EQ(WriteVariable(u"SecureBootSetup", gSetupFormSetGuid, VARIABLE_NV_BS_RT, kUndone), EFI_WRITE_PROTECTED)
+      << "the administrator has left";
 }
 
 TEST_F(SetupVisit, ABootOverrideNamesTheNextBoot) {
