@@ -7,6 +7,7 @@
 
 #include "lib/variables.h"
 #include "protocol/setup_services.h"
+#include "tests/harness/earlier_firmware.h"
 #include "tests/harness/machine.h"
 
 namespace {
@@ -59,7 +60,7 @@ class FilledStore : public testing::TestWithParam<EFI_GUID> {
     });
   }
 
-  // Boots the operating system, which writes under the vendor until not even a byte more fits, and powers off.
+  // Boots the operating system, which writes under the vendor until not even a byte more fits.
   void FillAsTheOperatingSystem() {
     ASSERT_EQ(machine_.ReadyToBoot(), Outcome::Returned);
     ASSERT_EQ(machine_.ExitBootServices(), Outcome::Returned);
@@ -77,7 +78,6 @@ class FilledStore : public testing::TestWithParam<EFI_GUID> {
       return number;
     });
     ASSERT_GT(stored, 8);
-    machine_.PowerCycle();
   }
 
   void ExpectTheBootsOwnRecords() {
@@ -98,6 +98,7 @@ TEST_P(FilledStore, ASaveWithoutAChangeStillWritesTheSetupAndKeepsABootLoadersRe
   // "Setup" holds only its default, so that the next save has to store it.
   ASSERT_EQ(machine_.Call([] { return DeleteVariable(kSetupVariableName, gSetupVariableGuid); }), EFI_SUCCESS);
   FillAsTheOperatingSystem();
+  machine_.PowerCycle();
 
   machine_.EnterSetup();
   machine_.Wait(150ms);
@@ -113,6 +114,7 @@ TEST_P(FilledStore, ASaveWithoutAChangeStillWritesTheSetupAndKeepsABootLoadersRe
 TEST_P(FilledStore, APlugInCardsDriverFindsNoRoomAndCostsNobodyAVariable) {
   StoreTheBootsOwnRecords();
   FillAsTheOperatingSystem();
+  machine_.PowerCycle();
 
   // At the next start, where a card's driver runs, before ReadyToBoot.
   machine_.Call([] {
@@ -131,18 +133,25 @@ TEST_P(FilledStore, PasswordsThatEarlierFirmwareStoredForTheOperatingSystemStill
   for (size_t i = 0; i < earlier.size(); ++i) earlier[i] = static_cast<uint8_t>(i * 7 + 1);
   machine_.Call([&] {
     DeleteVariable(kPasswordVariableName, gPasswordVariableGuid);  // the record, where there is one besides the default
-    ASSERT_EQ(Write(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS_RT, earlier), EFI_SUCCESS);
+    ASSERT_EQ(Write(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS, earlier), EFI_SUCCESS);
   });
   StoreTheBootsOwnRecords();
+  machine_.PowerCycle();
+  const StoredVariables before = machine_.Call(NonVolatileVariables);
   FillAsTheOperatingSystem();
+  ASSERT_GT(GiveRuntimeAccessInFlash(machine_, kPasswordVariableName, earlier), 0u);
+  machine_.PowerCycle();
 
   machine_.Call([&] {
     uint32_t attributes = 0;
     EXPECT_EQ(Read(kPasswordVariableName, gPasswordVariableGuid, &attributes), earlier);
     EXPECT_EQ(attributes, VARIABLE_NV_BS);
     EXPECT_EQ(Read(kPasswordSpareName, gPasswordVariableGuid), std::nullopt);
+    // Those that the boot stores later on come on top.
+    StoredVariables kept = NonVolatileVariables();
+    std::erase_if(kept, [&](const auto& variable) { return !before.contains(variable.first); });
+    EXPECT_TRUE(kept == before) << "the move cost other variables";
   });
-  ExpectTheBootsOwnRecords();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variables, FilledStore,
