@@ -24,7 +24,8 @@ struct NVRAM_MAILBOX {
   NVRAM_SYNC_WORD* SyncWord;
   uint8_t ImageNotProgrammed;  // the non-volatile image was rebuilt in memory only
   uint8_t EraseBackup;         // after programming that image
-  uint8_t Reserved[6];
+  uint8_t NewImageDeclined;    // a new store image could not inherit at this start; the SMM driver does not try again
+  uint8_t Reserved[5];
 };
 static_assert(sizeof(NVRAM_MAILBOX) == 32);
 

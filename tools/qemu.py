@@ -29,10 +29,10 @@ class Failed(Exception):
     """A step of an emulated run that did not happen as it should."""
 
 
-def make_stick(build, folder, show_texts=False, linux=None):
-    """The launcher as the removable-media boot program, every emulated image, and the board's first flash. With
-    show_texts the board also writes every text that is drawn to the console. With linux, the folder that ./dev
-    fetched the guest into, the launcher boots the guest instead of opening the setup."""
+def make_stick(build, folder, show_texts=False, linux=None, **guest):
+    """The launcher as the removable-media boot program and every emulated image. With show_texts the board also writes
+    every text that is drawn to the console. With linux, the folder that ./dev fetched the guest into, the launcher
+    boots the guest instead of opening the setup; `guest` goes on to linux_guest.put_on_stick."""
     boot = pathlib.Path(folder, "EFI", "BOOT")
     boot.mkdir(parents=True)
     emulated = pathlib.Path(build, "emulated")
@@ -42,17 +42,24 @@ def make_stick(build, folder, show_texts=False, linux=None):
     for image in emulated.glob("*.efi"):
         if image.stem != "Launcher":
             shutil.copy(image, modules / image.name)
-    shutil.copy(pathlib.Path(build, "flash.bin"), pathlib.Path(folder, "FLASH.BIN"))
     if show_texts:
         pathlib.Path(folder, "SHOWTEXT").touch()
     if linux:
-        linux_guest.put_on_stick(linux, folder)
+        linux_guest.put_on_stick(linux, folder, **guest)
+
+
+def make_flash(build, path):
+    """The board's flash as it leaves the factory, in a file of its own that the machine keeps what is written to it
+    in."""
+    shutil.copy(pathlib.Path(build, "flash.bin"), path)
+    return path
 
 
 class Machine:
-    """One QEMU process: its serial console read line by line, and its monitor for keys and screen dumps."""
+    """One QEMU process: its serial console read line by line, and its monitor for keys and screen dumps. Its flash is
+    the file `flash` (make_flash), which outlives the process as a board's flash outlives a power-off."""
 
-    def __init__(self, stick, firmware=FIRMWARE, headless=True, reboot=True, time_limit=TIME_LIMIT_SECONDS,
+    def __init__(self, stick, flash, firmware=FIRMWARE, headless=True, reboot=True, time_limit=TIME_LIMIT_SECONDS,
                  echo=False, extra_arguments=()):
         self.folder = tempfile.mkdtemp(prefix="qemu-")
         self.monitor_path = os.path.join(self.folder, "monitor")
@@ -61,6 +68,9 @@ class Machine:
                    "-monitor", f"unix:{self.monitor_path},server,nowait",
                    "-drive", f"if=none,id=stick,format=raw,file=fat:{stick},snapshot=on",
                    "-device", "qemu-xhci", "-device", "usb-storage,drive=stick,bootindex=0"]
+        # A device whose memory is the file, shared with the host so that every write reaches it.
+        command += ["-object", f"memory-backend-file,id=flash,mem-path={flash},size={os.path.getsize(flash)},share=on",
+                    "-device", "ivshmem-plain,memdev=flash"]
         command += ["-display", "none"] if headless else []
         command += [] if reboot else ["-no-reboot"]
         command += list(extra_arguments)
@@ -176,10 +186,11 @@ def main():
     parser.add_argument("--time-limit", type=int, default=3600, help="seconds before QEMU is stopped")
     parser.add_argument("--linux", metavar="FOLDER", help="boot the Linux guest from this folder instead of the setup")
     arguments = parser.parse_args()
-    with tempfile.TemporaryDirectory() as stick:
+    with tempfile.TemporaryDirectory() as stick, tempfile.TemporaryDirectory() as work:
         make_stick(arguments.build, stick, linux=arguments.linux)
-        with Machine(stick, arguments.firmware, arguments.headless, reboot=True, time_limit=arguments.time_limit,
-                     echo=True) as machine:
+        flash = make_flash(arguments.build, pathlib.Path(work, "flash.bin"))
+        with Machine(stick, flash, arguments.firmware, arguments.headless, reboot=True,
+                     time_limit=arguments.time_limit, echo=True) as machine:
             if machine.wait_for(SETUP_ENTERED, arguments.time_limit):
                 print(f"qemu: the setup opened after {machine.elapsed():.1f} s", flush=True)
             machine.process.wait()  # until the machine is switched off, or the time limit

@@ -22,10 +22,11 @@ LABELS = {"firmware": "", "ours": "target: no slower than GetVariableOnOvmf/Firm
 
 
 def measure(build, firmware):
-    with tempfile.TemporaryDirectory() as stick:
+    with tempfile.TemporaryDirectory() as stick, tempfile.TemporaryDirectory() as work:
         qemu.make_stick(build, stick)
         pathlib.Path(stick, MARK).touch()
-        with qemu.Machine(stick, firmware, reboot=False, time_limit=TIME_LIMIT_SECONDS) as machine:
+        flash = qemu.make_flash(build, pathlib.Path(work, "flash.bin"))
+        with qemu.Machine(stick, flash, firmware, reboot=False, time_limit=TIME_LIMIT_SECONDS) as machine:
             ended = machine.wait_for(r"^Launcher: the variable benchmark ended, (.+)$", TIME_LIMIT_SECONDS)
             lines = [line for line in machine.lines if line]
     if ended is None or ended[1][1] != "Success":

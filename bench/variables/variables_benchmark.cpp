@@ -82,4 +82,38 @@ void UpdateVariable(benchmark::State& state) {
 }
 BENCHMARK(UpdateVariable)->Arg(4)->Arg(549)->Arg(4096);
 
+// One small write that goes onto the end of the store, as good as empty or with only a few KiB left: what a write
+// costs must not grow with the room behind it.
+void AppendRecord(benchmark::State& state) {
+  constexpr size_t kFillerSize = 30000;
+  constexpr size_t kBand = 4096;  // how far the free area may shrink before the store is loaded afresh
+  const size_t free = static_cast<size_t>(state.range()) * 1024;
+  const auto freeSize = [] { return gNvramState.NvStore->FreeSize(); };
+  const auto set = [](const char16_t* name, const std::vector<uint8_t>& value) {
+    return NvramSetVariableCore({name, &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()});
+  };
+  BareCore core;
+  core.Start();
+  for (char16_t i = 0; freeSize() > free + kFillerSize + kBand; ++i) {
+    set((u"Filler" + std::u16string(1, u'A' + i)).c_str(), std::vector<uint8_t>(kFillerSize));
+  }
+  if (freeSize() > free + kBand / 2) set(u"Filler", std::vector<uint8_t>(freeSize() - free - kBand / 2));
+  if (freeSize() > free + kBand || freeSize() + kBand < free) state.SkipWithError("not filled as asked");
+  const std::vector<uint8_t> prepared = BareCore::Flash;
+
+  std::vector<uint8_t> value(4);
+  for (auto _ : state) {
+    if (freeSize() + kBand < free) {
+      state.PauseTiming();
+      BareCore::Flash = prepared;
+      core.Start();
+      state.ResumeTiming();
+    }
+    ++value[0];
+    if (IsError(set(u"Appended", value))) state.SkipWithError("a write failed");
+  }
+  if (state.range() == 140) state.SetLabel("target: at most 1.2 times AppendRecord/8");
+}
+BENCHMARK(AppendRecord)->Arg(8)->Arg(140);
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "fw_update/image/firmware.h"
 
+#include <algorithm>
+
 #include "fw_update/image/volumes.h"
 
 namespace {
@@ -13,11 +15,18 @@ Result<bool> Find(const ImageBytes& bytes, Extent volume, const EFI_GUID& name, 
 
 }  // namespace
 
-Result<Firmware> Firmware::Scan(ImageBytes bytes) {
+Result<Firmware> Firmware::Scan(ImageBytes bytes) { return ScanVolumes(bytes, {}, ShortVolume::Refused); }
+
+Result<Firmware> Firmware::ScanRunning(std::span<const Extent> skipped) {
+  return ScanVolumes(ImageBytes(), skipped, ShortVolume::NoVolume);
+}
+
+Result<Firmware> Firmware::ScanVolumes(ImageBytes bytes, std::span<const Extent> skipped, ShortVolume shortVolume) {
   Firmware firmware = {.Bytes = bytes};
   Extent infoFile;
   for (uint32_t position = 0; position < FW_IMAGE_SIZE; position += FW_BLOCK_SIZE) {
-    const std::optional<Extent> volume = TRY(FvVolumeAt(bytes, position));
+    if (std::ranges::any_of(skipped, [&](Extent range) { return range.Contains(position); })) continue;
+    const std::optional<Extent> volume = TRY(FvVolumeAt(bytes, position, shortVolume));
     if (!volume) continue;
     TRY(Find(bytes, *volume, gFwIdFileGuid, firmware.IdFile));
     TRY(Find(bytes, *volume, gFwDmiFileGuid, firmware.DmiFile));

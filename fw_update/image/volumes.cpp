@@ -1,5 +1,7 @@
 #include "fw_update/image/volumes.h"
 
+#include <algorithm>
+
 #include "uefi/firmware_volume.h"
 
 namespace {
@@ -33,12 +35,16 @@ uint8_t DataChecksum(const ImageBytes& image, Extent file) {
 
 }  // namespace
 
-Result<std::optional<Extent>> FvVolumeAt(const ImageBytes& image, uint32_t position) {
+Result<std::optional<Extent>> FvVolumeAt(const ImageBytes& image, uint32_t position, ShortVolume shortVolume) {
   constexpr std::optional<Extent> kNone;
   const auto header = image.Load<EFI_FIRMWARE_VOLUME_HEADER>(kWholeImage, position);
   if (!header || header->Signature != EFI_FVH_SIGNATURE) return kNone;
   const Result<Extent> headerBytes = kWholeImage.Slice(position, header->HeaderLength);
   if (!headerBytes || !FvHeaderChecksumValid(image, *headerBytes)) return kNone;
+  if (shortVolume == ShortVolume::NoVolume &&
+      header->FvLength < std::max<uint64_t>(header->HeaderLength, sizeof(EFI_FIRMWARE_VOLUME_HEADER))) {
+    return kNone;
+  }
   if (header->FvLength < header->HeaderLength) return Fail(EFI_UNSUPPORTED);
   return std::optional(TRY(kWholeImage.Slice(position, header->FvLength)));
 }

@@ -5,9 +5,23 @@
 #include "fw_update/image/image_bytes.h"
 #include "fw_update/image/volumes.h"
 #include "lib/protocols.h"
+#include "uefi/firmware_volume.h"
 
 // The builder puts the region table behind a record of this size.
 constexpr uint32_t kRomInfoRoom = 256;
+
+std::vector<uint8_t> ShortVolumeHeader() {
+  constexpr uint16_t kHeaderLength = 72;
+  std::vector<uint8_t> header(kHeaderLength);
+  const MutableByteView fields(header);
+  fields.Store<uint64_t>(offsetof(EFI_FIRMWARE_VOLUME_HEADER, FvLength), kHeaderLength / 2);
+  fields.Store<uint32_t>(offsetof(EFI_FIRMWARE_VOLUME_HEADER, Signature), EFI_FVH_SIGNATURE);
+  fields.Store<uint16_t>(offsetof(EFI_FIRMWARE_VOLUME_HEADER, HeaderLength), kHeaderLength);
+  uint16_t sum = 0;
+  for (size_t at = 0; at < kHeaderLength; at += sizeof sum) sum += *fields.Load<uint16_t>(at);
+  fields.Store<uint16_t>(offsetof(EFI_FIRMWARE_VOLUME_HEADER, Checksum), -sum);
+  return header;
+}
 
 FW_ROM_INFO& ImageEditor::Info() const { return At<FW_ROM_INFO>(layout_.RegionTable.Offset - kRomInfoRoom); }
 

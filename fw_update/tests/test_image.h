@@ -1,6 +1,8 @@
 // A copy of the built firmware image that a test, a fuzzer or a benchmark can edit, and a way to run a whole job.
 #pragma once
 
+#include <vector>
+
 #include "fw_update/image/firmware.h"
 #include "platform/board/flash_layout.h"
 #include "platform/host/fresh_storage.h"
@@ -8,6 +10,9 @@
 
 // Blank in the built image, and in none of its regions.
 inline constexpr uint32_t kSpareBlocks[] = {0x00D00000, 0x00D01000, 0x02345000};
+
+// Bytes that read as a volume header with a valid checksum, but whose length does not even reach past the header.
+std::vector<uint8_t> ShortVolumeHeader();
 
 // Edits any 64 MiB that hold a firmware.
 class ImageEditor {

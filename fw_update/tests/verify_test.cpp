@@ -72,6 +72,15 @@ TEST(Verify, EachFaultHasItsTextAndLeavesTheFlashAlone) {
   EXPECT_EQ(machine.Flash().Count.Operations(), operations);
 }
 
+// In the running firmware such bytes may be anybody's, and they make no volume there; a new image is refused for them.
+TEST(Verify, AVolumeHeaderTooShortForItselfIsNoVolumeOnlyInTheRunningFirmware) {
+  UpdateMachine machine;
+  CopyBytes(machine.Running().Bytes.subspan(kSpareBlocks[0]), ShortVolumeHeader());
+  EXPECT_EQ(machine.Run(Backend().Verify), kAccepted);
+  CopyBytes(machine.Image.Bytes.subspan(kSpareBlocks[0]), ShortVolumeHeader());
+  EXPECT_EQ(machine.Run(Backend().Verify), kInvalid);
+}
+
 TEST(Verify, NoIdWaivesTheBoardCheckUntilAnImageIsRefused) {
   UpdateMachine machine;
   EXPECT_EQ(Backend().SetNoId(FW_ID_CHECK::Whole), EFI_NOT_FOUND);

@@ -1,6 +1,11 @@
 #include "fw_update/verify/checks.h"
 
+#include <algorithm>
+#include <array>
+
 #include "fw_update/image/volumes.h"
+#include "lib/hob.h"
+#include "record/nvram_location.h"
 
 namespace {
 
@@ -10,6 +15,18 @@ constexpr size_t kFamilyIdSize = 5;
 EFI_STATUS Require(bool condition) { return condition ? EFI_SUCCESS : EFI_UNSUPPORTED; }
 
 int VersionNumber(FW_TOOL_VERSION version) { return version.Major * 100 + version.Minor; }
+
+// Where the variable store's two copies lie in the flash, as the firmware core tells the variable drivers; an area
+// outside the flash window is left out.
+std::array<Extent, 2> VariableStoreAreas() {
+  const NVRAM_LOCATION_HOB* location = FindGuidHobAs<NVRAM_LOCATION_HOB>(gNvramLocationHobGuid).ValueOr(nullptr);
+  if (location == nullptr) return {};
+  const uint32_t size = std::max(location->Size, NVRAM_MIN_STORE_SIZE);
+  const auto area = [&](uint64_t address) {
+    return address < FW_IMAGE_WINDOW ? Extent{} : kWholeImage.Slice(address - FW_IMAGE_WINDOW, size).ValueOr(Extent{});
+  };
+  return {area(location->MainArea), area(location->BackupArea)};
+}
 
 }  // namespace
 
@@ -22,7 +39,7 @@ EFI_STATUS FwUpdateScanNewImage(const WorkUnit& unit) {
 
 EFI_STATUS FwUpdateScanCurrentFlash(const WorkUnit&) {
   gUpdate.Running.reset();
-  gUpdate.Running = TRY(Firmware::Scan(ImageBytes()));
+  gUpdate.Running = TRY(Firmware::ScanRunning(VariableStoreAreas()));
   return EFI_SUCCESS;
 }
 

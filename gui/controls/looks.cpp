@@ -1,10 +1,12 @@
 #include "gui/controls/looks.h"
 
+#include <algorithm>
 #include <span>
 
 #include "gui/engine/image/images.h"
 #include "gui/engine/image/skins.h"
 #include "gui/engine/plugins/plugins.h"
+#include "gui/engine/raster/bitmap.h"
 #include "gui/engine/raster/draw.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
@@ -51,14 +53,44 @@ GUI_SIZE ImageSize(ImageRef image) {
   return bitmap != nullptr ? bitmap->Size() : GUI_SIZE{};
 }
 
-GUI_SIZE ScaledImageSize(ImageRef image) {
-  const GUI_SIZE size = ImageSize(image);
+namespace {
+
+GUI_SIZE ScaledToScreen(GUI_SIZE size) {
   const int64_t wide = GfxScaleX(kDesignWidth);
   const int64_t high = GfxScaleY(kDesignHeight);
   if (wide * kDesignHeight <= high * kDesignWidth) {
     return {GfxScaleX(size.Width), static_cast<int32_t>(size.Height * wide / kDesignWidth)};
   }
   return {static_cast<int32_t>(size.Width * high / kDesignHeight), GfxScaleY(size.Height)};
+}
+
+}  // namespace
+
+GUI_SIZE ScaledImageSize(ImageRef image) { return ScaledToScreen(ImageSize(image)); }
+
+GUI_SIZE IconSizeWithin(const GUI_BITMAP& icon, GUI_SIZE room) {
+  const auto fits = [&](GUI_SIZE size) { return size.Width <= room.Width && size.Height <= room.Height; };
+  if (fits(icon.Size())) return icon.Size();
+  const GUI_SIZE scaled = ScaledToScreen(icon.Size());
+  if (fits(scaled) || scaled.Width <= 0 || scaled.Height <= 0) return scaled;
+  const int32_t width = std::max(room.Width, 0);
+  const int32_t height = std::max(room.Height, 0);
+  // Bound by whichever side of the room is the tighter one for this shape.
+  if (int64_t{scaled.Width} * height > int64_t{scaled.Height} * width) {
+    return {width, static_cast<int32_t>(int64_t{scaled.Height} * width / scaled.Width)};
+  }
+  return {static_cast<int32_t>(int64_t{scaled.Width} * height / scaled.Height), height};
+}
+
+GUI_SIZE DrawIconWithin(GUI_PAINT_CONTEXT* context, const GUI_BITMAP& icon, GUI_RECT room) {
+  const GUI_SIZE size = IconSizeWithin(icon, room.Size());
+  const GUI_POINT at = {room.Left + (room.Width() - size.Width) / 2, room.Top + (room.Height() - size.Height) / 2};
+  if (size == icon.Size()) {
+    WndDrawBitmap(context, &icon, at.X, at.Y, GUI_BLIT_BLEND);
+  } else if (ScopedBitmap small; !IsError(GfxBitmapShrink(&small, &icon, size.Width, size.Height))) {
+    WndDrawBitmap(context, &small, at.X, at.Y, GUI_BLIT_BLEND);
+  }
+  return size;
 }
 
 GUI_SIZE ScaledSkinSize(ImageRef image) {

@@ -65,6 +65,12 @@ GUI_SIZE ImageSize(ImageRef image);
 GUI_SIZE ScaledImageSize(ImageRef image);
 // Each side by its own factor, for skins that are stretched to fill a layout's box.
 GUI_SIZE ScaledSkinSize(ImageRef image);
+// An icon keeps its own size in a window that holds it. Where a smaller screen has made the window too small, it is
+// drawn at the screen's scale, as the layout around it is, and smaller still, in its own shape, where even that does
+// not fit: never cut off, and never larger than the window.
+GUI_SIZE IconSizeWithin(const GUI_BITMAP& icon, GUI_SIZE room);
+// Draws the icon at that size, smoothly where it is smaller than its own, and answers the size.
+GUI_SIZE DrawIconWithin(GUI_PAINT_CONTEXT* context, const GUI_BITMAP& icon, GUI_RECT room);
 
 // Unlike GfxDrawSkinBorder this draws nothing for a thickness of 0.
 void DrawBorderFrames(GUI_PAINT_CONTEXT* context, const Look& look, const GUI_RECT& rect);

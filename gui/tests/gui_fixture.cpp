@@ -114,6 +114,39 @@ void GuiMachine::ChooseFromList(const GUI_WINDOW* list, int entry) {
   Settle();
 }
 
+ScreenArea GuiMachine::Area(const GUI_WINDOW* window) {
+  GUI_POINT corner = {};
+  Toolkit().WndClientToScreenXY(window, 0, 0, &corner);
+  return {corner.X, corner.Y, corner.X + window->Width(), corner.Y + window->Height()};
+}
+
+std::optional<ScreenArea> GuiMachine::InkWithin(const ScreenArea& area) const {
+  const host::Picture& frame = Frame();
+  const uint32_t ground = frame.At(area.Left, area.Top);
+  std::optional<ScreenArea> ink;
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x) {
+      if (frame.At(x, y) == ground) continue;
+      if (!ink) ink = ScreenArea{x, y, x + 1, y + 1};
+      ink = ScreenArea{std::min(ink->Left, x), std::min(ink->Top, y), std::max(ink->Right, x + 1),
+                       std::max(ink->Bottom, y + 1)};
+    }
+  }
+  return ink;
+}
+
+ScreenArea GuiMachine::OpaquePart(const GUI_BITMAP& picture) {
+  constexpr uint32_t kFaint = 0x40;
+  ScreenArea part = {picture.Width, picture.Height, 0, 0};
+  for (int32_t y = 0; y < picture.Height; ++y) {
+    for (int32_t x = 0; x < picture.Width; ++x) {
+      if (picture.Row(y)[x] >> 24 <= kFaint) continue;
+      part = {std::min(part.Left, x), std::min(part.Top, y), std::max(part.Right, x + 1), std::max(part.Bottom, y + 1)};
+    }
+  }
+  return part;
+}
+
 GuiDesktop::GuiDesktop(GuiOptions options) : GuiMachine(std::move(options)) {
   gRecorder = this;
   if (const EFI_STATUS status = Initialize(); IsError(status)) {

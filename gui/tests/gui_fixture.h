@@ -60,6 +60,13 @@ class GuiMachine : public Machine {
   bool SaveAndRestart();
   // Opens the drop-down list with the pointer and picks its entry `entry` with the keys.
   void ChooseFromList(const GUI_WINDOW* list, int entry);
+  // Where the window lies on the screen.
+  static ScreenArea Area(const GUI_WINDOW* window);
+  // The smallest area around the pixels in `area` that differ from the colour at its top-left corner; none when all
+  // are that colour. Shows where a picture was drawn on a plain ground.
+  std::optional<ScreenArea> InkWithin(const ScreenArea& area) const;
+  // Where a picture's pixels are more than faint, in its own coordinates; to compare with the ink it leaves.
+  static ScreenArea OpaquePart(const GUI_BITMAP& picture);
 
  private:
   GuiOptions gui_;

@@ -12,6 +12,9 @@ enum NVRAM_LOCATION_FLAGS : uint32_t {
   NVRAM_LOCATION_MEMORY_ONLY = 0x8,         // the flash is read but never written
 };
 
+// A store that the block gives as smaller is used at this size, from its main address and from its backup address.
+inline constexpr uint32_t NVRAM_MIN_STORE_SIZE = 0x23000;
+
 struct [[gnu::packed]] NVRAM_LOCATION_HOB {
   uint64_t MainArea;
   uint64_t BackupArea;  // 0 when the board has none

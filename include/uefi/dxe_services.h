@@ -65,6 +65,6 @@ struct EFI_DXE_SERVICES {
   EFI_STATUS (*GetIoSpaceMap)(size_t* count, EFI_GCD_IO_SPACE_DESCRIPTOR** map);
 
   void* DispatcherServices[4];
-  void* SetMemorySpaceCapabilities;
+  EFI_STATUS (*SetMemorySpaceCapabilities)(EFI_PHYSICAL_ADDRESS base, uint64_t length, uint64_t capabilities);
 };
 static_assert(sizeof(EFI_DXE_SERVICES) == 168);

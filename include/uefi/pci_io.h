@@ -1,4 +1,4 @@
-// Access to one PCI function, as far as reading its configuration space.
+// Access to one PCI function, as far as its configuration space.
 #pragma once
 
 #include "uefi/pci_root_bridge_io.h"
@@ -12,4 +12,6 @@ struct EFI_PCI_IO_PROTOCOL {
   void* MemoryAndPortServices[6];
   EFI_STATUS (*ReadConfiguration)(EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint32_t offset,
                                   size_t count, void* buffer);
+  EFI_STATUS (*WriteConfiguration)(EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint32_t offset,
+                                   size_t count, void* buffer);
 };

@@ -25,6 +25,7 @@ EFI_STATUS PublishMailbox() {
                                  .SyncWord = &gFrontEnd.Sync,
                                  .ImageNotProgrammed = 0,
                                  .EraseBackup = 0,
+                                 .NewImageDeclined = gNvramNewImageDeclined,
                                  .Reserved = {}};
   // Firmware before this one let anybody store a variable under this GUID, signed even.
   NvramClearPrivateVariables();

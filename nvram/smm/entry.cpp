@@ -100,6 +100,7 @@ EFI_STATUS NvramSmmEntry() {
   RETURN_IF_ERROR(BindSmm());
   const auto mailbox = TRY(ReadVariable<NVRAM_MAILBOX>(kNvramMailboxName, gNvramSmmCommGuid));
   NVRAM_LOCATION_HOB* location = NvramFindLocationHob();
+  gNvramNewImageDeclined = mailbox.NewImageDeclined != 0;
   RETURN_IF_ERROR(NvramInitStores(location));
   if (location != nullptr) NvramFindFlashWindow(*location);
   RETURN_IF_ERROR(NvramSmmAdoptStores(mailbox));

@@ -343,6 +343,18 @@ EFI_STATUS NvramFlashTakeIntoUse(uint8_t* image, size_t imageSize) {
   return TakeIntoUse(gNvramFlashStore, image, *frame, other);
 }
 
+void NvramFlashReturnToReplacedCopy(uint8_t* image, size_t imageSize) {
+  ReturnToOldCopy(gNvramFlashStore, image, imageSize);
+}
+
+bool NvramFlashOnlyNewImageWaits(const uint8_t* image) {
+  const NVRAM_FLASH_STORE& self = gNvramFlashStore;
+  const CopyState mirrored = StateOf(NvramParseFrame({image, kMaxFrameSize}));
+  const CopyState main = StateOf(ReadFrame(self, self.MainArea, kMaxFrameSize).ValueOr(std::nullopt));
+  const CopyState backup = StateOf(ReadFrame(self, self.BackupArea, kMaxFrameSize).ValueOr(std::nullopt));
+  return mirrored == main && main.IsValid() && backup == CopyState::kComplete;
+}
+
 void NvramInitFlashStore(FLASH_ACCESS_PROTOCOL* flash, uint64_t mainArea, uint64_t backupArea) {
   static_cast<NVRAM_STORE_OPS&>(gNvramFlashStore) = {
       .BeginAccess = BeginAccess,

@@ -18,5 +18,10 @@ extern NVRAM_FLASH_STORE gNvramFlashStore;
 // it inherits, and then the step that makes the new image current.
 EFI_STATUS NvramFlashReadOtherCopy(uint8_t* buffer, size_t size);
 EFI_STATUS NvramFlashTakeIntoUse(uint8_t* image, size_t imageSize);
+// Or, instead of that step, the copy that the new image was to replace becomes the main copy again and is read into
+// the image, and the new image is left as it is.
+void NvramFlashReturnToReplacedCopy(uint8_t* image, size_t imageSize);
+// Whether the image mirrors the main copy and all that differs is a new image, not yet in use, in the other area.
+bool NvramFlashOnlyNewImageWaits(const uint8_t* image);
 
 void NvramInitFlashStore(FLASH_ACCESS_PROTOCOL* flash, uint64_t mainArea, uint64_t backupArea);

@@ -1,12 +1,15 @@
 #include "nvram/store/rebuild.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "lib/print.h"
 #include "nvram/store/defaults.h"
 #include "nvram/store/flash_back_end.h"
 #include "nvram/store/keep_lists.h"
 #include "nvram/store/record_writer.h"
+#include "nvram/store/status_codes.h"
+#include "nvram/store/store_frame.h"
 #include "nvram/variable_guids.h"
 #include "uefi/system_table.h"
 
@@ -136,10 +139,40 @@ void StepOverDebris(NVRAM_STORE_DESCRIPTOR& store) {
 
 }  // namespace
 
+namespace {
+
+// Tried on a copy first, so that an image that cannot take all of it is left as it was shipped.
+EFI_STATUS Inherit(const NVRAM_STORE_DESCRIPTOR& old, NVRAM_STORE_DESCRIPTOR& store) {
+  if (gNvramNewImageDeclined) return EFI_ABORTED;
+  ScratchStore trial;
+  RETURN_IF_ERROR(NvramCloneStore(trial, store));
+  // Reloading forgets the cut-short GUID entries that the image's descriptor steps over; they are stepped over again.
+  StepOverDebris(trial);
+  RETURN_IF_ERROR(NvramCarryOver(old, trial));
+  return NvramCarryOver(old, store);
+}
+
+}  // namespace
+
+void NvramDeclineNewImage(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_STORE_DESCRIPTOR* old) {
+  if (!std::exchange(gNvramNewImageDeclined, true)) {
+    NvramReportStatusCode(EFI_ERROR_MAJOR | EFI_ERROR_CODE, kErrorNewImageNotInherited);
+  }
+  NvramFlashReturnToReplacedCopy(store.ImageBase, store.ImageSize);
+  // What the image held may be newer than the flash, after a write whose failure the flash did not report.
+  if (old != nullptr) CopyMem(store.ImageBase, old->ImageBase, store.ImageSize);
+  const std::optional<StoreFrame> frame = NvramParseFrame(store.Image());
+  store.HeaderSize = frame ? frame->RecordOffset() : 0;
+  NvramReloadStore(store);
+}
+
 EFI_STATUS NvramAdoptNewImage(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_STORE_DESCRIPTOR* old) {
   NvramReloadStore(store);
   StepOverDebris(store);
-  if (old != nullptr) RETURN_IF_ERROR(NvramCarryOver(*old, store));
+  if (old != nullptr && IsError(Inherit(*old, store))) {
+    NvramDeclineNewImage(store, old);
+    return EFI_SUCCESS;
+  }
   const EFI_STATUS taken = NvramFlashTakeIntoUse(store.ImageBase, store.ImageSize);
   NvramReloadStore(store);
   return taken;
@@ -166,6 +199,9 @@ EFI_STATUS NvramRecoverStore(NVRAM_STORE_DESCRIPTOR& store) {
   if (ops == nullptr) return EFI_UNSUPPORTED;
   const EFI_STATUS health = ops->CheckHeader(ops, store.ImageBase);
   if (!IsError(health)) return EFI_SUCCESS;
+  if (gNvramNewImageDeclined && health == EFI_MEDIA_CHANGED && NvramFlashOnlyNewImageWaits(store.ImageBase)) {
+    return EFI_SUCCESS;
+  }
 
   ScratchStore oldView;
   RETURN_IF_ERROR(NvramCloneStore(oldView, store));

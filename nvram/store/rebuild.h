@@ -45,8 +45,15 @@ EFI_STATUS PreserveBootOptions(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE
 EFI_STATUS NvramCarryOver(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target);
 
 // The image of `store` is a new copy that ReadAndSelect found unused: it inherits what `old` preserves, if there is an
-// old store, and only then becomes current. A power cut or a failure before that leaves it unused, to be adopted again.
+// old store, and only then becomes current. A power cut before that leaves it unused, to be adopted again. When it
+// cannot inherit all of it, `old` stays the store in use, in the flash and in the image of `store`, for the rest of the
+// boot, and the new image stays as it is, to be tried again at the next start.
+// `old` is an image of the same size.
 EFI_STATUS NvramAdoptNewImage(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_STORE_DESCRIPTOR* old);
+
+// That outcome without trying: the copy that the new image was to replace, or `old` where the caller has it in memory,
+// is the store in use again. It is reported once in a boot.
+void NvramDeclineNewImage(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_STORE_DESCRIPTOR* old);
 
 // Makes `rebuilt` a compacted copy of `store`.
 EFI_STATUS NvramRebuildStore(const NVRAM_STORE_DESCRIPTOR& store, ScratchStore& rebuilt, VariableFilter filter = {});

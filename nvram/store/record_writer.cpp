@@ -102,7 +102,11 @@ void CountRecord(NVRAM_STORE_DESCRIPTOR& store, size_t size) {
 EFI_STATUS AddGuid(const StoreAccess& access, NVRAM_STORE_DESCRIPTOR& store, const EFI_GUID& guid) {
   uint8_t* entry = store.GuidEntry(store.GuidCount);
   if (!IsBlank({entry, sizeof(guid)})) return RefuseUntilCompacted(store);
-  if (!access.Program(entry, sizeof(guid), &guid)) return EFI_DEVICE_ERROR;
+  if (!access.Program(entry, sizeof(guid), &guid)) {
+    // The entry is still in the free area, where what reached the flash must not stay unnoticed.
+    if (!IsBlank({entry, sizeof(guid)})) store.Torn = true;
+    return EFI_DEVICE_ERROR;
+  }
   ++store.GuidCount;
   return EFI_SUCCESS;
 }

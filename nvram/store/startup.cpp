@@ -14,9 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kVolatileStoreSize = 0x23000;
-// No smaller than the volatile store, so that scratch slots of its size serve both.
-constexpr uint32_t kMinNvStoreSize = kVolatileStoreSize;
+// No larger than the smallest non-volatile store, so that scratch slots of that size serve both.
+constexpr uint32_t kVolatileStoreSize = NVRAM_MIN_STORE_SIZE;
 constexpr uint32_t kFlashlessNvStoreSize = 0x40000;
 
 Result<NVRAM_STORE_DESCRIPTOR> CreateEmptyStore(size_t size, uint8_t flags) {
@@ -66,9 +65,16 @@ EFI_STATUS LoadFromFlash(NVRAM_STORE_DESCRIPTOR& store, const NVRAM_LOCATION_HOB
   if (status != NVRAM_WARN_NEW_IMAGE) return EFI_SUCCESS;
 
   ScratchStore old;
-  const bool hasOld = !IsError(ReadReplacedCopy(store, old));
-  if (!IsError(NvramAdoptNewImage(store, hasOld ? &old : nullptr))) return EFI_SUCCESS;
-  // What did not fit is lost, but the new image comes into use all the same.
+  const EFI_STATUS read = ReadReplacedCopy(store, old);
+  // A copy that cannot be read is no reason to go without the variables it holds: the new image waits for a start
+  // that can read it.
+  if (IsError(read) && read != EFI_NOT_FOUND) {
+    NvramDeclineNewImage(store, nullptr);
+    return EFI_SUCCESS;
+  }
+  const EFI_STATUS adopted = NvramAdoptNewImage(store, IsError(read) ? nullptr : &old);
+  if (!IsError(adopted)) return EFI_SUCCESS;
+  // There was nothing to inherit, so the new image is the only store there is.
   const EFI_STATUS taken = NvramFlashTakeIntoUse(store.ImageBase, store.ImageSize);
   NvramReloadStore(store);
   return IsError(taken) ? taken : EFI_SUCCESS;
@@ -79,10 +85,13 @@ EFI_STATUS NvramInitNvStore(const NVRAM_LOCATION_HOB* location, size_t size) {
   if (location != nullptr) RETURN_IF_ERROR(LoadFromFlash(store, *location));
 
   // A reset that fails leaves the store as it was, which is still better than no variable services. A store may lack
-  // its defaults because their record took damage, so that none of the values it holds are given up for them.
+  // its defaults because their record took damage: then only a reset that the platform asked for gives up values, and
+  // even that one keeps those that have no default.
+  const bool resetAsked = (gNvramState.LocationFlags & NVRAM_LOCATION_RESET_TO_DEFAULTS) != 0;
   if (!NvramOpenDefaultsOverlay(DefaultsImage::Standard, store)) {
-    NvramResetToDefaults(store, DefaultsSource::FirmwareFile, NVRAM_KEEP_ALL);
-  } else if (gNvramState.LocationFlags & NVRAM_LOCATION_RESET_TO_DEFAULTS) {
+    NvramResetToDefaults(store, DefaultsSource::FirmwareFile,
+                         resetAsked ? NVRAM_KEEP_WITHOUT_DEFAULT | NVRAM_KEEP_PRESERVED : NVRAM_KEEP_ALL);
+  } else if (resetAsked) {
     NvramResetToDefaults(store, DefaultsSource::Store, NVRAM_KEEP_PRESERVED);
   }
   gNvramState.LocationFlags &= ~NVRAM_LOCATION_RESET_TO_DEFAULTS;
@@ -104,7 +113,7 @@ EFI_STATUS NvramInitStores(NVRAM_LOCATION_HOB* location) {
   if (location != nullptr) {
     gNvramState.LocationFlags = location->Flags;
     location->Flags &= ~NVRAM_LOCATION_RESET_TO_DEFAULTS;
-    size = std::max<size_t>(location->Size, kMinNvStoreSize);
+    size = std::max<size_t>(location->Size, NVRAM_MIN_STORE_SIZE);
   }
 
   RETURN_IF_ERROR(NvramResizeScratch(size));

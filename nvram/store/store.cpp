@@ -1,11 +1,13 @@
 #include "nvram/store/store.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "nvram/store/damaged_records.h"
 #include "nvram/store/record.h"
 
 constinit NVRAM_STORE_STATE gNvramState{};
+constinit bool gNvramNewImageDeclined = false;
 
 namespace {
 
@@ -28,6 +30,7 @@ void NvramInitStoreDescriptor(NVRAM_STORE_DESCRIPTOR& store) {
   store.GuidCount = 0;
   store.LastRecordSize = 0;
   store.Torn = false;
+  store.FreeAreaLookedAt = false;
   store.LastFound = nullptr;
 
   if (const NvarRecord first = NvarFirstVariable(store)) {
@@ -66,9 +69,11 @@ void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store) {
   store.Changed = true;
 }
 
-bool NvramStoreFreeAreaBlank(const NVRAM_STORE_DESCRIPTOR& store) {
+bool NvramStoreFreeAreaBlank(NVRAM_STORE_DESCRIPTOR& store) {
+  // All of it: a record appended in front of dirt could take the dirt in, or be taken into it, at the next start. It is
+  // looked at once for each image; from then on every write checks the bytes it is about to program, and marks the
+  // store torn when a failure leaves some of them behind, so the free area stays as blank as it was found.
+  if (!std::exchange(store.FreeAreaLookedAt, true) && !IsBlank({store.UsedEnd, store.FreeSize()})) store.Torn = true;
   if (store.Torn || store.FreeSize() < NVAR_RESERVED_SPACE) return false;
-  if (store.LastRecordSize != 0 && !NvarIsValidRecord(store.UsedEnd - store.LastRecordSize, store)) return false;
-  // All of it: a record appended in front of dirt could take the dirt in, or be taken into it, at the next start.
-  return IsBlank({store.UsedEnd, store.FreeSize()});
+  return store.LastRecordSize == 0 || NvarIsValidRecord(store.UsedEnd - store.LastRecordSize, store);
 }

@@ -49,9 +49,10 @@ struct NVRAM_STORE_DESCRIPTOR {
   uint8_t* FirstRecord;
   uint16_t GuidCount;
   uint16_t LastRecordSize;
-  bool Torn;           // an interrupted write left something that only a compaction clears away
-  bool Changed;        // set by every change of the image, for whoever keeps a copy of it to clear
-  uint8_t* LastFound;  // the head record that enumeration last answered with
+  bool Torn;              // an interrupted write left something that only a compaction clears away
+  bool Changed;           // set by every change of the image, for whoever keeps a copy of it to clear
+  bool FreeAreaLookedAt;  // the whole free area of this image was found blank, or the store marked torn
+  uint8_t* LastFound;     // the head record that enumeration last answered with
   uint8_t Flags;
   DefaultsImage Shows;   // overlays only
   uint32_t HeaderSize;   // offset of the record area
@@ -89,6 +90,10 @@ static_assert(sizeof(NVRAM_STORE_STATE) == 768);
 
 extern NVRAM_STORE_STATE gNvramState;
 
+// A new store image found in the flash could not inherit from the store in use, which stays in use until the next
+// start tries again. The SMM driver learns it from the runtime driver, so that one start decides, and reports, once.
+extern bool gNvramNewImageDeclined;
+
 // Derives the rest of a descriptor from ImageBase, ImageSize and HeaderSize. That is enough for reading.
 void NvramInitStoreDescriptor(NVRAM_STORE_DESCRIPTOR& store);
 
@@ -98,8 +103,8 @@ void NvramScanStore(NVRAM_STORE_DESCRIPTOR& store);
 // Both of the above, for a writable store whose image was replaced.
 void NvramReloadStore(NVRAM_STORE_DESCRIPTOR& store);
 
-// Whether the next record can simply be appended.
-bool NvramStoreFreeAreaBlank(const NVRAM_STORE_DESCRIPTOR& store);
+// Whether the next record can simply be appended. The first call after the image was loaded reads all of the free area.
+bool NvramStoreFreeAreaBlank(NVRAM_STORE_DESCRIPTOR& store);
 
 inline bool IsBlank(ByteView bytes) { return IsFilledWith(bytes, kBlankByte); }
 

@@ -73,6 +73,8 @@ BareCore::~BareCore() { gCore = nullptr; }
 EFI_STATUS BareCore::Start(uint32_t locationFlags) {
   for (Block& block : gBlocks) block.Release();
   NvramResetBootPhase();
+  // A driver's statics start afresh at every boot; these, in one process, do not.
+  gNvramNewImageDeclined = false;
   NVRAM_LOCATION_HOB location = {.MainArea = kFlashBase,
                                  .BackupArea = kFlashBase + kAreaSize,
                                  .Size = kAreaSize,

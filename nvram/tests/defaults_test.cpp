@@ -6,6 +6,8 @@ namespace {
 
 class Defaults : public VariableTest {
  protected:
+  explicit Defaults(Drivers drivers = Drivers::RuntimeOnly) : VariableTest(drivers) {}
+
   static Bytes DefaultsRecord(std::string_view name, const Bytes& image) {
     return Record(0x82, Bytes{1} + Ascii(name) + image);
   }
@@ -84,6 +86,35 @@ TEST_F(Defaults, AStoreWithoutDefaultsGetsThemAndKeepsItsValues) {
   ASSERT_EQ(Delete(kSetupVariableName, gSetupVariableGuid), EFI_SUCCESS);
   EXPECT_THAT(GetSetup(), Optional(SizeIs(549))) << "the default came from the firmware file";
 }
+
+// The defaults image may be missing when the platform asks for a reset: then the defaults come from the firmware file,
+// and what has no default there is kept along with the preserved variables and the boot options.
+class DefaultsReset : public Defaults, public testing::WithParamInterface<Drivers> {
+ protected:
+  DefaultsReset() : Defaults(GetParam()) {}
+};
+
+TEST_P(DefaultsReset, AskedForWithoutADefaultsImageStillResetsWhatHasADefault) {
+  WriteStoreImage(Area(kMain), {},
+                  HeadRecord("Ordinary", {1}) + HeadRecord("Setup", Bytes(549, 7), 1) +
+                      HeadRecord("BootOrder", {1, 0}, 2) + HeadRecord("Boot0001", {9}, 2),
+                  {kVendor, gSetupVariableGuid, gEfiGlobalVariableGuid});
+  std::ranges::fill(Area(kBackup), 0xFF);
+  Boot(NVRAM_LOCATION_RESET_TO_DEFAULTS);
+  EXPECT_THAT(GetSetup(), Optional(SizeIs(549)));
+  EXPECT_NE(GetSetup(), Bytes(549, 7)) << "the reset was skipped";
+  EXPECT_EQ(Get(u"Ordinary"), Bytes{1});
+  EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{1, 0}));
+  EXPECT_EQ(GetGlobal(u"Boot0001"), Bytes{9});
+
+  // The defaults image is back, so a start without the request keeps what was written since.
+  ASSERT_EQ(SetSetup(Bytes(549, 7)), EFI_SUCCESS);
+  Boot();
+  EXPECT_EQ(GetSetup(), Bytes(549, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DefaultsReset, testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm),
+                         [](const auto& info) { return info.param == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly"; });
 
 TEST_F(Defaults, TheLocationFlagsOrderTheOverlaysAlsoAfterTheyMove) {
   const Bytes standard = DefaultsRecord("StdDefaults", Image(HeadRecord("All", {1}) + HeadRecord("Std", {1})));

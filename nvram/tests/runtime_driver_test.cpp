@@ -16,18 +16,6 @@ namespace {
 
 using RuntimeDriver = VariableTest;
 
-std::vector<uint32_t> gCodes;
-
-void RecordStatusCodes(NVRAM_LOCATION_HOB&) {
-  FindProtocol<EFI_RSC_HANDLER_PROTOCOL>(gEfiRscHandlerProtocolGuid)
-      ->Register(
-          [](uint32_t, uint32_t value, uint32_t, const EFI_GUID*, const EFI_STATUS_CODE_DATA*) {
-            gCodes.push_back(value);
-            return EFI_SUCCESS;
-          },
-          TPL_HIGH_LEVEL);
-}
-
 TEST_F(RuntimeDriver, OnlyRuntimeVariablesAreLeftForTheOperatingSystem) {
   Boot();
   ASSERT_EQ(Set(u"BootOnly", {1}, VARIABLE_NV_BS), EFI_SUCCESS);
@@ -100,24 +88,24 @@ TEST_F(RuntimeDriver, AFailedStartInstallsNothing) {
 }
 
 TEST_F(RuntimeDriver, ReportsItsStartResetsAndFlashFailures) {
-  gCodes.clear();
+  ReportedStatusCodes().clear();
   // A store that was never made, so that the first start makes one.
   SetMem(Area(kMain).data(), Area(kMain).size(), 0xFF);
   beforeDriver_ = RecordStatusCodes;
   Boot();
   machine_.Board().Get<NorFlash>().Inject({.What = NorFlash::Fault::Kind::Failure});
   EXPECT_EQ(Set(u"Test", {1}), EFI_DEVICE_ERROR);
-  EXPECT_THAT(gCodes, ElementsAre(0x03108000, 0x03108001, 0x03108002, 0x03108001, 0x00051008));
+  EXPECT_THAT(ReportedStatusCodes(), ElementsAre(0x03108000, 0x03108001, 0x03108002, 0x03108001, 0x00051008));
 }
 
 // The board's first flash comes with an empty store, which the first start takes over rather than makes anew; it then
 // fills it from the defaults file, in a store of its own.
 TEST_F(RuntimeDriver, TheBuiltStoreIsTakenOverAndFilledWithTheDefaults) {
-  gCodes.clear();
+  ReportedStatusCodes().clear();
   ASSERT_EQ(StoredState(kMain), kNeverUsed);
   beforeDriver_ = RecordStatusCodes;
   Boot();
-  EXPECT_THAT(gCodes, ElementsAre(0x03108000, 0x03108002, 0x03108001));
+  EXPECT_THAT(ReportedStatusCodes(), ElementsAre(0x03108000, 0x03108002, 0x03108001));
   EXPECT_NE(Get(u"Setup", gSetupVariableGuid), std::nullopt);
 }
 

@@ -40,12 +40,12 @@ class FirmwareUpdate : public SmmTest {
     return Update(&NVRAM_UPDATE_PROTOCOL::RelocateStore, main, backup, size);
   }
 
-  // As an image builder leaves it, with the one variable "Shipped".
-  static Bytes NewImage(size_t size) {
+  // As an image builder leaves it, with the one variable "Shipped" and whatever else it is given.
+  static Bytes NewImage(size_t size, const Bytes& more = {}) {
     Bytes image(size);
     // The builder's counter lies behind every board's.
     const Bytes counter = Record(0x87, Raw(gFirmwareVendorVariableGuid) + Ascii("MonotonicCounter") + Raw(uint32_t{0}));
-    WriteStoreImage(image, {.StoredState = kNeverUsed}, HeadRecord("Shipped", {2}) + counter, {kVendor});
+    WriteStoreImage(image, {.StoredState = kNeverUsed}, HeadRecord("Shipped", {2}) + counter + more, {kVendor});
     const MutableByteView file = MutableByteView(image).subspan(72);
     file.Store(0, Guid("CEF5B9A3-476D-497F-9FDC-E98143E0422C"));
     file.Store<uint8_t>(18, 1);
@@ -122,6 +122,23 @@ TEST_F(FirmwareUpdate, ARefusedOrFailedMoveLeavesTheStoreWhereItWas) {
 
   EXPECT_EQ(Set(u"New", {3}), EFI_SUCCESS);
   EXPECT_EQ(SmisOf([&] { ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}}); }), 0U);
+  Boot();
+  ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}});
+}
+
+// Full but for less room than the key takes: the move fails before the new place is written, and the image waits there
+// as it was shipped.
+TEST_F(FirmwareUpdate, NoMoveGoesOntoAnImageThatCannotInherit) {
+  Bytes filler;
+  for (uint8_t i = 0; i < 5; ++i) filler = filler + HeadRecord("Fill" + std::to_string(i), Bytes(60000, i));
+  const Bytes shipped = NewImage(kNewSize, filler + HeadRecord("Fill5", Bytes(27200, 5)));
+  CopyBytes(NewArea(kNewMain), shipped);
+  EXPECT_EQ(Relocate(), EFI_OUT_OF_RESOURCES);
+  EXPECT_TRUE(std::ranges::equal(NewArea(kNewMain), shipped)) << "the new image changed";
+  EXPECT_TRUE(std::ranges::all_of(NewArea(kNewBackup), [](uint8_t byte) { return byte == 0xFF; }));
+
+  EXPECT_EQ(Set(u"New", {3}), EFI_SUCCESS);
+  ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}});
   Boot();
   ExpectCarriedOver({{u"Old", {1}}, {u"New", {3}}});
 }
@@ -249,6 +266,70 @@ TEST_P(InterruptedUpdate, LeavesTheStoreAsItWasOrAsItBecomes) {
 INSTANTIATE_TEST_SUITE_P(Steps, InterruptedUpdate, testing::Values(UpdateStep::LoadImage, UpdateStep::RelocateStore),
                          [](const auto& info) {
                            return info.param == UpdateStep::LoadImage ? "LoadImage" : "RelocateStore";
+                         });
+
+}  // namespace
+
+namespace {
+
+// A new image with too little room for what it must inherit is not taken into use, whether the start or the health
+// check before a write comes upon it: the store in use stays so, the new image stays as it was shipped, to be tried
+// again at the next start, and each start says so once.
+enum class FoundBy : uint8_t { TheStart, AWrite };
+
+class UninheritableImage : public VariableTest, public testing::WithParamInterface<std::tuple<FoundBy, Drivers>> {
+ protected:
+  UninheritableImage() : VariableTest(std::get<Drivers>(GetParam())) {}
+
+  void SetUp() override {
+    beforeDriver_ = RecordStatusCodes;
+    Boot();
+    ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
+    ASSERT_EQ(SetGlobal(u"Boot0001", Bytes(3000, 9)), EFI_SUCCESS);
+    ASSERT_EQ(Set(u"Old", {1}), EFI_SUCCESS);
+    spare_ = StoredState(kMain) == kInUse ? kBackup : kMain;
+    // Full but for less room than the boot option takes.
+    Bytes records;
+    for (int i = 0; i < 4; ++i) records = records + HeadRecord("Fill" + std::to_string(i), Bytes(60000, i));
+    Install(spare_, records + HeadRecord("Fill4", Bytes(20500, 4)), {.StoredState = kNeverUsed});
+    shipped_.assign(Area(spare_).begin(), Area(spare_).end());
+  }
+
+  // The store of before, with what was written since, and the image as it came.
+  void ExpectTheOldStoreInUse(const AllVariables& expected) {
+    EXPECT_TRUE(NonVolatileVariables() == expected);
+    EXPECT_EQ(GetGlobal(u"Boot0001"), Bytes(3000, 9));
+    EXPECT_EQ(Get(u"Fill4"), std::nullopt);
+    EXPECT_TRUE(std::ranges::equal(Area(spare_), shipped_)) << "the new image changed";
+    EXPECT_EQ(std::ranges::count(ReportedStatusCodes(), kNotInherited), 1);
+  }
+
+  static constexpr uint32_t kNotInherited = 0x00051009;
+  StoreArea spare_ = kMain;
+  Bytes shipped_;
+};
+
+TEST_P(UninheritableImage, LeavesTheStoreInUseAndItselfUnused) {
+  ReportedStatusCodes().clear();
+  if (std::get<FoundBy>(GetParam()) == FoundBy::TheStart) Boot();
+  const AllVariables before = NonVolatileVariables();
+  ASSERT_EQ(Set(u"New", {2}), EFI_SUCCESS);
+  AllVariables expected = before;
+  expected[{u"New", std::string(reinterpret_cast<const char*>(&kVendor), sizeof kVendor)}] = {VARIABLE_NV_BS_RT, {2}};
+  ExpectTheOldStoreInUse(expected);
+
+  ReportedStatusCodes().clear();
+  Boot();
+  ExpectTheOldStoreInUse(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UninheritableImage,
+                         testing::Combine(testing::Values(FoundBy::TheStart, FoundBy::AWrite),
+                                          testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm)),
+                         [](const auto& info) {
+                           return std::string(std::get<FoundBy>(info.param) == FoundBy::TheStart ? "AtTheStart"
+                                                                                                 : "ByAWrite") +
+                                  (std::get<Drivers>(info.param) == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly");
                          });
 
 }  // namespace

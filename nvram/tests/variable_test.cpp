@@ -1,12 +1,29 @@
 #include "nvram/tests/variable_test.h"
 
 #include "lib/hob.h"
+#include "lib/protocols.h"
 #include "platform/board/flash_layout.h"
 #include "platform/board/nor_flash.h"
+#include "uefi/status_code.h"
 
 std::u16string Numbered(std::u16string_view stem, int number) {
   const std::string digits = std::to_string(number);
   return std::u16string(stem) + std::u16string(digits.begin(), digits.end());
+}
+
+std::vector<uint32_t>& ReportedStatusCodes() {
+  static std::vector<uint32_t> codes;
+  return codes;
+}
+
+void RecordStatusCodes(NVRAM_LOCATION_HOB&) {
+  FindProtocol<EFI_RSC_HANDLER_PROTOCOL>(gEfiRscHandlerProtocolGuid)
+      ->Register(
+          [](uint32_t, uint32_t value, uint32_t, const EFI_GUID*, const EFI_STATUS_CODE_DATA*) {
+            ReportedStatusCodes().push_back(value);
+            return EFI_SUCCESS;
+          },
+          TPL_HIGH_LEVEL);
 }
 
 VariableTest::VariableTest(Drivers drivers)

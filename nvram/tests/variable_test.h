@@ -39,6 +39,10 @@ std::u16string Numbered(std::u16string_view stem, int number);
 
 enum class Drivers : uint8_t { RuntimeOnly, WithSmm };
 
+// As a hook before the runtime driver: from then on the values of every status code reported go into the list.
+void RecordStatusCodes(NVRAM_LOCATION_HOB&);
+std::vector<uint32_t>& ReportedStatusCodes();
+
 class VariableTest : public testing::Test {
  protected:
   enum StoreArea : uint8_t { kMain, kBackup };

@@ -1,5 +1,6 @@
 // Boots our modules on firmware that is not ours: it starts the virtual board from the stick, then the stand-ins and
 // the drivers in the boot's own order, and opens the setup, or boots the Linux kernel when the stick carries one.
+// SMM's images it loads itself, as an SMM core would (smm_images.h); the firmware loads all others.
 //
 // The firmware's variable services are set aside: our variable drivers take over the runtime table as they would on a
 // board, so that every module and the operating system use our store on the board's flash. The firmware's own store
@@ -14,6 +15,7 @@
 #include "platform/boot/sequence.h"
 #include "platform/emulated/forms_check.h"
 #include "platform/emulated/linux_boot.h"
+#include "platform/emulated/smm_images.h"
 #include "platform/emulated/stick.h"
 #include "platform/emulated/variable_bench.h"
 #include "record/setup_data.h"
@@ -69,17 +71,16 @@ EFI_STATUS HideFirmwarePcds() {
   return EFI_SUCCESS;
 }
 
-bool IsOnStick(std::u16string_view name) {
-  char16_t file[kPathLength];
-  Print(file, u"%s%s.efi", kModuleFolder, name);
-  return stick::Exists(file);
-}
+// Where a module lies on the stick.
+struct ModuleFile {
+  explicit ModuleFile(std::u16string_view name) { Print(Path, u"%s%s.efi", kModuleFolder, name); }
+  char16_t Path[kPathLength];
+};
 
 // Loads the module from the stick by its path, so that it knows where it came from.
 EFI_STATUS StartModule(EFI_HANDLE device, std::u16string_view name) {
-  char16_t file[kPathLength];
-  Print(file, u"%s%s.efi", kModuleFolder, name);
-  PoolPtr path = TRY(AppendFilePath(DevicePathOf(device), file));
+  const ModuleFile file(name);
+  PoolPtr path = TRY(AppendFilePath(DevicePathOf(device), file.Path));
   EFI_HANDLE image = nullptr;
   RETURN_IF_ERROR(gBS->LoadImage(false, gImageHandle, path.Get(), nullptr, 0, &image));
   const auto* loaded = TRY(HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image, gEfiLoadedImageProtocolGuid));
@@ -95,11 +96,13 @@ void StartModules(EFI_HANDLE device) {
       Say(u"Launcher: %s left to the firmware", name);
       continue;
     }
-    if (!IsOnStick(name)) {
+    if (!stick::Exists(ModuleFile(name).Path)) {
       Say(u"Launcher: %s is not on the stick", name);
     } else {
       const bool interrupts = (ProcessorFlags() & kInterruptFlag) != 0;
-      Say(u"Launcher: %s %r", name, StartModule(device, name));
+      const EFI_STATUS status = smm_images::IsSmmImage(module) ? smm_images::Start(device, name, ModuleFile(name).Path)
+                                                               : StartModule(device, name);
+      Say(u"Launcher: %s %r", name, status);
       ReportMaskedInterrupts(interrupts, name);
     }
   }

@@ -53,6 +53,20 @@ EFI_STATUS ReadInto(const char16_t* name, MutableByteView into) {
   return size == 0 ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
 }
 
+Result<PoolBytes> Read(const char16_t* name) {
+  const OpenFile file(TRY(Open(name, EFI_FILE_MODE_READ)));
+  constexpr uint64_t kEndOfFile = UINT64_MAX;
+  uint64_t length = 0;
+  RETURN_IF_ERROR(file->SetPosition(file.Get(), kEndOfFile));
+  RETURN_IF_ERROR(file->GetPosition(file.Get(), &length));
+  RETURN_IF_ERROR(file->SetPosition(file.Get(), 0));
+  PoolBytes bytes = TRY(PoolBytes::Allocate(length));
+  size_t size = bytes.size();
+  RETURN_IF_ERROR(file->Read(file.Get(), &size, bytes.data()));
+  if (size != bytes.size()) return Fail(EFI_VOLUME_CORRUPTED);
+  return bytes;
+}
+
 EFI_STATUS Write(const char16_t* name, ByteView bytes) {
   if (Exists(name)) {
     EFI_FILE_PROTOCOL* old = TRY(Open(name, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE));

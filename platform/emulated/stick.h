@@ -12,6 +12,8 @@ Result<EFI_HANDLE> Device();
 
 // Fills `into` from the start of the file, which must be exactly that long.
 EFI_STATUS ReadInto(const char16_t* name, MutableByteView into);
+// The whole file.
+Result<PoolBytes> Read(const char16_t* name);
 // Replaces the file, or makes it.
 EFI_STATUS Write(const char16_t* name, ByteView bytes);
 bool Exists(const char16_t* name);

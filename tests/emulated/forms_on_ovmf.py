@@ -104,10 +104,12 @@ def main():
     parser.add_argument("--firmware", default=qemu.FIRMWARE)
     parser.add_argument("--keep", help="a folder for the browser's screen dumps")
     arguments = parser.parse_args()
-    with tempfile.TemporaryDirectory() as stick:
+    with tempfile.TemporaryDirectory() as stick, tempfile.TemporaryDirectory() as work:
         qemu.make_stick(arguments.build, stick)
         pathlib.Path(stick, MARK).touch()
-        with ConsoleMachine(stick, arguments.firmware, reboot=False, time_limit=2 * BOOT_LIMIT_SECONDS) as machine:
+        flash = qemu.make_flash(arguments.build, pathlib.Path(work, "flash.bin"))
+        with ConsoleMachine(stick, flash, arguments.firmware, reboot=False,
+                            time_limit=2 * BOOT_LIMIT_SECONDS) as machine:
             run = Run(machine, arguments.keep)
             try:
                 run.wait(r"^Forms: the firmware's database holds \d+ package lists", "the forms check",

@@ -112,7 +112,7 @@ def enable_fast_boot_and_save(run):
     else:
         raise qemu.Failed("the screen dump shows no dialog")
     run.keys("ret")
-    run.wait("VirtualBoard: flash saved", "saving the flash before the reset")
+    run.wait("VirtualBoard: CMOS saved", "saving the CMOS before the reset")
     second = setup_bytes(run.wait(qemu.SETUP_LINE, "reading \"Setup\" after the reset", BOOT_LIMIT_SECONDS))
     if second[FAST_BOOT_OFFSET] != 1:
         raise qemu.Failed(f"after the reset Fast Boot is {second[FAST_BOOT_OFFSET]}, not on")
@@ -126,7 +126,8 @@ def main():
     arguments = parser.parse_args()
     with tempfile.TemporaryDirectory() as stick, tempfile.TemporaryDirectory() as work:
         qemu.make_stick(arguments.build, stick, show_texts=True)
-        with qemu.Machine(stick, arguments.firmware, time_limit=2 * BOOT_LIMIT_SECONDS) as machine:
+        flash = qemu.make_flash(arguments.build, pathlib.Path(work, "flash.bin"))
+        with qemu.Machine(stick, flash, arguments.firmware, time_limit=2 * BOOT_LIMIT_SECONDS) as machine:
             try:
                 enable_fast_boot_and_save(Run(machine, work))
                 deliverables = {image.stem for image in pathlib.Path(arguments.build, "efi").glob("*.efi")}

@@ -93,7 +93,7 @@ void SetAdministratorPassword(Machine& machine) {
 
 // ---- The table, walked ----
 
-enum class Mix { Plain, Append, Signed, OtherRuntime, Delete };
+enum class Mix { Plain, Append, Signed, OtherRuntime, Delete, Unchanged };
 
 struct WalkCase {
   Side Side;
@@ -102,7 +102,7 @@ struct WalkCase {
 
 std::string CaseName(const testing::TestParamInfo<WalkCase>& info) {
   constexpr const char* kSides[] = {"FromABootApplication", "FromTheOperatingSystem"};
-  constexpr const char* kMixes[] = {"Plain", "Append", "Signed", "OtherRuntime", "Delete"};
+  constexpr const char* kMixes[] = {"Plain", "Append", "Signed", "OtherRuntime", "Delete", "Unchanged"};
   return std::string(kMixes[static_cast<int>(info.param.Mix)]) + kSides[static_cast<int>(info.param.Side)];
 }
 
@@ -126,6 +126,8 @@ class TheTable : public testing::TestWithParam<WalkCase> {
       case Mix::Signed: return false;
       case Mix::OtherRuntime: return false;
       case Mix::Delete: return exists && entry.Until != NvramWritable::Never && (open || entry.DeleteAlwaysOpen);
+      // So that a save without a change never fails.
+      case Mix::Unchanged: return exists && entry.Until != NvramWritable::Never;
     }
     return false;
   }
@@ -142,6 +144,7 @@ class TheTable : public testing::TestWithParam<WalkCase> {
       case Mix::OtherRuntime:
         return Set(machine, name, vendor, entry.Attributes ^ EFI_VARIABLE_RUNTIME_ACCESS, changed);
       case Mix::Delete: return Set(machine, name, vendor, 0, {});
+      case Mix::Unchanged: return Set(machine, name, vendor, entry.Attributes, before.Data);
     }
     return EFI_ABORTED;
   }
@@ -164,7 +167,10 @@ TEST_P(TheTable, LetsOnlyWhatItAllowsHappen) {
       EXPECT_EQ(after, before);
       continue;
     }
-    if (walk.Mix == Mix::Delete) {
+    if (walk.Mix == Mix::Unchanged) {
+      EXPECT_EQ(status, EFI_SUCCESS);
+      EXPECT_EQ(after, before);
+    } else if (walk.Mix == Mix::Delete) {
       // A variable that only has a default in "StdDefaults" has no record to delete.
       EXPECT_TRUE(status == EFI_SUCCESS || (status == EFI_NOT_FOUND && after == before)) << status;
     } else {
@@ -182,11 +188,13 @@ INSTANTIATE_TEST_SUITE_P(FirmwareVariables, TheTable,
                              {Side::BootApplication, Mix::Signed},
                              {Side::BootApplication, Mix::OtherRuntime},
                              {Side::BootApplication, Mix::Delete},
+                             {Side::BootApplication, Mix::Unchanged},
                              {Side::OperatingSystem, Mix::Plain},
                              {Side::OperatingSystem, Mix::Append},
                              {Side::OperatingSystem, Mix::Signed},
                              {Side::OperatingSystem, Mix::OtherRuntime},
                              {Side::OperatingSystem, Mix::Delete},
+                             {Side::OperatingSystem, Mix::Unchanged},
                          }),
                          CaseName);
 
@@ -316,6 +324,34 @@ TEST(FirmwareVariables, AnUpdateAfterReadyToBootCarriesThePasswordsOver) {
   ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
   EXPECT_EQ(machine.Update(), kAccepted);
   machine.PowerCycle();
+  EXPECT_EQ(Read(machine, kPasswordVariableName, gPasswordVariableGuid), passwords);
+}
+
+// A boot option that comes back to the setup: a save without a change reports no failure, and a changed setting,
+// whose phase is open, is saved.
+TEST(FirmwareVariables, TheSetupEnteredAfterReadyToBootStillSaves) {
+  constexpr std::u16string_view kSaveFailed = u"The settings could not be saved.";
+  Machine machine;
+  const Stored passwords = Read(machine, kPasswordVariableName, gPasswordVariableGuid);
+  ASSERT_EQ(passwords.Status, EFI_SUCCESS);
+  ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+  machine.EnterSetup();
+  machine.Wait(150ms);
+  machine.Press(Key::F10);
+  machine.Click(u"Yes");
+  machine.Wait(150ms);
+  EXPECT_FALSE(Shows(machine, kSaveFailed));
+
+  machine.PowerCycle();
+  ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+  machine.EnterSetup();
+  machine.Choose(u"Memory Profile", u"Profile 1");
+  machine.Press(Key::F10);
+  machine.Click(u"Yes");
+  machine.Wait(150ms);
+  EXPECT_FALSE(Shows(machine, kSaveFailed));
+  machine.PowerCycle();
+  EXPECT_EQ(machine.Setup().MemoryProfile, 1);
   EXPECT_EQ(Read(machine, kPasswordVariableName, gPasswordVariableGuid), passwords);
 }
 

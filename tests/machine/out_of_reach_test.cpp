@@ -6,11 +6,13 @@
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "nvram/tests/signing.h"
+#include "nvram/tests/store_bytes.h"
 #include "platform/board/nor_flash.h"
 #include "protocol/gui_toolkit.h"
 #include "protocol/setup_services.h"
 #include "record/gui_message_ids.h"
 #include "tests/harness/earlier_firmware.h"
+#include "uefi/firmware_volume.h"
 
 namespace {
 
@@ -192,6 +194,64 @@ TEST_P(OutOfReach, AnUpdateSwitchThatTheToolStoresIsKeptFromTheOperatingSystem) 
   EXPECT_EQ(attributes, VARIABLE_NV_BS);
   machine.Image.Info().BoardId[6] ^= 1;
   machine.Image.Seal();
+  EXPECT_EQ(machine.Update(), kAccepted);
+}
+
+constexpr EFI_GUID kPlanter = Guid("0B6E3C52-91D4-4F7A-8E25-6C1A7D3B94F0");
+
+// Whether a volume header lies at a block boundary of the area that is not its start, where the store has its own.
+bool HoldsAPlantedHeader(ByteView area) {
+  for (size_t block = FW_BLOCK_SIZE; block < area.size(); block += FW_BLOCK_SIZE) {
+    const Result<uint32_t> signature = area.Load<uint32_t>(block + offsetof(EFI_FIRMWARE_VOLUME_HEADER, Signature));
+    if (signature.ValueOr(0) == EFI_FVH_SIGNATURE) return true;
+  }
+  return false;
+}
+
+// Anybody who may write a variable can put those bytes on a block boundary of the flash: a first variable shows where
+// the records go, and a second one with a name as long puts its data where it wants it.
+void PlantVolumeHeader(Machine& machine, uint8_t round) {
+  constexpr size_t kSize = 5000;
+  const MutableByteView flash = machine.Board().Get<NorFlash>().Bytes;
+  const auto set = [&](const char16_t* name, const Bytes& data) {
+    return machine.Call([&] { return gRT->SetVariable(name, &kPlanter, VARIABLE_NV_BS_RT, data.size(), data.data()); });
+  };
+  const Bytes marker = Raw(kPlanter) + Bytes{round};
+  ASSERT_EQ(set(round == 1 ? u"Probe1" : u"Probe2", marker + Bytes(kSize - marker.size())), EFI_SUCCESS);
+  const uint8_t* data = Find(flash, marker);
+  ASSERT_NE(data, nullptr);
+  const Bytes signature = {'N', 'V', 'A', 'R'};
+  const uint8_t* record = data;
+  while (record > data - 64 && !std::equal(signature.begin(), signature.end(), record)) --record;
+  const uint8_t* next = record + LoadUnaligned<uint16_t>(record + signature.size());
+  const size_t nextData = (next + (data - record)) - flash.data();
+  const size_t into = AlignUp(nextData, FW_BLOCK_SIZE) - nextData;
+  ASSERT_LE(into + ShortVolumeHeader().size(), kSize);
+  Bytes planted(kSize);
+  CopyBytes(MutableByteView(planted).subspan(into), ShortVolumeHeader());
+  ASSERT_EQ(set(round == 1 ? u"Plant1" : u"Plant2", planted), EFI_SUCCESS);
+}
+
+// The operating system (or, without the SMM driver, a boot loader) plants a volume header in both areas of the store:
+// the update still finds the running firmware's records.
+TEST_P(OutOfReach, AVolumeHeaderInAVariableBlocksNoUpdate) {
+  UpdateMachine machine(Options());
+  NorFlash& flash = machine.Flash();
+  const auto area = [&](size_t offset) { return ByteView(flash.Bytes.subspan(offset, FLASH_NVRAM_SIZE)); };
+  // The state byte of the store's one file, as the flash holds it: in use, or not.
+  const Frame inUse;
+  const auto mainInUse = [&] { return area(FLASH_NVRAM_OFFSET)[inUse.RecordOffset() - 1] == inUse.StoredState; };
+  if (GetParam()) BootTheOperatingSystem(machine);
+  PlantVolumeHeader(machine, 1);
+  // Rewritten until the store is compacted into the other area.
+  const bool mainWasInUse = mainInUse();
+  for (uint8_t value = 0; mainInUse() == mainWasInUse; ++value) {
+    ASSERT_EQ(Set(machine, u"Churn", kPlanter, VARIABLE_NV_BS_RT, Bytes(60000, value)), EFI_SUCCESS);
+  }
+  PlantVolumeHeader(machine, 2);
+  ASSERT_TRUE(HoldsAPlantedHeader(area(FLASH_NVRAM_OFFSET)));
+  ASSERT_TRUE(HoldsAPlantedHeader(area(FLASH_NVRAM_BACKUP_OFFSET)));
+  machine.PowerCycle();
   EXPECT_EQ(machine.Update(), kAccepted);
 }
 

@@ -46,22 +46,27 @@ class Archive:
         return gzip.compress(bytes(self.data), mtime=0)
 
 
-def initramfs(guest):
-    """The compressed initramfs, from the folder that ./dev fills."""
+def initramfs(guest, task=None, owner=None):
+    """The compressed initramfs, from the folder that ./dev fills. `task` names what `init` does in place of its round
+    trip; `owner` maps the name of each variable that the task writes to its bytes as efivarfs takes them."""
     guest = pathlib.Path(guest)
     archive = Archive()
-    for folder in ("bin", "dev", "lib", "proc", "sys"):
+    for folder in ("bin", "dev", "lib", "owner", "proc", "sys"):
         archive.folder(folder)
     archive.device("dev/console", CONSOLE_DEVICE)
     archive.file("init", (HERE / "init").read_bytes(), executable=True)
     archive.file("bin/busybox", (guest / BUSYBOX).read_bytes(), executable=True)
     archive.file("lib/efivarfs.ko", (guest / EFIVARFS).read_bytes())
+    if task:
+        archive.file("task", task.encode() + b"\n")
+    for name, content in (owner or {}).items():
+        archive.file(f"owner/{name}", content)
     return archive.close()
 
 
-def put_on_stick(guest, stick):
+def put_on_stick(guest, stick, task=None, owner=None):
     """The kernel and its initramfs where the launcher looks for them."""
     folder = pathlib.Path(stick, STICK_FOLDER)
     folder.mkdir()
     (folder / STICK_KERNEL).write_bytes((pathlib.Path(guest) / KERNEL).read_bytes())
-    (folder / STICK_INITRD).write_bytes(initramfs(guest))
+    (folder / STICK_INITRD).write_bytes(initramfs(guest, task, owner))

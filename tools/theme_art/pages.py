@@ -84,12 +84,16 @@ def _firmware_update():
         yield f"TASK_UPDATE{state}", _task_banner(960, "chip_write", active)
         yield f"TASK_UPDATE_MIDDLE{state}", _task_banner(920, "chip_write", active)
         yield f"TASK_SAVE_MIDDLE{state}", _task_banner(920, "chip_read", active)
+        # The older themes set these beside the banner, which is whole in itself: they only keep its margins.
         for side in ("LEFT", "RIGHT"):
-            yield f"TASK_{side}{state}", picture(12, 64, box(3, 0, 6, 64, c.accent if active else c.outline, 3))
+            yield f"TASK_{side}{state}", picture(12, 64)
         yield f"REBOOT{state}", picture(300, 160, _medallion(150, 76, 70, "power", active))
 
     yield "UPDATE_PICTURE", picture(400, 200, _traces(200, 100, 84, 96, c.outline), _medallion(200, 100, 76, "chip_write"))
-    yield from pieces("PROGRESS_TRACK", "LEFT MIDDLE RIGHT", plate(48, 20, c.sunken, c.outline, 10).thirds_across())
+    # The update page shrinks its picture to the screen by leaving out pixels; a rim of two keeps the track whole at
+    # 800 x 600.
+    track = plate(48, 20, c.sunken, c.outline, 10, thickness=2)
+    yield from pieces("PROGRESS_TRACK", "LEFT MIDDLE RIGHT", track.thirds_across())
     fill = picture(48, 20, gradient("sheen", (0, c.accent_bright, 1), (1, c.accent, 1), down=True),
                    box(0, 0, 48, 20, "url(#sheen)", 10))
     yield from pieces("PROGRESS_FILL", "LEFT MIDDLE RIGHT", fill.thirds_across())

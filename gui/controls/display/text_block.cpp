@@ -49,8 +49,8 @@ class TextBlock : public WindowWith<TEXT_BLOCK_DATA> {
       left = look.BorderThickness() + kMargin;
     }
     if (const GUI_BITMAP* icon = look.Icon.Image) {
-      WndDrawBitmap(&context, icon, kMargin, (Height() - icon->Height) / 2, GUI_BLIT_BLEND);
-      left += icon->Width + kIconGap;
+      const GUI_SIZE room = IconSizeWithin(*icon, {Width() - kMargin, Height()});
+      left += DrawIconWithin(&context, *icon, GUI_RECT::At(kMargin, 0, room.Width, Height())).Width + kIconGap;
     }
     if (state_.Text == nullptr) return;
     GUI_SIZE size = {};

@@ -1,4 +1,5 @@
 // The arrow of a drop-down list: a check box whose value says whether the list is open.
+#include "gui/controls/looks.h"
 #include "gui/engine/image/images.h"
 #include "gui/engine/raster/bitmap.h"
 #include "gui/engine/raster/draw.h"
@@ -21,8 +22,8 @@ void DropDownArrowPaint(const GUI_MESSAGE& message) {
   const GUI_BITMAP* image = GfxGetImage(ImageOf(arrow));
   GUI_PAINT_CONTEXT context;
   if (image == nullptr || !WndBeginPaint(&message, &context)) return;
-  WndDrawBitmap(&context, image, (arrow.Width() - image->Width) / 2 + 1, (arrow.Height() - image->Height) / 2,
-                GUI_BLIT_BLEND);
+  // One pixel right of centre, as the line on its left takes one.
+  DrawIconWithin(&context, *image, GUI_RECT::At(1, 0, arrow.Width(), arrow.Height()));
   const GUI_COLOUR ink = GfxGetPixel(image, image->Width / 2, image->Height / 2);
   WndDrawLine(&context, 0, 2, 0, arrow.Height() - 4, ink);
 }

@@ -70,6 +70,42 @@ EFI_STATUS GfxBitmapCopy(GUI_BITMAP* destination, const GUI_BITMAP* source) {
   return EFI_SUCCESS;
 }
 
+EFI_STATUS GfxBitmapShrink(GUI_BITMAP* destination, const GUI_BITMAP* source, int32_t width, int32_t height) {
+  if (source == nullptr || !source->HasPixels()) return GUI_STATUS_NO_OBJECT;
+  if (destination == nullptr) return GUI_STATUS_NULL_POINTER;
+  if (width <= 0 || height <= 0 || width > source->Width || height > source->Height) return EFI_INVALID_PARAMETER;
+  ScopedBitmap shrunk;
+  const EFI_STATUS status = GfxBitmapInit(&shrunk, width, height);
+  if (IsError(status)) return status;
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t top = y * source->Height / height;
+    const int32_t bottom = (y + 1) * source->Height / height;
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t left = x * source->Width / width;
+      const int32_t right = (x + 1) * source->Width / width;
+      uint64_t alpha = 0;
+      uint64_t red = 0;
+      uint64_t green = 0;
+      uint64_t blue = 0;
+      for (int32_t row = top; row < bottom; ++row) {
+        for (const GUI_COLOUR pixel : std::span(source->Row(row) + left, source->Row(row) + right)) {
+          const uint32_t weight = pixel >> 24;
+          alpha += weight;
+          red += (pixel >> 16 & 0xFF) * weight;
+          green += (pixel >> 8 & 0xFF) * weight;
+          blue += (pixel & 0xFF) * weight;
+        }
+      }
+      const auto count = static_cast<uint64_t>(bottom - top) * static_cast<uint64_t>(right - left);
+      if (alpha == 0) continue;
+      shrunk.Row(y)[x] =
+          static_cast<GUI_COLOUR>((alpha / count) << 24 | (red / alpha) << 16 | (green / alpha) << 8 | (blue / alpha));
+    }
+  }
+  shrunk.MoveInto(*destination);
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS GfxBitmapResize(GUI_BITMAP* bitmap, int32_t width, int32_t height) {
   if (bitmap == nullptr || width <= 0 || height <= 0) return EFI_INVALID_PARAMETER;
   ScopedBitmap resized;

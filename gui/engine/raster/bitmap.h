@@ -17,6 +17,9 @@ EFI_STATUS GfxBitmapDestroy(GUI_BITMAP* bitmap);
 // Replaces the destination's pixels. The slice words are not copied.
 EFI_STATUS GfxBitmapCopy(GUI_BITMAP* destination, const GUI_BITMAP* source);
 EFI_STATUS GfxBitmapResize(GUI_BITMAP* bitmap, int32_t width, int32_t height);
+// A smaller copy in which each pixel is the average of the source pixels it covers, weighted by their opacity, so that
+// lines thinner than the step between samples fade instead of vanishing. Sizes larger than the source's are refused.
+EFI_STATUS GfxBitmapShrink(GUI_BITMAP* destination, const GUI_BITMAP* source, int32_t width, int32_t height);
 
 // These initialise the destination as GfxBitmapInit does: free its old pixels first.
 EFI_STATUS GfxBitmapMirror(GUI_BITMAP* destination, const GUI_BITMAP* source);

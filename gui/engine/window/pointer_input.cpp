@@ -111,7 +111,10 @@ void EnterWindow(GUI_WINDOW* window, GUI_POINT position) {
     if (!WndIsAlive(gPointer.Under)) WndSetPointerShape(GUI_POINTER_ARROW);
   }
   WndPostId(window, GUI_MSG_POINTER_ENTER);
-  if (window->Hint) gWindowHooks.ShowHintPopup(position.X, position.Y, window->Hint);
+  // Asked rather than read, so that a class whose hint word means something else can say that it has no hint.
+  const GUI_RESULT hint = WndSendId(window, GUI_MSG_GET_HINT);
+  if (hint != 0 && hint < GUI_RESULT_NOT_ANSWERED)
+    gWindowHooks.ShowHintPopup(position.X, position.Y, hint.As<TextRef>());
   gPointer.Under = window;
 }
 

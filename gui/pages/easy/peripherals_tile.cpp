@@ -93,6 +93,8 @@ class PeripheralsTile : public EasyTileWith<PeripheralsState> {
     GUI_WINDOW* list = CtlCreateListBox(GUI_WND_PERIPHERALS_LIST, &window_, GfxScaleX(32), top, Width() - GfxScaleX(64),
                                         Height() - top - GfxScaleY(16), nullptr, 0);
     if (list == nullptr) return;
+    // It only shows what is fitted: there is nothing in it for the keys to do.
+    list->SetFlags(GUI_FLAG_FOCUSABLE, false);
     const GUI_COLOUR background = GuiGetThemeColor(THEME_COLOR_PERIPHERALS_BACKGROUND);
     WndSendMessage(list, GUI_MSG_LIST_SET_CALLBACKS, &PaintPeripheralRow);
     WndSendMessage(list, GUI_MSG_LIST_SET_MARQUEE, true);

@@ -35,6 +35,9 @@ constexpr int32_t kGap = 24;
 constexpr int32_t kTextWidth = 200;
 constexpr int32_t kTextBlockHeight = 3 * kDefaultTextSize;  // the name, and below it the button
 constexpr int32_t kButtonRise = 28;
+// Around a licence button's caption. On a small screen they are kept at their design size in screen pixels, so that the
+// button's rounded ends stay clear of the letters.
+constexpr GUI_SIZE kButtonPadding = {12, 4};
 
 constexpr GUI_SIZE kSmallestQrCell = {80, 96};
 constexpr uint32_t kLicenseWrapWidth = 60;
@@ -93,9 +96,11 @@ class Credits : public WindowWith<CREDITS_PAGE_STATE> {
                      rect.Centre().Y - code->Height() / 2);
     const GUI_POINT text = TextOrigin(row);
     const GUI_SIZE caption = TextSize(CREDITS_TABLE[row].License, nullptr);
+    const GUI_SIZE padding = {std::max(GfxScaleX(kButtonPadding.Width), kButtonPadding.Width),
+                              std::max(GfxScaleY(kButtonPadding.Height), kButtonPadding.Height)};
     CtlCreatePushButton(GUI_WND_CREDITS_LICENSE + row, &window_, text.X,
-                        text.Y + GfxScaleY(kTextBlockHeight - kButtonRise), caption.Width + GfxScaleX(12),
-                        caption.Height + GfxScaleY(4), CREDITS_TABLE[row].License);
+                        text.Y + GfxScaleY(kTextBlockHeight - kButtonRise), caption.Width + padding.Width,
+                        caption.Height + padding.Height, CREDITS_TABLE[row].License);
   }
 };
 

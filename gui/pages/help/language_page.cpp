@@ -86,8 +86,9 @@ GUI_RESULT LanguagePageProc(GUI_MESSAGE& message) {
   switch (message.Id) {
     case GUI_MSG_CREATE: page.Create(); return message.Answer();
     case GUI_MSG_PAINT: return page.Paint(message);
-    // The hint word is the greeting, and must not pop up.
     case GUI_MSG_POINTER_ENTER: WndSetPointerShape(GUI_POINTER_ARROW); return message.Answer();
+    // The hint word names the greeting painted below the buttons. It is no hint, and must not pop up at the pointer.
+    case GUI_MSG_GET_HINT: return message.Answer(0);
     case GUI_MSG_BUTTON1_DOWN: return message.Answer();
     case GUI_MSG_NOTIFY_CLICKED: return page.Clicked(message);
     case GUI_MSG_BUTTON_HOVER_NOTICE: page.Show(message.P1.U32()); break;

@@ -106,6 +106,11 @@ GUI_RESULT ModeSelectorTileProc(GUI_MESSAGE& message) {
     case GUI_MSG_SCREEN_RESIZED:
     case GUI_MSG_REFRESH: selector.RequestLayout(); break;
     case GUI_MSG_COMMIT_DIRTY: selector.Idle(); break;
+    // A press between or beside the items is on none of them; it would otherwise hand the focus to the last one, which
+    // then looks chosen while the screen stays where it was.
+    case GUI_MSG_BUTTON0_DOWN:
+    case GUI_MSG_BUTTON1_DOWN:
+    case GUI_MSG_BUTTON2_DOWN: return message.Answer();
     default: break;
   }
   return GUI_RESULT_PASS_TO_BASE;

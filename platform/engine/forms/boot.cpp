@@ -90,6 +90,7 @@ constexpr Item kBoot[] = {
 
 bool IsFlagSet(const char16_t* name) { return ReadVariable<uint8_t>(name, gEfiGlobalVariableGuid).ValueOr(0) == 1; }
 
+// The mode names are the standard's own, and stay as they are in every language.
 void SystemMode(const FormContext& /*context*/, uint32_t /*argument*/, std::span<char16_t> out) {
   StrCopy(out, IsFlagSet(u"AuditMode")      ? u"Audit"
                : IsFlagSet(u"SetupMode")    ? u"Setup"
@@ -97,8 +98,9 @@ void SystemMode(const FormContext& /*context*/, uint32_t /*argument*/, std::span
                                             : u"User");
 }
 
-void SecureBootState(const FormContext& /*context*/, uint32_t /*argument*/, std::span<char16_t> out) {
-  StrCopy(out, IsFlagSet(u"SecureBoot") ? u"Active" : u"Not Active");
+void SecureBootState(const FormContext& context, uint32_t /*argument*/, std::span<char16_t> out) {
+  const char16_t* state = IsFlagSet(u"SecureBoot") ? u"Active" : u"Not Active";
+  StrCopy(out, context.Translated != nullptr ? context.Translated(state) : state);
 }
 
 constexpr Item kSecureBoot[] = {

@@ -176,6 +176,8 @@ constexpr Phrase kPhrases[] = {
     {u"Installed", u"Festgelegt"},
     {u"Not Installed", u"Nicht festgelegt"},
     {u"Secure Boot", u"Sicherer Start"},
+    {u"Active", u"Aktiv"},
+    {u"Not Active", u"Nicht aktiv"},
     {u"Save & Exit Setup", u"Speichern und beenden"},
     {u"Saves the changes and restarts.", u"Speichert die Änderungen und startet neu."},
     {u"Exit Without Saving", u"Beenden ohne Speichern"},

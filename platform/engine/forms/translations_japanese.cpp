@@ -176,6 +176,8 @@ constexpr Phrase kPhrases[] = {
     {u"Installed", u"設定済み"},
     {u"Not Installed", u"未設定"},
     {u"Secure Boot", u"セキュアブート"},
+    {u"Active", u"有効"},
+    {u"Not Active", u"無効"},
     {u"Save & Exit Setup", u"保存してセットアップを終了"},
     {u"Saves the changes and restarts.", u"変更を保存して再起動します。"},
     {u"Exit Without Saving", u"保存せずに終了"},

@@ -185,9 +185,9 @@ TEST_F(BoardForms, EveryTranslationBelongsToAText) {
         Take(Services().GetString(Services().Item<void>(ENGINE_ITEM_ENGINE_HII_HANDLE), id, kEngineEnglish)));
   }
   ForEachItem(Forms(), [&](const Item& item) { engineTexts.emplace(TextView(item.Prompt.English)); });
-  // What the profile and SPD services hand out, and the password rows' states.
-  for (const char16_t* text :
-       {u"(empty)", u"(no name)", u"Frequency (MT/s)", u"CAS Latency", u"Installed", u"Not Installed"})
+  // What the profile and SPD services hand out, and the states of the password rows and of Secure Boot.
+  for (const char16_t* text : {u"(empty)", u"(no name)", u"Frequency (MT/s)", u"CAS Latency", u"Installed",
+                               u"Not Installed", u"Active", u"Not Active"})
     engineTexts.emplace(text);
   ForEachSet(Forms(), [&](const FormSet& set) {
     for (const Translation& translation : set.Translations) {

@@ -118,4 +118,26 @@ TEST_F(DropDown, ALabeledOneFitsItsItemsAndReportsItsValue) {
   EXPECT_EQ(reports[0].P2, 1U);
 }
 
+// At 800 x 600 the arrow is narrower than its chevron: the chevron is drawn smaller, whole and in its shape, clear of
+// the line that parts it from the field.
+TEST(DropDownArrow, ShowsItsWholeChevronOnASmallScreen) {
+  GuiDesktop gui({.Screen = {800, 600}});
+  const TextRef items[] = {u"Deaktiviert", u"Aktiviert"};
+  gui->CtlCreateDropDown(kId, gui.Parent(), 100, 200, 60, 18, items, 2, 0, false);
+  gui.Settle();
+  const GUI_BITMAP* chevron = gui->GfxGetImage(THEME_IMAGE_DROP_DOWN_CLOSED);
+  ASSERT_NE(chevron, nullptr);
+  const ScreenArea own = GuiMachine::OpaquePart(*chevron);
+  const ScreenArea arrow = GuiMachine::Area(gui.Find(GUI_WND_DROP_DOWN_ARROW));
+  ASSERT_LT(arrow.Right - arrow.Left, chevron->Width);
+
+  const std::optional<ScreenArea> drawn = gui.InkWithin({arrow.Left + 1, arrow.Top, arrow.Right, arrow.Bottom});
+  ASSERT_TRUE(drawn);
+  EXPECT_GT(drawn->Left, arrow.Left + 1);
+  EXPECT_LT(drawn->Right, arrow.Right);
+  const int32_t width = drawn->Right - drawn->Left;
+  const int32_t height = drawn->Bottom - drawn->Top;
+  EXPECT_NEAR(height, width * (own.Bottom - own.Top) / (own.Right - own.Left), 1) << width << " x " << height;
+}
+
 }  // namespace

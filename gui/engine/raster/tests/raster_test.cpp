@@ -2,6 +2,7 @@
 
 #include <random>
 #include <set>
+#include <span>
 
 #include "gui/engine/raster/bitmap.h"
 #include "gui/engine/raster/blit.h"
@@ -138,6 +139,21 @@ TEST(Bitmap, ACopyKeepsTheDrawModeAndAResizeDropsIt) {
   machine.Pool().FailAfter(1);
   EXPECT_EQ(GfxBitmapCreate(5, 5), nullptr);
   EXPECT_EQ(machine.Pool().Outstanding().Blocks, blocks);
+}
+
+// Each pixel of a shrunk copy is what it covers, weighted by opacity: a line thinner than the step fades instead of
+// vanishing, and the clear pixels beside it do not darken it.
+TEST(Bitmap, AShrunkCopyAveragesWhatEachPixelCovers) {
+  const BareMachine machine;
+  TestBitmap source(4, 4);
+  std::ranges::fill(std::span(source->Row(1), 4), GUI_COLOUR_WHITE);
+  ScopedBitmap small;
+  ASSERT_EQ(GfxBitmapShrink(&small, source, 2, 2), EFI_SUCCESS);
+  EXPECT_EQ(small.Row(0)[0], GUI_COLOUR{0x7FFFFFFF});
+  EXPECT_EQ(small.Row(0)[1], GUI_COLOUR{0x7FFFFFFF});
+  EXPECT_EQ(small.Row(1)[0], GUI_COLOUR{0});
+  EXPECT_EQ(GfxBitmapShrink(&small, source, 5, 2), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(GfxBitmapShrink(&small, source, 0, 2), EFI_INVALID_PARAMETER);
 }
 
 TEST(Gradient, RunsOverItsExtentAndSurvivesOneWithoutHeight) {

@@ -1,4 +1,7 @@
 // The advanced screen around the page list: header, menu, cards and help.
+#include <algorithm>
+#include <vector>
+
 #include "gui/pages/advanced/main_frame.h"
 #include "gui/pages/advanced/tests/test_forms.h"
 #include "gui/pages/shared/menu_selector.h"
@@ -122,6 +125,28 @@ TEST(MainFrame, TheEngineGetsUnknownButtonsAndMessages) {
   EXPECT_EQ(gSeenByEngine[0].Id, ENGINE_REQ_BUTTON_COMMAND);
   EXPECT_EQ(gSeenByEngine[0].P1, 0xA100C1FF);
   EXPECT_EQ(gSeenByEngine[1].Id, GUI_MSG_MODIFIER_KEY);
+}
+
+// A press in the menu row beside its items is on none of them: no item takes the focus and looks chosen, and the page's
+// list keeps it.
+TEST(MainFrame, APressBesideTheMenuItemsLeavesTheFocusWhereItWas) {
+  TestBoard setup;
+  const GUI_WINDOW* focus = setup->WndGetFocus();
+  ASSERT_NE(focus, nullptr);
+  ASSERT_NE(setup.Find(GUI_WND_ADV_MENU_SELECTOR), nullptr);
+  std::vector<bool> chosen;
+  for (uint32_t tab = 0; const GUI_WINDOW* item = setup.Find(GUI_WND_MENU_TAB + tab); ++tab)
+    chosen.push_back(item->Has(GUI_FLAG_SELECTED));
+  ASSERT_EQ(std::ranges::count(chosen, true), 1);
+
+  const ScreenArea last = GuiMachine::Area(setup.Find(GUI_WND_MENU_TAB + chosen.size() - 1));
+  setup.Click({last.Right + 40, (last.Top + last.Bottom) / 2});
+  EXPECT_EQ(setup->WndGetFocus(), focus);
+  for (uint32_t tab = 0; tab < chosen.size(); ++tab) {
+    const GUI_WINDOW* item = setup.Find(GUI_WND_MENU_TAB + tab);
+    EXPECT_FALSE(item->Has(GUI_FLAG_FOCUS)) << tab;
+    EXPECT_EQ(item->Has(GUI_FLAG_SELECTED), chosen[tab]) << tab;
+  }
 }
 
 }  // namespace

@@ -111,4 +111,26 @@ TEST_F(Search, RememberedWordsSearchAndCanBeForgotten) {
   EXPECT_EQ(std::u16string(StoredSettings().SearchHistory, 13), std::u16string(u"level\0ratio\0", 13));
 }
 
+// At 800 x 600 the "Search Help" heading is shorter than its bulb: the bulb is drawn smaller, whole and in its shape,
+// where it used to be cut off at its base.
+TEST(SearchPage, TheHelpHeadingShowsItsWholeBulbOnASmallScreen) {
+  TestBoard setup({.Screen = {800, 600}});
+  setup.Press(u'f', Modifier::Alt);
+  const GUI_BITMAP* bulb = setup->GfxGetImage(THEME_IMAGE_SEARCH_HELP);
+  ASSERT_NE(bulb, nullptr);
+  const ScreenArea own = GuiMachine::OpaquePart(*bulb);
+  const ScreenArea heading = GuiMachine::Area(setup.Find(GUI_WND_SEARCH_USAGE_HEADING));
+  ASSERT_LT(heading.Bottom - heading.Top, own.Bottom - own.Top);
+  const std::optional<host::ScreenText> caption = setup.FindText(u"Search Help");
+  ASSERT_TRUE(caption);
+
+  // Inside the heading's one-pixel border and left of its caption.
+  const std::optional<ScreenArea> drawn =
+      setup.InkWithin({heading.Left + 1, heading.Top + 1, caption->Letters.Left - 1, heading.Bottom - 1});
+  ASSERT_TRUE(drawn);
+  const int32_t width = drawn->Right - drawn->Left;
+  const int32_t height = drawn->Bottom - drawn->Top;
+  EXPECT_NEAR(height, width * (own.Bottom - own.Top) / (own.Right - own.Left), 2) << width << " x " << height;
+}
+
 }  // namespace

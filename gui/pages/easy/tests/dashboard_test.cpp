@@ -1,6 +1,7 @@
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/popups/option_popup.h"
 #include "gui/controls/questions/question_control.h"
+#include "gui/pages/easy/easy_screen.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/tests/running_setup.h"
 #include "platform/engine/forms/board_forms.h"
@@ -72,6 +73,20 @@ TEST(Dashboard, TheKeyButtonsGiveTheirCaptionsOneLineAndRoomAtTheirEnds) {
       EXPECT_GE(text->Letters.Left - text->Visible.Left, kRoom) << host::ToUtf8(caption);
       EXPECT_GE(text->Visible.Right - text->Letters.Right, kRoom) << host::ToUtf8(caption);
     }
+  }
+}
+
+// The peripherals list only shows what is fitted, so the Tab key passes it by.
+TEST(Dashboard, TabPassesTheListOfPeripheralsBy) {
+  EasySetup setup;
+  const GUI_WINDOW* peripherals = setup.Find(GUI_WND_PERIPHERALS_LIST);
+  ASSERT_NE(peripherals, nullptr);
+  const GUI_WINDOW* first = setup->WndGetFocus();
+  for (int press = 0; press < 40; ++press) {
+    setup.Press(Key::Tab);
+    const GUI_WINDOW* focus = setup->WndGetFocus();
+    ASSERT_NE(focus, peripherals) << "after " << press + 1 << " presses";
+    if (focus == first) break;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "gui/controls/dialogs/tests/qr_reader.h"
+#include "gui/pages/easy/easy_screen.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "platform/host/unicode.h"
 
@@ -208,6 +209,70 @@ TEST(SystemInfo, OpensTheCreditsAndTheLanguagePage) {
   EXPECT_TRUE(setup.LooksLike("language_page"));
   setup.Click(u"Willkommen");
   EXPECT_TRUE(Shows(setup, u"DE"));
+}
+
+// The page's greeting is painted below its buttons; wherever the pointer goes, it does not also pop up as a hint.
+TEST(SystemInfo, TheLanguagePagesGreetingDoesNotPopUpAtThePointer) {
+  EasySetup setup({.Screen = {800, 600}});
+  setup.OpenMenu(u"System Info.");
+  setup.Press(Key::End);
+  setup.Press(Key::Up);
+  setup.Press(Key::Enter);
+  ASSERT_TRUE(Shows(setup, u"Willkommen"));
+  for (const Point to : {Point{400, 20}, Point{400, 300}, Point{12, 590}, setup.CentreOf(u"Willkommen")}) {
+    setup.Move(to);
+    setup.Wait(2s);
+    EXPECT_EQ(setup.Find(GUI_WND_HINT_POPUP), nullptr) << to.X << ", " << to.Y;
+  }
+}
+
+// On the smallest screen, in the language with the tallest letters, the licence buttons keep room around their
+// captions.
+TEST(SystemInfo, TheLicenceButtonsKeepRoomAroundTheirCaptions) {
+  constexpr int32_t kRoom = 3;
+  constexpr uint32_t kLicenceButton = 0x7800;
+  EasySetup setup({.Screen = {800, 600}, .Language = "ja-JP"});
+  setup.OpenMenu(u"システム情報");
+  setup.Press(Key::End);
+  setup.Press(Key::Enter);
+  for (uint32_t row = 0; row < 3; ++row) {
+    const GUI_WINDOW* button = setup.Find(kLicenceButton + row);
+    ASSERT_NE(button, nullptr) << row;
+    const ScreenArea area = GuiMachine::Area(button);
+    const auto inside = [&](const host::ScreenText& text) {
+      const Point centre = text.Centre();
+      return centre.X >= area.Left && centre.X < area.Right && centre.Y >= area.Top && centre.Y < area.Bottom;
+    };
+    const std::vector<host::ScreenText> texts = setup.Texts();
+    const auto caption = std::ranges::find_if(texts, inside);
+    ASSERT_NE(caption, texts.end()) << row;
+    const ScreenArea letters = caption->Letters;
+    EXPECT_GE(std::min(letters.Left - area.Left, area.Right - letters.Right), kRoom) << row;
+    EXPECT_GE(std::min(letters.Top - area.Top, area.Bottom - letters.Bottom), 1) << row;
+  }
+  EXPECT_TRUE(setup.LooksLike("credits_800_japanese"));
+}
+
+// The state beside the standard's mode names is the setup's own word, and speaks the chosen language.
+TEST(SecureBoot, ThePageSaysInTheChosenLanguageWhetherItIsActive) {
+  const struct {
+    const char* Language;
+    const char16_t* Tab;
+    const char16_t* Page;
+    const char16_t* State;
+    const char* Screen;
+  } kCases[] = {{"en-US", u"Boot", u"Secure Boot", u"Not Active", "secure_boot"},
+                {"de-DE", u"Start", u"Sicherer Start", u"Nicht aktiv", "secure_boot_german"},
+                {"ja-JP", u"起動", u"セキュアブート", u"無効", "secure_boot_japanese"}};
+  for (const auto& [language, tab, page, state, screen] : kCases) {
+    SCOPED_TRACE(language);
+    EasySetup setup({.Language = language});
+    setup.OpenMenu(tab);
+    setup.DoubleClick(page);
+    EXPECT_TRUE(Shows(setup, state));
+    EXPECT_TRUE(Shows(setup, u"Setup"));
+    EXPECT_TRUE(setup.LooksLike(screen));
+  }
 }
 
 TEST(LoadlineChart, FollowsTheFocusAndTheValue) {

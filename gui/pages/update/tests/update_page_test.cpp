@@ -21,8 +21,8 @@ const FW_UPDATE_LAUNCH_PROTOCOL& Launch() {
 
 class UpdateSetup : public RunningSetup {
  public:
-  explicit UpdateSetup(size_t volumes = 1, host::Resolution screen = {1024, 768})
-      : RunningSetup({.Screen = screen, .Machine = {.Volumes = Volumes(volumes)}}) {
+  explicit UpdateSetup(size_t volumes = 1, host::Resolution screen = {1024, 768}, uint32_t theme = THEME_NUMBER_DEFAULT)
+      : RunningSetup({.Theme = theme, .Screen = screen, .Machine = {.Volumes = Volumes(volumes)}}) {
     Image.FillSpareBlocks(1);
   }
 
@@ -191,7 +191,8 @@ TEST(UpdatePage, SavingReportsAFileThatCouldNotBeWritten) {
 }
 
 TEST(UpdatePage, EachTabLooksAsDesigned) {
-  for (const auto& [screen, suffix] : {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}}) {
+  for (const auto& [screen, suffix] :
+       {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}, {{800, 600}, "_800"}}) {
     SCOPED_TRACE(suffix);
     UpdateSetup setup(1, screen);
     // The page shows the file's byte sum, which the built fonts and strings in the image would otherwise change.
@@ -217,6 +218,16 @@ TEST(UpdatePage, EachTabLooksAsDesigned) {
     setup.Click(u"Press to Start");
     setup.WaitFor(u"Reboot in 5 second(s)");
     EXPECT_TRUE(setup.LooksLike(std::string("update_done") + suffix));
+  }
+}
+
+// The older themes build the task banner from pieces; the banner is whole, and nothing stands loose beside it.
+TEST(UpdatePage, TheTaskBannerStandsAloneInTheOlderThemes) {
+  for (const uint32_t theme : {25, 20}) {
+    UpdateSetup setup(1, {1024, 768}, theme);
+    setup.Enter();
+    setup.Press(Key::F8);
+    EXPECT_TRUE(setup.LooksLike("update_task_" + std::to_string(theme)));
   }
 }
 
