@@ -185,6 +185,9 @@ struct ENGINE_PROFILE_SERVICE {
 
 inline constexpr EFI_GUID gEngineDataProtocolGuid = Guid("DD908379-8E2D-4D65-805B-CCD05DA4235F");
 
+// The owner's saved profiles, "SetupProfile1" to "SetupProfile8", each the settings of every store.
+inline constexpr EFI_GUID gSetupProfileVariableGuid = Guid("3E8C7A14-D2B9-4C65-A0F3-95E1B7462D08");
+
 struct ENGINE_DATA_PROTOCOL {
   uint64_t Revision;
   const ENGINE_SERVICES* Services;

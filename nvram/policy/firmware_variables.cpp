@@ -9,8 +9,12 @@
 #include "nvram/variable_guids.h"
 #include "protocol/fw_update.h"
 #include "protocol/secure_boot.h"
+#include "protocol/setup_engine.h"
 #include "protocol/setup_services.h"
 #include "record/cbs_records.h"
+#include "record/cpu_records.h"
+#include "record/memory_capabilities.h"
+#include "record/pci_variables.h"
 #include "record/sensor_settings.h"
 #include "record/setup_data.h"
 #include "record/tuning_block.h"
@@ -78,6 +82,21 @@ constexpr NvramFirmwareVariable kTable[] = {
      .Until = Always, .OtherForm = StoreAgain},
     {.Name = kUiDriveOrderVariable, .Vendor = &gUiSettingsVariableGuid, .Attributes = VARIABLE_NV_BS,
      .Until = Always, .OtherForm = StoreAgain},
+    {.Name = {}, .Vendor = &gSetupProfileVariableGuid, .Attributes = VARIABLE_NV_BS,
+     .Until = Always, .OtherForm = StoreAgainUnlessSigned},
+    {.Name = kSetupCpuFeaturesName, .Vendor = &gSetupVariableGuid, .Attributes = VARIABLE_NV_BS,
+     .Until = Always, .OtherForm = StoreAgainUnlessSigned},
+    {.Name = kCpuS3ResumeName, .Vendor = &gCpuS3ResumeGuid, .Attributes = VARIABLE_NV_BS,
+     .Until = Always, .OtherForm = StoreAgainUnlessSigned},
+    {.Name = {}, .Vendor = &gPciDeviceSetupGuid, .Attributes = VARIABLE_NV_BS,
+     .Until = Always, .OtherForm = StoreAgainUnlessSigned},
+    // Volatile: what is left of them from an earlier boot is nothing.
+    {.Name = kPciOutOfResVariableName, .Vendor = &gPciOutOfResVariableGuid, .Attributes = VARIABLE_BS,
+     .Until = Always, .OtherForm = Delete},
+    {.Name = u"BootNowCount", .Vendor = &gBootNowCountVariableGuid, .Attributes = VARIABLE_BS,
+     .Until = Always, .OtherForm = Delete},
+    {.Name = kMemoryCapabilitiesVariableName, .Vendor = &gSetupVariableGuid, .Attributes = VARIABLE_BS,
+     .Until = Always, .OtherForm = Delete},
 
     // What only the variable drivers write.
     {.Name = kMonotonicCounterName, .Vendor = &gFirmwareVendorVariableGuid, .Attributes = VARIABLE_NV_BS_RT,

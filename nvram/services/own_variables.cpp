@@ -45,13 +45,13 @@ FoundVariable FindStored(VariableName name, const EFI_GUID& vendor) {
   return NvramFindWritable(NvramFindVariable(name, vendor));
 }
 
-EFI_STATUS StoreInTableForm(const NvramFirmwareVariable& entry, const EFI_GUID& vendor, ByteView contents) {
-  return NvramSetDriverVariable({entry.Name.data(), &vendor, entry.Attributes, contents.size(), contents.data()});
+EFI_STATUS StoreInTableForm(const NvramFirmwareVariable& entry, const char16_t* name, ByteView contents) {
+  return NvramSetDriverVariable({name, entry.Vendor, entry.Attributes, contents.size(), contents.data()});
 }
 
 // The contents of `stored`, in the table's form. Where the entry has a spare, the contents wait there while the
 // variable is deleted and created again, so that a power cut in between loses nothing.
-void StoreAgain(const NvramFirmwareVariable& entry, const FoundVariable& stored) {
+void StoreAgain(const NvramFirmwareVariable& entry, const char16_t* name, const FoundVariable& stored) {
   const ByteView data = stored.Data();
   const ScratchSlot copy(data.size());
   if (!copy) return;
@@ -65,10 +65,10 @@ void StoreAgain(const NvramFirmwareVariable& entry, const FoundVariable& stored)
     if (const FoundVariable other = FindStored(entry.Spare, vendor); other && !IsInTableForm(*spare, other)) {
       if (IsError(NvramRemoveVariable(entry.Spare, vendor))) return;
     }
-    if (IsError(StoreInTableForm(*spare, vendor, contents))) return;
+    if (IsError(StoreInTableForm(*spare, entry.Spare.data(), contents))) return;
   }
-  if (IsError(NvramRemoveVariable(entry.Name, vendor))) return;
-  if (IsError(StoreInTableForm(entry, vendor, contents))) return;
+  if (IsError(NvramRemoveVariable(name, vendor))) return;
+  if (IsError(StoreInTableForm(entry, name, contents))) return;
   if (!entry.Spare.empty()) NvramRemoveVariable(entry.Spare, vendor);
 }
 
@@ -81,25 +81,59 @@ void FinishMove(const NvramFirmwareVariable& entry) {
   if (spareEntry == nullptr || !spare || !IsInTableForm(*spareEntry, spare)) return;
   const FoundVariable stored = FindStored(entry.Name, vendor);
   if (!stored || !IsInTableForm(entry, stored) || !SameBytes(stored.Data(), spare.Data())) {
-    StoreAgain(entry, spare);
+    StoreAgain(entry, entry.Name.data(), spare);
   } else {
     NvramRemoveVariable(entry.Spare, vendor);
   }
 }
 
-void Settle(const NvramFirmwareVariable& entry) {
-  if (entry.Name.empty() || entry.OtherForm == NvramOtherForm::OwnersStart) return;
-  if (!entry.Spare.empty()) FinishMove(entry);
-  const FoundVariable stored = FindStored(entry.Name, *entry.Vendor);
+bool IsInOtherForm(const NvramFirmwareVariable& entry, VariableName name) {
+  const FoundVariable stored = FindStored(name, *entry.Vendor);
+  return stored && !IsInTableForm(entry, stored);
+}
+
+void Settle(const NvramFirmwareVariable& entry, const char16_t* name) {
+  const FoundVariable stored = FindStored(name, *entry.Vendor);
   if (!stored || IsInTableForm(entry, stored)) return;
   const bool keep = HasTableSize(entry, stored.Data().size()) && !stored.Data().empty() &&
                     (entry.OtherForm == NvramOtherForm::StoreAgain ||
                      (entry.OtherForm == NvramOtherForm::StoreAgainUnlessSigned && !IsSigned(stored.Head)));
   if (keep) {
-    StoreAgain(entry, stored);
+    StoreAgain(entry, name, stored);
   } else {
-    NvramRemoveVariable(entry.Name, *entry.Vendor);
+    NvramRemoveVariable(name, *entry.Vendor);
   }
+}
+
+// An entry for every name under its vendor: each stored name in turn. Settling one rewrites the store, so the walk
+// begins again after each, and ends when no name in another form is left or one cannot be settled.
+void SettleEveryName(const NvramFirmwareVariable& entry) {
+  constexpr size_t kMaxNameLength = 63;  // the firmware's own names are far shorter
+  char16_t name[kMaxNameLength + 1];
+  while (true) {
+    bool found = false;
+    for (NVRAM_STORE_DESCRIPTOR* store : WritableStores()) {
+      if (store == nullptr) continue;
+      for (NvarRecord head = NvarFirstVariable(*store); head && !found; head = NvarNextVariable(head)) {
+        const VariableName stored = head.Name();
+        if (head.VendorGuid() != *entry.Vendor || stored.Length() > kMaxNameLength) continue;
+        if (!IsInOtherForm(entry, stored)) continue;
+        stored.CopyTo(name);
+        found = true;
+      }
+      if (found) break;
+    }
+    if (!found) return;
+    Settle(entry, name);
+    if (IsInOtherForm(entry, name)) return;
+  }
+}
+
+void Settle(const NvramFirmwareVariable& entry) {
+  if (entry.OtherForm == NvramOtherForm::OwnersStart) return;
+  if (entry.Name.empty()) return SettleEveryName(entry);
+  if (!entry.Spare.empty()) FinishMove(entry);
+  Settle(entry, entry.Name.data());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "nvram/policy/firmware_variables.h"
 #include "nvram/tests/variable_test.h"
 #include "protocol/fw_update.h"
+#include "protocol/setup_engine.h"
 #include "protocol/setup_services.h"
 #include "record/cbs_records.h"
+#include "record/pci_variables.h"
 #include "record/ui_settings.h"
 
 namespace {
@@ -56,6 +58,12 @@ TEST_P(CopiesInAnotherForm, AreStoredAgainInTheTablesFormOrDeleted) {
        kCbsVariableRpl, gCbsVariableGuid, record},
       {"a signed Setup", SignedRecord(gSetupVariableGuid, "Setup", Bytes(sizeof(SETUP_DATA), 3)), kSetupVariableName,
        gSetupVariableGuid, std::nullopt},
+      {"PCI settings where the operating system could change them",
+       Stored(kWithRuntime, gPciDeviceSetupGuid, "PCI_COMMON", {1, 1, 1, 0, 0, 0}) +
+           Stored(kWithRuntime, gPciDeviceSetupGuid, "PCI_DEV_1_PCI", Bytes(9, 2)),
+       u"PCI_DEV_1_PCI", gPciDeviceSetupGuid, Bytes(9, 2)},
+      {"a signed profile", SignedRecord(gSetupProfileVariableGuid, "SetupProfile2", record), u"SetupProfile2",
+       gSetupProfileVariableGuid, std::nullopt},
       {"the graphical setup's record where the operating system could change it",
        Stored(kWithRuntime, gUiSettingsVariableGuid, "UiSettings", record), kUiSettingsVariable,
        gUiSettingsVariableGuid, record},

@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr EFI_GUID kProfileVariableGuid = Guid("3E8C7A14-D2B9-4C65-A0F3-95E1B7462D08");
 constexpr uint32_t kFirstSlot = 1;
 constexpr uint32_t kLastSlot = 8;
 constexpr size_t kMaxNameLength = 24;
@@ -139,7 +138,7 @@ std::array<char16_t, 32> VariableNameOf(uint32_t slot) {
 
 Result<PoolBytes> ReadSlot(uint32_t slot) {
   if (!IsSlot(slot)) return Fail(EFI_INVALID_PARAMETER);
-  PoolBytes contents = TRY(ReadVariableBytes(VariableNameOf(slot).data(), kProfileVariableGuid));
+  PoolBytes contents = TRY(ReadVariableBytes(VariableNameOf(slot).data(), gSetupProfileVariableGuid));
   if (contents.size() < sizeof(SlotHeader)) return Fail(EFI_COMPROMISED_DATA);
   return contents;
 }
@@ -173,7 +172,8 @@ bool SaveSlot(uint32_t slot, const char16_t* name) {
   TextView(name).copy(header.Name, kMaxNameLength);
   contents->Bytes().Store(0, header);
   FillBlob(contents->Bytes().subspan(sizeof header));
-  return !IsError(WriteVariable(VariableNameOf(slot).data(), kProfileVariableGuid, VARIABLE_NV_BS, contents->Bytes()));
+  return !IsError(
+      WriteVariable(VariableNameOf(slot).data(), gSetupProfileVariableGuid, VARIABLE_NV_BS, contents->Bytes()));
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "nvram/tests/signing.h"
 #include "platform/core/processor_options/recording.h"
 #include "protocol/gui_toolkit.h"
+#include "protocol/setup_engine.h"
 #include "protocol/setup_services.h"
 #include "record/cbs_records.h"
 #include "record/gui_message_ids.h"
+#include "record/pci_variables.h"
 #include "record/tuning_block.h"
 
 namespace {
@@ -108,8 +110,12 @@ std::string CaseName(const testing::TestParamInfo<WalkCase>& info) {
 
 class TheTable : public testing::TestWithParam<WalkCase> {
  protected:
+  // For an entry that covers every name under its vendor, one of those names.
   static const char16_t* NameOf(const NvramFirmwareVariable& entry) {
-    return entry.Name.empty() ? u"NvramMailBox" : entry.Name.data();
+    if (!entry.Name.empty()) return entry.Name.data();
+    if (*entry.Vendor == gSetupProfileVariableGuid) return u"SetupProfile1";
+    if (*entry.Vendor == gPciDeviceSetupGuid) return kPciCommonVariableName;
+    return u"NvramMailBox";
   }
 
   // Whether the table lets the write through on this side of the boot. After ExitBootServices nothing without
