@@ -87,8 +87,10 @@ TEST_F(FullStore, FilledToTheLastByteItStillBootsAndTakesTheFirmwaresOwnWrites) 
 
 // Before ReadyToBoot a record of the firmware's own makes room step by step. What only boot services see, a boot
 // loader's records for instance, goes after the boot options, and what the firmware cannot do without stays.
-class MakingRoom : public FullStore {
+class MakingRoom : public FullStore, public testing::WithParamInterface<Drivers> {
  protected:
+  MakingRoom() : FullStore(GetParam()) {}
+
   void SetUp() override {
     Boot();
     ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
@@ -98,7 +100,7 @@ class MakingRoom : public FullStore {
   }
 };
 
-TEST_F(MakingRoom, TheBootOptionsGoBeforeABootLoadersRecordsAndThoseBeforeWhatTheFirmwareNeeds) {
+TEST_P(MakingRoom, TheBootOptionsGoBeforeABootLoadersRecordsAndThoseBeforeWhatTheFirmwareNeeds) {
   const Variables loaders = VendorVariables();
   ASSERT_THAT(loaders, SizeIs(testing::Gt(8u)));
   EXPECT_EQ(Set(u"CardSettings", Bytes(100, 4), VARIABLE_NV_BS), EFI_OUT_OF_RESOURCES);
@@ -118,5 +120,8 @@ TEST_F(MakingRoom, TheBootOptionsGoBeforeABootLoadersRecordsAndThoseBeforeWhatTh
   EXPECT_EQ(Get(kSetupVariableName, gSetupVariableGuid), Bytes(549, 5));
   EXPECT_EQ(Get(u"Kept", gFirmwareVendorVariableGuid), Bytes(40, 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, MakingRoom, testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm),
+                         [](const auto& info) { return info.param == Drivers::WithSmm ? "WithSmm" : "RuntimeOnly"; });
 
 }  // namespace
