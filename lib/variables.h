@@ -24,5 +24,13 @@ Result<T> ReadVariable(const char16_t* name, const EFI_GUID& vendor, uint32_t* a
   return value;
 }
 
+// Whether the variable services turned a write down, rather than failed to carry it out: the variable is closed to the
+// caller, in this phase of the boot or for good, or the services cannot store it at this time (EFI_UNSUPPORTED, as
+// without the SMM driver once a boot option has run). What else was stored stays stored.
+constexpr bool IsRefusedWrite(EFI_STATUS status) {
+  return status == EFI_WRITE_PROTECTED || status == EFI_ACCESS_DENIED || status == EFI_SECURITY_VIOLATION ||
+         status == EFI_UNSUPPORTED;
+}
+
 EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& vendor, uint32_t attributes, ByteView data);
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& vendor);

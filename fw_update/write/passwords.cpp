@@ -39,7 +39,11 @@ EFI_STATUS FwUpdateRestoreEngineSetup(const WorkUnit&) {
     // In a variable of another layout only the passwords are sure to be where they were.
     const bool whole = current->size() == gSaved.size() || gSaved.size() < kPasswordsSize;
     CopyBytes(current->Bytes(), whole ? gSaved : MutableByteView(gSaved.first(kPasswordsSize)));
-    RETURN_IF_ERROR(WriteVariable(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS, current->Bytes()));
+    // The image is in the flash by now, and the update is done: once a boot option has run, the variable services may
+    // turn the write down, and the passwords then stay as the flash holds them.
+    const EFI_STATUS status =
+        WriteVariable(kPasswordVariableName, gPasswordVariableGuid, VARIABLE_NV_BS, current->Bytes());
+    if (!IsRefusedWrite(status)) RETURN_IF_ERROR(status);
   }
   TakeSaved();
   return EFI_SUCCESS;

@@ -61,6 +61,10 @@ bool ShowMessage(OwnString title, OwnString text, ENGINE_BOX_TYPE type, uint8_t 
   return gSession.Hooks == nullptr || !gSession.Hooks->MessageBoxHook(&box, typeAndDefault);
 }
 
+void ReportSaveFailure() {
+  ShowMessage(kStringErrorTitle, ListRefusedSettings({}) ? kStringSaveRefused : kStringSaveFailed, ENGINE_BOX_OK);
+}
+
 void HostCallback(GUI_MESSAGE* request) {
   if (request == nullptr || gSession.Forms == nullptr) return;
   switch (request->Id) {
@@ -89,7 +93,7 @@ void RunCommand(Command command) {
     case Command::DiscardAndExit: SendToDesktop(GUI_MSG_NOTIFY_CLICKED, GUI_CMD_DISCARD_AND_EXIT); break;
     case Command::Save:
       if (ShowMessage(kStringSaveTitle, kStringSaveQuestion, ENGINE_BOX_YES_NO) && IsError(SaveStores()))
-        ShowMessage(kStringErrorTitle, kStringSaveFailed, ENGINE_BOX_OK);
+        ReportSaveFailure();
       break;
     // Both throw away what has been changed so far, so a mere Enter answers No.
     case Command::RestorePrevious:

@@ -28,7 +28,7 @@ bool RunUntilExit(const GUI_TOOLKIT_PROTOCOL& toolkit) {
 
     if (wantsSave != 0 && IsError(SaveStores())) {
       // Staying keeps the user's changes.
-      ShowMessage(kStringErrorTitle, kStringSaveFailed, ENGINE_BOX_OK);
+      ReportSaveFailure();
     } else if (wantsExit != 0) {
       return wantsSave != 0;
     }

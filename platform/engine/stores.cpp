@@ -6,6 +6,7 @@
 #include "platform/engine/controls.h"
 #include "platform/engine/defaults.h"
 #include "platform/engine/languages.h"
+#include "platform/engine/string_table.h"
 
 namespace engine {
 
@@ -18,6 +19,13 @@ struct StoreTableImage {
   uint32_t Offsets[kStoreCount];
   ENGINE_STORE_RECORD Records[kStoreCount];
 };
+
+// The stores that the variable services refused at the last save, and whether a store failed for another reason, such
+// as the flash. Either way the store keeps its changes.
+constinit bool gRefused[kStoreCount] = {};
+constinit bool gSaveBroken = false;
+// Settings that share a field are named once; the box has no room for more than this many anyway.
+constexpr size_t kMostRefusedNamed = 32;
 
 constinit StoreTableImage gTable = {};
 constinit std::span<uint8_t> gSavedCopies[kStoreCount] = {};
@@ -186,12 +194,45 @@ EFI_STATUS SaveStores() {
     services->ApplyToBrowser();
     services->SaveVariables();
   }
+  // A store that the variable services refuse, as they refuse some once a boot option has run, costs the others
+  // nothing.
   EFI_STATUS firstError = EFI_SUCCESS;
+  gSaveBroken = false;
   for (uint32_t index = 0; index < kStoreCount; ++index) {
-    if (const EFI_STATUS status = SaveStore(index); !IsError(firstError)) firstError = status;
+    const EFI_STATUS status = SaveStore(index);
+    gRefused[index] = IsRefusedWrite(status);
+    if (IsError(status) && !gRefused[index]) gSaveBroken = true;
+    if (!IsError(firstError)) firstError = status;
   }
   if (!IsError(firstError) && gSession.Hooks != nullptr) gSession.Hooks->JournalClear(false);
   return firstError;
+}
+
+bool ListRefusedSettings(std::span<char16_t> out) {
+  if (gSession.Forms == nullptr || gSaveBroken) return false;
+  Field named[kMostRefusedNamed] = {};
+  size_t count = 0;
+  ForEachItem(*gSession.Forms, [&](const Item& item) {
+    const Field field = item.Storage;
+    if (count == kMostRefusedNamed || field.Width == 0 || field.Store >= kStoreCount || !gRefused[field.Store] ||
+        item.Prompt.English == nullptr)
+      return;
+    const auto now = MutableByteView(StoreData(field.Store)).Slice(field.Offset, field.Width);
+    const auto saved = SavedStoreData(field.Store).Slice(field.Offset, field.Width);
+    if (!now || !saved || SameBytes(*now, *saved)) return;
+    for (const Field& each : std::span(named).first(count)) {
+      if (each.Store == field.Store && each.Offset == field.Offset) return;
+    }
+    named[count++] = field;
+    StrAppend(out, u"\n");
+    StrAppend(out, Translated(item.Prompt.English));
+  });
+  return count != 0;
+}
+
+void NameRefusedSettings(const FormContext& /*context*/, uint32_t /*argument*/, std::span<char16_t> out) {
+  if (!out.empty()) out[0] = 0;
+  ListRefusedSettings(out);
 }
 
 }  // namespace engine

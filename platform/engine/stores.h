@@ -35,8 +35,14 @@ EFI_STATUS WriteField(Field field, uint64_t value);
 void ReplaceStore(uint32_t store, ByteView contents);
 EFI_STATUS LoadDefaults();
 void RestorePreviousValues();
-// Writes every changed store, and answers the first error.
+// Writes every changed store, and answers the first error. A store that cannot be written keeps its changes.
 EFI_STATUS SaveStores();
+// Appends, a line each, the prompts of the changed settings that the variable services refused to store at the last
+// save. False when it names none: when what was refused is no question's, or a store failed for another reason. An
+// empty buffer only asks.
+bool ListRefusedSettings(std::span<char16_t> out);
+// The same as the live part of a text.
+void NameRefusedSettings(const FormContext& context, uint32_t argument, std::span<char16_t> out);
 
 extern const BROWSER_DATA_PROTOCOL kBrowserData;
 

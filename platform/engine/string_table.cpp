@@ -3,6 +3,7 @@
 #include "lib/protocols.h"
 #include "lib/strings.h"
 #include "platform/engine/languages.h"
+#include "platform/engine/stores.h"
 #include "uefi/hii_database.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ constexpr Text kOwnStrings[] = {
     {kStringSunday + 6, u"Saturday"},
     {kStringErrorTitle, u"Error"},
     {kStringSaveFailed, u"The settings could not be saved."},
+    Text(kStringSaveRefused, u"These settings could not be saved:").Then(NameRefusedSettings),
     {kStringProfileDamaged, u"The file is damaged, or is not a settings profile."},
     {kStringProfileForeign, u"The profile was made by another board or BIOS version."},
     {kStringProfileOutOfRange, u"The profile holds a value that its option does not offer."},

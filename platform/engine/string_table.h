@@ -21,6 +21,7 @@ enum OwnString : uint16_t {
   kStringProfileForeign = 73,
   kStringWrongPassword = 74,
   kStringProfileOutOfRange = 75,
+  kStringSaveRefused = 76,  // followed by the settings, a line each
   kStringListTitle = 170,
 };
 

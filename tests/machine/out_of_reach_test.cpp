@@ -197,6 +197,24 @@ TEST_P(OutOfReach, AnUpdateSwitchThatTheToolStoresIsKeptFromTheOperatingSystem) 
   EXPECT_EQ(machine.Update(), kAccepted);
 }
 
+// A boot option that comes back and runs an update after ReadyToBoot: by then the passwords may not be stored again,
+// and without the SMM driver nothing non-volatile may. They are still in place, and the update that reached the flash
+// is reported as done.
+TEST_P(OutOfReach, AnUpdateAfterReadyToBootKeepsThePasswordsAndSucceeds) {
+  UpdateMachine machine(Options());
+  SetAdministratorPassword(machine);
+  const auto [passwords, attributes] = StoredPasswords();
+  ASSERT_EQ(passwords.size(), kPasswordVariableSize);
+  ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+  ++machine.Image.Info().ImageVersion;
+  machine.Image.Seal();
+
+  EXPECT_EQ(machine.Update(), kAccepted);
+  EXPECT_TRUE(machine.Image.IsIn(machine.Flash().Bytes));
+  machine.PowerCycle();
+  EXPECT_EQ(StoredPasswords(), std::pair(passwords, attributes));
+}
+
 constexpr EFI_GUID kPlanter = Guid("0B6E3C52-91D4-4F7A-8E25-6C1A7D3B94F0");
 
 // Whether a volume header lies at a block boundary of the area that is not its start, where the store has its own.

@@ -1,0 +1,108 @@
+// The setup entered again after ReadyToBoot, as when a boot option gives control back to the firmware. By then the
+// variable services keep some variables closed, such as the passwords and the secure-boot settings. What may still be
+// written is saved, and the settings that could not be are named.
+
+#include <gmock/gmock.h>
+
+#include "lib/protocols.h"
+#include "lib/variables.h"
+#include "nvram/auth/secure_boot.h"
+#include "protocol/gui_toolkit.h"
+#include "protocol/setup_services.h"
+#include "record/gui_message_ids.h"
+#include "tests/harness/machine.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr std::u16string_view kRefused = u"These settings could not be saved:";
+
+void EnterAfterReadyToBoot(Machine& machine) {
+  ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+  machine.EnterSetup();
+  machine.Wait(150ms);
+}
+
+// From the dashboard, as a person sets it.
+void SetAdministratorPassword(Machine& machine, std::u16string_view password) {
+  machine.Call([] {
+    const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
+    GUI_WINDOW* dashboard =
+        toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_EASY_SCREEN, 0).As<GUI_WINDOW*>();
+    toolkit.WndPostMessage(dashboard, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_ADMINISTRATOR_PASSWORD, 0);
+  });
+  machine.Wait(50ms);
+  for (int entry = 0; entry < 2; ++entry) {
+    machine.Type(password);
+    machine.Press(Key::Enter);
+  }
+}
+
+// F10 and Yes: true when the setup saved and restarted the board.
+bool SaveAndExit(Machine& machine) {
+  const int boots = machine.BootCount();
+  machine.Press(Key::F10);
+  machine.WaitFor(u"Yes");
+  machine.Press(Key::Enter);
+  return machine.WaitUntil([&] { return machine.BootCount() > boots; }, 2s);
+}
+
+Bytes StoredPasswords() {
+  const Result<PoolBytes> value = ReadVariableBytes(kPasswordVariableName, gPasswordVariableGuid);
+  return value ? Bytes(value->Bytes().begin(), value->Bytes().end()) : Bytes{};
+}
+
+uint8_t StoredSecureBootWanted() {
+  return ReadVariable<SECURE_BOOT_SETUP>(kSecureBootSetupName, gSetupFormSetGuid).ValueOr({}).SecureBootWanted;
+}
+
+// The lines under the first line of the text that begins with it.
+std::vector<std::u16string> LinesUnder(const Machine& machine, std::u16string_view first) {
+  std::vector<std::u16string> lines;
+  for (const host::ScreenText& text : machine.Texts()) {
+    if (!text.Text.starts_with(first)) continue;
+    for (size_t start = text.Text.find(u'\n'); start != std::u16string::npos;) {
+      const size_t end = text.Text.find(u'\n', start + 1);
+      lines.push_back(text.Text.substr(start + 1, end == std::u16string::npos ? end : end - start - 1));
+      start = end;
+    }
+  }
+  return lines;
+}
+
+TEST(SetupAfterReadyToBoot, ASaveWithoutAChangeAndAChangedSettingSucceed) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "a changed setting" : "no change");
+    Machine machine;
+    EnterAfterReadyToBoot(machine);
+    if (changed) machine.Choose(u"SMT Mode", u"Disabled");
+    EXPECT_TRUE(SaveAndExit(machine));
+    EXPECT_FALSE(machine.Shows(u"Error"));
+    EXPECT_EQ(machine.Setup().SmtControl, changed ? 0 : SETUP_OPTION_AUTO);
+  }
+}
+
+// Of three changes, the one that may still be stored is, and the box names the other two and only them.
+TEST(SetupAfterReadyToBoot, TheFailureBoxNamesOnlyTheRefusedSettings) {
+  for (const host::Resolution mode : {host::Resolution{1920, 1080}, {1024, 768}, {800, 600}}) {
+    SCOPED_TRACE(testing::Message() << mode.Width << "x" << mode.Height);
+    Machine machine({.ScreenModes = {mode}});
+    const Bytes passwords = StoredPasswords();
+    EnterAfterReadyToBoot(machine);
+    machine.Choose(u"SMT Mode", u"Disabled");
+    machine.Choose(u"Enforce Secure Boot", u"Enabled");
+    SetAdministratorPassword(machine, u"abc");
+    EXPECT_FALSE(SaveAndExit(machine));
+
+    machine.WaitFor(kRefused);
+    EXPECT_THAT(LinesUnder(machine, kRefused),
+                testing::UnorderedElementsAre(u"Administrator Password", u"Enforce Secure Boot"));
+    EXPECT_TRUE(machine.TextsFit());
+    EXPECT_EQ(machine.Setup().SmtControl, 0);
+    EXPECT_EQ(StoredSecureBootWanted(), 0);
+    EXPECT_EQ(StoredPasswords(), passwords);
+  }
+}
+
+}  // namespace
