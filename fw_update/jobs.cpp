@@ -67,7 +67,8 @@ EFI_STATUS AcceptImage(const ImagePair& images) {
 constexpr FW_UPDATE_STEP kVerifySteps[] = {
     {.Work = FwUpdateReadOptions},
     {.Work = FwUpdateScanNewImage, .Count = FwUpdateClearNewImageRefs},
-    {.Work = FwUpdateScanCurrentFlash, .Count = FwUpdateClearFlashRefs},
+    // Not the file's fault: the flash has lost its records, as a write cut short in the identity block leaves it.
+    {.Work = FwUpdateScanCurrentFlash, .Count = FwUpdateClearFlashRefs, .FailStringId = STR_FLASH_UNREADABLE},
     {.Work = OnImages<FwUpdateCheckBiosId>, .FailStringId = STR_WRONG_BOARD},
     {.Work = OnImages<FwUpdateCheckToolVersion>, .FailStringId = STR_TOOL_OUTDATED},
     {.Work = OnImages<FwUpdateCheckImageVersion>, .FailStringId = STR_IMAGE_OUTDATED},

@@ -4,13 +4,19 @@
 #include <ctime>
 #include <deque>
 
+#include "gui/controls/files/file_browser.h"
+#include "gui/controls/tabs/tab_page.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/pages/fans/fan_chart.h"
+#include "gui/pages/update/tests/zip_maker.h"
+#include "gui/tests/gui_fixture.h"
+#include "gui/tests/running_setup.h"
 #include "lib/protocols.h"
 #include "platform/engine/engine_control.h"
 #include "protocol/gui_toolkit.h"
 #include "record/gui_message_ids.h"
 #include "tests/harness/machine.h"
+#include "uefi/file_system.h"
 
 namespace {
 
@@ -148,5 +154,74 @@ void DragAFanPoint(benchmark::State& state) {
   state.SetLabel("target: at most 8 ms");
 }
 BENCHMARK(DragAFanPoint)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The file dialog over a stick with 5,000 files in one folder, from the call until it waits for the user. With a
+// filter it opens each file to read its size.
+void OpenAFileDialog(benchmark::State& state, GUI_FILE_FILTER filter) {
+  constexpr int kFiles = 5000;
+  GuiDesktop gui({.Machine = {.Volumes = {{}}}});
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "image" + std::to_string(i) + ".bin";
+    gui.Drive().Put(std::u16string(name.begin(), name.end()), "x");
+  }
+  char16_t path[FILE_BROWSER_PATH_SIZE] = {};
+  for ([[maybe_unused]] auto _ : state) {
+    Time(state, [&] { gui.Begin([&] { gui->CtlSelectFileDialog(path, std::size(path), u"Open", 0, filter); }); });
+    if (gui.Find(GUI_WND_BROWSER_FILES) == nullptr) state.SkipWithError("the dialog did not open");
+    gui.Press(Key::Escape);
+  }
+}
+
+void FileDialogWithoutAFilter(benchmark::State& state) { OpenAFileDialog(state, nullptr); }
+BENCHMARK(FileDialogWithoutAFilter)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void FileDialogWithTheSizeFilter(benchmark::State& state) {
+  // As the update page's: the sizes that the board's flash service takes.
+  OpenAFileDialog(state,
+                  [](const EFI_FILE_INFO* file) { return file->FileSize >= 64 * KiB && file->FileSize <= 65 * MiB; });
+  state.SetLabel("target: at most 2 times FileDialogWithoutAFilter");
+}
+BENCHMARK(FileDialogWithTheSizeFilter)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The update page from the choice of an archive whose entries all name one member, until it has refused the archive.
+// Fifty entries should cost about what one does, whether the member is larger than any image or of an image's size
+// with a wrong checksum. A note that is no image keeps the archive itself above the smallest size that is listed.
+void ChooseAnArchive(benchmark::State& state, size_t memberSize, bool damaged, const char* target) {
+  const auto entries = static_cast<size_t>(state.range(0));
+  ZipMaker zip;
+  zip.Repeat(zip.Add("bios.bin", std::vector<uint8_t>(memberSize), damaged), entries - 1);
+  std::vector<uint8_t> note(32 * KiB);
+  for (size_t i = 0; i < note.size(); ++i) note[i] = static_cast<uint8_t>(i * 2654435761U >> 13);
+  zip.Add("readme.txt", note);
+  const std::vector<uint8_t> archive = zip.Finish();
+
+  RunningSetup setup({.Screen = {1920, 1080}, .Machine = {.Volumes = {{}}}});
+  setup.Drive().Put(u"bios.zip", archive);
+  setup.Enter();
+  setup.Press(Key::F8);
+  setup.Press(Key::Enter);
+  const GUI_RECT next = setup.Find(GUI_WND_TAB_NEXT)->Rect;
+  for ([[maybe_unused]] auto _ : state) {
+    setup.Click(u"bios.zip");
+    setup.Click({next.Centre().X, next.Centre().Y});
+    Time(state, [&] {
+      setup.Click(u"Yes");
+      setup.WaitFor(u"Invalid BIOS Image");
+    });
+    setup.Press(Key::Enter);
+  }
+  state.counters["archive, KiB"] = static_cast<double>(archive.size()) / KiB;
+  if (entries > 1) state.SetLabel(target);
+}
+
+void ArchiveWithALargeMember(benchmark::State& state) {
+  ChooseAnArchive(state, 77 * MiB, false, "target: at most 2 times ArchiveWithALargeMember/1");
+}
+BENCHMARK(ArchiveWithALargeMember)->Arg(1)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void ArchiveWithADamagedMember(benchmark::State& state) {
+  ChooseAnArchive(state, 64 * MiB, true, "target: at most 2 times ArchiveWithADamagedMember/1");
+}
+BENCHMARK(ArchiveWithADamagedMember)->Arg(1)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

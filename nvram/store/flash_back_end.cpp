@@ -136,6 +136,10 @@ Result<AreaCopy> ReadCopy(const NVRAM_FLASH_STORE& self, uint64_t area, size_t i
     copy.Frame.reset();
     copy.Salvage = file;
     copy.SalvageState = CopyState::FromStored(start[*file + offsetof(EFI_FFS_FILE_HEADER, State)]);
+  } else if (copy.Frame && !IsStoredStateWritten(copy.Frame->State.Stored())) {
+    // A state that nobody writes is damage, with records or without: were it chosen while it holds none, the first
+    // write would make it a copy to salvage, and the next start would choose the other copy.
+    copy.Frame.reset();
   }
   return copy;
 }

@@ -38,7 +38,8 @@ void SelectBrowserFont(GUI_WINDOW& window) {
 }
 
 void DriveItemText(GUI_WORD item, char16_t* buffer, int32_t size, int32_t /*index*/) {
-  FormatDriveName(*item.As<const VOLUME_LOCATION*>(), std::span(buffer, size));
+  const auto* drive = item.As<const BrowserDrive*>();
+  FormatDriveName(*drive->Volume, *drive->Volumes, std::span(buffer, size));
 }
 
 // Turns "\A\B\.." into "\A", so that paths do not grow on the way up.
@@ -96,10 +97,16 @@ EFI_STATUS BrowserView::FileBrowserFillDrives() const {
   data_.Volumes = TRY(VolumeList::OfVolumes());
   // New volumes get their letters in list order, not in the order in which they are first shown.
   AssignDriveLetters(data_.Volumes);
+  size_t count = 0;
+  for (const VOLUME_LOCATION& volume : data_.Volumes) count += volume.Handle != nullptr ? 1 : 0;
+  if (count == 0) return EFI_NOT_FOUND;
+  data_.Drives = TRY(PoolArray<BrowserDrive>::Allocate(count)).Release().data();
+  BrowserDrive* drive = data_.Drives;
   for (VOLUME_LOCATION& volume : data_.Volumes) {
-    if (volume.Handle != nullptr) Tell(GUI_WND_BROWSER_DRIVES, GUI_MSG_LIST_ADD_ITEM, &volume);
+    if (volume.Handle == nullptr) continue;
+    *drive = {.Volume = &volume, .Volumes = &data_.Volumes};
+    Tell(GUI_WND_BROWSER_DRIVES, GUI_MSG_LIST_ADD_ITEM, drive++);
   }
-  if (CountOf(GUI_WND_BROWSER_DRIVES) == 0) return EFI_NOT_FOUND;
   SelectDrive(0);
   return EFI_SUCCESS;
 }
@@ -107,6 +114,7 @@ EFI_STATUS BrowserView::FileBrowserFillDrives() const {
 void BrowserView::Destroy() const {
   data_.Listing.Free();
   data_.Volumes.Free();
+  FreePool(std::exchange(data_.Drives, nullptr));
   data_.CurrentVolume = nullptr;
   FreePool(std::exchange(data_.Text, nullptr));
 }
@@ -142,7 +150,8 @@ VOLUME_LOCATION* BrowserView::EntryAt(uint32_t listId, int32_t index) const {
 }
 
 VOLUME_LOCATION* BrowserView::DriveAt(int32_t index) const {
-  return Tell(GUI_WND_BROWSER_DRIVES, GUI_MSG_LIST_GET_ITEM, index).As<VOLUME_LOCATION*>();
+  const auto* drive = Tell(GUI_WND_BROWSER_DRIVES, GUI_MSG_LIST_GET_ITEM, index).As<const BrowserDrive*>();
+  return drive != nullptr ? drive->Volume : nullptr;
 }
 
 int32_t BrowserView::IndexOf(uint32_t listId, std::u16string_view name) const {
@@ -213,7 +222,8 @@ void BrowserView::FileBrowserGoToPath(const char16_t* path) const {
   std::u16string_view rest = TextView(copy.Get());
   if (const size_t colon = rest.find(u":\\"); colon != kNowhere && colon > 0) {
     int32_t drive = 0;
-    while (DriveAt(drive) != nullptr && GetDriveLetter(*DriveAt(drive)) != ToUpper(rest[colon - 1])) ++drive;
+    while (DriveAt(drive) != nullptr && GetDriveLetter(*DriveAt(drive), data_.Volumes) != ToUpper(rest[colon - 1]))
+      ++drive;
     if (DriveAt(drive) == nullptr) return;
     SelectDrive(drive);
     rest.remove_prefix(colon + 1);
@@ -235,7 +245,7 @@ EFI_STATUS BrowserView::FileBrowserComposePath() const {
 }
 
 EFI_STATUS BrowserView::FileBrowserComposePath(std::u16string_view name, std::span<char16_t> path) const {
-  const char16_t letter = data_.CurrentVolume != nullptr ? GetDriveLetter(*data_.CurrentVolume) : 0;
+  const char16_t letter = data_.CurrentVolume != nullptr ? GetDriveLetter(*data_.CurrentVolume, data_.Volumes) : 0;
   if (letter == 0 || !OwnsItsLetter(*data_.CurrentVolume, data_.Volumes)) return EFI_NOT_FOUND;
   const std::u16string_view directory = data_.Text->Directory.data();
   const std::u16string_view within = directory != kRoot ? directory : u"";

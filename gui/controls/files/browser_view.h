@@ -11,6 +11,12 @@
 #include "gui/controls/files/volume_list.h"
 #include "gui/engine/window/window_class.h"
 
+// An item of the drive list. It names the whole list, since a volume's letter may depend on the others.
+struct BrowserDrive {
+  VOLUME_LOCATION* Volume;
+  const VolumeList* Volumes;
+};
+
 struct FILE_BROWSER_DATA {
   struct Texts {
     std::array<char16_t, FILE_BROWSER_PATH_SIZE> Directory;  // from the root of the current volume
@@ -24,6 +30,7 @@ struct FILE_BROWSER_DATA {
 
   Texts* Text;  // owned; null when memory was short, and then there are no controls either
   VolumeList Volumes;
+  BrowserDrive* Drives;  // owned: one for each volume with a medium, in the drive list's order
   VolumeList Listing;
   VOLUME_LOCATION* CurrentVolume;
 };

@@ -80,16 +80,45 @@ bool IsPresent(uint32_t key, const VolumeList& volumes) {
   return false;
 }
 
-}  // namespace
-
-char16_t GetDriveLetter(const VOLUME_LOCATION& volume) {
-  const std::span<uint32_t> slots = Slots();
-  const uint32_t key = DriveKey(volume);
+// The slot of the key, or else the first free one, which then takes the key.
+char16_t KeyedLetter(std::span<uint32_t> slots, uint32_t key) {
   auto slot = std::ranges::find(slots, key);
   if (slot == slots.end()) slot = std::ranges::find(slots, 0U);
   if (slot == slots.end()) return 0;
   *slot = key;
   return static_cast<char16_t>(u'A' + (slot - slots.begin()));
+}
+
+}  // namespace
+
+char16_t GetDriveLetter(const VOLUME_LOCATION& volume, const VolumeList& volumes) {
+  const std::span<uint32_t> slots = Slots();
+  const uint32_t key = DriveKey(volume);
+  // A volume without a medium is in no list of drives, and takes no letter until it has one: taken now, its letter
+  // could be one that another volume of the list is already shown with.
+  if (volume.Handle == nullptr) {
+    const auto slot = key != 0 ? std::ranges::find(slots, key) : slots.end();
+    return slot != slots.end() ? static_cast<char16_t>(u'A' + (slot - slots.begin())) : 0;
+  }
+  if (key != 0) return KeyedLetter(slots, key);
+
+  // A volume without a key stores nothing, so the free letters are shared out anew for each list: once the keyed
+  // volumes have theirs, the first such volume takes the first free one, the next the second, and so on.
+  size_t earlier = 0;
+  bool listed = false;
+  for (const VOLUME_LOCATION& other : volumes) {
+    if (&other == &volume) listed = true;
+    if (other.Handle == nullptr) continue;
+    if (const uint32_t otherKey = DriveKey(other); otherKey != 0) {
+      KeyedLetter(slots, otherKey);
+    } else if (!listed) {
+      ++earlier;
+    }
+  }
+  for (size_t slot = 0; slot < slots.size(); ++slot) {
+    if (slots[slot] == 0 && earlier-- == 0) return static_cast<char16_t>(u'A' + slot);
+  }
+  return 0;
 }
 
 void AssignDriveLetters(const VolumeList& volumes) {
@@ -98,7 +127,7 @@ void AssignDriveLetters(const VolumeList& volumes) {
   if (slots.empty() || order.size() != slots.size()) return;
 
   for (const VOLUME_LOCATION& volume : volumes) {
-    if (volume.Handle != nullptr) GetDriveLetter(volume);
+    if (volume.Handle != nullptr && DriveKey(volume) != 0) KeyedLetter(slots, DriveKey(volume));
   }
   for (const VOLUME_LOCATION& volume : volumes) {
     const uint32_t key = DriveKey(volume);
@@ -126,8 +155,8 @@ bool OwnsItsLetter(const VOLUME_LOCATION& volume, const VolumeList& volumes) {
   return true;
 }
 
-void FormatDriveName(const VOLUME_LOCATION& volume, std::span<char16_t> buffer) {
-  const char16_t letter = GetDriveLetter(volume);
+void FormatDriveName(const VOLUME_LOCATION& volume, const VolumeList& volumes, std::span<char16_t> buffer) {
+  const char16_t letter = GetDriveLetter(volume, volumes);
   StrCopy(buffer, u"");
   if (letter == 0) return;
   const std::span<char16_t> rest = buffer.subspan(Print(buffer, u"%c:", letter));

@@ -6,8 +6,9 @@
 #include "gui/controls/files/volume_list.h"
 #include "protocol/volume_browse.h"
 
-// 'A' to 'Z', or 0 when other volumes have taken them all. A volume that has none takes a free one.
-char16_t GetDriveLetter(const VOLUME_LOCATION& volume);
+// 'A' to 'Z', or 0 when other volumes have taken them all. A volume that has none takes a free one. One that cannot be
+// told from others (its key is 0) keeps none, and takes a free letter that no other volume of its list has.
+char16_t GetDriveLetter(const VOLUME_LOCATION& volume, const VolumeList& volumes);
 
 // Gives every volume of the list that has a medium a letter, in list order, and notes them as seen. When all 26 are
 // taken, a volume that has none takes over the letter of an absent one, the one seen longest ago first.
@@ -18,4 +19,4 @@ void AssignDriveLetters(const VolumeList& volumes);
 bool OwnsItsLetter(const VOLUME_LOCATION& volume, const VolumeList& volumes);
 
 // Such as "B:STICK (Part.1 of 5EED0001)".
-void FormatDriveName(const VOLUME_LOCATION& volume, std::span<char16_t> buffer);
+void FormatDriveName(const VOLUME_LOCATION& volume, const VolumeList& volumes, std::span<char16_t> buffer);

@@ -2,6 +2,7 @@
 
 #include "gui/controls/files/drives.h"
 #include "gui/controls/files/volume_list.h"
+#include "gui/engine/util/file_save.h"
 #include "gui/engine/util/strings.h"
 #include "record/ui_settings.h"
 
@@ -12,8 +13,8 @@ struct ParsedPath {
   std::u16string_view VolumeName;
   const char16_t* FromRoot;
 
-  bool Names(const VOLUME_LOCATION& volume) const {
-    return Letter != 0 ? GetDriveLetter(volume) == Letter : TextView(volume.VolumeName) == VolumeName;
+  bool Names(const VOLUME_LOCATION& volume, const VolumeList& volumes) const {
+    return Letter != 0 ? GetDriveLetter(volume, volumes) == Letter : TextView(volume.VolumeName) == VolumeName;
   }
 };
 
@@ -26,19 +27,19 @@ Result<ParsedPath> ParsePath(const char16_t* path) {
   return ParsedPath{.Letter = ToUpper(path[0]), .VolumeName = {}, .FromRoot = path + 2};
 }
 
-EFI_STATUS ReplaceContent(EFI_FILE_PROTOCOL& file, const void* buffer, size_t size) {
-  size_t written = size;
-  RETURN_IF_ERROR(file.SetPosition(&file, 0));
-  RETURN_IF_ERROR(file.Write(&file, &written, buffer));
-  if (written != size) return EFI_VOLUME_FULL;
-
-  const auto record = TRY(ReadFileInfo(file));
-  if (record->Info.FileSize > size) {
-    record->Info.FileSize = size;
-    RETURN_IF_ERROR(file.SetInfo(&file, &gEfiFileInfoGuid, record->Info.Size, record.Get()));
+// Finds the volume that the path names, and hands its root and the rest of the path to `open`.
+template <typename Open>
+EFI_STATUS OnVolumeOf(const char16_t* path, Open open) {
+  const ParsedPath parsed = TRY(ParsePath(path));
+  VolumeList volumes = TRY(VolumeList::OfVolumes());
+  const ScopeExit release([&] { volumes.Free(); });
+  if (parsed.Letter != 0) AssignDriveLetters(volumes);
+  for (const VOLUME_LOCATION& volume : volumes) {
+    if (!parsed.Names(volume, volumes)) continue;
+    if (volume.Handle == nullptr) break;
+    return open(*volume.Handle, parsed.FromRoot);
   }
-  // Closing would flush as well, but never says that it failed.
-  return file.Flush(&file);
+  return EFI_NOT_FOUND;
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ size_t ListDriveLetters(char16_t* letters) {
   AssignDriveLetters(volumes);
   size_t seen = 0;
   for (const VOLUME_LOCATION& volume : volumes) {
-    if (volume.Handle != nullptr) *letters++ = GetDriveLetter(volume);
+    if (volume.Handle != nullptr) *letters++ = GetDriveLetter(volume, volumes);
     if (++seen == DRIVE_LETTER_SLOTS) break;
   }
   return seen;
@@ -59,16 +60,8 @@ size_t ListDriveLetters(char16_t* letters) {
 EFI_STATUS OpenFileByPath(const char16_t* path, uint64_t mode, EFI_FILE_PROTOCOL** file) {
   if (path == nullptr || file == nullptr) return EFI_INVALID_PARAMETER;
   *file = nullptr;
-  const ParsedPath parsed = TRY(ParsePath(path));
-  VolumeList volumes = TRY(VolumeList::OfVolumes());
-  const ScopeExit release([&] { volumes.Free(); });
-  if (parsed.Letter != 0) AssignDriveLetters(volumes);
-  for (const VOLUME_LOCATION& volume : volumes) {
-    if (!parsed.Names(volume)) continue;
-    if (volume.Handle == nullptr) break;
-    return volume.Handle->Open(volume.Handle, file, parsed.FromRoot, mode, 0);
-  }
-  return EFI_NOT_FOUND;
+  return OnVolumeOf(
+      path, [&](EFI_FILE_PROTOCOL& root, const char16_t* rest) { return root.Open(&root, file, rest, mode, 0); });
 }
 
 EFI_STATUS ReadWholeFile(const char16_t* path, void** buffer, size_t* size) {
@@ -89,9 +82,10 @@ EFI_STATUS ReadWholeFile(const char16_t* path, void** buffer, size_t* size) {
 }
 
 EFI_STATUS WriteWholeFile(const char16_t* path, const void* buffer, size_t size) {
-  if (buffer == nullptr || size == 0) return EFI_INVALID_PARAMETER;
-  EFI_FILE_PROTOCOL* file = nullptr;
-  RETURN_IF_ERROR(OpenFileByPath(path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE | EFI_FILE_MODE_CREATE, &file));
-  const ScopeExit close([file] { file->Close(file); });
-  return ReplaceContent(*file, buffer, size);
+  if (path == nullptr || buffer == nullptr || size == 0) return EFI_INVALID_PARAMETER;
+  FileSave save;
+  RETURN_IF_ERROR(
+      OnVolumeOf(path, [&](EFI_FILE_PROTOCOL& root, const char16_t* rest) { return save.Open(root, rest); }));
+  RETURN_IF_ERROR(save.Replace(buffer, size));
+  return save.Commit();
 }

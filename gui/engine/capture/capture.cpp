@@ -4,6 +4,7 @@
 #include "gui/engine/capture/usb_volume.h"
 #include "gui/engine/codec/png.h"
 #include "gui/engine/strings/string_table.h"
+#include "gui/engine/util/file_save.h"
 #include "gui/engine/window/message_loop.h"
 #include "gui/engine/window/messages.h"
 #include "gui/engine/window/paint.h"
@@ -27,7 +28,6 @@ class CaptureFile {
   CaptureFile() = default;
   CaptureFile(const CaptureFile&) = delete;
   CaptureFile& operator=(const CaptureFile&) = delete;
-  ~CaptureFile() { Close(); }
 
   EFI_STATUS CaptureOpenFile() {
     StrCopy(notice_, TextView(GetOwnString(STR_NO_USB_KEY)));
@@ -51,19 +51,16 @@ class CaptureFile {
 
   // The file is closed before success is announced, since that is when users pull the stick.
   EFI_STATUS Write(const void* data, size_t size) {
-    size_t written = size;
-    RETURN_IF_ERROR(file_->SetPosition(file_, 0));
-    RETURN_IF_ERROR(file_->Write(file_, &written, data));
-    if (written != size) return EFI_VOLUME_FULL;
-    RETURN_IF_ERROR(Truncate(size));
-    RETURN_IF_ERROR(Close());
+    RETURN_IF_ERROR(file_.Replace(data, size));
+    RETURN_IF_ERROR(file_.Commit());
     Print(notice_, GetOwnString(STR_SCREEN_CAPTURE_SAVED), volume_.Label, name_);
     return EFI_SUCCESS;
   }
 
-  // Says how far the file got. The box closes by itself after `seconds`, unless that is 0.
+  // Says how far the file got. The box closes by itself after `seconds`, unless that is 0. A file that this capture
+  // made and could not fill is gone by then.
   void Report(int32_t seconds) {
-    Close();
+    file_.Abandon();
     if (gWindows.Desktop == nullptr) return;
     // The stick's name may hold a percent sign, which a countdown would take for its own.
     char16_t text[2 * sizeof notice_ / sizeof(char16_t)] = {};
@@ -76,34 +73,13 @@ class CaptureFile {
   }
 
  private:
-  // A file of the same name may have been there, and longer: its tail would follow the new content.
-  EFI_STATUS Truncate(size_t size) {
-    struct {
-      EFI_FILE_INFO Info;
-      char16_t MoreOfTheName[sizeof name_ / sizeof(char16_t)];
-    } record{};
-    size_t recordSize = sizeof record;
-    RETURN_IF_ERROR(file_->GetInfo(file_, &gEfiFileInfoGuid, &recordSize, &record));
-    if (record.Info.FileSize <= size) return EFI_SUCCESS;
-    record.Info.FileSize = size;
-    return file_->SetInfo(file_, &gEfiFileInfoGuid, record.Info.Size, &record);
-  }
-
   EFI_STATUS Create(EFI_FILE_PROTOCOL* root) {
     StrAppend(name_, u".PNG");
-    EFI_FILE_PROTOCOL* file = nullptr;
-    RETURN_IF_ERROR(root->Open(root, &file, name_, EFI_FILE_MODE_CREATE | EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE, 0));
-    file_ = file;
-    return EFI_SUCCESS;
-  }
-
-  EFI_STATUS Close() {
-    EFI_FILE_PROTOCOL* file = std::exchange(file_, nullptr);
-    return file != nullptr ? file->Close(file) : EFI_SUCCESS;
+    return file_.Open(*root, name_);
   }
 
   UsbVolume volume_ = {};
-  EFI_FILE_PROTOCOL* file_ = nullptr;
+  FileSave file_;
   char16_t name_[64] = {};
   char16_t notice_[256] = {};
 };

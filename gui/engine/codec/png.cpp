@@ -90,4 +90,17 @@ EFI_STATUS GfxUnpackBytesFromPng(void** bytes, size_t* size, const void* png, si
   return EFI_SUCCESS;
 }
 
+EFI_STATUS GfxPngPixelCount(const void* png, size_t pngSize, uint64_t* pixels) {
+  if (png == nullptr || pixels == nullptr) return EFI_INVALID_PARAMETER;
+  LodePNGState state;
+  lodepng_state_init(&state);
+  unsigned width = 0;
+  unsigned height = 0;
+  gCodecError = lodepng_inspect(&width, &height, &state, static_cast<const uint8_t*>(png), pngSize);
+  lodepng_state_cleanup(&state);
+  if (gCodecError != 0) return GUI_STATUS_FAILED;
+  *pixels = uint64_t{width} * height;
+  return EFI_SUCCESS;
+}
+
 uint32_t GfxGetCodecError() { return gCodecError; }

@@ -19,6 +19,8 @@ constexpr uint32_t kLoadGuard = 0x576007;
 constexpr uint32_t kSaveGuard = 0x576008;
 constexpr uint32_t kLongestText = 32;
 constexpr uint32_t kSaveCapableBrowser = 1;
+// A profile is stored one byte a pixel.
+constexpr uint64_t kLargestProfilePixels = 16 * MiB;
 
 struct SlotItem {
   uint32_t Slot;
@@ -32,6 +34,15 @@ PoolBytes ConvertOrKeep(PoolBytes bytes, Convert convert) {
   size_t size = 0;
   if (IsError(convert(bytes, &result, &size))) return bytes;
   return {static_cast<uint8_t*>(result), size};
+}
+
+// A picture of more pixels than any profile has bytes is no profile, and is not unpacked to find that out: it is
+// handed over as it is, as any file that is not such a picture.
+EFI_STATUS UnpackProfile(const PoolBytes& png, void** blob, size_t* size) {
+  uint64_t pixels = 0;
+  RETURN_IF_ERROR(GfxPngPixelCount(png.data(), png.size(), &pixels));
+  if (pixels > kLargestProfilePixels) return EFI_BAD_BUFFER_SIZE;
+  return GfxUnpackBytesFromPng(blob, size, png.data(), png.size());
 }
 
 class ProfileMenu {
@@ -107,10 +118,7 @@ class ProfileMenu {
     void* content = nullptr;
     size_t size = 0;
     if (IsError(ReadWholeFile(path, &content, &size))) return;
-    const PoolBytes blob =
-        ConvertOrKeep({static_cast<uint8_t*>(content), size}, [](const PoolBytes& png, void** out, size_t* outSize) {
-          return GfxUnpackBytesFromPng(out, outSize, png.data(), png.size());
-        });
+    const PoolBytes blob = ConvertOrKeep({static_cast<uint8_t*>(content), size}, UnpackProfile);
     const uint32_t complaint = service_.ImportSettings(blob.data(), blob.size());
     if (complaint == 0) return ReportLoaded();
     CtlMessageBox(kEngineOwnStringBit | complaint, Title(), MESSAGE_BOX_ICON_WARNING);

@@ -28,10 +28,13 @@ bool HasExtension(std::u16string_view path, std::u16string_view extension) {
   return EqualsIgnoringCase(path, extension);
 }
 
-// An archive without an image is handed over as it is, for the service to refuse.
+// An archive without an image is handed over as it is, for the service to refuse. A file of a size that the browser
+// would not list is not read at all: a typed name may be that of any file.
 Result<PoolBytes> ReadImage(const char16_t* path) {
-  void* bytes = nullptr;
   size_t size = 0;
+  RETURN_IF_ERROR(ReadWholeFile(path, nullptr, &size));
+  if (!IsAcceptableImageSize(size)) return Fail(EFI_BAD_BUFFER_SIZE);
+  void* bytes = nullptr;
   RETURN_IF_ERROR(ReadWholeFile(path, &bytes, &size));
   PoolBytes file(static_cast<uint8_t*>(bytes), size);
   if (HasExtension(path, u"ZIP")) {

@@ -86,8 +86,10 @@ Result<char16_t*> ReadLabel(EFI_FILE_PROTOCOL& root) {
   return Copy(TrailingText(record, SIZE_OF_EFI_FILE_SYSTEM_INFO, size));
 }
 
-// A medium without a partition table is formatted the way a floppy is.
+// A medium without a partition table is formatted the way a floppy is. A file system that names no device, as one
+// that a driver makes in memory, is of no known type.
 VOLUME_TYPE TypeOf(const EFI_DEVICE_PATH_PROTOCOL* path) {
+  if (path == nullptr) return VOLUME_TYPE_UNKNOWN;
   if (FindDevicePathNode<HARDDRIVE_DEVICE_PATH>(path) == nullptr) return VOLUME_TYPE_FLOPPY;
   return FindDevicePathNode<USB_DEVICE_PATH>(path) != nullptr ? VOLUME_TYPE_REMOVABLE_PARTITION : VOLUME_TYPE_PARTITION;
 }

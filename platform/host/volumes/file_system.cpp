@@ -17,9 +17,13 @@ bool IsValidName(std::u16string_view name) {
          std::ranges::min(name) >= u' ';
 }
 
-// The name as the directory spells it, or as given when it is not there.
-std::u16string MatchCase(const Storage& storage, const FilePath& directory, std::u16string_view name) {
+// The name as the directory spells it, or as given when it is not there. A name spelt as stored is found without
+// listing the directory, which may hold thousands of files.
+std::u16string MatchCase(const Storage& storage, FilePath directory, std::u16string_view name) {
   std::u16string match(name);
+  directory.push_back(match);
+  if (storage.Find(directory)) return match;
+  directory.pop_back();
   for (const FileEntry& entry : storage.List(directory)) {
     if (entry.Name == name) return entry.Name;
     if (std::ranges::equal(entry.Name, name, {}, Upper, Upper)) match = entry.Name;

@@ -25,9 +25,10 @@ class MemoryStorage final : public Storage {
   }
 
   std::vector<FileEntry> List(const FilePath& directory) const override {
+    // The map is sorted by path, so what lies within the directory follows it.
     std::vector<FileEntry> entries;
-    for (const auto& [path, node] : nodes_) {
-      if (path.size() == directory.size() + 1 && IsWithin(path, directory)) entries.push_back(*Find(path));
+    for (auto node = nodes_.upper_bound(directory); node != nodes_.end() && IsWithin(node->first, directory); ++node) {
+      if (node->first.size() == directory.size() + 1) entries.push_back(*Find(node->first));
     }
     return entries;
   }

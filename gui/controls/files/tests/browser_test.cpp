@@ -1,5 +1,6 @@
 #include <numeric>
 #include <optional>
+#include <set>
 
 #include "gui/controls/dialogs/tests/modal_call.h"
 #include "gui/controls/drop_down/drop_down.h"
@@ -8,6 +9,7 @@
 #include "gui/controls/files/scan_toggle_button.h"
 #include "gui/controls/list/list_box.h"
 #include "gui/tests/running_setup.h"
+#include "lib/pool.h"
 #include "lib/protocols.h"
 #include "lib/strings.h"
 
@@ -197,6 +199,42 @@ TEST(FileDialog, CancelsItselfWithoutADrive) {
   EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
 }
 
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A filter opens every listed file, and a file opened by its name as stored is found without going through the whole
+// folder: the dialog over thousands of files takes a few times as long with a filter as without one, not thousands.
+TEST(FileDialog, AFilterCostsLittleInAFolderOfThousandsOfFiles) {
+  constexpr int kFiles = 2000;
+  GuiDesktop gui(WithVolumes({{.Signature = 0x11}}));
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "image" + std::to_string(i) + ".bin";
+    gui.Drive().Put(std::u16string(name.begin(), name.end()), "x");
+  }
+  gui.Drive().Put(u"accepted.bin", kAccepted);
+  // The best of a few, so that what else the machine is doing counts for little.
+  const auto open = [&](GUI_FILE_FILTER filter, int32_t listed) {
+    double best = INFINITY;
+    for (int round = 0; round < 3; ++round) {
+      char16_t path[FILE_BROWSER_PATH_SIZE] = {};
+      const double start = ProcessorSeconds();
+      const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, std::size(path), u"Open", 0, filter); });
+      best = std::min(best, ProcessorSeconds() - start);
+      EXPECT_EQ(gui.Send(gui.Find(GUI_WND_BROWSER_FILES), GUI_MSG_LIST_GET_COUNT).Int(), listed);
+      gui.Press(Key::Escape);
+      EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
+    }
+    return best;
+  };
+  const double unfiltered = open(nullptr, kFiles + 1);
+  const double filtered = open(HasFourBytes, 1);
+  EXPECT_LT(filtered, 10 * unfiltered) << filtered << " s against " << unfiltered << " s";
+  EXPECT_EQ(gui.Drive().OpenFiles(), 0U);
+}
+
 TEST(DriveLetters, EachKindOfVolumeGetsItsOwnAndKeepsItOverARestart) {
   GuiDesktop gui(WithVolumes({{.Label = u"ONE"},
                               {.Partition = 2, .Label = u"TWO"},
@@ -320,6 +358,55 @@ TEST(DriveLetters, ACopyOfAnotherDiskGivesNoPathThatNamesTheOther) {
   PickOnDrive(gui, 0, u"f");
   EXPECT_EQ(dialog.Answer(), EFI_SUCCESS);
   EXPECT_EQ(std::u16string(path), u"A:\\f");
+}
+
+// Moves the volume's file system onto a handle of its own, without a device path: the core cannot tell what it is.
+void HideItsDevice(GuiDesktop& gui, const host::Volume& volume) {
+  gui.Call([&] {
+    void* fileSystem = *HandleProtocol<void>(volume.Handle(), gEfiSimpleFileSystemProtocolGuid);
+    gBS->UninstallProtocolInterface(volume.Handle(), &gEfiSimpleFileSystemProtocolGuid, fileSystem);
+    EFI_HANDLE handle = nullptr;
+    return gBS->InstallProtocolInterface(&handle, &gEfiSimpleFileSystemProtocolGuid, EFI_NATIVE_INTERFACE, fileSystem);
+  });
+}
+
+// Volumes without a key keep no letter, but none of them shares one with another volume of the list: the path that
+// the dialog gives for each drive opens that drive's file.
+TEST(DriveLetters, VolumesThatCannotBeToldApartStillGetLettersOfTheirOwn) {
+  struct Case {
+    const char* Name;
+    bool BothUnknown;  // else the second keeps its key, and an empty drive with a key of its own is listed first
+    std::set<std::string> Contents;
+  };
+  const Case cases[] = {{"two unknown", true, {"first", "second"}}, {"one unknown", false, {"first", "second"}}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.Name);
+    std::vector<VolumeOptions> volumes = {{.Signature = 0x11}, {.Signature = 0x22}};
+    if (!each.BothUnknown) volumes.insert(volumes.begin(), {.Signature = 0x44, .Folder = "/nonexistent/medium"});
+    GuiDesktop gui(WithVolumes(volumes));
+    const size_t first = each.BothUnknown ? 0 : 1;
+    gui.Drive(first).Put(u"f", "first");
+    gui.Drive(first + 1).Put(u"f", "second");
+    HideItsDevice(gui, gui.Drive(first));
+    if (each.BothUnknown) HideItsDevice(gui, gui.Drive(first + 1));
+    std::set<std::u16string> paths;
+    std::set<std::string> contents;
+    // The last drive first, while no path has yet been opened through the list.
+    for (int entry = std::ssize(each.Contents) - 1; entry >= 0; --entry) {
+      char16_t path[64] = {};
+      const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, 64, u"Open", 0, nullptr); });
+      PickOnDrive(gui, entry, u"f");
+      ASSERT_EQ(dialog.Answer(), EFI_SUCCESS);
+      paths.insert(path);
+      void* buffer = nullptr;
+      size_t size = 0;
+      ASSERT_EQ(gui->ReadWholeFile(path, &buffer, &size), EFI_SUCCESS);
+      const PoolPtr<char> owner(static_cast<char*>(buffer));
+      contents.emplace(owner.Get(), size);
+    }
+    EXPECT_EQ(paths.size(), each.Contents.size());
+    EXPECT_EQ(contents, each.Contents);
+  }
 }
 
 TEST(DriveLetters, WhatTheOperatingSystemWritesCannotTakeThemAway) {

@@ -48,6 +48,25 @@ TEST(Capture, F12SavesTheScreenWithoutThePointerToTheStick) {
   RunFilter("pngcheck -q", *gui.Drive(1).Get(u"250309140506.PNG"));
 }
 
+// The picture does not fit: the user is told, and the file that the capture made is gone again. An older file of the
+// same name is left as the failed write left it.
+TEST(Capture, F12OnAFullStickSaysSoAndLeavesNoEmptyPicture) {
+  GuiDesktop gui({.Screen = {1024, 768}, .Machine = {.Volumes = {{.Capacity = 4 * KiB}}}});
+  SetClock();
+  gui.Press(Key::F12);
+  EXPECT_TRUE(Shows(gui, u"Can't Create File :"));
+  gui.Press(Key::Enter);
+  EXPECT_EQ(gui.Drive().List(), Names{});
+
+  gui.Drive().Put(u"250309140506.PNG", "older");
+  SetClock();
+  gui.Press(Key::F12);
+  EXPECT_TRUE(Shows(gui, u"Can't Create File :"));
+  gui.Press(Key::Enter);
+  EXPECT_EQ(gui.Drive().Get(u"250309140506.PNG"), (std::vector<uint8_t>{'o', 'l', 'd', 'e', 'r'}));
+  EXPECT_EQ(gui.Drive().OpenFiles(), 0U);
+}
+
 // Saves buffers, with the message box replaced by a note of what it would say.
 class SaveBuffer : public testing::Test {
  protected:

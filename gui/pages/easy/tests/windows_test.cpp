@@ -3,7 +3,9 @@
 #include "gui/controls/dialogs/tests/qr_reader.h"
 #include "gui/pages/easy/easy_screen.h"
 #include "gui/pages/easy/tests/easy_setup.h"
+#include "platform/host/devices/picture.h"
 #include "platform/host/unicode.h"
+#include "tests/harness/scratch_folder.h"
 
 namespace {
 
@@ -70,6 +72,51 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
   // A file that cannot be read ends the menu without a word.
   useFile(Key::F4, u"missing.bin");
   EXPECT_FALSE(setup.Shows(u"Load Profiles"));
+}
+
+// A failed save ends the menu without a word, as every failed profile save does; but a file that it made is gone
+// again, while one that was there is left as the write left it.
+TEST(Profiles, ASaveThatFailsLeavesNoFileOfItsOwnBehind) {
+  EasySetup setup({.Machine = {.Volumes = {{.Capacity = 64}}}});
+  setup.Drive().Put(u"old.png", "older");
+  const auto save = [&](std::u16string_view name) {
+    setup.Press(Key::F3);
+    setup.Press(Key::Up);
+    setup.Press(Key::Enter);
+    setup.Click(setup.CentreOf(43013));
+    setup.Answer(name);
+  };
+  save(u"mine.png");
+  EXPECT_FALSE(setup.Shows(u"Profile Saved"));
+  EXPECT_FALSE(setup.Shows(u"Save Profiles"));
+  EXPECT_EQ(setup.Drive().List(), std::vector<std::u16string>{u"old.png"});
+
+  save(u"old.png");
+  EXPECT_TRUE(Shows(setup, u"File Exists. Overwrite?"));
+  setup.Click(u"Ok");
+  EXPECT_FALSE(setup.Shows(u"Profile Saved"));
+  EXPECT_EQ(setup.Drive().Get(u"old.png"), (std::vector<uint8_t>{'o', 'l', 'd', 'e', 'r'}));
+}
+
+// A picture far larger than any profile is not unpacked to find that out: its bytes go to the service as they are,
+// which refuses them.
+TEST(Profiles, APictureIsNotUnpackedWhenItHasMorePixelsThanAProfileHasBytes) {
+  // One pixel more each way than a square of the largest profile's bytes.
+  constexpr int kSide = 4097;
+  const ScratchFolder folder;
+  ASSERT_TRUE(
+      (host::Picture{kSide, kSide, std::vector<uint32_t>(size_t{kSide} * kSide)}.Save(folder.Path / "photo.png")));
+  EasySetup setup({.Machine = {.Volumes = {{.Folder = folder.Path}}}});
+  setup.Pool().ResetPeak();
+  const size_t before = setup.Pool().PeakBytes();
+  setup.Press(Key::F4);
+  setup.Press(Key::Up);
+  setup.Press(Key::Enter);
+  setup.Click(setup.CentreOf(43013));
+  setup.Answer(u"photo.png");
+  EXPECT_TRUE(Shows(setup, u"The file is damaged, or is not a settings profile."));
+  EXPECT_LT(setup.Pool().PeakBytes() - before, 4 * MiB);
+  setup.Press(Key::Enter);
 }
 
 TEST(Profiles, ASlotsNameIsAsLongAsTheServiceKeepsIt) {

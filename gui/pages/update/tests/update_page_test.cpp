@@ -7,7 +7,9 @@
 #include "fw_update/tests/test_image.h"
 #include "gui/controls/files/file_browser.h"
 #include "gui/controls/tabs/tab_page.h"
+#include "gui/pages/update/tests/zip_maker.h"
 #include "gui/tests/running_setup.h"
+#include "platform/board/flash_layout.h"
 #include "platform/board/nor_flash.h"
 #include "platform/host/build_paths.h"
 
@@ -21,8 +23,10 @@ const FW_UPDATE_LAUNCH_PROTOCOL& Launch() {
 
 class UpdateSetup : public RunningSetup {
  public:
-  explicit UpdateSetup(size_t volumes = 1, host::Resolution screen = {1024, 768}, uint32_t theme = THEME_NUMBER_DEFAULT)
-      : RunningSetup({.Theme = theme, .Screen = screen, .Machine = {.Volumes = Volumes(volumes)}}) {
+  explicit UpdateSetup(size_t volumes = 1, host::Resolution screen = {1024, 768}, uint32_t theme = THEME_NUMBER_DEFAULT,
+                       const char* language = nullptr)
+      : RunningSetup(
+            {.Theme = theme, .Screen = screen, .Language = language, .Machine = {.Volumes = Volumes(volumes)}}) {
     Image.FillSpareBlocks(1);
   }
 
@@ -39,10 +43,10 @@ class UpdateSetup : public RunningSetup {
     Press(Key::F8);
     Press(Key::Enter);
   }
-  void Choose(std::u16string_view name) {
+  void Choose(std::u16string_view name, std::u16string_view yes = u"Yes") {
     Click(name);
     ClickOn(GUI_WND_TAB_NEXT);
-    Click(u"Yes");
+    Click(yes);
   }
   bool Restarts() {
     return WaitUntil([this] { return !Stops().empty(); }) && Stops().back() == Outcome::ColdReset;
@@ -104,6 +108,78 @@ TEST(UpdatePage, TheShippedArchiveYieldsTheNextReleasePastItsNote) {
   setup.Image.Seal();
   for (const uint32_t block : kSpareBlocks) SetMem(&setup.Image.Bytes[block], FW_BLOCK_SIZE, 0xFF);
   EXPECT_TRUE(setup.Image.IsIn(setup.Flash()));
+}
+
+// Only the entry that is taken must unpack: a damaged note ahead of the image, named fifty times, costs it nothing.
+TEST(UpdatePage, AnArchiveYieldsItsImagePastADamagedEntryNamedManyTimes) {
+  UpdateSetup setup;
+  ZipMaker zip;
+  zip.Repeat(zip.Add("readme.txt", std::vector<uint8_t>(MiB, 'n'), /*damaged=*/true), 49);
+  zip.Add("BRONTELLAPRIME.F4", setup.Image.Bytes);
+  setup.Drive().Put(u"new.zip", zip.Finish());
+  setup.OpenFileTab();
+  setup.Choose(u"new.zip");
+  setup.WaitFor(u"Press to Start");
+  setup.Press(Key::Enter);
+  EXPECT_TRUE(setup.Restarts());
+  EXPECT_TRUE(setup.Image.IsIn(setup.Flash()));
+}
+
+// The browser lists only files of an image's size, and a name typed past it is held to the same rule before anything
+// is read.
+TEST(UpdatePage, ATypedNameOfAFileOfAnotherSizeIsNotRead) {
+  UpdateSetup setup;
+  setup.Drive().Put(u"huge.bin", std::vector<uint8_t>(66 * MiB));
+  setup.OpenFileTab();
+  EXPECT_FALSE(setup.Shows(u"huge.bin"));
+  setup.Type(u"huge.bin");
+  setup.Settle();
+  setup.Pool().ResetPeak();
+  const size_t before = setup.Pool().PeakBytes();
+  setup.ClickOn(GUI_WND_TAB_NEXT);
+  setup.Click(u"Yes");
+  setup.WaitFor(u"Can't Read File");
+  EXPECT_LT(setup.Pool().PeakBytes() - before, MiB);
+  setup.Press(Key::Enter);
+  EXPECT_EQ(setup.Tab(), kFileTab);
+}
+
+// An update cut short in the identity block leaves a flash without its records. The file is not to blame for that.
+TEST(UpdatePage, AFlashThatLostItsRecordsIsNamedAsTheCauseInEachLanguage) {
+  struct Case {
+    const char* Language;
+    std::u16string_view Yes;
+    std::u16string_view Lines[2];
+  };
+  const Case cases[] = {
+      {"en-US",
+       u"Yes",
+       {u"The current BIOS information cannot be read,", u"so the file cannot be checked against it."}},
+      {"de-DE",
+       u"Ja",
+       {u"Die Angaben des aktuellen BIOS können nicht gelesen werden,", u"daher kann die Datei nicht geprüft werden."}},
+      {"ja-JP", u"はい", {u"現在のBIOSの情報を読み取れないため、", u"ファイルを確認できません。"}},
+  };
+  for (const Case& each : cases) {
+    for (const auto& [screen, suffix] :
+         {std::pair{host::Resolution{1920, 1080}, ""}, {{1024, 768}, "_small"}, {{800, 600}, "_800"}}) {
+      const std::string name = std::string("update_flash_unreadable_") + each.Language + suffix;
+      SCOPED_TRACE(name);
+      UpdateSetup setup(1, screen, THEME_NUMBER_DEFAULT, each.Language);
+      setup.Drive().Put(u"new.bin", setup.Image.Bytes);
+      setup.OpenFileTab();
+      NorFlash& flash = setup.Board().Get<NorFlash>();
+      SetMem(&flash.Bytes[FLASH_IDENTITY_VOLUME_OFFSET], FW_BLOCK_SIZE, 0xFF);
+      const size_t operations = flash.Count.Operations();
+      setup.Choose(u"new.bin", each.Yes);
+      setup.WaitFor(each.Lines[0]);
+      EXPECT_TRUE(setup.Shows(each.Lines[1]));
+      EXPECT_TRUE(setup.LooksLike(name));
+      setup.Press(Key::Enter);
+      EXPECT_EQ(setup.Tab(), kFileTab);
+      EXPECT_EQ(flash.Count.Operations(), operations);
+    }
+  }
 }
 
 TEST(UpdatePage, AnotherBoardsImageIsRefusedAndItsFileIsFreed) {
