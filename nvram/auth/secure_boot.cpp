@@ -116,9 +116,14 @@ EFI_STATUS SecureBootTransition(SECURE_BOOT_MODE target) {
       SecureBootSetDeploymentMode(SECURE_BOOT_MODE_USER);
       return status;
     }
+    // Without the key, whoever starts next finds audit mode: the change has taken effect, whatever follows.
+    static_cast<void>(SecureBootSetDeploymentMode(target));
+  } else {
+    RETURN_IF_ERROR(SecureBootSetDeploymentMode(target));
   }
-  RETURN_IF_ERROR(SecureBootSetDeploymentMode(target));
-  return ReportMode();
+  // What is reported follows what is stored, and may lag behind it only until the next start.
+  static_cast<void>(ReportMode());
+  return EFI_SUCCESS;
 }
 
 }  // namespace

@@ -55,8 +55,12 @@ EFI_STATUS SecureBootFilterKeyWrite(const SetVariableRequest& request) {
   const AUTH_CLASS kind = AuthVarClassify(request);
   if (kind == AUTH_CLASS_PRIVATE) return EFI_UNSUPPORTED;
   RETURN_IF_ERROR(NvramSetVariableCore(request));
-  RETURN_IF_ERROR(SecureBootUpdateVendorKeys());
-  return kind == AUTH_CLASS_PK ? SecureBootUpdateAfterPkChange() : EFI_SUCCESS;
+  // The key is stored, and the write answers that it took effect. What follows only brings the reported state up to
+  // date; where it fails (a flash write that does not take, which the store reports itself), the next start puts the
+  // mode right, since it takes the mode from whether the platform key is there.
+  static_cast<void>(SecureBootUpdateVendorKeys());
+  if (kind == AUTH_CLASS_PK) static_cast<void>(SecureBootUpdateAfterPkChange());
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS SecureBootFilterModeWrite(const SetVariableRequest& request) {

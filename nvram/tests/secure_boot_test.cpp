@@ -391,6 +391,48 @@ TEST_P(SecureBoot, APowerCutInAModeChangeLeavesTheOldModeOrTheNew) {
   }
 }
 
+// A change of mode is several writes, and the flash may refuse any of them: the answer says whether the change took
+// effect, as the next start sees it.
+TEST_P(SecureBoot, AModeChangeAnswersWhetherItTookEffectWhateverTheFlashRefuses) {
+  struct Change {
+    const char* Label;
+    std::function<void()> Before;
+    std::function<EFI_STATUS()> Make;
+    Bytes From, To;
+  };
+  const Change changes[] = {
+      {"enrolment", [] {}, [&] { return WritePk(1); }, kSetup, kUser},
+      {"audit", [&] { WritePk(1); }, [&] { return SetMode(u"AuditMode", 1); }, kUser, kAudit},
+      {"deployment", [&] { WritePk(1), SetMode(u"AuditMode", 1); }, [&] { return WritePk(2); }, kAudit, kDeployed},
+  };
+  NorFlash& flash = machine_.Board().Get<NorFlash>();
+  const FlashContents blank = SaveFlash();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.Label);
+    RestoreFlash(blank);
+    Boot();
+    change.Before();
+    const FlashContents start = SaveFlash();
+    Boot();
+    const size_t before = flash.Count.Operations();
+    ASSERT_EQ(change.Make(), EFI_SUCCESS);
+    const size_t operations = flash.Count.Operations() - before;
+    for (size_t operation = 0; operation < operations; ++operation) {
+      SCOPED_TRACE(testing::Message() << "flash operations refused from " << operation);
+      RestoreFlash(start);
+      Boot();
+      flash.Inject({.What = NorFlash::Fault::Kind::Failure, .After = operation, .Times = SIZE_MAX});
+      const EFI_STATUS status = change.Make();
+      flash.Inject({});
+      Boot();
+      const Bytes mode = Mode();
+      EXPECT_TRUE(mode == change.From || mode == change.To) << testing::PrintToString(mode);
+      EXPECT_EQ(status == EFI_SUCCESS, mode == change.To) << "answered " << std::hex << status;
+      if (HasFailure()) return;
+    }
+  }
+}
+
 TEST_P(SecureBoot, AStoredModeHasToAgreeWithThePlatformKey) {
   const auto bootWithStoredMode = [&](uint8_t mode) {
     ForceCompaction();

@@ -102,7 +102,11 @@ EFI_STATUS EnlargeHoleAndReset(uint64_t base) {
 }  // namespace
 
 EFI_STATUS PciAllocateAndCheckMmioHole(Submission& submission) {
+  // What the fabric pass answers decides nothing: a request without room is found below. A malformed one is no
+  // shortage but the bus driver's mistake, and fails the submission as the generic allocator's would; otherwise the
+  // requests after it would stay unplaced under EFI_SUCCESS, and its mask would size the hole.
   PciAllocateFromFabricWindows(submission);
+  if (submission.Malformed) return EFI_INVALID_PARAMETER;
 
   const uint64_t needed = TRY(NeededHoleBase(submission.Root));
   const auto topOfDram = static_cast<uint32_t>(ReadMsr(MSR_TOP_MEM));

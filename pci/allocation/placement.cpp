@@ -136,7 +136,10 @@ EFI_STATUS PlaceRequests(Submission& submission, const Policy& policy) {
   for (size_t i = 0; i < root.Descriptors.Count; ++i) {
     ACPI_QWORD_DESCRIPTOR& request = *root.Descriptors.Items[i];
     if (request.ResType == ACPI_RESOURCE_BUS || submission.Placed[i]) continue;
-    if (!IsWellFormed(request)) return EFI_INVALID_PARAMETER;
+    if (!IsWellFormed(request)) {
+      submission.Malformed = true;
+      return EFI_INVALID_PARAMETER;
+    }
 
     const Result<uint64_t> base = FindRoom(gcd, root, request, policy.Highest(request));
     if (!base) {

@@ -181,6 +181,21 @@ TEST(PciAllocation, TheGenericAllocatorTakesUpWhereTheFabricStopped) {
   EXPECT_EQ(Submit({Memory(48, MiB)}), EFI_INVALID_PARAMETER);
 }
 
+// A mask that is no power of two minus one is the bus driver's mistake, which no growth of the hole mends.
+TEST(PciAllocation, AMalformedRequestFailsTheSubmissionAndSizesNoHole) {
+  static constexpr ACPI_QWORD_DESCRIPTOR kMisaligned = [] {
+    ACPI_QWORD_DESCRIPTOR request = Memory(32, GiB);
+    request.AddrRangeMax = 0x2FFF;
+    return request;
+  }();
+  Machine machine(WithoutBusDriver());
+  EXPECT_EQ(machine.Call([] { return Submit({Memory(32, 16 * MiB), kMisaligned, Ports(4 * KiB)}); }),
+            EFI_INVALID_PARAMETER);
+  EXPECT_FALSE(Root().Allocated);
+  EXPECT_EQ(ConfiguredHoleBase(), kDefaultHoleBase);
+  EXPECT_EQ(machine.BootCount(), 1);
+}
+
 // A bus driver that sorts by size hands the largest request in first.
 TEST(PciAllocation, ARequestWithoutRoomCostsTheRequestsAfterItNothing) {
   constexpr uint64_t kHalfOfEverything = uint64_t{1} << 63;
