@@ -27,7 +27,13 @@ struct SETUP_PRESET_ROW {
     return Width >= SETUP_PRESET_U8 && Width <= SETUP_PRESET_U64 ? 1U << (Width - 1) : 0;
   }
 };
-static_assert(SETUP_PRESET_ROW{0, SETUP_PRESET_U32, 0}.Bytes() == 4 && SETUP_PRESET_ROW{}.Bytes() == 0);
+// The board's presets are empty, so the codes are held to their widths here.
+static_assert(SETUP_PRESET_ROW{0, SETUP_PRESET_U8, 0}.Bytes() == 1 &&
+              SETUP_PRESET_ROW{0, SETUP_PRESET_U16, 0}.Bytes() == 2 &&
+              SETUP_PRESET_ROW{0, SETUP_PRESET_U32, 0}.Bytes() == 4 &&
+              SETUP_PRESET_ROW{0, SETUP_PRESET_U64, 0}.Bytes() == 8);
+static_assert(SETUP_PRESET_ROW{}.Bytes() == 0 &&
+              SETUP_PRESET_ROW{0, static_cast<SETUP_PRESET_WIDTH>(5), 0}.Bytes() == 0);
 
 // This board's three presets change nothing.
 constexpr std::span<const SETUP_PRESET_ROW> kPresets[3] = {};

@@ -4,7 +4,9 @@
 //
 //   random_walk --events=100000 --seed=7
 //   random_walk --events=100000 --seed=3 --theme=25 --screen=1920x1080
+//   random_walk --events=20000 --seed=4 --theme=15 --screen=800x600 --language=ja-JP
 //
+// Without a theme and a screen it walks the looks below; given both, it walks that look alone, whichever it is.
 // Arguments of the fuzzing engine's form (-max_total_time=300, folders) are accepted and left alone, so that the
 // fuzz runner starts it as it starts the others. The same seed and count repeat the same run. Each look draws from its
 // own generator, so that a run limited to one theme or one screen repeats those looks as the whole run walks them.
@@ -21,6 +23,7 @@
 
 #include "fuzz/walk_arguments.h"
 #include "lib/protocols.h"
+#include "lib/variables.h"
 #include "platform/host/build_paths.h"
 #include "protocol/gui_toolkit.h"
 #include "record/gui_message_ids.h"
@@ -34,6 +37,7 @@ struct Arguments {
   uint64_t Theme = 0;  // 0 for all
   uint64_t Width = 0;
   uint64_t Height = 0;
+  std::string_view Language;  // as the platform names it; empty leaves the board's own
 };
 
 Arguments gArguments;
@@ -64,22 +68,6 @@ constexpr Screen kScreens[] = {
     {"lighting", u"LED Effect"},
     {"language", u"Willkommen"},
     {"credits", u"Zlib License"},
-};
-
-// Faults of a screen that the run knows of and leaves to that screen's own work, each with its reason. A fault is
-// passed over while the screen shows the marker (any screen for none) and the fault's description holds the words.
-struct KnownFault {
-  std::u16string_view Marker;
-  std::string_view Words;
-};
-
-constexpr KnownFault kKnownFaults[] = {
-    // The search's result list is narrower than the page list, and rows with a value a channel (tRFC2) reach past it.
-    {u"Search Help", "is cut off"},
-    // The fan chart's hint for Normal mode is written across the curve, under the points' handles.
-    {u"Choose Manual to edit the curve", "\"Choose Manual to edit the curve\" at"},
-    // The list of changes gives a long prompt no more room than a short one, so old and new values run into it.
-    {u"", "] \u2192 ["},
 };
 
 struct Stroke {
@@ -132,22 +120,43 @@ constexpr Stroke kOtherKeys[] = {
 
 constexpr std::u16string_view kTypedCharacters = u"0123456789abcdefxyz.:\\ ";
 
-// The texts that lead into screens that lie deep, which a click finds more often than the rest, and the keys that a
-// person presses next. A row of a menu takes only the focus from a click, and the keys find the last rows surely.
+// The texts that lead into screens that lie deep (below, in each language) are what a click finds more often than the
+// rest, and each has the keys that a person presses next. A row of a menu takes only the focus from a click, and the
+// keys find the last rows surely.
 struct WayIn {
-  std::u16string_view Text;
   std::span<const Key> Then;
 };
 constexpr Key kEnter[] = {Key::Enter};
 constexpr Key kLastRow[] = {Key::End, Key::Enter};
 constexpr Key kRowAboveLast[] = {Key::End, Key::Up, Key::Enter};
-constexpr WayIn kWaysIn[] = {
-    {u"SPD Setup", kEnter},
-    {u"SPD Info", kEnter},
-    {u"System Info.", {}},
-    {u"Credits", kLastRow},
-    {u"Browse Languages", kRowAboveLast},
+// SPD Setup, SPD Info, System Info., Credits, Browse Languages.
+constexpr WayIn kWaysIn[] = {{kEnter}, {kEnter}, {}, {kLastRow}, {kRowAboveLast}};
+
+// What the run reads on the screen in the languages it may speak: the question on the way out, its answer, and the
+// ways in, in their order above. A run may choose another language on its way, so every language is read everywhere.
+struct Words {
+  std::u16string_view DiscardAndExit;
+  std::u16string_view Yes;
+  std::u16string_view WaysIn[std::size(kWaysIn)];
 };
+constexpr Words kWords[] = {
+    {u"Discard Changes and Exit",
+     u"Yes",
+     {u"SPD Setup", u"SPD Info", u"System Info.", u"Credits", u"Browse Languages"}},
+    {u"Änderungen verwerfen und beenden",
+     u"Ja",
+     {u"SPD-Einrichtung", u"SPD-Info", u"Systeminfo", u"Danksagungen", u"Sprachen anzeigen"}},
+    {u"変更を破棄して終了", u"はい", {u"SPD 設定", u"SPD 情報", u"システム情報", u"クレジット", u"言語の一覧"}},
+};
+
+// The way in that a text on the screen is, or null.
+const WayIn* WayInOf(std::u16string_view text) {
+  for (const Words& words : kWords) {
+    const auto way = std::ranges::find(words.WaysIn, text);
+    if (way != std::end(words.WaysIn)) return &kWaysIn[way - std::begin(words.WaysIn)];
+  }
+  return nullptr;
+}
 
 constexpr uint64_t kEventsThatReachEverything = 20'000;
 
@@ -174,6 +183,7 @@ class Walk {
       : look_(look), random_(random), reached_(reached), machine_(Options(look)) {
     std::ifstream file(host::BuildPath("stick/BRONTELLAPRIME.F5.zip"), std::ios::binary);
     machine_.Drive().Put(u"BRONTELLAPRIME.F5.zip", std::string(std::istreambuf_iterator<char>(file), {}));
+    if (!gArguments.Language.empty()) SpeakIn(gArguments.Language);
     Enter();
   }
 
@@ -198,6 +208,16 @@ class Walk {
     return {.Board = {.ThemeNumber = look.Theme}, .ScreenModes = {look.Screen}, .Volumes = {{}}};
   }
 
+  // Kept in flash, so that it lasts through the restarts of the run, until the run chooses another language itself.
+  void SpeakIn(std::string_view code) {
+    const std::string terminated(code);
+    const EFI_STATUS status = machine_.Call([&] {
+      return WriteVariable(u"PlatformLang", gEfiGlobalVariableGuid, VARIABLE_NV_BS_RT,
+                           ByteView::At(terminated.c_str(), terminated.size() + 1));
+    });
+    EXPECT_EQ(status, EFI_SUCCESS) << "the language " << terminated;
+  }
+
   void Enter() {
     if (!machine_.IsRunning()) machine_.PowerCycle();
     machine_.EnterSetup();
@@ -217,8 +237,7 @@ class Walk {
     std::vector<std::pair<const host::ScreenText*, const WayIn*>> waysIn;
     const bool modal = Toolkit()->WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_MODAL, 0).Raw != 0;
     for (const host::ScreenText& text : modal ? std::span<const host::ScreenText>() : texts) {
-      const auto way = std::ranges::find(kWaysIn, text.Text, &WayIn::Text);
-      if (way != std::end(kWaysIn)) waysIn.emplace_back(&text, way);
+      if (const WayIn* way = WayInOf(text.Text)) waysIn.emplace_back(&text, way);
     }
     if (!waysIn.empty() && random_() % 2 == 0) {
       const auto [text, way] = waysIn[random_() % waysIn.size()];
@@ -303,20 +322,9 @@ class Walk {
     if (!machine_.InSetup()) return;
     const testing::AssertionResult fit = machine_.TextsFit();
     if (fit) return;
-    std::string faults;
-    for (std::string_view rest = fit.message(); !rest.empty();) {
-      const std::string_view line = rest.substr(0, rest.find('\n'));
-      rest.remove_prefix(std::min(rest.size(), line.size() + 1));
-      const auto known = [&](const KnownFault& fault) {
-        return line.find(fault.Words) != std::string_view::npos &&
-               (fault.Marker.empty() || machine_.Shows(fault.Marker));
-      };
-      if (!line.empty() && std::ranges::none_of(kKnownFaults, known)) faults.append(line).append("\n");
-    }
-    if (faults.empty()) return;
     const std::string shot = host::BuildPath("screens/random_walk.png");
     machine_.Screenshot(shot);
-    ADD_FAILURE() << faults << "after " << (recent_.empty() ? "entering the setup" : recent_.back())
+    ADD_FAILURE() << fit.message() << "after " << (recent_.empty() ? "entering the setup" : recent_.back())
                   << "; the screen is in " << shot;
   }
 
@@ -327,8 +335,11 @@ class Walk {
     const int boot = machine_.BootCount();
     // Escape closes whatever is open, and on a main screen asks whether to leave.
     for (int i = 0; i < 40 && machine_.InSetup() && machine_.BootCount() == boot; ++i) {
-      if (machine_.Shows(u"Discard Changes and Exit") && machine_.Shows(u"Yes")) {
-        machine_.Click(u"Yes");
+      const auto asked = [this](const Words& words) {
+        return machine_.Shows(words.DiscardAndExit) && machine_.Shows(words.Yes);
+      };
+      if (const auto words = std::ranges::find_if(kWords, asked); words != std::end(kWords)) {
+        machine_.Click(words->Yes);
       } else {
         machine_.Press(Key::Escape);
       }
@@ -382,28 +393,43 @@ bool Chosen(const Look& look) {
                                     static_cast<uint64_t>(look.Screen.Height) == gArguments.Height));
 }
 
+// The looks of the run, each with the number that seeds its generator. A look given whole that the list lacks is
+// numbered after the list.
+std::vector<std::pair<Look, size_t>> ChosenLooks() {
+  std::vector<std::pair<Look, size_t>> looks;
+  for (size_t index = 0; index < std::size(kLooks); ++index) {
+    if (Chosen(kLooks[index])) looks.emplace_back(kLooks[index], index);
+  }
+  if (looks.empty() && gArguments.Theme != 0 && gArguments.Width != 0) {
+    const host::Resolution screen = {static_cast<int>(gArguments.Width), static_cast<int>(gArguments.Height)};
+    looks.emplace_back(Look{static_cast<uint32_t>(gArguments.Theme), screen}, std::size(kLooks));
+  }
+  return looks;
+}
+
 TEST(RandomWalk, OverEveryScreenInEveryLook) {
   std::set<std::string> reached;
-  const uint64_t share = gArguments.Events / std::size(kLooks);
   int compared = 0;
-  bool everyLook = true;
-  for (size_t index = 0; index < std::size(kLooks); ++index) {
-    const Look& look = kLooks[index];
-    if (!Chosen(look)) {
-      everyLook = false;
-      continue;
-    }
-    SCOPED_TRACE("theme " + std::to_string(look.Theme) + " at " + std::to_string(look.Screen.Width));
+  const std::vector<std::pair<Look, size_t>> looks = ChosenLooks();
+  ASSERT_FALSE(looks.empty()) << "no look has that theme and screen";
+  const bool everyLook = looks.size() == std::size(kLooks);
+  for (const auto& [look, index] : looks) {
+    SCOPED_TRACE("theme " + std::to_string(look.Theme) + " at " + std::to_string(look.Screen.Width) + " " +
+                 std::string(gArguments.Language));
     std::seed_seq seeds{static_cast<uint32_t>(gArguments.Seed), static_cast<uint32_t>(gArguments.Seed >> 32),
                         static_cast<uint32_t>(index)};
     std::mt19937_64 random(seeds);
     Walk walk(look, random, reached);
-    walk.Run(share);
+    // A look of the list takes its share of the whole run, so that it repeats what the whole run does there.
+    walk.Run(index < std::size(kLooks) ? gArguments.Events / std::size(kLooks) : gArguments.Events);
     if (HasFailure()) return;
     compared += walk.Compared();
   }
   std::printf("%d stays in the setup measured against an earlier one\n", compared);
-  EXPECT_GT(compared, 0) << "no stay in the setup was measured against an earlier one";
+  // A short run of a single look may restart between each of its few visits; the whole run, or a long one, may not.
+  if (everyLook || gArguments.Events >= kEventsThatReachEverything) {
+    EXPECT_GT(compared, 0) << "no stay in the setup was measured against an earlier one";
+  }
   // Only the whole run is bound to see every screen.
   if (!everyLook) return;
   for (const Screen& screen : kScreens) {
@@ -431,7 +457,12 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   ReadWalkNumbers(argc, argv,
                   {{"--events=", &gArguments.Events}, {"--seed=", &gArguments.Seed}, {"--theme=", &gArguments.Theme}});
-  for (int i = 1; i < argc; ++i) ReadScreen(argv[i], gArguments.Width, gArguments.Height);
+  for (int i = 1; i < argc; ++i) {
+    ReadScreen(argv[i], gArguments.Width, gArguments.Height);
+    if (const std::string_view argument = argv[i]; argument.starts_with("--language=")) {
+      gArguments.Language = argument.substr(std::string_view("--language=").size());
+    }
+  }
   std::printf("random walk: %llu events from seed %llu\n", static_cast<unsigned long long>(gArguments.Events),
               static_cast<unsigned long long>(gArguments.Seed));
   const int failed = RUN_ALL_TESTS();

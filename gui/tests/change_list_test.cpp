@@ -11,13 +11,20 @@ using namespace forms;
 constexpr Field kSwitch = ScratchField(0);
 constexpr Field kLimit = ScratchField(1);
 constexpr Field kOther = ScratchField(2);
+constexpr Field kRatio = ScratchField(3);
 
 constexpr Item kItems[] = {
     CheckBox(u"Switch", kSwitch),
     Number(u"Limit", kLimit, 0, 100),
     Number(u"Other", kOther, 0, 100),
 };
-constexpr Form kForms[] = {{.Id = 0x21, .Title = u"Main", .Items = kItems, .IsTab = true}};
+// A prompt with a column of its own, on a page that is not shown when F10 lists it.
+constexpr Item kTuning[] = {
+    Number(u"Clock Ratio\x7F"
+           u"4500 MHz",
+           kRatio, 0, 100)};
+constexpr Form kForms[] = {{.Id = 0x21, .Title = u"Main", .Items = kItems, .IsTab = true},
+                           {.Id = 0x22, .Title = u"Tuning", .Items = kTuning, .IsTab = true}};
 constexpr FormSet kSet = {.Forms = kForms};
 
 // Writes as the engine does when the user edits a question, so that the journal hears of it first.
@@ -64,6 +71,19 @@ TEST_F(ChangeList, F10ListsOnlyWhatIsStillChanged) {
   EXPECT_FALSE(setup_.Shows(u"[Enabled] → [Disabled]"));
   setup_.Click(u"No");
   EXPECT_TRUE(setup_.InLoop());
+}
+
+// What the prompt's own column says is no part of the change, and would stand where the change list shows one.
+TEST_F(ChangeList, APromptsOwnColumnStaysOutOfTheList) {
+  Write(setup_, kRatio, 8);
+  EXPECT_EQ(Rendered(setup_), u"Clock Ratio \x7F  [0] → [8]\n");
+  setup_.Press(Key::F10);
+  setup_.WaitFor(u"Are you sure?");
+  EXPECT_TRUE(Shows(setup_, u"Clock Ratio "));
+  EXPECT_TRUE(Shows(setup_, u"  [0] → [8]"));
+  EXPECT_FALSE(setup_.Shows(u"4500 MHz"));
+  EXPECT_TRUE(setup_.TextsFit());
+  setup_.Click(u"No");
 }
 
 TEST_F(ChangeList, UndoRestoresEachOriginalNewestFirst) {

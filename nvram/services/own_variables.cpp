@@ -19,17 +19,21 @@ constexpr uint32_t kCounterAttributes = VARIABLE_NV_BS_RT;
 
 std::array<NVRAM_STORE_DESCRIPTOR*, 2> WritableStores() { return {gNvramState.NvStore, gNvramState.VolatileStore}; }
 
+// A record marked for signed writes, whatever kind of signature its extension names: the write core holds every later
+// write to the mark, so a record with it but with no kind named would refuse unsigned writes as well as signed ones.
+bool IsSigned(NvarRecord head) { return head.Has(NVAR_ATTR_AUTH_WRITE); }
+
 // What the driver itself stores: no signature, its attributes and its size. Anything else was someone else's.
 bool IsDriversCounter(const FoundVariable& counter) {
-  return NvarGetAttributes(counter.Head) == kCounterAttributes && counter.Data().size() == sizeof(uint32_t);
+  return !IsSigned(counter.Head) && NvarGetAttributes(counter.Head) == kCounterAttributes &&
+         counter.Data().size() == sizeof(uint32_t);
 }
-
-bool IsSigned(NvarRecord head) { return head.Has(NVAR_ATTR_AUTH_WRITE); }
 
 bool HasTableSize(const NvramFirmwareVariable& entry, size_t size) { return entry.Size == 0 || size == entry.Size; }
 
 bool IsInTableForm(const NvramFirmwareVariable& entry, const FoundVariable& stored) {
-  return NvarGetAttributes(stored.Head) == entry.Attributes && HasTableSize(entry, stored.Data().size());
+  return !IsSigned(stored.Head) && NvarGetAttributes(stored.Head) == entry.Attributes &&
+         HasTableSize(entry, stored.Data().size());
 }
 
 // A write that would store nothing new: the same attributes, no signature, and the same bytes.
@@ -141,6 +145,8 @@ void Settle(const NvramFirmwareVariable& entry) {
 EFI_STATUS NvramFilterFirmwareVariables(const SetVariableRequest& request) {
   const NvramFirmwareVariable* entry = NvramFindFirmwareVariable(request.Name, *request.Guid);
   if (entry == nullptr || NvramIsSmmProtocolCaller()) return EFI_UNSUPPORTED;
+  // Read-only to every caller, as the secure-boot state's read-only variables are: whatever the bytes, even the ones
+  // it holds. No save writes them, so nothing that saves without a change meets this answer.
   if (entry->Until == NvramWritable::Never) return EFI_WRITE_PROTECTED;
   const bool open = entry->MayBeChangedIn(NvramCurrentBootPhase());
   if (!request.IsWrite()) return open || entry->DeleteAlwaysOpen ? EFI_UNSUPPORTED : EFI_WRITE_PROTECTED;

@@ -2,6 +2,7 @@
 // by a power cut. The start brings each into the one form that the table gives it, or deletes it.
 
 #include "nvram/policy/firmware_variables.h"
+#include "nvram/store/keep_lists.h"
 #include "nvram/tests/variable_test.h"
 #include "protocol/fw_update.h"
 #include "protocol/setup_engine.h"
@@ -22,6 +23,12 @@ Bytes Stored(uint8_t attributes, const EFI_GUID& guid, std::string_view name, co
 // A time-based signed record, as the store would hold one that its creator signed with a key of its own.
 Bytes SignedRecord(const EFI_GUID& guid, std::string_view name, const Bytes& value) {
   const Bytes extension = Bytes{0x20} + Raw(uint64_t{5}) + Bytes(32, 9) + Raw(uint16_t{43});
+  return Record(0xD7, Raw(guid) + Ascii(name) + value + extension);
+}
+
+// Marked for signed writes, but with no kind of signature in its extension: its attributes read as the table's.
+Bytes MarkedSignedRecord(const EFI_GUID& guid, std::string_view name, const Bytes& value) {
+  const Bytes extension = Bytes{0x00} + Raw(uint64_t{5}) + Bytes(32, 9) + Raw(uint16_t{43});
   return Record(0xD7, Raw(guid) + Ascii(name) + value + extension);
 }
 
@@ -54,6 +61,11 @@ TEST_P(CopiesInAnotherForm, AreStoredAgainInTheTablesFormOrDeleted) {
        gNoIdVariableGuid, std::nullopt},
       {"a signed CBS record", SignedRecord(gCbsVariableGuid, "AmdSetupRPL", record), kCbsVariableRpl, gCbsVariableGuid,
        std::nullopt},
+      {"a CBS record marked signed with no kind of signature",
+       MarkedSignedRecord(gCbsVariableGuid, "AmdSetupRPL", record), kCbsVariableRpl, gCbsVariableGuid, std::nullopt},
+      {"a counter marked signed with no kind of signature",
+       MarkedSignedRecord(gFirmwareVendorVariableGuid, "MonotonicCounter", Raw(uint32_t{7})), kMonotonicCounterName,
+       gFirmwareVendorVariableGuid, Raw(uint32_t{8})},
       {"a CBS record for boot services only", Stored(kBootOnly, gCbsVariableGuid, "AmdSetupRPL", record),
        kCbsVariableRpl, gCbsVariableGuid, record},
       {"a signed Setup", SignedRecord(gSetupVariableGuid, "Setup", Bytes(sizeof(SETUP_DATA), 3)), kSetupVariableName,

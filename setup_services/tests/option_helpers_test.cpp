@@ -51,6 +51,27 @@ TEST_F(OptionHelpers, TheMemoryStateNamesTheBestKindOfProfile) {
   }
 }
 
+// The modules' state is read within the spell in which the engine is held busy for "Setup", so that the profile and
+// the state that go out together were read together; a state that cannot be read ends the access.
+TEST_F(OptionHelpers, TheMemoryStateIsReadWhileTheEngineIsHeldBusy) {
+  static std::vector<int> busyAtRead;
+  static decltype(gRT->GetVariable) real;
+  busyAtRead.clear();
+  real = gRT->GetVariable;
+  gRT->GetVariable = [](const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes, size_t* size, void* data) {
+    if (std::u16string_view(name) == kMemoryCapabilitiesVariableName) busyAtRead.push_back(Busy());
+    return real(name, vendor, attributes, size, data);
+  };
+  uint8_t profile = 0;
+  const EFI_STATUS got = Helper().MemoryProfile(&kGet, &state_, &profile);
+  const EFI_STATUS set = Helper().MemoryProfile(&kSet, &state_, &profile);
+  gRT->GetVariable = real;
+  EXPECT_EQ(got, EFI_SUCCESS);
+  EXPECT_EQ(set, EFI_SUCCESS);
+  EXPECT_EQ(busyAtRead, (std::vector<int>{1, 1}));
+  EXPECT_EQ(Busy(), 0);
+}
+
 TEST_F(OptionHelpers, OnlyOneSwitchesTheSataFlagOn) {
   for (auto [value, stored] : {std::pair<uint8_t, uint8_t>{1, 1}, {0, 2}, {1, 1}, {7, 2}}) {
     ASSERT_EQ(Helper().AccessFlag456(&kSet, &value), EFI_SUCCESS);

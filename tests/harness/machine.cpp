@@ -182,8 +182,7 @@ testing::AssertionResult Machine::TextsFit() const { return TextsFit({0, 0, Fram
 testing::AssertionResult Machine::TextsFit(const ScreenArea& area) const {
   std::vector<host::ScreenText> inside;
   for (const host::ScreenText& text : Texts()) {
-    if (Within(text.Letters, area) && std::ranges::find(tolerated_, text.Text) == tolerated_.end())
-      inside.push_back(text);
+    if (Within(text.Letters, area)) inside.push_back(text);
   }
   const std::vector<std::string> faults = host::TextLayoutFaults(inside, Frame());
   if (faults.empty()) return testing::AssertionSuccess();

@@ -43,15 +43,11 @@ class Machine : public host::Computer {
   // No text in the area is cut off by the edge of its window, runs into another or lies hidden.
   testing::AssertionResult TextsFit() const;
   testing::AssertionResult TextsFit(const ScreenArea& area) const;
-  // Leaves this text out of TextsFit, for a fault that belongs to another piece of work; say which where it is called.
-  void Tolerate(std::u16string text) { tolerated_.push_back(std::move(text)); }
 
  private:
   void Report(const std::string& problem) override;
   void OnRunning(bool running) override;
   void OnSetupLeft(EFI_STATUS status) override;
-
-  std::vector<std::u16string> tolerated_;
 };
 
 // EXPECT_TRUE(Shows(machine, u"Save")) lists what is on the screen when it fails.

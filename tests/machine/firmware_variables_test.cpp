@@ -171,6 +171,10 @@ TEST_P(TheTable, LetsOnlyWhatItAllowsHappen) {
     if (!allowed) {
       EXPECT_TRUE(IsError(status)) << status;
       EXPECT_EQ(after, before);
+      // Read-only, as the secure-boot state's read-only variables are, even to a write of the bytes it holds.
+      if (walk.Mix == Mix::Unchanged && walk.Side == Side::BootApplication && entry.Until == NvramWritable::Never &&
+          !IsError(before.Status))
+        EXPECT_EQ(status, EFI_WRITE_PROTECTED);
       continue;
     }
     if (walk.Mix == Mix::Unchanged) {

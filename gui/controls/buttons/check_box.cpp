@@ -33,8 +33,14 @@ void CheckBoxPaint(const GUI_MESSAGE& message) {
   const GUI_COLOUR colour = CurrentLook(window).Text;
   GfxSetTextColour(&context, colour);
 
+  // A caption that would not fit draws the box against the left edge and leaves it what the window has left.
+  const char16_t* caption = ButtonCaption(window);
   const int32_t side = GfxScaleY(kBoxSide);
-  const GUI_RECT box = GUI_RECT::At(GfxScaleX(kBoxLeft), (window.Height() - side) / 2, side, side);
+  const int32_t captionWidth = caption != nullptr ? CaptionSize(caption, context.TextStyle).Width : 0;
+  const int32_t spare = window.Width() - (side - 1) - captionWidth;
+  const bool tight = spare < GfxScaleX(kBoxLeft) + GfxScaleX(kCaptionGap);
+  const int32_t gap = tight ? std::clamp(spare, 1, GfxScaleX(kCaptionGap)) : GfxScaleX(kCaptionGap);
+  const GUI_RECT box = GUI_RECT::At(tight ? 0 : GfxScaleX(kBoxLeft), (window.Height() - side) / 2, side, side);
   WndDrawFrame(&context, box, colour);
   // A tick, two pixels thick: a cross reads as "off".
   if (window.Value.Bool()) {
@@ -47,9 +53,9 @@ void CheckBoxPaint(const GUI_MESSAGE& message) {
       WndDrawLine(&context, corner.X, corner.Y - thick, end.X, end.Y - thick, colour);
     }
   }
-  if (const char16_t* caption = ButtonCaption(window)) {
+  if (caption != nullptr) {
     const int32_t y = (window.Height() - CaptionSize(caption, context.TextStyle).Height) / 2;
-    WndDrawText(&context, box.Right - 1 + GfxScaleX(kCaptionGap), y, caption);
+    WndDrawText(&context, box.Right - 1 + gap, y, caption);
   }
 }
 

@@ -1,9 +1,12 @@
 #include "gui/controls/drop_down/drop_down.h"
 
+#include <algorithm>
+
 #include "gui/controls/edit/edit_box.h"
 #include "gui/controls/list/list_box.h"
 #include "gui/controls/looks.h"
 #include "gui/engine/image/skins.h"
+#include "gui/engine/text/text.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
 #include "lib/pool.h"
@@ -16,6 +19,7 @@ constexpr int32_t kPopupRows = 7;
 // In design pixels.
 constexpr int32_t kDefaultHeight = 32;
 constexpr int32_t kArrowWidth = 24;
+constexpr int32_t kNarrowestArrow = 16;  // what the arrow keeps when the text needs the rest
 
 constexpr StateLook kLooks[] = {
     {.State = GUI_STATE_ALL, .Fill = THEME_COLOR_DROP_DOWN_BACKGROUND},
@@ -187,7 +191,14 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
  private:
   GUI_WINDOW* Field() const { return WndFindChild(&window_, GUI_WND_DROP_DOWN_FIELD); }
   GUI_WINDOW* Arrow() const { return WndFindChild(&window_, GUI_WND_DROP_DOWN_ARROW); }
-  int32_t FieldWidth() const { return Width() - GfxScaleX(kArrowWidth); }
+  // A text wider than the field takes what it lacks from the arrow, down to kNarrowestArrow, so that it shows whole.
+  int32_t FieldWidth() const {
+    const int32_t usual = Width() - GfxScaleX(kArrowWidth);
+    GUI_WINDOW* field = Field();
+    if (field == nullptr || state_.Text == nullptr) return usual;
+    const int32_t needed = StateOf<EDIT_DATA>(*field).TextX + TextSize(state_.Text, &field->TextStyle).Width;
+    return std::max(usual, std::min(needed, Width() - GfxScaleX(kNarrowestArrow)));
+  }
 
   // Null while closed.
   GUI_WINDOW* Popup() const {
@@ -233,6 +244,7 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
     }
     WndSetText(Field(), text);
     TellField(GUI_MSG_EDIT_SET_CARET_INDEX, 0);
+    Resize();
     Invalidate();
   }
 

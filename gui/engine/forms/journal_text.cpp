@@ -92,7 +92,7 @@ size_t NumericLine(Line line, const CHANGE_JOURNAL_ENTRY& entry, std::u16string_
   char16_t to[kEngineValueTextSize];
   FormFormatValue(statement, entry.Old.Number(), from);
   FormFormatValue(statement, entry.New.Number(), to);
-  return ChangeLine(line, prompt.substr(0, prompt.find(kEngineColumnSeparator)), from, to);
+  return ChangeLine(line, prompt, from, to);
 }
 
 size_t RenderEntry(Line line, CHANGE_JOURNAL_ENTRY& entry) {
@@ -103,7 +103,10 @@ size_t RenderEntry(Line line, CHANGE_JOURNAL_ENTRY& entry) {
   if (entry.Store == ENGINE_STORE_LANGUAGE) RenewPrompt(entry, control);
   char16_t unnamed[48];
   Print(unnamed, u"Var%d Offset=%d", entry.Store, entry.Offset);
-  const std::u16string_view prompt = entry.Prompt != nullptr ? entry.Prompt : unnamed;
+  // A prompt may carry columns of its own after the separator, such as what a setting reads now. The list shows what
+  // follows the line's first separator as the change, so only the prompt's first column goes before it.
+  std::u16string_view prompt = entry.Prompt != nullptr ? entry.Prompt : unnamed;
+  prompt = prompt.substr(0, prompt.find(kEngineColumnSeparator));
 
   if (entry.Store == ENGINE_STORE_LANGUAGE) return LanguageLine(line, entry, prompt);
   switch (control != nullptr ? control->Type : ENGINE_CONTROL_NONE) {

@@ -3,6 +3,7 @@
 
 #include "gui/engine/image/skins.h"
 #include "gui/engine/plugins/plugins.h"
+#include "gui/engine/raster/bitmap.h"
 #include "gui/engine/strings/string_table.h"
 #include "gui/engine/window/window.h"
 #include "gui/pages/fans/fan_chart.h"
@@ -19,13 +20,15 @@ constexpr int32_t kAxisWidth = 3;
 constexpr int32_t kGridStep = 10;
 constexpr int32_t kLabelStep = 20;
 
-// In design pixels.
+// In design pixels; the small print no smaller than kSmallestReadableText.
 constexpr int32_t kLabelSize = 18;
 constexpr int32_t kHintSize = 16;
 constexpr int32_t kTitleSize = 28;
 constexpr int32_t kNoteOffset = 14;  // of the selected point's figures from the point
 constexpr int32_t kHintDrop = 24;    // of the hint below those
 constexpr int32_t kHandleClearance = 14;
+constexpr int32_t kPlateMargin = 4;      // of the plate that keeps the grid from a text
+constexpr int32_t kPlateOpacity = 0xD8;  // so that the grid still shows through a little
 
 class ChartPainter : PagePainter {
  public:
@@ -58,17 +61,26 @@ class ChartPainter : PagePainter {
     WndDrawTaperedVLine(Context(), plot_.Left, plot_.Top, plot_.Bottom, kAxisColour, kAxisWidth);
   }
 
+  // The corner labels first: a temperature that would run into one of them is left to its grid line. On a small
+  // screen the small print keeps its size while the plot narrows.
   void PaintLabels() {
-    SetFont(kLabelSize, kLabelColour);
+    SetReadableFont(kLabelSize, kLabelColour);
     const int32_t below = plot_.Bottom + gap_;
-    for (int32_t step = kLabelStep; step < 100; step += kLabelStep) {
-      Write(plot_.Left + gap_, RowOf(step) + gap_, Formatted(u"%d", step));
-      Write(ColumnOf(step), below, Formatted(u"%d", step), GUI_ALIGN_CENTER);
-    }
     Write(plot_.Left + gap_, plot_.Top + gap_, u"PWM 100%");
-    Write(plot_.Left + gap_ + GfxScaleY(kHandleClearance), below, u"0%,0°C");
-    Write(plot_.Right - gap_, below, Formatted(GetOwnString(STR_FAN_CHART_TEMPERATURE), kFanMaxTemperature),
-          GUI_ALIGN_RIGHT);
+    const Formatted temperature(GetOwnString(STR_FAN_CHART_TEMPERATURE), kFanMaxTemperature);
+    const int32_t start = plot_.Left + gap_ + GfxScaleY(kHandleClearance);
+    const int32_t startEnd = start + Measure(u"0%,0°C").Width;
+    const int32_t endStart = plot_.Right - gap_ - Measure(temperature).Width;
+    Write(start, below, u"0%,0°C");
+    Write(plot_.Right - gap_, below, temperature, GUI_ALIGN_RIGHT);
+    for (int32_t step = kLabelStep; step < 100; step += kLabelStep) {
+      const Formatted label(u"%d", step);
+      Write(plot_.Left + gap_, RowOf(step) + gap_, label);
+      const int32_t half = Measure(label).Width / 2;
+      if (ColumnOf(step) - half > startEnd + gap_ && ColumnOf(step) + half < endStart - gap_) {
+        Write(ColumnOf(step), below, label, GUI_ALIGN_CENTER);
+      }
+    }
   }
 
   GUI_RECT Cell(FanTableRow row, int32_t column) const { return FanTableCell(chart_, curve_.Count, row, column); }
@@ -117,6 +129,21 @@ class ChartPainter : PagePainter {
     if (end.X < kFanMaxTemperature) Line(end, {kFanMaxTemperature, end.Y}, colour);
   }
 
+  // A dark plate under a text that stands in the plot, so that no grid line runs through its letters.
+  void Plate(const GUI_RECT& text) {
+    const int32_t margin = GfxScaleY(kPlateMargin);
+    Fill(text.Inflated(margin, margin / 2), WithAlpha(PlotColour(), kPlateOpacity));
+  }
+
+  // The plot's own colour, from the middle of its background.
+  GUI_COLOUR PlotColour() const {
+    const GUI_STYLE_ENTRY* background = GuiGetStyleEntry(chart_.Styles[GUI_STATE_NORMAL].Background);
+    if (background != nullptr && background->Image != nullptr) {
+      return GfxGetPixel(background->Image, background->Image->Width / 2, background->Image->Height / 2);
+    }
+    return background != nullptr && background->Colour != 0 ? background->Colour : GUI_COLOUR_BLACK;
+  }
+
   void PaintSmoothCurve() {
     const GUI_COLOUR colour = GuiGetThemeColor(THEME_COLOR_FAN_SMOOTHING);
     const int32_t samples = curve_.FullSpeedIndex() - 1;
@@ -131,25 +158,35 @@ class ChartPainter : PagePainter {
   // A drag on a curve that the fan's mode holds would otherwise just do nothing. Written in the lower right corner,
   // which a rising curve leaves clear: along the top, a long translation runs through the full-speed point.
   void PaintLockedHint() {
-    SetFont(kLabelSize, kLabelColour);
+    SetReadableFont(kLabelSize, kLabelColour);
     const GUI_SIZE hint = Measure(STR_FAN_CURVE_NEEDS_MANUAL);
-    Write(plot_.Right - gap_, plot_.Bottom - gap_ - hint.Height, STR_FAN_CURVE_NEEDS_MANUAL, GUI_ALIGN_RIGHT);
+    const GUI_RECT place =
+        GUI_RECT::At(plot_.Right - gap_ - hint.Width, plot_.Bottom - gap_ - hint.Height, hint.Width, hint.Height);
+    Plate(place);
+    Write(place.Left, place.Top, STR_FAN_CURVE_NEEDS_MANUAL);
   }
 
   // Beside the point, on whichever side keeps it within the plot.
   void PaintSelection(GUI_POINT point) {
     const int32_t offset = GfxScaleY(kNoteOffset);
-    const int32_t drop = GfxScaleY(kHintDrop);
-    SetFont(kHintSize, kLabelColour);
+    SetReadableFont(kLabelSize, THEME_COLOR_TEXT);
+    // Below the figures, however large they are drawn.
+    const int32_t drop = std::max(GfxScaleY(kHintDrop), Measure(u"0").Height);
+    SetReadableFont(kHintSize, kLabelColour);
     const GUI_SIZE hint = Measure(STR_MOVE_OR_EDIT_HINT);
     const GUI_POINT pixel = state_.Scale.ToPixel(point);
     GUI_POINT at = {pixel.X + offset, pixel.Y + offset};
     if (at.X + hint.Width > plot_.Right) at.X = pixel.X - offset - hint.Width;
     if (at.Y + drop + hint.Height > plot_.Bottom) at.Y = pixel.Y - offset - drop - hint.Height;
 
+    const Formatted figures(u"%d°C, %d%%", point.X, DutyToPercent(point.Y));
+    SetReadableFont(kLabelSize, THEME_COLOR_TEXT);
+    const GUI_SIZE figuresSize = Measure(figures);
+    Plate({at.X, at.Y, at.X + std::max(figuresSize.Width, hint.Width), at.Y + drop + hint.Height});
+    SetReadableFont(kHintSize, kLabelColour);
     Write(at.X, at.Y + drop, STR_MOVE_OR_EDIT_HINT);
-    SetFont(kLabelSize, THEME_COLOR_TEXT);
-    Write(at.X, at.Y, Formatted(u"%d°C, %d%%", point.X, DutyToPercent(point.Y)));
+    SetReadableFont(kLabelSize, THEME_COLOR_TEXT);
+    Write(at.X, at.Y, figures);
   }
 
   GUI_WINDOW& chart_;

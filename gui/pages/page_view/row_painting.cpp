@@ -1,4 +1,6 @@
 // How a question row shows the cells that the renderers have filled.
+#include <algorithm>
+
 #include "gui/controls/looks.h"
 #include "gui/controls/questions/row_cells.h"
 #include "gui/engine/image/images.h"
@@ -66,7 +68,8 @@ int32_t ColumnX(uint32_t column) { return GfxScaleX(kRowColumnUnit * static_cast
 
 class RowPainter : public WindowWith<QUESTION_ROW_STATE> {
  public:
-  explicit RowPainter(GUI_PAINT_CONTEXT& context) : WindowWith(*context.Window), context_(context) {}
+  explicit RowPainter(GUI_PAINT_CONTEXT& context)
+      : WindowWith(*context.Window), context_(context), squeeze_(SqueezeToFit()) {}
 
   void Paint() const {
     if (const uint16_t background = CurrentStyle().Background) {
@@ -92,10 +95,42 @@ class RowPainter : public WindowWith<QUESTION_ROW_STATE> {
                      GUI_BLIT_BLEND);
   }
 
+  // The columns after the value are laid out for the page's own list. A narrower list, such as the option search's,
+  // would cut the last of them off, so there they share what the row has left after the value, in their order.
+  struct Squeeze {
+    int32_t From = 0;    // pixels, where the first of those columns starts
+    int32_t Room = 0;    // what the row gives them, but for the last text's own width
+    int32_t Needed = 0;  // from the first of them to the start of the last text, as laid out
+  };
+
+  Squeeze SqueezeToFit() const {
+    int32_t last = state_.CellCount - 1;
+    while (last >= 0 && state_.Texts[last][0] == 0) --last;
+    if (last <= static_cast<int32_t>(kRowFirstHintStop)) return {};
+    const int32_t from = ColumnX(state_.Layout[kRowFirstHintStop]);
+    const int32_t lastX = ColumnX(state_.Layout[last]);
+    const int32_t lastWidth = TextSize(state_.Texts[last], &context_.TextStyle).Width;
+    if (lastX + lastWidth <= Width() || lastX <= from) return {};
+    return {.From = from, .Room = std::max(Width() - from - lastWidth, 0), .Needed = lastX - from};
+  }
+
+  // Where stop `stop` of the layout lies in the row.
+  int32_t StopX(size_t stop) const {
+    const int32_t x = ColumnX(state_.Layout[stop]);
+    if (squeeze_.Needed == 0 || stop < kRowFirstHintStop) return x;
+    return squeeze_.From + std::max(x - squeeze_.From, 0) * squeeze_.Room / squeeze_.Needed;
+  }
+
   int32_t CellX(int32_t cell, ENGINE_CONTROL_TYPE type) const {
     const int32_t lastIndented = type == ENGINE_CONTROL_DATE || type == ENGINE_CONTROL_TIME ? 0 : 1;
     const bool indented = cell <= lastIndented && GuiGetThemeMetric(THEME_METRIC_INDENT_ROWS) != 0;
-    return ColumnX(state_.Layout[cell] + (indented ? kIndentColumns : 0));
+    return indented ? ColumnX(state_.Layout[cell] + kIndentColumns) : StopX(static_cast<size_t>(cell));
+  }
+
+  int32_t CellWidth(int32_t cell) const {
+    const auto stop = static_cast<size_t>(cell);
+    if (squeeze_.Needed == 0) return ColumnX(state_.Layout[stop + 1] - state_.Layout[stop]);
+    return StopX(stop + 1) - StopX(stop);
   }
 
   static Swatch TextSwatch(int32_t cell, uint32_t flags) {
@@ -122,7 +157,7 @@ class RowPainter : public WindowWith<QUESTION_ROW_STATE> {
   }
 
   void PaintText(int32_t cell, uint32_t flags, int32_t x) const {
-    const int32_t width = ColumnX(state_.Layout[cell + 1] - state_.Layout[cell]);
+    const int32_t width = CellWidth(cell);
     if ((flags & (ROW_CELL_SELECTED_FIELD | ROW_CELL_GRAYED)) == ROW_CELL_SELECTED_FIELD) {
       const GUI_RECT box = GUI_RECT::At(x, 0, width - GfxScaleX(kValueBoxGap), GfxScaleY(kCellHeight));
       GfxDrawSkin(&context_, &Entry(kValueBox), &box);
@@ -132,11 +167,12 @@ class RowPainter : public WindowWith<QUESTION_ROW_STATE> {
     GfxSetTextColour(&context_, Entry(TextSwatch(cell, flags)).Colour);
     // A text may run on across an empty neighbour.
     const bool hemmedIn = cell + 1 < state_.CellCount && state_.Texts[cell + 1][0] != 0;
-    const GUI_RECT room = {x, 0, hemmedIn ? ColumnX(state_.Layout[cell + 1]) : Width(), Height()};
+    const GUI_RECT room = {x, 0, hemmedIn ? StopX(static_cast<size_t>(cell) + 1) : Width(), Height()};
     WndDrawTextClipped(&context_, x, GfxScaleY(kTextY), text, &room);
   }
 
   GUI_PAINT_CONTEXT& context_;
+  const Squeeze squeeze_;
 };
 
 }  // namespace

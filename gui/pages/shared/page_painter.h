@@ -1,6 +1,7 @@
 // A paint context with shorthands for placing text, for the windows that draw their own charts and tables.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "gui/controls/alignment.h"
@@ -10,6 +11,12 @@
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/paint.h"
 #include "lib/print.h"
+
+// Small print shrinks with the screen, and below the body text's size on the smallest screen offered (800 x 600) its
+// glyphs no longer read. The charts and tables that write small print keep it at least that large, in screen pixels.
+inline constexpr int32_t kSmallestScreenHeight = 600;
+inline constexpr int32_t kSmallestReadableText = kDefaultTextSize * kSmallestScreenHeight / kDesignHeight;
+inline int32_t ReadableTextSize(int32_t designSize) { return std::max(GfxScaleY(designSize), kSmallestReadableText); }
 
 class PagePainter {
  public:
@@ -22,6 +29,10 @@ class PagePainter {
   GUI_PAINT_CONTEXT* Context() { return &context_; }
 
   void SetFont(int32_t designSize, Ink ink) { GfxSetTextStyle(&context_, 0, GfxScaleY(designSize), ink.Colour()); }
+  // No smaller than kSmallestReadableText.
+  void SetReadableFont(int32_t designSize, Ink ink) {
+    GfxSetTextStyle(&context_, 0, ReadableTextSize(designSize), ink.Colour());
+  }
   GUI_SIZE Measure(TextRef text) const { return TextSize(text, &context_.TextStyle); }
 
   // The alignment says which part of the text lies at x.

@@ -6,6 +6,7 @@
 #include "gui/engine/image/images.h"
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/raster/bitmap.h"
+#include "gui/engine/raster/blit.h"
 #include "gui/engine/raster/draw.h"
 #include "gui/engine/strings/string_table.h"
 #include "gui/engine/window/window.h"
@@ -33,8 +34,12 @@ constexpr int32_t kTitleTop = 8;
 constexpr int32_t kTextSize = 20;
 constexpr int32_t kNameTextSize = 17;
 constexpr int32_t kSwatchX = 84;
+constexpr int32_t kSwatchGap = 6;  // at least, between a swatch and its name
 constexpr int32_t kLabelPadding = 3;
-constexpr int32_t kNameGap = 4;  // between a name and its bar's top
+constexpr int32_t kNameGap = 4;       // between a name and its bar's top
+constexpr int32_t kAxisLabelGap = 6;  // between the index axis and the frequency below it
+constexpr int32_t kRankRightMargin = 4;
+constexpr size_t kMostNames = kSpdChartBins;
 
 constexpr GUI_COLOUR kClassicRankColours[] = {0xFFFFD800, 0xFFFFDC64, 0xFFFFE696};
 constexpr THEME_IMAGE kRankBars[] = {THEME_IMAGE_RANK_BAR_FIRST, THEME_IMAGE_RANK_BAR_SECOND,
@@ -56,10 +61,11 @@ class PerformanceChart : public Window {
       : Window(window), state_(state), painter_(painter) {}
 
   void Paint() {
-    painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
+    painter_.SetReadableFont(kTextSize, THEME_COLOR_SPD_TEXT);
     PaintTitle();
     PaintAxes();
     // The names after all the bars and tabs, so that a neighbour's tab never covers one.
+    placed_ = 0;
     for (const bool names : {false, true}) {
       for (size_t bin = 0; bin < kSpdChartBins; ++bin) {
         if (state_.Bins[bin] != kSpdNoProfile) PaintBar(bin, state_.Bins[bin], names);
@@ -90,7 +96,9 @@ class PerformanceChart : public Window {
                    GUI_ALIGN_CENTER);
 
     const int32_t labels = Y(layout_.FrequencyLabels);
-    painter_.Write(X(kFrequencyMinimumX), labels, Formatted(u"%d", static_cast<int32_t>(state_.FrequencyMinimum)));
+    // Clear of the index axis however thin the screen draws it.
+    const int32_t minimumX = std::max(X(kFrequencyMinimumX), X(kAxisX) + X(kAxisWidth) / 2 + Y(kAxisLabelGap) / 2);
+    painter_.Write(minimumX, labels, Formatted(u"%d", static_cast<int32_t>(state_.FrequencyMinimum)));
     painter_.Write(X(kFrequencyMaximumRight), labels, Formatted(u"%d", static_cast<int32_t>(state_.FrequencyMaximum)),
                    GUI_ALIGN_RIGHT);
     painter_.Write((X(kFrequencyMinimumX) + X(kFrequencyMaximumRight)) / 2, labels, STR_FREQUENCY, GUI_ALIGN_CENTER);
@@ -111,19 +119,34 @@ class PerformanceChart : public Window {
     const int32_t top = Y(layout_.Baseline - static_cast<int32_t>(std::clamp<int64_t>(height, 0, kBarSpan)));
     const GUI_RECT bar = {left, top, left + X(kBarWidth) - 1, Y(layout_.Baseline) - Y(kAxisWidth) / 2};
     const size_t rank = RankOf(profile);
-    if (name) return PaintUprightName(state_.Profiles[profile].Name, bar, RankColour(rank));
+    if (name) return PaintUprightName(state_.Profiles[profile].Name, places_[bin], RankColour(rank));
+    places_[bin] = PlaceName(state_.Profiles[profile].Name, bar);
+    if (places_[bin].Rect.Width() > 0) Remember(places_[bin].Rect);
     if (gTheme.Modern) {
-      if (const GUI_BITMAP* image = GfxFindImage(RankBar(rank)))
-        WndStretchBitmap(painter_.Context(), image, bar.Left, bar.Top, bar.Width(), bar.Height(), GUI_BLIT_BLEND);
-      PaintNameTab(state_.Profiles[profile].Name, bar);
+      if (const GUI_BITMAP* image = GfxFindImage(RankBar(rank))) PaintBarImage(*image, bar);
+      if (places_[bin].Rect.Width() > 0) painter_.Fill(places_[bin].Rect, Background());
     } else {
       painter_.Fill(bar, RankColour(rank));
     }
   }
 
+  // The image's rounded top keeps its shape; only the straight part below it is stretched to the bar's height.
+  void PaintBarImage(const GUI_BITMAP& image, const GUI_RECT& bar) {
+    const int32_t capRows = std::min(image.Width / 2, image.Height / 2);
+    const int32_t cap = std::min(image.Width > 0 ? capRows * bar.Width() / image.Width : 0, bar.Height());
+    ScopedBitmap drawn;
+    if (capRows <= 0 || IsError(GfxBitmapInit(&drawn, bar.Width(), bar.Height()))) return;
+    GfxStretchBlit(&drawn, &image, 0, 0, bar.Width(), cap, 0, 0, image.Width, capRows, GUI_BLIT_COPY, nullptr);
+    if (bar.Height() > cap) {
+      GfxStretchBlit(&drawn, &image, 0, cap, bar.Width(), bar.Height() - cap, 0, capRows, image.Width,
+                     image.Height - capRows, GUI_BLIT_COPY, nullptr);
+    }
+    WndDrawBitmap(painter_.Context(), &drawn, bar.Left, bar.Top, GUI_BLIT_BLEND);
+  }
+
   GUI_TEXT_STYLE NameStyle(GUI_COLOUR colour) const {
     GUI_TEXT_STYLE style = painter_.Context()->TextStyle;
-    style.Size = static_cast<uint32_t>(Y(kNameTextSize));
+    style.Size = static_cast<uint32_t>(ReadableTextSize(kNameTextSize));
     style.Colour = colour;
     return style;
   }
@@ -134,15 +157,35 @@ class PerformanceChart : public Window {
     GUI_RECT Rect;
     bool Inside;
   };
+  // Neighbouring bars stand closer than a name is high: a name that would run into one placed before it goes up above
+  // that one, and when no room is left there, it is left to the list of ranks below.
   NamePlace PlaceName(const char16_t* name, const GUI_RECT& bar) const {
     const GUI_TEXT_STYLE style = NameStyle(GUI_COLOUR_WHITE);
     const GUI_SIZE size = TextSize(name, &style);
     if (size.Width <= 0 || size.Height <= 0) return {};
     const int32_t length = size.Width + 2 * (gTheme.Modern ? X(kLabelPadding) : 0);
     const int32_t x = (bar.Left + bar.Right) / 2 - size.Height / 2;
-    const int32_t above = bar.Top - Y(kNameGap) - length;
-    const bool inside = above < CeilingOver(x, x + size.Height) + Y(kNameGap);
-    return {GUI_RECT::At(x, inside ? bar.Top : above, size.Height, length), inside};
+    const int32_t ceiling = CeilingOver(x, x + size.Height) + Y(kNameGap);
+    int32_t bottom = bar.Top - Y(kNameGap);
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const GUI_RECT& other : std::span(placed_names_, placed_)) {
+        const GUI_RECT here = GUI_RECT::At(x, bottom - length, size.Height, length);
+        if (!here.Overlaps(other)) continue;
+        bottom = std::min(bottom, other.Top - Y(kNameGap));
+        moved = true;
+      }
+    }
+    if (bottom - length >= ceiling) return {GUI_RECT::At(x, bottom - length, size.Height, length), false};
+    const GUI_RECT inside = GUI_RECT::At(x, bar.Top, size.Height, length);
+    for (const GUI_RECT& other : std::span(placed_names_, placed_)) {
+      if (inside.Overlaps(other)) return {};
+    }
+    return {inside, true};
+  }
+
+  void Remember(const GUI_RECT& name) {
+    if (placed_ < kMostNames) placed_names_[placed_++] = name;
   }
 
   // How high a name may reach between these columns: up to the chart's top beside the title, and else to the title's
@@ -159,14 +202,8 @@ class PerformanceChart : public Window {
     return WithAlpha(colour != 0 ? colour : GUI_COLOUR_BLACK, 0xFF);
   }
 
-  // The small tab that a name stands on in the themes with a title plate.
-  void PaintNameTab(const char16_t* name, const GUI_RECT& bar) {
-    const NamePlace place = PlaceName(name, bar);
-    if (place.Rect.Width() > 0) painter_.Fill(place.Rect, Background());
-  }
-
-  void PaintUprightName(const char16_t* name, const GUI_RECT& bar, GUI_COLOUR colour) {
-    const NamePlace place = PlaceName(name, bar);
+  // On a tab in the themes with a title plate, written after every bar so that a neighbour's tab never covers it.
+  void PaintUprightName(const char16_t* name, const NamePlace& place, GUI_COLOUR colour) {
     if (place.Rect.Width() <= 0) return;
     // On the bar itself it stands on a tab in any theme.
     if (place.Inside && !gTheme.Modern) painter_.Fill(place.Rect, Background());
@@ -186,26 +223,34 @@ class PerformanceChart : public Window {
     const int32_t profile = state_.Ranked[rank];
     const SPD_PROFILE_RECORD& record = state_.Profiles[profile];
     const GUI_COLOUR colour = RankColour(rank);
+    const Formatted figures(
+        u"%5d  vs. (%5d  - %3d  - %3d  - %3d )", static_cast<int32_t>(ComputePerformanceIndex(record)),
+        static_cast<int32_t>(record.Values[SPD_VALUE_FREQUENCY]), static_cast<int32_t>(record.Values[SPD_VALUE_T1]),
+        static_cast<int32_t>(record.Values[SPD_VALUE_T2]), static_cast<int32_t>(record.Values[SPD_VALUE_T3]));
+    // Where the figures in their readable size would pass the chart's edge, the whole row moves left to fit.
+    const int32_t over = X(kRankFiguresX) + painter_.Measure(figures).Width - (Width() - X(kRankRightMargin));
+    const int32_t shift = std::clamp(over, 0, X(kSwatchX));
     if (gTheme.Modern) {
+      // Before the name, however wide its readable size makes it.
       const int32_t side = Y(kSwatchSize);
-      painter_.Fill(GUI_RECT::At(X(kSwatchX), y + (line - side) / 2, side, side), colour);
-      painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
+      const int32_t nameLeft = X(kRankNameRight) - shift - painter_.Measure(record.Name).Width;
+      const int32_t x = std::max(std::min(X(kSwatchX) - shift, nameLeft - X(kSwatchGap) - side), 0);
+      painter_.Fill(GUI_RECT::At(x, y + (line - side) / 2, side, side), colour);
+      painter_.SetReadableFont(kTextSize, THEME_COLOR_SPD_TEXT);
     } else {
-      painter_.SetFont(kTextSize, colour);
+      painter_.SetReadableFont(kTextSize, colour);
     }
-    painter_.Write(X(kRankNameRight), y, record.Name, GUI_ALIGN_RIGHT);
-    painter_.Write(
-        X(kRankFiguresX), y,
-        Formatted(u"%5d  vs. (%5d  - %3d  - %3d  - %3d )", static_cast<int32_t>(ComputePerformanceIndex(record)),
-                  static_cast<int32_t>(record.Values[SPD_VALUE_FREQUENCY]),
-                  static_cast<int32_t>(record.Values[SPD_VALUE_T1]), static_cast<int32_t>(record.Values[SPD_VALUE_T2]),
-                  static_cast<int32_t>(record.Values[SPD_VALUE_T3])));
-    painter_.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
+    painter_.Write(X(kRankNameRight) - shift, y, record.Name, GUI_ALIGN_RIGHT);
+    painter_.Write(X(kRankFiguresX) - shift, y, figures);
+    painter_.SetReadableFont(kTextSize, THEME_COLOR_SPD_TEXT);
   }
 
   const SPD_PAGE_STATE& state_;
   PagePainter& painter_;
   const SPD_PAGE_LAYOUT& layout_ = SpdPageLayout();
+  NamePlace places_[kSpdChartBins] = {};
+  GUI_RECT placed_names_[kMostNames] = {};  // those placed so far, in bin order
+  size_t placed_ = 0;
 };
 
 GUI_RESULT PerformanceIndexChartProc(GUI_MESSAGE& message) {

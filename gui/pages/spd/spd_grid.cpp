@@ -8,6 +8,7 @@
 #include "gui/controls/looks.h"
 #include "gui/engine/plugins/plugins.h"
 #include "gui/engine/strings/string_table.h"
+#include "gui/engine/text/text.h"
 #include "gui/engine/util/strings.h"
 #include "gui/engine/window/geometry.h"
 #include "gui/engine/window/window.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int32_t kTextSize = 20;
 constexpr int32_t kTitleTextSize = 22;
 constexpr int32_t kTitleRuleY = 46;
-constexpr int32_t kNamesRight = 150;
 constexpr int32_t kNameGap = 8;
 
 const SPD_PAGE_STATE* PageStateOf(const GUI_WINDOW& grid) {
@@ -101,17 +101,28 @@ GUI_RESULT SpdGridProc(GUI_MESSAGE& message) {
 
 extern constexpr WindowClass kSpdGridClass = DefineClass<GUI_CLASS_SPD_GRID, GUI_CLASS_DEFAULT>(SpdGridProc);
 
+int32_t SpdFieldNamesWidth(const SPD_PAGE_STATE& state) {
+  GUI_TEXT_STYLE style = {};
+  if (IsError(GfxSelectFont(0, ReadableTextSize(kTextSize), GUI_COLOUR_WHITE, &style))) return 0;
+  int32_t widest = 0;
+  for (const SPD_FIELD_RECORD& field : state.FieldList()) widest = std::max(widest, TextSize(field.Name, &style).Width);
+  return widest + GfxScaleX(kNameGap);
+}
+
 void PaintSpdFieldNames(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state) {
   SpdGridRowBand(grid, painter, state);
   const Look look = LookOf(grid.Styles[GUI_STATE_NORMAL]);
   const Focus focus = FocusOf(state);
-  painter.SetFont(kTextSize, THEME_COLOR_SPD_TEXT);
+  painter.SetReadableFont(kTextSize, THEME_COLOR_SPD_TEXT);
+  // Where the page could not widen the grid enough for the widest name, the names come closer to the cells.
+  int32_t widest = 0;
+  for (const SPD_FIELD_RECORD& field : state.FieldList()) widest = std::max(widest, painter.Measure(field.Name).Width);
+  const int32_t right = grid.Width() - std::clamp(grid.Width() - widest, 0, GfxScaleX(kNameGap));
   for (uint64_t row = 0; row < state.FieldCount; ++row) {
     const GUI_RECT rect = RowRect(grid, state, row);
-    painter.SetFont(kTextSize,
-                    static_cast<int64_t>(row) == focus.Row ? THEME_COLOR_TEXT_FOCUSED : THEME_COLOR_SPD_TEXT);
-    painter.WriteIn({rect.Left, rect.Top, GfxScaleX(kNamesRight - kNameGap), rect.Bottom}, state.Fields[row].Name,
-                    GUI_ALIGN_RIGHT);
+    painter.SetReadableFont(kTextSize,
+                            static_cast<int64_t>(row) == focus.Row ? THEME_COLOR_TEXT_FOCUSED : THEME_COLOR_SPD_TEXT);
+    painter.WriteIn({rect.Left, rect.Top, right, rect.Bottom}, state.Fields[row].Name, GUI_ALIGN_RIGHT);
     if (look.HasBorder) painter.Rule(rect.Left, rect.Right, rect.Bottom - 1, look.Border.Colour);
   }
 }
@@ -122,7 +133,7 @@ void PaintSpdColumnTitles(const GUI_WINDOW& grid, PagePainter& painter, const SP
   while (firstReference < state.ProfileCount && IsWritable(state.Profiles[firstReference])) ++firstReference;
   const int32_t split = GfxScaleX(static_cast<int32_t>(firstReference) * kSpdColumnWidth) - state.HorizontalOffset;
   const int32_t titleBottom = GfxScaleY(kTitleRuleY);
-  painter.SetFont(kTitleTextSize, THEME_COLOR_SPD_TEXT);
+  painter.SetReadableFont(kTitleTextSize, THEME_COLOR_SPD_TEXT);
   const auto title = [&](int32_t left, int32_t right, TextRef text) {
     if (right <= left) return;
     painter.WriteIn({left, 0, right, titleBottom}, text, GUI_ALIGN_CENTER);
@@ -141,7 +152,7 @@ void PaintSpdReferenceColumns(const GUI_WINDOW& grid, PagePainter& painter, cons
     if (IsWritable(profile)) continue;
     for (uint64_t row = 0; row < state.FieldCount; ++row) {
       const bool focused = static_cast<int64_t>(column) == focus.Column || static_cast<int64_t>(row) == focus.Row;
-      painter.SetFont(kTextSize, focused ? THEME_COLOR_TEXT_FOCUSED : THEME_COLOR_SPD_TEXT);
+      painter.SetReadableFont(kTextSize, focused ? THEME_COLOR_TEXT_FOCUSED : THEME_COLOR_SPD_TEXT);
       char text[kFixedPointTextSize] = "-";
       if (profile.Values[row] != 0)
         UtilFormatFixedPoint(text, static_cast<int32_t>(profile.Values[row]),

@@ -8,6 +8,8 @@ class PagePainter;
 // A grid's value word. The rectangle is the grid's client area, the state its page's.
 using SpdGridPainter = void (*)(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state);
 
+// What the field names take at their size, with the gap before the cells.
+int32_t SpdFieldNamesWidth(const SPD_PAGE_STATE& state);
 void PaintSpdFieldNames(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state);
 void PaintSpdColumnTitles(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state);
 void PaintSpdReferenceColumns(const GUI_WINDOW& grid, PagePainter& painter, const SPD_PAGE_STATE& state);

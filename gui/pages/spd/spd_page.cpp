@@ -46,6 +46,8 @@ constexpr SPD_PAGE_LAYOUT kLayouts[] = {
 
 constexpr int32_t kNamesLeft = 36;
 constexpr int32_t kNamesWidth = 150;
+// Where the names' grid may reach when the names do not fit it at their readable size: just inside the page's frame.
+constexpr int32_t kNamesFarthestLeft = 28;
 constexpr int32_t kGridLeft = 186;
 constexpr int32_t kGridWidth = 1080;
 constexpr int32_t kTitlesHeight = 84;
@@ -160,9 +162,9 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
   // A profile's name fills its column in the default size.
   static void WithSmallText(GUI_WINDOW* control) {
     if (control == nullptr) return;
-    WndSendMessage(control, GUI_MSG_SET_FONT, GfxScaleY(kColumnTextSize), control->TextStyle.Colour);
+    WndSendMessage(control, GUI_MSG_SET_FONT, ReadableTextSize(kColumnTextSize), control->TextStyle.Colour);
     if (GUI_WINDOW* field = WndFindChild(control, GUI_WND_DROP_DOWN_FIELD))
-      WndSendMessage(field, GUI_MSG_SET_FONT, GfxScaleY(kColumnTextSize), field->TextStyle.Colour);
+      WndSendMessage(field, GUI_MSG_SET_FONT, ReadableTextSize(kColumnTextSize), field->TextStyle.Colour);
   }
 
   int32_t ColumnX(uint64_t profile) const {
@@ -223,8 +225,10 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
   }
 
   void CreateGrids() const {
-    CreateGrid(GUI_WND_SPD_FIELD_NAMES, ScaledRect(kNamesLeft, layout_.GridTop, kNamesWidth, layout_.GridHeight),
-               PaintSpdFieldNames, SPD_GRID_SCROLLS_DOWN);
+    GUI_RECT names = ScaledRect(kNamesLeft, layout_.GridTop, kNamesWidth, layout_.GridHeight);
+    if (const int32_t needed = SpdFieldNamesWidth(state_); needed > names.Width())
+      names.Left = std::max(names.Right - needed, GfxScaleX(kNamesFarthestLeft));
+    CreateGrid(GUI_WND_SPD_FIELD_NAMES, names, PaintSpdFieldNames, SPD_GRID_SCROLLS_DOWN);
     CreateGrid(GUI_WND_SPD_TITLES, ScaledRect(kGridLeft, layout_.TitlesTop, kGridWidth, kTitlesHeight),
                PaintSpdColumnTitles, SPD_GRID_SCROLLS_ACROSS);
     CreateGrid(GUI_WND_SPD_CELL_GRID, ScaledRect(kGridLeft, layout_.GridTop, kGridWidth, layout_.GridHeight),

@@ -216,7 +216,7 @@ constexpr Phrase kPhrases[] = {
     {u"Pulse", u"パルス"},
     {u"Flash", u"点滅"},
     {u"Double Flash", u"二重点滅"},
-    {u"Color Cycle", u"カラーサイクル"},
+    {u"Color Cycle", u"色循環"},
     {u"Wave", u"ウェーブ"},
     {u"Sounds the alarm when the fan stops.", u"ファンが止まると警報を鳴らします。"},
     {u"Manual follows the curve that you draw.", u"手動では描いたカーブに従います。"},

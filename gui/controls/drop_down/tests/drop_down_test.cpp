@@ -104,6 +104,29 @@ TEST_F(DropDown, AnEditableOneSearchesThroughItsOwnerAndForwardsEnter) {
   EXPECT_EQ(gui_.Received(GUI_MSG_NOTIFY_ENTER).size(), 1);
 }
 
+// A choice wider than the field takes what it lacks from the arrow, and a short one gives it back.
+TEST_F(DropDown, AWideChoiceTakesRoomFromTheArrow) {
+  const TextRef items[] = {u"S", u"A wide choice"};
+  const auto arrowWidth = [&] { return gui_.Find(GUI_WND_DROP_DOWN_ARROW)->Width(); };
+  GUI_WINDOW* wide = gui_->CtlCreateDropDown(kId, gui_.Parent(), 100, 200, 400, 0, items, 2, 1, false);
+  gui_.Settle();
+  const int usual = arrowWidth();
+  const int text = gui_.FindText(u"A wide choice")->Letters.Right - AreaOf(gui_, wide).Left;
+  gui_->WndDestroy(wide);
+
+  // Short of the usual arrow by a little.
+  GUI_WINDOW* list =
+      gui_->CtlCreateDropDown(kId, gui_.Parent(), 100, 200, text + usual - usual / 4, 0, items, 2, 1, false);
+  gui_.Settle();
+  EXPECT_TRUE(gui_.TextsFit());
+  EXPECT_LT(arrowWidth(), usual);
+  EXPECT_EQ(gui_.Find(GUI_WND_DROP_DOWN_FIELD)->Width() + arrowWidth(), list->Width());
+
+  gui_.Send(list, GUI_MSG_LIST_SET_SELECTION, 0);
+  gui_.Settle();
+  EXPECT_EQ(arrowWidth(), usual);
+}
+
 TEST_F(DropDown, ALabeledOneFitsItsItemsAndReportsItsValue) {
   GUI_WINDOW* labeled =
       gui_->CtlCreateLabeledDropDown(kId, gui_.Parent(), u"Caption", 100, 200, 400, 1, items_.data(), 3, 0);

@@ -106,7 +106,7 @@ TEST_F(Journal, ValuesOfOddAndChangingWidthsAreUndoneExactly) {
 
 TEST_F(Journal, ANumberIsFormattedOnlyWhileItsPageIsCurrent) {
   Context().Write(kSpeed, 40);
-  EXPECT_EQ(Summary(), u"Speed\x7Fnow \x7F  [0] → [40]\n");
+  EXPECT_EQ(Summary(), u"Speed \x7F  [0] → [40]\n");
   App().CurrentPage = 2;
   EXPECT_EQ(Summary(), u"Speed \x7F  [0%] → [40%]\n");
 }

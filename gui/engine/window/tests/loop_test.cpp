@@ -66,6 +66,27 @@ TEST_F(Loop, PostedMessagesComeInOrderAndAheadOfLateOnesUntilTheQueueIsFull) {
   for (size_t i = 0; i < arrived.size(); ++i) ASSERT_EQ(arrived[i], i);
 }
 
+// Each child gets its copy while the queue has room, from the topmost down, and the first post that finds the queue
+// full is what the caller hears.
+TEST_F(Loop, APostToTheChildrenReachesEachChildThatFitsAndAnswersTheFirstFailure) {
+  GUI_WINDOW* parent = Add(1, page_, kBox);
+  for (uint32_t id = 2; id <= 5; ++id) Add(id, parent, kBox);
+  GUI_MESSAGE ping = {};
+  ping.Id = kPing;
+  ping.Target = parent;
+  ASSERT_EQ(gui_->WndPostToChildren(&ping), EFI_SUCCESS);
+  machine_->Settle();
+  EXPECT_EQ(Received({kPing}), (Deliveries{{5, kPing}, {4, kPing}, {3, kPing}, {2, kPing}}));
+  SettleAndForget();
+
+  // Room for two more.
+  for (int i = 0; i < 4093; ++i) ASSERT_EQ(gui_->WndPostMessage(page_, kPing + 1, 0, 0), EFI_SUCCESS);
+  EXPECT_EQ(gui_->WndPostToChildren(&ping), EFI_VOLUME_FULL);
+  EXPECT_EQ(ping.Target, parent);
+  machine_->Settle();
+  EXPECT_EQ(Received({kPing}), (Deliveries{{5, kPing}, {4, kPing}}));
+}
+
 TEST_F(Loop, AMessageForADestroyedWindowDoesNotReachTheNextOwnerOfItsRecord) {
   GUI_WINDOW* gone = Add(1, page_, kBox);
   gui_->WndPostMessage(gone, kPing, 0, 0);

@@ -1,5 +1,7 @@
 #include "gui/controls/buttons/check_button.h"
+#include "gui/pages/advanced/tests/advanced_setup.h"
 #include "gui/pages/advanced/tests/test_forms.h"
+#include "gui/pages/page_view/page_list.h"
 #include "gui/pages/search/option_search.h"
 #include "gui/tests/running_setup.h"
 
@@ -109,6 +111,43 @@ TEST_F(Search, RememberedWordsSearchAndCanBeForgotten) {
   setup_.Press(Key::Escape);
   setup_.SaveAndReturn();
   EXPECT_EQ(std::u16string(StoredSettings().SearchHistory, 13), std::u16string(u"level\0ratio\0", 13));
+}
+
+int ScreenRight(const GUI_WINDOW* window) {
+  int right = window->Rect.Right;
+  while ((window = window->Parent) != nullptr) right += window->Rect.Left;
+  return right;
+}
+
+// A timing with a value for each channel has more columns than the list of hits is wide; every value still shows
+// whole, in its order, inside the list.
+TEST(SearchPage, ARowOfChannelValuesShowsEachValueWithinTheList) {
+  for (const host::Resolution screen : {host::Resolution{1920, 1080}, {1024, 768}, {800, 600}}) {
+    SCOPED_TRACE(screen.Width);
+    AdvancedSetup setup({.Screen = screen});
+    setup.Press(u'f', Modifier::Alt);
+    setup.Type(u"tRFC2");
+    setup.Settle();
+    EXPECT_TRUE(setup.TextsFit());
+    const std::optional<host::ScreenText> prompt = setup.FindText(u"tRFC2");
+    ASSERT_TRUE(prompt.has_value()) << setup.DescribeScreen();
+    const GUI_WINDOW* list = setup.Find(GUI_WND_SEARCH_RESULTS);
+    const int listRight = ScreenRight(list);
+    // The headings to the right of the list stand on its first row.
+    const int besideTheList = setup.FindText(u"Page Link")->Letters.Left;
+    std::vector<host::ScreenText> row;
+    for (const host::ScreenText& text : setup.Texts()) {
+      if (text.Letters.Top < prompt->Letters.Bottom && text.Letters.Bottom > prompt->Letters.Top &&
+          text.Letters.Left < besideTheList) {
+        row.push_back(text);
+      }
+    }
+    std::ranges::sort(row, {}, [](const host::ScreenText& text) { return text.Letters.Left; });
+    // The prompt, "Auto" and a value for each of the four channels.
+    ASSERT_EQ(row.size(), 6U) << setup.DescribeScreen();
+    for (size_t i = 1; i < row.size(); ++i) EXPECT_GT(row[i].Letters.Left, row[i - 1].Letters.Right);
+    EXPECT_LE(row.back().Letters.Right, listRight);
+  }
 }
 
 // At 800 x 600 the "Search Help" heading is shorter than its bulb: the bulb is drawn smaller, whole and in its shape,

@@ -3,6 +3,8 @@
 
 #include "gui/pages/fans/chart_curve.h"
 #include "gui/pages/fans/fan_curve.h"
+#include "gui/tests/bare_machine.h"
+#include "lib/protocols.h"
 
 namespace {
 
@@ -78,6 +80,49 @@ ChartCurve BoardCurve() {
   for (size_t k = 0; k < FAN_CURVE_POINT_COUNT; ++k)
     record.Points[k] = {.Temperature = kPoints[k][0], .Duty = kPoints[k][1], .Value = 3};
   return ChartCurve::Of(DecodeFanCurve(record, Descriptor(9, FAN_VALUE_ABSOLUTE, false, 1, 20)));
+}
+
+// A stand-in for the fan service that counts the curves written to it.
+struct CountingFanService {
+  static inline int Writes = 0;
+  static inline uint16_t LastFan = 0;
+  static constexpr FAN_CONTROL_PROTOCOL kService = {
+      .GetDescriptor =
+          [](uint16_t, FAN_DESCRIPTOR* descriptor) {
+            *descriptor = Descriptor(2, FAN_VALUE_ABSOLUTE, false);
+            return EFI_SUCCESS;
+          },
+      .ReadCurve =
+          [](uint16_t, FAN_CURVE_RECORD* curve) {
+            *curve = {.FirstValue = 20};
+            return EFI_SUCCESS;
+          },
+      .WriteCurve =
+          [](uint16_t fanId, const FAN_CURVE_RECORD*) {
+            ++Writes;
+            LastFan = fanId;
+            return EFI_SUCCESS;
+          },
+  };
+};
+
+// A question of a fan that changes has the fan's curve written again. Once the service is gone the hook says so, and
+// nothing goes to the service it found before.
+TEST(FanCurve, AChangedQuestionRewritesTheCurveWhileTheServiceIsThere) {
+  const BareMachine machine;
+  EXPECT_EQ(FanQuestionChangedHook({}, 3), EFI_NOT_FOUND);
+
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(InstallProtocol(handle, gFanControlProtocolGuid, &CountingFanService::kService), EFI_SUCCESS);
+  EXPECT_EQ(FanQuestionChangedHook({}, 3), EFI_SUCCESS);
+  EXPECT_EQ(CountingFanService::Writes, 1);
+  EXPECT_EQ(CountingFanService::LastFan, 3);
+
+  ASSERT_EQ(gBS->UninstallProtocolInterface(handle, &gFanControlProtocolGuid,
+                                            const_cast<FAN_CONTROL_PROTOCOL*>(&CountingFanService::kService)),
+            EFI_SUCCESS);
+  EXPECT_EQ(FanQuestionChangedHook({}, 4), EFI_NOT_FOUND);
+  EXPECT_EQ(CountingFanService::Writes, 1);
 }
 
 TEST(ChartCurve, PointsKeepTheirPinsAndCannotPassTheirNeighbours) {

@@ -4,6 +4,7 @@
 #include "gui/pages/fans/fan_chart.h"
 #include "lib/protocols.h"
 #include "platform/engine/forms/board_forms.h"
+#include "platform/host/unicode.h"
 #include "protocol/tune.h"
 #include "record/fan_channels.h"
 
@@ -17,7 +18,8 @@ class FanSetup : public EasySetup {
  public:
   explicit FanSetup(GuiOptions options = {}) : EasySetup(std::move(options)) {
     Press(Key::F6);
-    WaitFor(u"Fan Speed Control");
+    EXPECT_TRUE(WaitUntil([this] { return Find(GUI_WND_FAN_CHART) != nullptr; }));
+    Settle();
   }
 
   void ChooseMode(int entry) {
@@ -130,6 +132,34 @@ TEST(FanPage, ACurveThatTheModeHoldsSaysHowToFreeIt) {
   EXPECT_FALSE(setup.Shows(u"Choose Manual to edit the curve"));
 }
 
+// The labels, the selected point's figures and its hint keep the body text's size where the screen is smallest, and
+// still fit.
+TEST(FanPage, TheChartsSmallPrintReadsOnTheSmallestScreen) {
+  for (const char* language : {"en-US", "de-DE", "ja-JP"}) {
+    SCOPED_TRACE(language);
+    FanSetup setup({.Screen = {800, 600}, .Language = language});
+    setup.ChooseMode(kManual);
+    setup.Click(setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3));
+    setup.Settle();
+    EXPECT_TRUE(setup.TextsFit());
+    const GUI_WINDOW* chart = setup.Find(GUI_WND_FAN_CHART);
+    const host::Point centre = EasySetup::CentreOf(chart);
+    const ScreenArea area = {centre.X - chart->Width() / 2, centre.Y - chart->Height() / 2,
+                             centre.X + chart->Width() / 2, centre.Y + chart->Height() / 2};
+    const int body = setup.FindText(u"1")->Area.Bottom - setup.FindText(u"1")->Area.Top;
+    int written = 0;
+    for (const host::ScreenText& text : setup.Texts()) {
+      if (text.Area.Left < area.Left || text.Area.Right > area.Right || text.Area.Top < area.Top ||
+          text.Area.Bottom > area.Bottom) {
+        continue;
+      }
+      ++written;
+      EXPECT_GE(text.Area.Bottom - text.Area.Top, body) << host::ToUtf8(text.Text);
+    }
+    EXPECT_GT(written, 20);
+  }
+}
+
 // The chart takes an edit's Enter for any point that moves; the start point has no edits, and keeps its place.
 TEST(FanPage, AnEditsEnterNamesAPointThatMoves) {
   FanSetup setup;
@@ -195,14 +225,19 @@ struct Look {
   const char* Name;
   uint32_t Theme;
   host::Resolution Screen;
+  const char* Language = "en-US";
+  bool PointChosen = false;  // in Manual mode, with its figures and hint
 };
 
 class FanScreens : public testing::TestWithParam<Look> {};
 
 TEST_P(FanScreens, LookAsDrawn) {
-  EasySetup setup({.Theme = GetParam().Theme, .Screen = GetParam().Screen});
-  setup.Press(Key::F6);
-  setup.WaitFor(u"Fan Speed Control");
+  FanSetup setup({.Theme = GetParam().Theme, .Screen = GetParam().Screen, .Language = GetParam().Language});
+  if (GetParam().PointChosen) {
+    setup.ChooseMode(kManual);
+    setup.Click(setup.CentreOf(GUI_WND_FAN_POINT_HANDLE + 3));
+    setup.Move(host::Point{0, 0});
+  }
   setup.Settle();
   EXPECT_TRUE(setup.LooksLike(std::string("fan_page_") + GetParam().Name));
 }
@@ -210,7 +245,12 @@ TEST_P(FanScreens, LookAsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Themes, FanScreens,
                          testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}},
                                          Look{"25", 25, {1920, 1080}}, Look{"25_small", 25, {1024, 768}},
-                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}}),
+                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
+                                         Look{"35_800", 35, {800, 600}},
+                                         Look{"35_800_point", 35, {800, 600}, "en-US", true},
+                                         Look{"25_800_german", 25, {800, 600}, "de-DE", true},
+                                         Look{"35_800_japanese", 35, {800, 600}, "ja-JP"},
+                                         Look{"15_800_japanese_point", 15, {800, 600}, "ja-JP", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gui/pages/spd/spd_page.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "gui/controls/files/file_browser.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/tests/running_setup.h"
+#include "platform/host/unicode.h"
 #include "protocol/setup_engine/spd_service.h"
 
 namespace {
@@ -97,7 +99,8 @@ TEST(SpdPage, TheInfoWindowShowsTheChosenModuleAndRemembersIt) {
   SpdSetup setup;
   const auto open = [&] {
     setup.Begin([] { GuiMachine::Toolkit().WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_INFO, 0, 0); });
-    setup.WaitFor(u"SPD Information");
+    ASSERT_TRUE(setup.WaitUntil([&] { return setup.Find(GUI_WND_SPD_INFO) != nullptr; }));
+    setup.Settle();
   };
   const auto chosen = [&] { return setup->WndFindDescendant(setup.Find(GUI_WND_SPD_INFO), 256)->Value.Int(); };
   open();
@@ -324,28 +327,131 @@ struct Look {
   const char* Name;
   uint32_t Theme;
   host::Resolution Screen;
+  const char* Language = "en-US";
 };
 
 class SpdScreens : public testing::TestWithParam<Look> {};
 
 TEST_P(SpdScreens, LookAsDrawn) {
-  SpdSetup setup({.Theme = GetParam().Theme, .Screen = GetParam().Screen, .Machine = {.Volumes = {{}}}});
-  setup.Open();
+  SpdSetup setup({.Theme = GetParam().Theme,
+                  .Screen = GetParam().Screen,
+                  .Language = GetParam().Language,
+                  .Machine = {.Volumes = {{}}}});
+  setup->WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_SETUP, 0, 0);
+  ASSERT_TRUE(setup.WaitUntil([&] { return setup.Find(GUI_WND_SPD_PERFORMANCE_CHART) != nullptr; }));
   setup.Choose(kProfile2, 3);
   setup.Click(setup.CentreOf(GUI_WND_SPD_CHART_CHECK + 6));
   setup.Settle();
   EXPECT_TRUE(setup.LooksLike(std::string("spd_setup_") + GetParam().Name));
 
   setup.Begin([] { GuiMachine::Toolkit().WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_INFO, 0, 0); });
-  setup.WaitFor(u"SPD Information");
+  ASSERT_TRUE(setup.WaitUntil([&] { return setup.Find(GUI_WND_SPD_INFO) != nullptr; }));
+  setup.Settle();
   EXPECT_TRUE(setup.LooksLike(std::string("spd_info_") + GetParam().Name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SpdScreens,
                          testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}},
                                          Look{"25", 25, {1920, 1080}}, Look{"25_small", 25, {1024, 768}},
-                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}}),
+                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
+                                         Look{"35_800", 35, {800, 600}}, Look{"25_800_german", 25, {800, 600}, "de-DE"},
+                                         Look{"35_800_japanese", 35, {800, 600}, "ja-JP"},
+                                         Look{"15_800_japanese", 15, {800, 600}, "ja-JP"}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+ScreenArea ScreenRectOf(const GUI_WINDOW* window) {
+  GUI_RECT rect = window->Rect;
+  while ((window = window->Parent) != nullptr) rect = rect.Offset(window->Rect.Left, window->Rect.Top);
+  return {rect.Left, rect.Top, rect.Right, rect.Bottom};
+}
+
+// The body text's line at 800 x 600, in screen pixels.
+constexpr int kBodyLineAt800 = 24 * 600 / 1080;
+
+// The check boxes' names, the field names, the chart's labels and its ranks keep at least the body text's size where
+// the screen is smallest, and still fit: beside each other, on their axes and in their windows.
+TEST(SpdPage, TheSmallPrintReadsOnTheSmallestScreen) {
+  for (const char* language : {"en-US", "de-DE", "ja-JP"}) {
+    for (const uint32_t theme : {35U, 25U, 15U}) {
+      SCOPED_TRACE(std::string(language) + " in theme " + std::to_string(theme));
+      SpdSetup setup({.Theme = theme, .Screen = {800, 600}, .Language = language, .Machine = {.Volumes = {{}}}});
+      setup.Toolkit().WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_SETUP, 0, 0);
+      ASSERT_TRUE(setup.WaitUntil([&] { return setup.Find(GUI_WND_SPD_PERFORMANCE_CHART) != nullptr; }));
+      setup.Settle();
+      EXPECT_TRUE(setup.TextsFit());
+      const ScreenArea page = ScreenRectOf(setup.Find(GUI_WND_SPD_SETUP_PAGE));
+      int written = 0;
+      for (const host::ScreenText& text : setup.Texts()) {
+        if (text.Area.Top < page.Top || text.Area.Bottom > page.Bottom) continue;
+        ++written;
+        EXPECT_GE(text.Area.Bottom - text.Area.Top, kBodyLineAt800) << host::ToUtf8(text.Text);
+      }
+      // The check boxes, the names, the values and the chart's labels and ranks.
+      EXPECT_GT(written, 80);
+      // The lowest frequency stands clear of the index axis, right of the highest index's label.
+      const ScreenArea chart = ScreenRectOf(setup.Find(GUI_WND_SPD_PERFORMANCE_CHART));
+      std::vector<host::ScreenText> labels;
+      for (const host::ScreenText& text : setup.Texts()) {
+        if (text.Letters.Left >= chart.Left && text.Letters.Right <= chart.Right && text.Text.size() == 4 &&
+            std::ranges::all_of(text.Text, [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+          labels.push_back(text);
+        }
+      }
+      // The index range and the frequency range.
+      ASSERT_GE(labels.size(), 4U) << setup.DescribeScreen();
+      std::ranges::sort(labels, {}, [](const host::ScreenText& text) { return text.Letters.Top; });
+      const host::ScreenText& lowestIndex = labels[1];
+      const host::ScreenText& lowestFrequency = *std::ranges::min_element(
+          labels.begin() + 2, labels.end(), {}, [](const host::ScreenText& text) { return text.Letters.Left; });
+      EXPECT_GT(lowestFrequency.Letters.Left, lowestIndex.Letters.Right + 2) << host::ToUtf8(lowestFrequency.Text);
+    }
+  }
+}
+
+// How far apart two colours are, in the channel that differs most.
+int Distance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return most;
+}
+
+// A tall bar keeps the image's round top as it is drawn, and is as wide just below it as at its foot.
+TEST(SpdPage, ABarIsAsWideBelowItsRoundTopAsAtItsFoot) {
+  SpdSetup setup({.Theme = 35, .Screen = {1920, 1080}, .Machine = {.Volumes = {{}}}});
+  setup.Open();
+  setup.Settle();
+  const ScreenArea chart = ScreenRectOf(setup.Find(GUI_WND_SPD_PERFORMANCE_CHART));
+  const host::Picture& frame = setup.Frame();
+  // Just above the frequency axis, whose labels stand under it.
+  const int foot = setup.FindText(u"Frequency")->Area.Top - 10;
+  // Right of the last bin, where no bar stands.
+  const uint32_t background = frame.At(chart.Right - 12, foot);
+  int tall = 0;
+  for (int x = chart.Left; x < chart.Right - 20;) {
+    if (Distance(frame.At(x, foot), background) < 40) {
+      ++x;
+      continue;
+    }
+    const int left = x;
+    while (x < chart.Right && Distance(frame.At(x, foot), background) >= 40) ++x;
+    const int right = x - 1;
+    const int width = right - left + 1;
+    if (width < 12 || width > 18) continue;  // the index axis, or two bars that touch
+    const int middle = (left + right) / 2;
+    int top = foot;
+    while (top > chart.Top && Distance(frame.At(middle, top - 1), frame.At(middle, foot)) < 24) --top;
+    if (foot - top < 6 * width) continue;
+    ++tall;
+    // Past the rounding, which is no deeper than half the bar is wide.
+    const int below = top + width / 2 + 2;
+    for (const int column : {left + 1, right - 1}) {
+      EXPECT_LT(Distance(frame.At(column, below), frame.At(column, foot)), 24)
+          << "the bar at " << left << " is narrower " << below - top << " rows below its top at " << top;
+    }
+  }
+  EXPECT_GE(tall, 1);
+}
 
 // The dialog is as wide as its table, and the modules use that width before they wrap, in the longer language too.
 TEST(SpdPage, TheInformationWindowListsTheModulesOnOneLine) {
