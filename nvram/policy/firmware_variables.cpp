@@ -48,6 +48,10 @@ constexpr NvramFirmwareVariable kTable[] = {
      .Until = UntilExitBootServices, .OtherForm = StoreAgainUnlessSigned},
     {.Name = kCbsVariablePhx, .Vendor = &gCbsVariableGuid, .Attributes = VARIABLE_NV_BS_RT,
      .Until = UntilExitBootServices, .OtherForm = StoreAgainUnlessSigned},
+    // Where the S3 resume page is, with the MSRs that a resume loads, the SMM base and mask among them. The processor
+    // driver stores it in its ReadyToBoot handler, which may run after the variable driver has heard of ReadyToBoot.
+    {.Name = kCpuS3ResumeName, .Vendor = &gCpuS3ResumeGuid, .Attributes = VARIABLE_NV_BS,
+     .Until = UntilExitBootServices, .OtherForm = StoreAgainUnlessSigned},
 
     // Open to every phase, the operating system's tuning application among them, in this form only.
     {.Name = kSetupVariableName, .Vendor = &gSetupVariableGuid, .Attributes = VARIABLE_NV_BS_RT,
@@ -85,8 +89,6 @@ constexpr NvramFirmwareVariable kTable[] = {
     {.Name = {}, .Vendor = &gSetupProfileVariableGuid, .Attributes = VARIABLE_NV_BS,
      .Until = Always, .OtherForm = StoreAgainUnlessSigned},
     {.Name = kSetupCpuFeaturesName, .Vendor = &gSetupVariableGuid, .Attributes = VARIABLE_NV_BS,
-     .Until = Always, .OtherForm = StoreAgainUnlessSigned},
-    {.Name = kCpuS3ResumeName, .Vendor = &gCpuS3ResumeGuid, .Attributes = VARIABLE_NV_BS,
      .Until = Always, .OtherForm = StoreAgainUnlessSigned},
     {.Name = {}, .Vendor = &gPciDeviceSetupGuid, .Attributes = VARIABLE_NV_BS,
      .Until = Always, .OtherForm = StoreAgainUnlessSigned},

@@ -14,6 +14,7 @@
 #include "protocol/setup_engine.h"
 #include "protocol/setup_services.h"
 #include "record/cbs_records.h"
+#include "record/cpu_records.h"
 #include "record/gui_message_ids.h"
 #include "record/pci_variables.h"
 #include "record/tuning_block.h"
@@ -283,6 +284,40 @@ TEST(FirmwareVariables, TheOperatingSystemCannotMakeARecordItsOwnBySigningIt) {
   // The firmware's own writes of them go through.
   const Stored cbs = Read(machine, kCbsVariableRpl, gCbsVariableGuid);
   EXPECT_EQ(Set(machine, kCbsVariableRpl, gCbsVariableGuid, VARIABLE_NV_BS_RT, cbs.Data), EFI_SUCCESS);
+}
+
+// The S3 resume page holds the MSRs that a resume loads, the SMM base and mask among them. The firmware points to it in
+// its ReadyToBoot handler, after the variable driver may have heard of ReadyToBoot; the operating system can neither
+// point it elsewhere nor delete it.
+TEST(FirmwareVariables, OnlyTheFirmwarePointsToTheS3ResumePage) {
+  constexpr uint32_t kElsewhere = 0x1000;
+  const auto pointsTo = [](Machine& machine) {
+    const Stored stored = Read(machine, kCpuS3ResumeName, gCpuS3ResumeGuid);
+    EXPECT_EQ(stored.Status, EFI_SUCCESS);
+    EXPECT_EQ(stored.Attributes, VARIABLE_NV_BS);
+    return stored.Data.size() == sizeof(uint32_t) ? *ByteView(stored.Data).Load<uint32_t>() : uint32_t{0};
+  };
+  Machine machine;
+  ASSERT_EQ(Set(machine, kCpuS3ResumeName, gCpuS3ResumeGuid, VARIABLE_NV_BS, Raw(kElsewhere)), EFI_SUCCESS);
+  VisitTheSetup(machine);
+  ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
+  const uint32_t page = pointsTo(machine);
+  ASSERT_NE(page, kElsewhere);
+  // The first MSR that a resume loads is the fixed-range MTRR for the first 512 KiB.
+  constexpr uint32_t kFixed64KMtrr = 0x250;
+  EXPECT_EQ(uint32_t{PointerAt<CPU_S3_RESUME_PAGE>(page)->Msrs[0].Index}, kFixed64KMtrr);
+
+  ASSERT_EQ(machine.ExitBootServices(), Outcome::Returned);
+  ASSERT_EQ(machine.SetVirtualAddressMap(), Outcome::Returned);
+  const Bytes elsewhere = Raw(kElsewhere);
+  EXPECT_EQ(Set(machine, kCpuS3ResumeName, gCpuS3ResumeGuid, VARIABLE_NV_BS_RT, elsewhere), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(Set(machine, kCpuS3ResumeName, gCpuS3ResumeGuid, kSignedRuntime,
+                Signed(kCpuS3ResumeName, gCpuS3ResumeGuid, elsewhere)),
+            EFI_WRITE_PROTECTED);
+  EXPECT_EQ(Set(machine, kCpuS3ResumeName, gCpuS3ResumeGuid, 0, {}), EFI_WRITE_PROTECTED);
+
+  machine.PowerCycle();
+  EXPECT_EQ(pointsTo(machine), page);
 }
 
 // With these, the next update would take another board's image and drop the board's DMI data.
