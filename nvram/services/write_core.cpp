@@ -1,4 +1,5 @@
 #include "nvram/auth/authenticated_write.h"
+#include "nvram/policy/firmware_variables.h"
 #include "nvram/services/read.h"
 #include "nvram/services/validation.h"
 #include "nvram/services/write.h"
@@ -7,15 +8,13 @@
 #include "nvram/store/name_index.h"
 #include "nvram/store/rebuild.h"
 #include "nvram/store/record_writer.h"
+#include "nvram/variable_guids.h"
 
 constinit bool gNvramUpdateBusy = false;
 
 namespace {
 
 constexpr size_t kMaxDataSize = 0xFFFF;
-// A full store drops other variables only for a write this modest, or for an important variable.
-constexpr size_t kModestGrowth = 512;
-constexpr size_t kModestSize = 1024;
 
 // What exists of a variable, and the store that a request for it changes.
 struct Placement {
@@ -98,30 +97,66 @@ EFI_STATUS AppendRecord(const SetVariableRequest& request, const Placement& plac
   return EFI_SUCCESS;
 }
 
-// Only the firmware itself, before it hands the machine to a boot option, may make room by dropping what it can do
-// without: a caller from outside never costs another variable. An append counts by the value it leaves.
-bool MayDisplaceOthers(const SetVariableRequest& request, const Placement& place, const VariableValue& value) {
-  if (NvramPastReadyToBoot()) return false;
-  const size_t size = value.Size();
-  const size_t currentSize = place.CurrentData().size();
-  return (size >= currentSize && size - currentSize < kModestGrowth) || size < kModestSize ||
-         IsPreservedVariable(request.Name, *request.Guid) || IsFirmwareVendorVariable(*request.Guid);
+// The variables that the firmware itself stores.
+bool IsFirmwareRecord(VariableName name, const EFI_GUID& guid) {
+  return NvramFindFirmwareVariable(name, guid) != nullptr;
+}
+
+// A store that is full even when compacted makes room only for a record of the firmware's own, and only before it hands
+// the machine to a boot option. Option ROMs and Driver#### images run before that too, and their writes are as much an
+// outsider's as the operating system's: they never cost another variable.
+bool MayDisplaceOthers(const SetVariableRequest& request) {
+  return !NvramPastReadyToBoot() && IsFirmwareRecord(request.Name, *request.Guid);
+}
+
+// What the operating system may have stored to fill the store, and could delete again itself: a variable that it sees
+// and that is neither the firmware's, nor a standard one (every name under the global vendor is, validation sees to
+// that), nor kept by the preserve table for its name. A name under a vendor that the table keeps whole says nothing.
+bool IsTheSystemsToGiveUp(NvarRecord head) {
+  if (!head.Has(NVAR_ATTR_RUNTIME)) return false;
+  const VariableName name = head.Name();
+  const EFI_GUID guid = head.VendorGuid();
+  if (guid == gEfiGlobalVariableGuid || IsFirmwareRecord(name, guid) || IsDefaultsImageVariable(name, guid)) {
+    return false;
+  }
+  return !IsPreservedVariable(name, guid) || IsPreservedVendorWithAnyName(guid);
+}
+
+// The steps by which such a store makes room, each giving up what the one before did and more. A variable that only
+// boot services see, a boot loader's for instance, goes last: the operating system could never have deleted it, so it
+// cannot be what took the room.
+enum class GivingUp : uint8_t {
+  WhatTheSystemCouldDelete,
+  WhatTheSystemSees,    // and the firmware can do without: the boot options among them
+  WhatFirmwareCanLose,  // everything that the firmware can do without
+};
+constexpr GivingUp kGivingUpSteps[] = {GivingUp::WhatTheSystemCouldDelete, GivingUp::WhatTheSystemSees,
+                                       GivingUp::WhatFirmwareCanLose};
+
+bool Survives(GivingUp step, NvarRecord head) {
+  if (IsTheSystemsToGiveUp(head)) return false;
+  if (step == GivingUp::WhatTheSystemCouldDelete || IsEssentialVariable(head.Name(), head.VendorGuid())) return true;
+  return step == GivingUp::WhatTheSystemSees && !head.Has(NVAR_ATTR_RUNTIME);
 }
 
 // Replaces the store by a compacted one that already holds the new value. The old record is not touched, so it is
 // still there if anything goes wrong.
 EFI_STATUS Compact(const SetVariableRequest& request, const Placement& place, const VariableValue& value) {
-  const auto others = [&](VariableName name, const EFI_GUID& guid) { return !request.Names(name, guid); };
-  const auto essentialOthers = [&](VariableName name, const EFI_GUID& guid) {
-    return others(name, guid) && IsEssentialVariable(name, guid);
+  const auto others = [&](NvarRecord head) { return !request.Names(head.Name(), head.VendorGuid()); };
+  const auto writeInto = [&](ScratchStore& rebuilt) {
+    return NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt).Status();
   };
 
   ScratchStore rebuilt;
   RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, others));
-  EFI_STATUS written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt).Status();
-  if (written == EFI_OUT_OF_RESOURCES && MayDisplaceOthers(request, place, value)) {
-    RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, essentialOthers));
-    written = NvramWriteNewRecord(request.Name, *request.Guid, value, rebuilt).Status();
+  EFI_STATUS written = writeInto(rebuilt);
+  if (MayDisplaceOthers(request)) {
+    for (const GivingUp step : kGivingUpSteps) {
+      if (written != EFI_OUT_OF_RESOURCES) break;
+      const auto kept = [&](NvarRecord head) { return others(head) && Survives(step, head); };
+      RETURN_IF_ERROR(NvramRebuildStore(*place.Target, rebuilt, kept));
+      written = writeInto(rebuilt);
+    }
   }
   RETURN_IF_ERROR(written);
   return NvramProgramStore(*place.Target, rebuilt);

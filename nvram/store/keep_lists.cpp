@@ -16,6 +16,8 @@ struct NamedVariable {
 constexpr std::u16string_view kAnyName = u"*";
 constexpr EFI_GUID kOsVendorGuid = Guid("77FA9ABD-0359-4D32-BD60-28F4E78F784B");
 constexpr EFI_GUID kHiiExportGuid = Guid("1B838190-4625-4EAD-ABC9-CD5E6AF18FE0");
+constexpr EFI_GUID kAnyNameVendors[] = {Guid("4B3082A3-80C6-4D7E-9CD0-583917265DF1"),
+                                        Guid("B05E6B5F-6ED8-4015-B5C5-B1049FAF3E5B")};
 
 constexpr NamedVariable kPreserved[] = {
     {u"KEK", gEfiGlobalVariableGuid},
@@ -34,8 +36,8 @@ constexpr NamedVariable kPreserved[] = {
     {u"DeploymentModeNv", gDeploymentModeNvGuid},
     {u"VendorKeysNv", gVendorKeysNvGuid},
     {kMonotonicCounterName, gFirmwareVendorVariableGuid},
-    {kAnyName, Guid("4B3082A3-80C6-4D7E-9CD0-583917265DF1")},
-    {kAnyName, Guid("B05E6B5F-6ED8-4015-B5C5-B1049FAF3E5B")},
+    {kAnyName, kAnyNameVendors[0]},
+    {kAnyName, kAnyNameVendors[1]},
 };
 
 bool IsPreservedNonOsVendorVariable(VariableName name, const EFI_GUID& guid) {
@@ -55,6 +57,10 @@ bool IsPreservedVariable(VariableName name, const EFI_GUID& guid) {
   return std::ranges::any_of(kPreserved, [&](const NamedVariable& entry) {
     return entry.Guid == guid && (entry.Name == kAnyName || name == entry.Name);
   });
+}
+
+bool IsPreservedVendorWithAnyName(const EFI_GUID& guid) {
+  return std::ranges::find(kAnyNameVendors, guid) != std::end(kAnyNameVendors);
 }
 
 bool IsFirmwareVendorVariable(const EFI_GUID& guid) { return guid == gFirmwareVendorVariableGuid; }

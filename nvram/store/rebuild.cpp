@@ -69,7 +69,7 @@ EFI_STATUS NvramCopyVariable(VariableName name, const EFI_GUID& guid, const NVRA
 
 EFI_STATUS NvramCopyStore(const NVRAM_STORE_DESCRIPTOR& source, NVRAM_STORE_DESCRIPTOR& target, VariableFilter filter) {
   for (NvarRecord head = NvarFirstVariable(source); head; head = NvarNextVariable(head)) {
-    if (filter.Accepts(head.Name(), head.VendorGuid())) RETURN_IF_ERROR(IgnoreSkipped(CopyRecord(head, target)));
+    if (filter.Accepts(head)) RETURN_IF_ERROR(IgnoreSkipped(CopyRecord(head, target)));
   }
   return EFI_SUCCESS;
 }

@@ -2,24 +2,32 @@
 // scratch store and programming that over the old one.
 #pragma once
 
+#include <type_traits>
+
 #include "nvram/store/record.h"
 #include "nvram/store/scratch.h"
 
-// Chooses variables by name and GUID; all of them by default. It refers to its predicate, which has to outlive it.
+// Chooses variables by name and GUID, or by their head records; all of them by default. It refers to its predicate,
+// which has to outlive it.
 class VariableFilter {
  public:
   VariableFilter() = default;
   template <typename Predicate>
   VariableFilter(const Predicate& predicate)
-      : predicate_(&predicate), call_([](const void* erased, VariableName name, const EFI_GUID& guid) -> bool {
-          return (*static_cast<const Predicate*>(erased))(name, guid);
+      : predicate_(&predicate), call_([](const void* erased, NvarRecord head) -> bool {
+          const Predicate& accepts = *static_cast<const Predicate*>(erased);
+          if constexpr (std::is_invocable_r_v<bool, const Predicate&, NvarRecord>) {
+            return accepts(head);
+          } else {
+            return accepts(head.Name(), head.VendorGuid());
+          }
         }) {}
 
-  bool Accepts(VariableName name, const EFI_GUID& guid) const { return !call_ || call_(predicate_, name, guid); }
+  bool Accepts(NvarRecord head) const { return !call_ || call_(predicate_, head); }
 
  private:
   const void* predicate_ = nullptr;
-  bool (*call_)(const void*, VariableName, const EFI_GUID&) = nullptr;
+  bool (*call_)(const void*, NvarRecord) = nullptr;
 };
 
 // Writes the variable's current value into `target` as one head record. EFI_ALREADY_STARTED when `target` has it.

@@ -3,6 +3,7 @@
 #include "nvram/tests/signing.h"
 #include "nvram/tests/variable_test.h"
 #include "platform/board/nor_flash.h"
+#include "protocol/setup_services.h"
 #include "uefi/variable_authentication.h"
 
 namespace {
@@ -232,6 +233,7 @@ class InterruptedReplacement : public VariableTest,
   static AllVariables WithoutOwn(AllVariables variables) {
     const std::string vendor(reinterpret_cast<const char*>(&kVendor), sizeof(kVendor));
     variables.erase({u"Small", vendor});
+    variables.erase({kPasswordVariableName, std::string(reinterpret_cast<const char*>(&gPasswordVariableGuid), 16)});
     variables.erase({u"Later", vendor});
     return variables;
   }
@@ -241,7 +243,7 @@ class InterruptedReplacement : public VariableTest,
   // The operation itself, on the flash as prepared.
   void Act() {
     switch (What()) {
-      case Replacement::MakingRoom: Write(u"Small", Bytes(300, 8)); break;
+      case Replacement::MakingRoom: WritePasswords(Bytes(kPasswordVariableSize, 8)); break;
       case Replacement::NewImageByAWrite: Write(u"Later", {9}); break;
       case Replacement::Erased: Write(u"Later", {9}); break;
       default: machine_.PowerCycle();
@@ -251,6 +253,13 @@ class InterruptedReplacement : public VariableTest,
   // Without asking for an answer, which a cut takes away.
   void Write(const char16_t* name, const Bytes& value) {
     machine_.Call([&] { gRT->SetVariable(name, &kVendor, VARIABLE_NV_BS_RT, value.size(), value.data()); });
+  }
+
+  // A record of the firmware's own, for which a full store makes room.
+  void WritePasswords(const Bytes& value) {
+    machine_.Call([&] {
+      gRT->SetVariable(kPasswordVariableName, &gPasswordVariableGuid, VARIABLE_NV_BS, value.size(), value.data());
+    });
   }
 
   void Start() {

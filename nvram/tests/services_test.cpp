@@ -1,6 +1,7 @@
 // The variable services as a caller sees them.
 
 #include "nvram/tests/variable_test.h"
+#include "protocol/setup_services.h"
 
 namespace {
 
@@ -192,7 +193,8 @@ TEST_F(Services, TheVolatileStoreCompactsToo) {
   EXPECT_TRUE(VendorVariables() == (Variables{{u"Bystander", {42}}, {u"Log", log}}));
 }
 
-TEST_F(Services, AFullStoreRefusesALargeWriteButDropsTheInessentialForASmallOne) {
+// Only a record of the firmware's own makes room, and then first from what the operating system could delete itself.
+TEST_F(Services, AFullStoreRefusesEveryOtherWriteButDropsTheInessentialForTheFirmwaresOwn) {
   ASSERT_EQ(SetGlobal(u"BootOrder", {1, 0}), EFI_SUCCESS);
   ASSERT_EQ(SetGlobal(u"ConOut", {2}), EFI_SUCCESS);
   ASSERT_EQ(Set(u"Firmware", {3}, VARIABLE_NV_BS, gFirmwareVendorVariableGuid), EFI_SUCCESS);
@@ -203,9 +205,14 @@ TEST_F(Services, AFullStoreRefusesALargeWriteButDropsTheInessentialForASmallOne)
   EXPECT_EQ(Set(u"Large", Bytes(2000)), EFI_OUT_OF_RESOURCES);
   EXPECT_TRUE(VendorVariables() == full);
 
-  EXPECT_EQ(Set(u"Small", Bytes(200)), EFI_SUCCESS);
-  EXPECT_EQ(VendorVariables(), (Variables{{u"Small", Bytes(200)}}));
-  EXPECT_EQ(GetGlobal(u"BootOrder"), std::nullopt);
+  EXPECT_EQ(Set(u"Small", Bytes(200)), EFI_OUT_OF_RESOURCES);
+  EXPECT_TRUE(VendorVariables() == full);
+
+  const Bytes passwords(kPasswordVariableSize, 5);
+  EXPECT_EQ(Set(kPasswordVariableName, passwords, VARIABLE_NV_BS, gPasswordVariableGuid), EFI_SUCCESS);
+  EXPECT_EQ(Get(kPasswordVariableName, gPasswordVariableGuid), passwords);
+  EXPECT_THAT(VendorVariables(), testing::IsEmpty());
+  EXPECT_EQ(GetGlobal(u"BootOrder"), (Bytes{1, 0}));
   EXPECT_EQ(GetGlobal(u"ConOut"), Bytes{2});
   EXPECT_EQ(Get(u"Firmware", gFirmwareVendorVariableGuid), Bytes{3});
   EXPECT_EQ(Get(kSetupVariableName, gSetupVariableGuid), Bytes(549, 4));

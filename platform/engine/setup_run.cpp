@@ -8,25 +8,36 @@
 #include "platform/engine/passwords.h"
 #include "platform/engine/stores.h"
 #include "protocol/gui_toolkit.h"
+#include "record/gui_message_ids.h"
 
 namespace engine {
 namespace {
 
 constexpr uint32_t kNormalStartMode = 0;
 
+void JournalUnsavedChangesCall(uint64_t /*unused*/, uint64_t /*unused*/, uint64_t /*unused*/, GUI_WINDOW* /*unused*/) {
+  JournalUnsavedChanges();
+}
+
 // Runs the graphical setup until the user leaves it. True when they saved on the way out.
 bool RunUntilExit(const GUI_TOOLKIT_PROTOCOL& toolkit) {
   uint64_t& wantsSave = gSession.Values[ENGINE_CHECK_SAVE_CHANGES];
   uint64_t& wantsExit = gSession.Values[ENGINE_CHECK_EXIT_SETUP];
+  bool saveFailed = false;
   for (;;) {
     // Whoever merely raises the exit flag means: leave, and save nothing.
     wantsSave = 0;
     wantsExit = 1;
     gSession.App.Exit = false;
     toolkit.GuiRefreshFromEngine(false);
+    // Entering the setup again empties the journal, once the loop runs; what the failed save left unsaved comes back
+    // after that.
+    if (saveFailed && toolkit.WndPostMessage != nullptr)
+      toolkit.WndPostMessage(nullptr, GUI_MSG_CALL, &JournalUnsavedChangesCall, 0);
     toolkit.GuiRunEngineLoop();
 
-    if (wantsSave != 0 && IsError(SaveStores())) {
+    saveFailed = wantsSave != 0 && IsError(SaveStores());
+    if (saveFailed) {
       // Staying keeps the user's changes.
       ReportSaveFailure();
     } else if (wantsExit != 0) {

@@ -185,6 +185,23 @@ void RestorePreviousValues() {
   if (gSession.Hooks != nullptr) gSession.Hooks->JournalClear(false);
 }
 
+void JournalUnsavedChanges() {
+  if (gSession.Hooks == nullptr || gSession.Hooks->JournalClear == nullptr) return;
+  gSession.Hooks->JournalClear(false);
+  ForEachItem(*gSession.Forms, [](const Item& item) {
+    const Field field = item.Storage;
+    if (field.Width == 0 || field.Store >= kStoreCount) return;
+    const auto now = MutableByteView(StoreData(field.Store)).Slice(field.Offset, field.Width);
+    const auto saved = MutableByteView(gSavedCopies[field.Store]).Slice(field.Offset, field.Width);
+    if (!now || !saved || SameBytes(*now, *saved)) return;
+    const Result<PoolBytes> changed = PoolBytes::CopyOf(*now);
+    if (!changed) return;
+    // The journal takes the old value from the store, before the change is written again.
+    CopyBytes(*now, *saved);
+    WriteValue(field.Store, field.Offset, field.Width, changed->Bytes().data());
+  });
+}
+
 EFI_STATUS SaveStores() {
   if (gSession.Forms == nullptr) return EFI_NOT_READY;
   // Setup services store the variables that they know. Whether every change arrived is settled below, where writing
@@ -204,7 +221,7 @@ EFI_STATUS SaveStores() {
     if (IsError(status) && !gRefused[index]) gSaveBroken = true;
     if (!IsError(firstError)) firstError = status;
   }
-  if (!IsError(firstError) && gSession.Hooks != nullptr) gSession.Hooks->JournalClear(false);
+  JournalUnsavedChanges();
   return firstError;
 }
 

@@ -37,6 +37,10 @@ EFI_STATUS LoadDefaults();
 void RestorePreviousValues();
 // Writes every changed store, and answers the first error. A store that cannot be written keeps its changes.
 EFI_STATUS SaveStores();
+// Makes the change journal list what is still unsaved, and only that: the changes that each store which could not be
+// written keeps, from its stored value. After a save, everything else was stored. The graphical setup journals only
+// while its loop runs.
+void JournalUnsavedChanges();
 // Appends, a line each, the prompts of the changed settings that the variable services refused to store at the last
 // save. False when it names none: when what was refused is no question's, or a store failed for another reason. An
 // empty buffer only asks.

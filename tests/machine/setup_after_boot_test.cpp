@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ranges>
+
 #include "lib/protocols.h"
 #include "lib/variables.h"
 #include "nvram/auth/secure_boot.h"
@@ -71,6 +73,21 @@ std::vector<std::u16string> LinesUnder(const Machine& machine, std::u16string_vi
   return lines;
 }
 
+// The prompts in the change list of the exit prompt on the screen.
+std::vector<std::u16string> ChangesListed(const Machine& machine) {
+  const std::vector<host::ScreenText>& texts = machine.Texts();
+  const auto title = std::ranges::find(texts | std::views::reverse, u"Are you sure?", &host::ScreenText::Text);
+  auto text = title.base();
+  std::vector<std::u16string> prompts;
+  for (; text != texts.end() && !text->Text.contains(u"Last Modified"); ++text) {
+    std::u16string_view prompt = text->Text;
+    if (prompt.starts_with(u" ")) continue;
+    while (prompt.ends_with(u' ')) prompt.remove_suffix(1);
+    prompts.emplace_back(prompt);
+  }
+  return prompts;
+}
+
 TEST(SetupAfterReadyToBoot, ASaveWithoutAChangeAndAChangedSettingSucceed) {
   for (const bool changed : {false, true}) {
     SCOPED_TRACE(changed ? "a changed setting" : "no change");
@@ -103,6 +120,36 @@ TEST(SetupAfterReadyToBoot, TheFailureBoxNamesOnlyTheRefusedSettings) {
     EXPECT_EQ(StoredSecureBootWanted(), 0);
     EXPECT_EQ(StoredPasswords(), passwords);
   }
+}
+
+// After a save that stored some of the changes, the change list of the exit prompt holds only the refused ones.
+TEST(SetupAfterReadyToBoot, OnlyTheRefusedSettingsStayUnsaved) {
+  Machine machine;
+  EnterAfterReadyToBoot(machine);
+  machine.Choose(u"SMT Mode", u"Disabled");
+  machine.Choose(u"Enforce Secure Boot", u"Enabled");
+  SetAdministratorPassword(machine, u"abc");
+  EXPECT_FALSE(SaveAndExit(machine));
+  machine.WaitFor(kRefused);
+  machine.Press(Key::Enter);
+  machine.Wait(50ms);
+
+  machine.Press(Key::F10);
+  machine.WaitFor(u"Yes");
+  EXPECT_THAT(ChangesListed(machine), testing::UnorderedElementsAre(u"Administrator Password", u"Enforce Secure Boot"));
+}
+
+// Without the SMM driver the variable services store nothing after ReadyToBoot, and still the setup opens and names
+// what it could not save.
+TEST(SetupAfterReadyToBoot, OpensWithoutTheSmmDriver) {
+  Machine machine({.Skip = {"NvramSmmDriver"}});
+  EnterAfterReadyToBoot(machine);
+  machine.Choose(u"SMT Mode", u"Disabled");
+  EXPECT_FALSE(SaveAndExit(machine));
+
+  machine.WaitFor(kRefused);
+  EXPECT_THAT(LinesUnder(machine, kRefused), testing::ElementsAre(u"SMT Mode"));
+  EXPECT_EQ(machine.Setup().SmtControl, SETUP_OPTION_AUTO);
 }
 
 }  // namespace

@@ -192,7 +192,10 @@ EFI_STATUS UiSettingsLoad() {
   } else if (!gEngine.KeepSettingsBackup || !Adopt(ReadBackup())) {
     // Even when the stored CRC is that of the fresh record, as whoever stored it may have seen to.
     gState.Rewrite = true;
-    return UiSettingsSave(/*backup=*/true);
+    // Once the variable services take no more writes (after ReadyToBoot without the SMM driver), the setup still
+    // opens on the fresh record; the record stays due for rewriting, so the next save tries again.
+    const EFI_STATUS saved = UiSettingsSave(/*backup=*/true);
+    return IsRefusedWrite(saved) ? EFI_SUCCESS : saved;
   }
   return EFI_SUCCESS;
 }

@@ -19,12 +19,12 @@ bool IsValidName(std::u16string_view name) {
 
 // The name as the directory spells it, or as given when it is not there. A name spelt as stored is found without
 // listing the directory, which may hold thousands of files.
-std::u16string MatchCase(const Storage& storage, FilePath directory, std::u16string_view name) {
+std::u16string MatchCase(const FileSystem& files, FilePath directory, std::u16string_view name) {
   std::u16string match(name);
   directory.push_back(match);
-  if (storage.Find(directory)) return match;
+  if (files.Files().Find(directory)) return match;
   directory.pop_back();
-  for (const FileEntry& entry : storage.List(directory)) {
+  for (const FileEntry& entry : files.List(directory)) {
     if (entry.Name == name) return entry.Name;
     if (std::ranges::equal(entry.Name, name, {}, Upper, Upper)) match = entry.Name;
   }
@@ -56,10 +56,15 @@ Result<FilePath> FileSystem::Resolve(FilePath directory, std::u16string_view nam
       path.pop_back();
     } else {
       if (!IsValidName(part)) return Fail(EFI_INVALID_PARAMETER);
-      path.push_back(MatchCase(*storage_, path, part));
+      path.push_back(MatchCase(*this, path, part));
     }
   }
   return path;
+}
+
+std::vector<FileEntry> FileSystem::List(const FilePath& directory) const {
+  ++listings_;
+  return storage_->List(directory);
 }
 
 uint64_t FileSystem::FreeBytes() const {

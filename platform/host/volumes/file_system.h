@@ -26,6 +26,9 @@ class FileSystem {
   Result<FilePath> Resolve(FilePath directory, std::u16string_view name) const;
 
   Storage& Files() const { return *storage_; }
+  // Lists a folder and counts it: a folder of thousands of files is slow to go through.
+  std::vector<FileEntry> List(const FilePath& directory) const;
+  size_t Listings() const { return listings_; }
   const VolumeOptions& Options() const { return options_; }
   uint64_t FreeBytes() const;
 
@@ -45,6 +48,7 @@ class FileSystem {
   Interface<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL, FileSystem> protocol_{this};
   std::list<OpenFile> openFiles_;
   std::map<FileOperation, Trouble> troubles_;
+  mutable size_t listings_ = 0;
 };
 
 }  // namespace host

@@ -121,7 +121,7 @@ EFI_STATUS OpenFile::Delete() {
 
 EFI_STATUS OpenFile::ReadDirectory(const FileEntry& self, size_t* size, void* buffer) {
   if (position_ == 0) {
-    listing_ = system_.Files().List(path_);
+    listing_ = system_.List(path_);
     if (!path_.empty()) {
       listing_.insert(listing_.begin(),
                       {{u".", 0, EFI_FILE_DIRECTORY, self.Modified}, {u"..", 0, EFI_FILE_DIRECTORY, self.Modified}});

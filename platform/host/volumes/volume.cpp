@@ -44,7 +44,7 @@ std::optional<std::vector<uint8_t>> Volume::Get(std::u16string_view path) const 
 std::vector<std::u16string> Volume::List(std::u16string_view directory) const {
   std::vector<std::u16string> names;
   if (const Result<FilePath> path = files_->Resolve({}, directory)) {
-    for (const FileEntry& entry : files_->Files().List(*path)) names.push_back(entry.Name);
+    for (const FileEntry& entry : files_->List(*path)) names.push_back(entry.Name);
   }
   return names;
 }
@@ -54,6 +54,8 @@ void Volume::InjectFailure(FileOperation operation, EFI_STATUS status, size_t su
 }
 
 size_t Volume::OpenFiles() const { return files_->OpenFiles(); }
+
+size_t Volume::Listings() const { return files_->Listings(); }
 
 EFI_HANDLE Volume::Handle() const { return drive_->Handle(); }
 

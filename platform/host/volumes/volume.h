@@ -50,6 +50,8 @@ class Volume {
   void InjectFailure(FileOperation operation, EFI_STATUS status, size_t successes = 0, size_t failures = SIZE_MAX);
   // How many files and folders the firmware has not closed.
   size_t OpenFiles() const;
+  // How many times the volume has gone through a folder's entries, for the host's calls as well as the firmware's.
+  size_t Listings() const;
   // The handle with the simple file system protocol.
   EFI_HANDLE Handle() const;
 

@@ -199,39 +199,27 @@ TEST(FileDialog, CancelsItselfWithoutADrive) {
   EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
 }
 
-double ProcessorSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // A filter opens every listed file, and a file opened by its name as stored is found without going through the whole
-// folder: the dialog over thousands of files takes a few times as long with a filter as without one, not thousands.
-TEST(FileDialog, AFilterCostsLittleInAFolderOfThousandsOfFiles) {
-  constexpr int kFiles = 2000;
+// folder: the filter adds no listings of a folder of many files, where one for each file would make thousands.
+TEST(FileDialog, AFilterListsAFolderOfManyFilesNoMoreOftenThanNoFilter) {
+  constexpr int kFiles = 300;
   GuiDesktop gui(WithVolumes({{.Signature = 0x11}}));
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = "image" + std::to_string(i) + ".bin";
     gui.Drive().Put(std::u16string(name.begin(), name.end()), "x");
   }
   gui.Drive().Put(u"accepted.bin", kAccepted);
-  // The best of a few, so that what else the machine is doing counts for little.
-  const auto open = [&](GUI_FILE_FILTER filter, int32_t listed) {
-    double best = INFINITY;
-    for (int round = 0; round < 3; ++round) {
-      char16_t path[FILE_BROWSER_PATH_SIZE] = {};
-      const double start = ProcessorSeconds();
-      const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, std::size(path), u"Open", 0, filter); });
-      best = std::min(best, ProcessorSeconds() - start);
-      EXPECT_EQ(gui.Send(gui.Find(GUI_WND_BROWSER_FILES), GUI_MSG_LIST_GET_COUNT).Int(), listed);
-      gui.Press(Key::Escape);
-      EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
-    }
-    return best;
+  const auto listings = [&](GUI_FILE_FILTER filter, int32_t listed) {
+    const size_t before = gui.Drive().Listings();
+    char16_t path[FILE_BROWSER_PATH_SIZE] = {};
+    const ModalCall dialog(gui, [&] { return gui->CtlSelectFileDialog(path, std::size(path), u"Open", 0, filter); });
+    EXPECT_EQ(gui.Send(gui.Find(GUI_WND_BROWSER_FILES), GUI_MSG_LIST_GET_COUNT).Int(), listed);
+    gui.Press(Key::Escape);
+    EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
+    return gui.Drive().Listings() - before;
   };
-  const double unfiltered = open(nullptr, kFiles + 1);
-  const double filtered = open(HasFourBytes, 1);
-  EXPECT_LT(filtered, 10 * unfiltered) << filtered << " s against " << unfiltered << " s";
+  const size_t unfiltered = listings(nullptr, kFiles + 1);
+  EXPECT_EQ(listings(HasFourBytes, 1), unfiltered);
   EXPECT_EQ(gui.Drive().OpenFiles(), 0U);
 }
 
