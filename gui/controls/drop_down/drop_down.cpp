@@ -20,6 +20,7 @@ constexpr int32_t kPopupRows = 7;
 constexpr int32_t kDefaultHeight = 32;
 constexpr int32_t kArrowWidth = 24;
 constexpr int32_t kNarrowestArrow = 16;  // what the arrow keeps when the text needs the rest
+constexpr int32_t kFieldTextMargin = 6;  // the field's, before its text
 
 constexpr StateLook kLooks[] = {
     {.State = GUI_STATE_ALL, .Fill = THEME_COLOR_DROP_DOWN_BACKGROUND},
@@ -215,7 +216,7 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
   // An editable field keeps the focus, so that typing goes on.
   bool DropDownOpenList() const {
     if (list_.Count <= 0) return false;
-    GUI_WINDOW* popup = CtlCreateDropDownPopup(GUI_WND_DROP_DOWN_POPUP, &window_, 0, Height(), Width(),
+    GUI_WINDOW* popup = CtlCreateDropDownPopup(GUI_WND_DROP_DOWN_POPUP, &window_, 0, Height(), PopupWidth(),
                                                kPopupRows * Height(), reinterpret_cast<const TextRef*>(list_.Values),
                                                list_.Count, list_.Selection, /*noFocus=*/state_.Editable);
     state_.Popup = popup;
@@ -234,14 +235,29 @@ class DropDown : public WindowWith<DROP_DOWN_DATA> {
     Send(GUI_MSG_LIST_SET_SELECTION, next < 0 ? list_.Count - 1 : next % list_.Count);
   }
 
-  void DropDownShowItemText(int32_t index) const {
-    if (!list_.HasItem(index)) return;
-    char16_t text[kTextSize] = {};
+  void ItemText(int32_t index, char16_t (&text)[kTextSize]) const {
     if (list_.OwnerText) {
       AskOwnerForText(index, text, kTextSize);
     } else {
       list_.Text(list_.Values[index], text, kTextSize, index);
     }
+  }
+
+  // As wide as the box, or wider where an item needs it to show whole.
+  int32_t PopupWidth() const {
+    int32_t widest = 0;
+    for (int32_t index = 0; index < list_.Count; ++index) {
+      char16_t text[kTextSize] = {};
+      ItemText(index, text);
+      widest = std::max(widest, TextSize(text, nullptr).Width);
+    }
+    return std::max(Width(), CtlDropDownPopupWidthFor(widest));
+  }
+
+  void DropDownShowItemText(int32_t index) const {
+    if (!list_.HasItem(index)) return;
+    char16_t text[kTextSize] = {};
+    ItemText(index, text);
     WndSetText(Field(), text);
     TellField(GUI_MSG_EDIT_SET_CARET_INDEX, 0);
     Resize();
@@ -324,6 +340,10 @@ GUI_RESULT DropDownProc(GUI_MESSAGE& message) {
 }  // namespace
 
 extern constexpr WindowClass kDropDownClass = DefineClass<DROP_DOWN_DATA, GUI_CLASS_LIST_BOX>(DropDownProc);
+
+int32_t CtlDropDownWidthFor(int32_t textWidth) {
+  return GfxScaleX(kFieldTextMargin) + textWidth + GfxScaleX(kNarrowestArrow);
+}
 
 GUI_WINDOW* CtlCreateDropDown(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                               const TextRef* items, int32_t count, int32_t selected, bool editable) {

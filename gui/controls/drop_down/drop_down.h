@@ -25,6 +25,8 @@ enum GUI_DROP_DOWN_MESSAGE : uint32_t {
 // A height of 0 is the default; a selection of -1 is none.
 GUI_WINDOW* CtlCreateDropDown(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                               const TextRef* items, int32_t count, int32_t selected, bool editable);
+// The narrowest drop-down whose field shows a text of this width whole, beside the narrowest arrow.
+int32_t CtlDropDownWidthFor(int32_t textWidth);
 
 // A caption with a drop-down at its right, to which it passes the list messages. Its value word is the selection, so
 // the parent gets GUI_MSG_NOTIFY_SELECTION.

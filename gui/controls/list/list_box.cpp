@@ -402,11 +402,14 @@ GUI_WINDOW* CtlCreateListBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t
                    CreateData(ListOfTexts(items, count)));
 }
 
+int32_t CtlDropDownPopupWidthFor(int32_t textWidth) { return textWidth + 2 * kListTextMargin + kPopupFrame; }
+
 GUI_WINDOW* CtlCreateDropDownPopup(uint32_t id, GUI_WINDOW* anchor, int32_t x, int32_t y, int32_t width, int32_t height,
                                    const TextRef* items, int32_t count, int32_t selected, bool noFocus) {
   GUI_WINDOW* desktop = gWindows.Desktop;
   if (desktop == nullptr) return nullptr;
-  const GUI_POINT corner = WndClientToScreenPoint(anchor, {x, y});
+  GUI_POINT corner = WndClientToScreenPoint(anchor, {x, y});
+  corner.X = std::max(std::min(corner.X, desktop->Width() - width), 0);
   const int32_t rowHeight = std::max(GfxScaleY(kListRowHeight), 1);
   const int32_t room = std::min(height, desktop->Height() - corner.Y) - kPopupFrame;
   const int32_t rows = std::max(std::min(count, room / rowHeight), 0);

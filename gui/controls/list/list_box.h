@@ -111,6 +111,7 @@ struct LIST_BOX_DATA {
 };
 
 inline constexpr int32_t kListRowHeight = 25;  // design pixels, unless the creator sets another
+inline constexpr int32_t kListTextMargin = 2;  // before a row's text, in pixels
 
 GUI_WINDOW* ListOwner(GUI_WINDOW& list);
 
@@ -121,8 +122,11 @@ GUI_WINDOW* CtlCreateListBox(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t
                              const TextRef* items, int32_t count);
 // A list on the desktop, at a point of `anchor`, which owns it. It holds the pointer and destroys itself on a choice,
 // on Esc and on a click elsewhere; the owner then gets GUI_MSG_NOTIFY_CHILD_DESTROYED.
+// It keeps to the screen, moving left where it would reach past the right edge.
 GUI_WINDOW* CtlCreateDropDownPopup(uint32_t id, GUI_WINDOW* anchor, int32_t x, int32_t y, int32_t width, int32_t height,
                                    const TextRef* items, int32_t count, int32_t selected, bool noFocus);
+// How wide such a list must be to show a row's text of this width whole.
+int32_t CtlDropDownPopupWidthFor(int32_t textWidth);
 
 // The default callbacks. They take an item's value as a TextRef.
 void ListDefaultItemText(GUI_WORD item, char16_t* buffer, int32_t size, int32_t index);

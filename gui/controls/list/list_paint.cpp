@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int32_t kTextSize = 256;
-constexpr int32_t kTextMargin = 2;
 
 constexpr StateLook kLooks[] = {
     {.State = kPlainRow, .Text = THEME_COLOR_TEXT, .Fill = THEME_COLOR_LIST_BACKGROUND},
@@ -175,5 +174,5 @@ void ListDefaultDrawItem(GUI_PAINT_CONTEXT* context, const GUI_RECT* row, GUI_WO
   char16_t text[kTextSize] = {};
   StateOf<LIST_BOX_DATA>(*context->Window).Text(item, text, kTextSize - 1, index);
   const int32_t y = row->Top + (row->Height() - TextSize(text, &context->TextStyle).Height) / 2;
-  WndDrawText(context, row->Left + kTextMargin, y, text);
+  WndDrawText(context, row->Left + kListTextMargin, y, text);
 }

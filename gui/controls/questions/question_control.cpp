@@ -152,7 +152,15 @@ GUI_WINDOW* QuestionControl::CreateDropDown(const ScopedQuestionValue& value) {
     value.CopyOptionText(i, OptionSlot(i));
     items[i] = OptionSlot(i).data();
   }
-  const GUI_RECT at = EditorBounds(/*fullWidth=*/false);
+  GUI_RECT at = EditorBounds(/*fullWidth=*/false);
+  // Where the widest option needs more than the value column, the box reaches left into the prompt's, short of the
+  // prompt itself, so that every option shows whole.
+  int32_t widest = 0;
+  for (size_t i = 0; i < value.Count; ++i) widest = std::max(widest, TextSize(items[i], nullptr).Width);
+  if (char16_t prompt[kTextSize]; CopyPrompt(prompt)) {
+    const int32_t promptEnd = kPromptX + TextSize(prompt, &window_.TextStyle).Width + GfxScaleY(kMargin);
+    at.Left = std::max(std::min(at.Left, at.Right - CtlDropDownWidthFor(widest)), std::min(at.Left, promptEnd));
+  }
   const int32_t height = GfxScaleY(kDropDownHeight);
   GUI_WINDOW* dropDown =
       CtlCreateDropDown(GUI_WND_QUESTION_EDITOR, &window_, at.Left, (Height() - height) / 2, at.Width(), height, items,

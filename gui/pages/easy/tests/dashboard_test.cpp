@@ -149,6 +149,36 @@ TEST(Dashboard, TheMemoryTileOffersItsProfilesAndSpeeds) {
   }
 }
 
+// The profile's value column is too narrow for the longest Japanese names at these looks: its box and its open list
+// still show every name whole.
+TEST(Dashboard, TheMemoryProfileShowsEveryNameWhole) {
+  const GuiOptions kLooks[] = {{.Theme = 20, .Screen = {800, 600}, .Language = "ja-JP"},
+                               {.Theme = 15, .Screen = {1920, 1080}, .Language = "ja-JP"}};
+  for (const GuiOptions& look : kLooks) {
+    SCOPED_TRACE("theme " + std::to_string(look.Theme) + " at " + std::to_string(look.Screen.Width));
+    EasySetup setup(look);
+    const Point label = setup.CentreOf(u"メモリプロファイル");
+    const GUI_WINDOW* question = nullptr;
+    for (uint32_t id = 0x20190311; id < 0x20190311 + 16 && question == nullptr; ++id) {
+      const GUI_WINDOW* window = setup.Find(id);
+      if (window != nullptr && std::abs(EasySetup::CentreOf(window).Y - label.Y) < window->Height() / 2) {
+        question = window;
+      }
+    }
+    ASSERT_NE(question, nullptr);
+    for (const char16_t* name : {u"プロファイル 1", u"プロファイル 2"}) {
+      setup.Click(Point{EasySetup::CentreOf(question).X + question->Width() / 3, label.Y});
+      ASSERT_NE(setup.Find(GUI_WND_DROP_DOWN_POPUP), nullptr);
+      EXPECT_TRUE(setup.TextsFit());
+      setup.Press(Key::Down);
+      setup.Press(Key::Enter);
+      setup.Settle();
+      EXPECT_TRUE(Shows(setup, name));
+      EXPECT_TRUE(setup.TextsFit());
+    }
+  }
+}
+
 TEST(QuickAccess, FollowsAChangeMadeOnTheFanPage) {
   EasySetup setup;
   const auto shownMode = [&setup] {
