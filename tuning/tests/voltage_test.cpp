@@ -209,8 +209,8 @@ TEST_F(Voltage, EnteringTheHighRangeDoesNotOvershoot) {
   }
 }
 
-// The PMIC is identified again for every reading of the item, and the glitch falls on each identification in turn:
-// the first one of the write's reading, or the reading back.
+// The glitch falls on each identification that one setting makes, in turn: the item's reading, its write and its
+// reading back each may identify the part.
 TEST_F(Voltage, AnUnreadablePmicIdentityNeverLeavesAStandardCodeUnderItsRangeBits) {
   constexpr uint8_t kIdentity = 0x3B;
   constexpr uint8_t kIdentityEnd = 0x3D;
