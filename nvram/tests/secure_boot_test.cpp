@@ -71,6 +71,22 @@ class SecureBoot : public VariableTest, public testing::WithParamInterface<Drive
     return GetGlobal(u"SetupMode").value() + GetGlobal(u"AuditMode").value() + GetGlobal(u"DeployedMode").value() +
            Get(u"DeploymentModeNv", gDeploymentModeNvGuid).value();
   }
+
+  // The three changes of mode that write more than one variable, each from the mode that Before leaves.
+  struct ModeChange {
+    const char* Label;
+    std::function<void()> Before;
+    std::function<EFI_STATUS()> Make;
+    Bytes From, To;
+  };
+  std::vector<ModeChange> ModeChanges() {
+    return {
+        {"enrolment", [] {}, [this] { return WritePk(1); }, kSetup, kUser},
+        {"audit", [this] { WritePk(1); }, [this] { return SetMode(u"AuditMode", 1); }, kUser, kAudit},
+        {"deployment", [this] { WritePk(1), SetMode(u"AuditMode", 1); }, [this] { return WritePk(2); }, kAudit,
+         kDeployed},
+    };
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(, SecureBoot, testing::Values(Drivers::RuntimeOnly, Drivers::WithSmm),
@@ -348,20 +364,9 @@ TEST_P(SecureBoot, ItsOwnVariablesAreGuarded) {
 }
 
 TEST_P(SecureBoot, APowerCutInAModeChangeLeavesTheOldModeOrTheNew) {
-  struct Change {
-    const char* Label;
-    std::function<void()> Before;
-    std::function<void()> Make;
-    Bytes From, To;
-  };
-  const Change changes[] = {
-      {"enrolment", [] {}, [&] { WritePk(1); }, kSetup, kUser},
-      {"audit", [&] { WritePk(1); }, [&] { SetMode(u"AuditMode", 1); }, kUser, kAudit},
-      {"deployment", [&] { WritePk(1), SetMode(u"AuditMode", 1); }, [&] { WritePk(2); }, kAudit, kDeployed},
-  };
   NorFlash& flash = machine_.Board().Get<NorFlash>();
   const FlashContents blank = SaveFlash();
-  for (const Change& change : changes) {
+  for (const ModeChange& change : ModeChanges()) {
     SCOPED_TRACE(change.Label);
     RestoreFlash(blank);
     Boot();
@@ -394,20 +399,9 @@ TEST_P(SecureBoot, APowerCutInAModeChangeLeavesTheOldModeOrTheNew) {
 // A change of mode is several writes, and the flash may refuse any of them: the answer says whether the change took
 // effect, as the next start sees it.
 TEST_P(SecureBoot, AModeChangeAnswersWhetherItTookEffectWhateverTheFlashRefuses) {
-  struct Change {
-    const char* Label;
-    std::function<void()> Before;
-    std::function<EFI_STATUS()> Make;
-    Bytes From, To;
-  };
-  const Change changes[] = {
-      {"enrolment", [] {}, [&] { return WritePk(1); }, kSetup, kUser},
-      {"audit", [&] { WritePk(1); }, [&] { return SetMode(u"AuditMode", 1); }, kUser, kAudit},
-      {"deployment", [&] { WritePk(1), SetMode(u"AuditMode", 1); }, [&] { return WritePk(2); }, kAudit, kDeployed},
-  };
   NorFlash& flash = machine_.Board().Get<NorFlash>();
   const FlashContents blank = SaveFlash();
-  for (const Change& change : changes) {
+  for (const ModeChange& change : ModeChanges()) {
     SCOPED_TRACE(change.Label);
     RestoreFlash(blank);
     Boot();

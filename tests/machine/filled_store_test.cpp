@@ -9,6 +9,7 @@
 #include "protocol/setup_services.h"
 #include "tests/harness/earlier_firmware.h"
 #include "tests/harness/machine.h"
+#include "tests/machine/boot_steps.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ constexpr EFI_GUID kCardVendor = Guid("5A0F3C1E-7B2D-4E69-9C84-1D3F5B7A9E20");
 const Bytes kSbatLevel(60, 0x53);
 const Bytes kBootOrder = {1, 0};
 const Bytes kBootOption(80, 0xB1);
-
-EFI_STATUS Write(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, const Bytes& data) {
-  return gRT->SetVariable(name, &guid, attributes, data.size(), data.data());
-}
-
-std::optional<Bytes> Read(const char16_t* name, const EFI_GUID& guid, uint32_t* attributes = nullptr) {
-  const Result<PoolBytes> value = ReadVariableBytes(name, guid, attributes);
-  if (!value) return std::nullopt;
-  return Bytes(value->Bytes().begin(), value->Bytes().end());
-}
 
 // But for the monotonic counter, which moves at every start.
 StoredVariables NonVolatileVariables() {

@@ -18,6 +18,7 @@
 #include "record/gui_message_ids.h"
 #include "record/pci_variables.h"
 #include "record/tuning_block.h"
+#include "tests/machine/boot_steps.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ constexpr uint32_t kSignedRuntime = 0x27;
 constexpr std::u16string_view kWrongBoard = u"BIOS ID check error";
 
 enum class Side { BootApplication, OperatingSystem };
-
-// A boot application runs once the setup was left and ReadyToBoot signalled.
-void VisitTheSetup(Machine& machine) {
-  machine.EnterSetup();
-  machine.Wait(150ms);
-  machine.Press(Key::Escape);
-  machine.WaitFor(u"Yes");
-  machine.Click(u"Yes");  // to leave without saving
-  ASSERT_TRUE(machine.WaitUntil([&] { return !machine.InSetup(); }));
-}
 
 void GoOnTo(Machine& machine, Side side) {
   VisitTheSetup(machine);
@@ -71,27 +62,6 @@ std::string Narrow(std::u16string_view text) { return {text.begin(), text.end()}
 
 Bytes Signed(std::u16string_view name, const EFI_GUID& vendor, const Bytes& payload) {
   return signing::Sign({Narrow(name), vendor, payload, "intruder", 1});
-}
-
-// On the dashboard, and saved: the setup restarts the board.
-void SetAdministratorPassword(Machine& machine) {
-  machine.EnterSetup();
-  machine.Wait(150ms);
-  machine.Call([] {
-    const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
-    GUI_WINDOW* dashboard =
-        toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_EASY_SCREEN, 0).As<GUI_WINDOW*>();
-    toolkit.WndPostMessage(dashboard, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_ADMINISTRATOR_PASSWORD, 0);
-  });
-  machine.Wait(50ms);
-  for (int entry = 0; entry < 2; ++entry) {
-    machine.Type(u"abc");
-    machine.Press(Key::Enter);
-  }
-  const int boots = machine.BootCount();
-  machine.Press(Key::F10);
-  machine.Press(Key::Enter);
-  ASSERT_TRUE(machine.WaitUntil([&] { return machine.BootCount() > boots; }));
 }
 
 // ---- The table, walked ----

@@ -6,6 +6,7 @@
 #include "protocol/secure_boot.h"
 #include "protocol/setup_services.h"
 #include "tests/harness/machine.h"
+#include "tests/machine/boot_steps.h"
 #include "uefi/variable_authentication.h"
 
 namespace {
@@ -42,29 +43,10 @@ Bytes List(const EFI_GUID& type, const Bytes& entry) {
   return Raw(EFI_SIGNATURE_LIST{type, 28 + entrySize, 0, entrySize}) + Bytes(16) + entry;
 }
 
-EFI_STATUS Write(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, const Bytes& data) {
-  return gRT->SetVariable(name, &guid, attributes, data.size(), data.data());
-}
-
-std::optional<Bytes> Read(const char16_t* name, const EFI_GUID& guid, uint32_t* attributes = nullptr) {
-  const Result<PoolBytes> value = ReadVariableBytes(name, guid, attributes);
-  if (!value) return std::nullopt;
-  return Bytes(value->Bytes().begin(), value->Bytes().end());
-}
-
 uint32_t NextHighCount(Machine& machine) {
   uint32_t high = 0;
   EXPECT_EQ(machine.Call([&] { return gRT->GetNextHighMonotonicCount(&high); }), EFI_SUCCESS);
   return high;
-}
-
-void VisitTheSetup(Machine& machine) {
-  machine.EnterSetup();
-  machine.Wait(150ms);
-  machine.Press(Key::Escape);
-  machine.WaitFor(u"Yes");
-  machine.Click(u"Yes");  // to leave without saving
-  ASSERT_TRUE(machine.WaitUntil([&] { return !machine.InSetup(); }));
 }
 
 TEST(HostileCallers, ABootApplicationCannotActAsTheAdministratorToChangeTheKeys) {

@@ -12,6 +12,7 @@
 #include "protocol/setup_services.h"
 #include "record/gui_message_ids.h"
 #include "tests/harness/earlier_firmware.h"
+#include "tests/machine/boot_steps.h"
 #include "uefi/firmware_volume.h"
 
 namespace {
@@ -41,27 +42,6 @@ class OutOfReach : public testing::TestWithParam<bool> {
     uint8_t data[256];
     size_t size = sizeof data;
     return machine.Call([&] { return gRT->GetVariable(name, &vendor, nullptr, &size, data); });
-  }
-
-  // On the dashboard, and saved: the setup restarts the board.
-  static void SetAdministratorPassword(Machine& machine) {
-    machine.EnterSetup();
-    machine.Wait(150ms);
-    machine.Call([] {
-      const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
-      GUI_WINDOW* dashboard =
-          toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_EASY_SCREEN, 0).As<GUI_WINDOW*>();
-      toolkit.WndPostMessage(dashboard, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_ADMINISTRATOR_PASSWORD, 0);
-    });
-    machine.Wait(50ms);
-    for (int entry = 0; entry < 2; ++entry) {
-      machine.Type(u"abc");
-      machine.Press(Key::Enter);
-    }
-    const int boots = machine.BootCount();
-    machine.Press(Key::F10);
-    machine.Press(Key::Enter);
-    ASSERT_TRUE(machine.WaitUntil([&] { return machine.BootCount() > boots; }));
   }
 
   // As the variable driver answers it at boot time, with its attributes.

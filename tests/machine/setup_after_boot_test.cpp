@@ -13,6 +13,7 @@
 #include "protocol/setup_services.h"
 #include "record/gui_message_ids.h"
 #include "tests/harness/machine.h"
+#include "tests/machine/boot_steps.h"
 
 namespace {
 
@@ -24,21 +25,6 @@ void EnterAfterReadyToBoot(Machine& machine) {
   ASSERT_EQ(machine.ReadyToBoot(), Outcome::Returned);
   machine.EnterSetup();
   machine.Wait(150ms);
-}
-
-// From the dashboard, as a person sets it.
-void SetAdministratorPassword(Machine& machine, std::u16string_view password) {
-  machine.Call([] {
-    const auto& toolkit = *FindProtocol<GUI_TOOLKIT_PROTOCOL>(gGuiToolkitProtocolGuid);
-    GUI_WINDOW* dashboard =
-        toolkit.WndSendMessage(nullptr, GUI_MSG_GET_SPECIAL_WINDOW, GUI_SPECIAL_EASY_SCREEN, 0).As<GUI_WINDOW*>();
-    toolkit.WndPostMessage(dashboard, GUI_MSG_NOTIFY_CLICKED, GUI_CMD_ADMINISTRATOR_PASSWORD, 0);
-  });
-  machine.Wait(50ms);
-  for (int entry = 0; entry < 2; ++entry) {
-    machine.Type(password);
-    machine.Press(Key::Enter);
-  }
 }
 
 // F10 and Yes: true when the setup saved and restarted the board.
@@ -88,6 +74,15 @@ std::vector<std::u16string> ChangesListed(const Machine& machine) {
   return prompts;
 }
 
+// SMT, which may still be stored, and the secure-boot choice and a password, which may not: the save fails.
+void SaveThreeChanges(Machine& machine) {
+  EnterAfterReadyToBoot(machine);
+  machine.Choose(u"SMT Mode", u"Disabled");
+  machine.Choose(u"Enforce Secure Boot", u"Enabled");
+  TypeAdministratorPassword(machine, u"abc");
+  EXPECT_FALSE(SaveAndExit(machine));
+}
+
 TEST(SetupAfterReadyToBoot, ASaveWithoutAChangeAndAChangedSettingSucceed) {
   for (const bool changed : {false, true}) {
     SCOPED_TRACE(changed ? "a changed setting" : "no change");
@@ -106,11 +101,7 @@ TEST(SetupAfterReadyToBoot, TheFailureBoxNamesOnlyTheRefusedSettings) {
     SCOPED_TRACE(testing::Message() << mode.Width << "x" << mode.Height);
     Machine machine({.ScreenModes = {mode}});
     const Bytes passwords = StoredPasswords();
-    EnterAfterReadyToBoot(machine);
-    machine.Choose(u"SMT Mode", u"Disabled");
-    machine.Choose(u"Enforce Secure Boot", u"Enabled");
-    SetAdministratorPassword(machine, u"abc");
-    EXPECT_FALSE(SaveAndExit(machine));
+    SaveThreeChanges(machine);
 
     machine.WaitFor(kRefused);
     EXPECT_THAT(LinesUnder(machine, kRefused),
@@ -125,11 +116,7 @@ TEST(SetupAfterReadyToBoot, TheFailureBoxNamesOnlyTheRefusedSettings) {
 // After a save that stored some of the changes, the change list of the exit prompt holds only the refused ones.
 TEST(SetupAfterReadyToBoot, OnlyTheRefusedSettingsStayUnsaved) {
   Machine machine;
-  EnterAfterReadyToBoot(machine);
-  machine.Choose(u"SMT Mode", u"Disabled");
-  machine.Choose(u"Enforce Secure Boot", u"Enabled");
-  SetAdministratorPassword(machine, u"abc");
-  EXPECT_FALSE(SaveAndExit(machine));
+  SaveThreeChanges(machine);
   machine.WaitFor(kRefused);
   machine.Press(Key::Enter);
   machine.Wait(50ms);
