@@ -79,6 +79,22 @@ class SecureBoot : public VariableTest, public testing::WithParamInterface<Drive
     std::function<EFI_STATUS()> Make;
     Bytes From, To;
   };
+  // From a blank flash to the change's first mode, saved as start; then the change itself, whose flash operations are
+  // counted.
+  void Rehearse(const FlashContents& blank, const ModeChange& change, FlashContents& start, size_t& operations) {
+    NorFlash& flash = machine_.Board().Get<NorFlash>();
+    RestoreFlash(blank);
+    Boot();
+    change.Before();
+    ASSERT_EQ(Mode(), change.From);
+    start = SaveFlash();
+    Boot();
+    const size_t before = flash.Count.Operations();
+    ASSERT_EQ(change.Make(), EFI_SUCCESS);
+    ASSERT_EQ(Mode(), change.To);
+    operations = flash.Count.Operations() - before;
+  }
+
   std::vector<ModeChange> ModeChanges() {
     return {
         {"enrolment", [] {}, [this] { return WritePk(1); }, kSetup, kUser},
@@ -368,16 +384,9 @@ TEST_P(SecureBoot, APowerCutInAModeChangeLeavesTheOldModeOrTheNew) {
   const FlashContents blank = SaveFlash();
   for (const ModeChange& change : ModeChanges()) {
     SCOPED_TRACE(change.Label);
-    RestoreFlash(blank);
-    Boot();
-    change.Before();
-    ASSERT_EQ(Mode(), change.From);
-    const FlashContents start = SaveFlash();
-    Boot();
-    const size_t before = flash.Count.Operations();
-    change.Make();
-    ASSERT_EQ(Mode(), change.To);
-    const size_t operations = flash.Count.Operations() - before;
+    FlashContents start;
+    size_t operations = 0;
+    ASSERT_NO_FATAL_FAILURE(Rehearse(blank, change, start, operations));
     for (size_t operation = 0; operation < operations; ++operation) {
       for (const size_t bytesDone : {0, 1, 1000}) {
         SCOPED_TRACE(testing::Message() << "operation " << operation << " after " << bytesDone << " bytes");
@@ -403,14 +412,9 @@ TEST_P(SecureBoot, AModeChangeAnswersWhetherItTookEffectWhateverTheFlashRefuses)
   const FlashContents blank = SaveFlash();
   for (const ModeChange& change : ModeChanges()) {
     SCOPED_TRACE(change.Label);
-    RestoreFlash(blank);
-    Boot();
-    change.Before();
-    const FlashContents start = SaveFlash();
-    Boot();
-    const size_t before = flash.Count.Operations();
-    ASSERT_EQ(change.Make(), EFI_SUCCESS);
-    const size_t operations = flash.Count.Operations() - before;
+    FlashContents start;
+    size_t operations = 0;
+    ASSERT_NO_FATAL_FAILURE(Rehearse(blank, change, start, operations));
     for (size_t operation = 0; operation < operations; ++operation) {
       SCOPED_TRACE(testing::Message() << "flash operations refused from " << operation);
       RestoreFlash(start);
