@@ -7,6 +7,7 @@
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/files/file_browser.h"
 #include "gui/pages/easy/tests/easy_setup.h"
+#include "gui/pages/shared/page_painter.h"
 #include "gui/tests/running_setup.h"
 #include "platform/host/unicode.h"
 #include "protocol/setup_engine/spd_service.h"
@@ -365,9 +366,6 @@ ScreenArea ScreenRectOf(const GUI_WINDOW* window) {
   return {rect.Left, rect.Top, rect.Right, rect.Bottom};
 }
 
-// The body text's line at 800 x 600, in screen pixels.
-constexpr int kBodyLineAt800 = 24 * 600 / 1080;
-
 // The check boxes' names, the field names, the chart's labels and its ranks keep at least the body text's size where
 // the screen is smallest, and still fit: beside each other, on their axes and in their windows.
 TEST(SpdPage, TheSmallPrintReadsOnTheSmallestScreen) {
@@ -384,7 +382,7 @@ TEST(SpdPage, TheSmallPrintReadsOnTheSmallestScreen) {
       for (const host::ScreenText& text : setup.Texts()) {
         if (text.Area.Top < page.Top || text.Area.Bottom > page.Bottom) continue;
         ++written;
-        EXPECT_GE(text.Area.Bottom - text.Area.Top, kBodyLineAt800) << host::ToUtf8(text.Text);
+        EXPECT_GE(text.Area.Bottom - text.Area.Top, kSmallestReadableText) << host::ToUtf8(text.Text);
       }
       // The check boxes, the names, the values and the chart's labels and ranks.
       EXPECT_GT(written, 80);
