@@ -351,14 +351,14 @@ TEST_P(SpdScreens, LookAsDrawn) {
   EXPECT_TRUE(setup.LooksLike(std::string("spd_info_") + GetParam().Name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, SpdScreens,
-                         testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}},
-                                         Look{"25", 25, {1920, 1080}}, Look{"25_small", 25, {1024, 768}},
-                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
-                                         Look{"35_800", 35, {800, 600}}, Look{"25_800_german", 25, {800, 600}, "de-DE"},
-                                         Look{"35_800_japanese", 35, {800, 600}, "ja-JP"},
-                                         Look{"15_800_japanese", 15, {800, 600}, "ja-JP"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Themes, SpdScreens,
+    testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}}, Look{"25", 25, {1920, 1080}},
+                    Look{"25_small", 25, {1024, 768}}, Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
+                    Look{"35_800", 35, {800, 600}}, Look{"25_800_german", 25, {800, 600}, "de-DE"},
+                    Look{"35_800_japanese", 35, {800, 600}, "ja-JP"}, Look{"15_800_japanese", 15, {800, 600}, "ja-JP"},
+                    Look{"35_japanese", 35, {1920, 1080}, "ja-JP"}, Look{"35_small_german", 35, {1024, 768}, "de-DE"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 ScreenArea ScreenRectOf(const GUI_WINDOW* window) {
   GUI_RECT rect = window->Rect;
