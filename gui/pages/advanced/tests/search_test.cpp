@@ -144,6 +144,22 @@ TEST(SearchPage, ARowOfChannelValuesShowsEachValueWithinTheList) {
   }
 }
 
+// The memory profile's timings stand alone after its value, in a column laid out for the page's wider list. On the
+// smallest screen they do not fit the list of hits there, and move left, into the room that the value leaves.
+TEST(SearchPage, ALoneColumnAfterTheValueMovesLeftToShowWhole) {
+  for (const host::Resolution screen : {host::Resolution{1920, 1080}, {1024, 768}, {800, 600}}) {
+    SCOPED_TRACE(screen.Width);
+    AdvancedSetup setup({.Screen = screen});
+    setup.Choose(u"Memory Profile", u"Profile 1");
+    setup.Press(u'f', Modifier::Alt);
+    const std::optional<host::ScreenText> timings = setup.FindText(u"DDR5-6000 CL30 1.35V");
+    ASSERT_TRUE(timings.has_value()) << setup.DescribeScreen();
+    EXPECT_TRUE(setup.TextsFit());
+    EXPECT_LE(timings->Letters.Right, ScreenRight(setup.Find(GUI_WND_SEARCH_RESULTS)));
+    EXPECT_GT(timings->Letters.Left, setup.FindText(u"Profile 1")->Letters.Right);
+  }
+}
+
 // At 800 x 600 the "Search Help" heading is shorter than its bulb: the bulb is drawn smaller, whole and in its shape,
 // where it used to be cut off at its base.
 TEST(SearchPage, TheHelpHeadingShowsItsWholeBulbOnASmallScreen) {
