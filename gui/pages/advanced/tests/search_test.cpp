@@ -155,7 +155,7 @@ TEST(SearchPage, ALoneColumnAfterTheValueMovesLeftToShowWhole) {
     const std::optional<host::ScreenText> timings = setup.FindText(u"DDR5-6000 CL30 1.35V");
     ASSERT_TRUE(timings.has_value()) << setup.DescribeScreen();
     EXPECT_TRUE(setup.TextsFit());
-    EXPECT_LE(timings->Letters.Right, ScreenRight(setup.Find(GUI_WND_SEARCH_RESULTS)));
+    EXPECT_LE(timings->Letters.Right, GuiMachine::Area(setup.Find(GUI_WND_SEARCH_RESULTS)).Right);
     EXPECT_GT(timings->Letters.Left, setup.FindText(u"Profile 1")->Letters.Right);
   }
 }
