@@ -8,6 +8,7 @@
 
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "gui/pages/fans/fan_page.h"
+#include "gui/pages/spd/spd_page.h"
 #include "platform/engine/language_table.h"
 
 namespace {
@@ -37,12 +38,16 @@ TEST_P(Captions, FitTheirWindows) {
       setup.Press(Key::Escape);
       setup.Press(Key::F3);
       lookAt("profiles");
+      setup.Press(Key::Up);  // onto the file, above the exit
+      setup.Press(Key::Enter);
+      lookAt("profile_file");
+      setup.Press(Key::Escape);
       setup.Press(Key::Escape);
       setup.Press(Key::F10);
       lookAt("save");
       setup.Press(Key::Escape);
 
-      // The full-screen pages: fans with their dialogs, SPD Setup and the update.
+      // The full-screen pages: fans with their dialogs, SPD Setup, the update and the lighting.
       setup.Press(Key::F6);
       lookAt("fans");
       setup.Click(setup.CentreOf(GUI_WND_FAN_TUNE_ALL));
@@ -55,9 +60,17 @@ TEST_P(Captions, FitTheirWindows) {
       setup.Settle();
       setup.Toolkit().WndPostMessage(nullptr, GUI_CMD_OPEN_SPD_SETUP, 0, 0);
       lookAt("spd");
+      for (const uint32_t button : {GUI_WND_SPD_LOAD_PROFILE, GUI_WND_SPD_SAVE_PROFILE}) {
+        const ScreenArea area = GuiMachine::Area(setup.Find(button));
+        EXPECT_TRUE(area.Left >= 0 && area.Top >= 0 && area.Right <= mode.Width && area.Bottom <= mode.Height)
+            << "the SPD profile button " << std::hex << button << " lies off the screen";
+      }
       setup.Press(Key::Escape);
       setup.Press(Key::F8);
       lookAt("update");
+      setup.Press(Key::Escape);
+      setup.Press(Key::F8, Modifier::Alt);
+      lookAt("lighting");
       setup.Press(Key::Escape);
 
       // The advanced screen's top bar and tabs, a question box and the search.
