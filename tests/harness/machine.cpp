@@ -1,15 +1,12 @@
 #include "tests/harness/machine.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 #include "lib/strings.h"
 #include "lib/variables.h"
@@ -20,9 +17,6 @@
 
 namespace {
 
-constexpr int kWidestReference = 480;
-// Leaves room for another release of the font rasteriser, and none for a missing word.
-constexpr int kChannelTolerance = 24;
 // Of processor time, so that a loaded machine does not trip it.
 constexpr time_t kSpinLimitSeconds = 120;
 
@@ -34,78 +28,46 @@ void OnSpinning(int /*signal*/) {
   _exit(EXIT_FAILURE);
 }
 
-bool Differ(uint32_t a, uint32_t b) {
-  for (; (a | b) != 0; a >>= 8, b >>= 8) {
-    if (std::abs(static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF)) > kChannelTolerance) return true;
-  }
-  return false;
+std::string Describe(const ScreenArea& area) {
+  return std::to_string(area.Left) + "," + std::to_string(area.Top) + " to " + std::to_string(area.Right) + "," +
+         std::to_string(area.Bottom);
 }
 
+std::string Colour(uint32_t pixel) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06x", pixel);
+  return text;
+}
+
+// Empty when the two are the same to the last pixel; else what a person needs to find the difference.
 std::string Compare(const host::Picture& actual, const std::optional<host::Picture>& reference) {
-  if (!reference) return "is missing";
-  if (reference->Width != actual.Width || reference->Height != actual.Height) return "has another size";
-  int differing = 0;
-  for (int y = 0; y < actual.Height; ++y) {
-    for (int x = 0; x < actual.Width; ++x) differing += Differ(actual.At(x, y), reference->At(x, y)) ? 1 : 0;
+  if (!reference) return "has no reference picture";
+  if (reference->Width != actual.Width || reference->Height != actual.Height) {
+    return "is " + std::to_string(actual.Width) + "x" + std::to_string(actual.Height) + ", its reference " +
+           std::to_string(reference->Width) + "x" + std::to_string(reference->Height);
   }
-  return differing != 0 ? "differs in " + std::to_string(differing) + " pixels" : "";
+  int differing = 0;
+  ScreenArea around = {actual.Width, actual.Height, 0, 0};
+  Point first{};
+  for (int y = 0; y < actual.Height; ++y) {
+    for (int x = 0; x < actual.Width; ++x) {
+      if (actual.At(x, y) == reference->At(x, y)) continue;
+      if (differing++ == 0) first = {x, y};
+      around = {std::min(around.Left, x), std::min(around.Top, y), std::max(around.Right, x + 1),
+                std::max(around.Bottom, y + 1)};
+    }
+  }
+  if (differing == 0) return "";
+  return "differs from its reference in " + std::to_string(differing) + " pixels, all within " + Describe(around) +
+         " (the first at " + std::to_string(first.X) + "," + std::to_string(first.Y) + " is " +
+         Colour(actual.At(first.X, first.Y)) + " where the reference has " + Colour(reference->At(first.X, first.Y)) +
+         ")";
 }
 
 bool Save(const host::Picture& picture, const std::filesystem::path& file) {
   std::filesystem::create_directories(file.parent_path());
   return picture.Save(file);
 }
-
-// A frame's size and a hash of every pixel: one pixel's change, or a shift by one, gives another.
-std::string Fingerprint(const host::Picture& picture) {
-  uint64_t hash = 0xCBF29CE484222325;  // FNV-1a
-  for (const uint32_t pixel : picture.Pixels) {
-    for (const int shift : {16, 8, 0}) hash = (hash ^ (pixel >> shift & 0xFF)) * 0x100000001B3;
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, "%dx%d %016llx", picture.Width, picture.Height,
-                static_cast<unsigned long long>(hash));
-  return text;
-}
-
-// The fingerprints, one a line after the reference's name, sorted by name. The tests run side by side, so the file is
-// locked while it is read and rewritten.
-class Fingerprints {
- public:
-  Fingerprints() : file_(host::SourcePath("tests/screens/frames.txt")) {
-    descriptor_ = open(file_.c_str(), O_RDWR | O_CREAT, 0644);
-    if (descriptor_ >= 0) flock(descriptor_, LOCK_EX);
-    std::ifstream lines(file_);
-    for (std::string line; std::getline(lines, line);) {
-      const size_t blank = line.find(' ');
-      if (blank != std::string::npos) prints_[line.substr(0, blank)] = line.substr(blank + 1);
-    }
-  }
-  Fingerprints(const Fingerprints&) = delete;
-  Fingerprints& operator=(const Fingerprints&) = delete;
-  ~Fingerprints() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-
-  std::string Of(const std::string& name) const {
-    const auto found = prints_.find(name);
-    return found != prints_.end() ? found->second : "";
-  }
-
-  bool Record(const std::string& name, const std::string& print) {
-    if (Of(name) == print) return true;
-    prints_[name] = print;
-    std::ostringstream text;
-    for (const auto& [each, itsPrint] : prints_) text << each << ' ' << itsPrint << '\n';
-    std::ofstream(file_, std::ios::trunc) << text.str();
-    return descriptor_ >= 0;
-  }
-
- private:
-  std::string file_;
-  int descriptor_ = -1;
-  std::map<std::string, std::string> prints_;
-};
 
 bool Within(const ScreenArea& inner, const ScreenArea& outer) {
   return inner.Left < outer.Right && inner.Right > outer.Left && inner.Top < outer.Bottom && inner.Bottom > outer.Top;
@@ -159,22 +121,15 @@ testing::AssertionResult Machine::LooksLike(const std::string& name, const Scree
     Save(part, kept);
     return fit << "on " << name << ", which is in " << kept;
   }
-  const host::Picture preview = part.Shrink((part.Width + kWidestReference - 1) / kWidestReference);
-  const std::string picture = host::SourcePath("tests/screens/" + name + ".png");
-  const std::string print = Fingerprint(part);
-  Fingerprints prints;
-  if (std::getenv("UPDATE_SCREENS") != nullptr) {
-    // The picture is only rewritten when it shows a difference, so that a change that moves a pixel leaves it alone.
-    const bool kept = Compare(preview, host::Picture::Load(picture)).empty() || Save(preview, picture);
-    return testing::AssertionResult(kept && prints.Record(name, print)) << "writing " << picture;
-  }
-  if (prints.Of(name) == print) return testing::AssertionSuccess();
+  const std::string reference = host::SourcePath("tests/screens/" + name + ".png");
+  const std::string difference = Compare(part, host::Picture::Load(reference));
+  if (difference.empty()) return testing::AssertionSuccess();
+  // Only a picture that shows a difference is rewritten, so the others keep their bytes.
+  if (std::getenv("UPDATE_SCREENS") != nullptr)
+    return testing::AssertionResult(Save(part, reference)) << "writing " << reference;
   Save(part, kept);
-  const std::string difference = Compare(preview, host::Picture::Load(picture));
-  return testing::AssertionFailure() << name << " is not the frame on record (" << print << " against "
-                                     << (prints.Of(name).empty() ? "none" : prints.Of(name)) << "); its picture "
-                                     << (difference.empty() ? "shows no difference at its size" : difference)
-                                     << "; the screen is in " << kept << ", and UPDATE_SCREENS=1 accepts it";
+  return testing::AssertionFailure() << name << " " << difference << "; the screen is in " << kept
+                                     << ", and UPDATE_SCREENS=1 accepts it";
 }
 
 testing::AssertionResult Machine::TextsFit() const { return TextsFit({0, 0, Frame().Width, Frame().Height}); }

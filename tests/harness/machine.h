@@ -34,10 +34,10 @@ class Machine : public host::Computer {
   // The stored "Setup" variable, as the variable driver answers it now.
   SETUP_DATA Setup() const;
 
-  // Compares the screen, or a part of it, with its reference, pixel for pixel at full size, and checks that its texts
-  // fit (TextsFit). A reference is a fingerprint of the frame in tests/screens/frames.txt, with a picture to look at
-  // in tests/screens/NAME.png, shrunk to at most 480 pixels across. With UPDATE_SCREENS set in the environment they
-  // are written instead; after a mismatch the screen is left at full size in the build tree, under screens/.
+  // Compares the screen, or a part of it, pixel for pixel with its reference picture, tests/screens/NAME.png, and
+  // checks that its texts fit (TextsFit). With UPDATE_SCREENS set in the environment a picture that differs is written
+  // instead; after a mismatch the screen is left in the build tree, under screens/, and the failure tells where the two
+  // differ.
   testing::AssertionResult LooksLike(const std::string& name) const;
   testing::AssertionResult LooksLike(const std::string& name, const ScreenArea& area) const;
   // No text in the area is cut off by the edge of its window, runs into another or lies hidden.

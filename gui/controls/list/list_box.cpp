@@ -51,10 +51,14 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
 
   int32_t Index() const { return message_.P1.Int(); }
   bool IsPopup() const { return state_.PopupOwner != nullptr; }
-  int32_t RowsIn(int32_t pixels) const { return state_.RowHeight > 0 ? pixels / state_.RowHeight : 0; }
-  int32_t VisibleRows() const { return RowsIn(Height()); }
-  int32_t RowUnderPointer() const { return RowsIn(message_.P2.Int()) + state_.Top; }
+  int32_t VisibleRows() const { return ListVisibleRows(window_); }
+  // Below the shown rows it names the item after them, which is not shown: see PointerIsOnARow.
+  int32_t RowUnderPointer() const {
+    return (state_.RowHeight > 0 ? message_.P2.Int() / state_.RowHeight : 0) + state_.Top;
+  }
   bool PointerIsInside() const { return ClientRect().Contains(message_.P1.Int(), message_.P2.Int()); }
+  // Not in the strip below the last whole row.
+  bool PointerIsOnARow() const { return PointerIsInside() && RowUnderPointer() - state_.Top < VisibleRows(); }
 
   void TellOwner(uint32_t id, GUI_WORD p2 = 0, GUI_WORD p3 = 0, GUI_WORD p4 = 0) const {
     GUI_MESSAGE notice = MakeMessage(ListOwner(window_), id, window_.Id, p2, p3, p4);
@@ -177,7 +181,7 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
   }
 
   void Press() {
-    if (!PointerIsInside()) return;
+    if (!PointerIsOnARow()) return;
     if (!state_.Tracking) state_.Grab.Take(window_);
     state_.Tracking = true;
     state_.Hot = RowUnderPointer();
@@ -195,9 +199,9 @@ class ListBox : public WindowWith<LIST_BOX_DATA> {
   void Release() {
     if (std::exchange(state_.Tracking, false)) state_.Grab.Release(window_);
     if (std::exchange(state_.DragScrolled, false)) return;
-    if (PointerIsInside()) {
+    if (PointerIsOnARow()) {
       ListSelectItem(RowUnderPointer(), true);
-    } else {
+    } else if (!PointerIsInside()) {
       ClosePopup();
     }
   }
@@ -283,7 +287,7 @@ bool ListBox::OnPointer() {
     case GUI_MSG_POINTER_MOVE:
       if (state_.Tracking) {
         DragScroll();
-      } else if (PointerIsInside()) {
+      } else if (PointerIsOnARow()) {
         ListSetHot(RowUnderPointer());
       }
       return true;
@@ -384,6 +388,11 @@ GUI_RESULT ListBoxProc(GUI_MESSAGE& message) { return ListBox(message).Run(); }
 }  // namespace
 
 extern constexpr WindowClass kListBoxClass = DefineClass<LIST_BOX_DATA, GUI_CLASS_DEFAULT>(ListBoxProc);
+
+int32_t ListVisibleRows(GUI_WINDOW& list) {
+  const int32_t rowHeight = StateOf<LIST_BOX_DATA>(list).RowHeight;
+  return rowHeight > 0 ? list.Height() / rowHeight : 0;
+}
 
 GUI_WINDOW* ListOwner(GUI_WINDOW& list) {
   GUI_WINDOW* popupOwner = StateOf<LIST_BOX_DATA>(list).PopupOwner;

@@ -114,6 +114,9 @@ inline constexpr int32_t kListRowHeight = 25;  // design pixels, unless the crea
 inline constexpr int32_t kListTextMargin = 2;  // before a row's text, in pixels
 
 GUI_WINDOW* ListOwner(GUI_WINDOW& list);
+// How many rows the list shows: only whole ones, so that a list whose height is no multiple of its rows leaves the
+// rest empty rather than show half a row. Painting, the keys, the scroll range and the pointer all go by it.
+int32_t ListVisibleRows(GUI_WINDOW& list);
 
 // Creation data for a list of texts.
 LIST_BOX_DATA ListOfTexts(const TextRef* items, int32_t count, int32_t selection = -1);

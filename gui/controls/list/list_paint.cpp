@@ -51,7 +51,7 @@ class ListPainter : public WindowWith<LIST_BOX_DATA> {
   // A callback may change the list, so its state is read afresh for every row.
   void PaintRows(int32_t width) {
     GUI_RECT row = {1, 1, width - 1, 1 + state_.RowHeight};
-    for (int32_t index = state_.Top; state_.HasItem(index) && row.Overlaps(ClientRect()); ++index) {
+    for (int32_t index = state_.Top; state_.HasItem(index) && index - state_.Top < ListVisibleRows(window_); ++index) {
       PaintRow(index, row);
       row = row.Offset(0, row.Height());
     }

@@ -83,8 +83,7 @@ class SetupItemList : public Window {
     return list_.HasItem(index) ? WndFindChild(&window_, GUI_WND_SETUP_ITEM_ROW_BASE + index) : nullptr;
   }
   bool IsInView(int32_t index) const {
-    const int32_t visibleRows = list_.RowHeight > 0 ? Height() / list_.RowHeight : 0;
-    return list_.HasItem(index) && index >= list_.Top && index < list_.Top + visibleRows;
+    return list_.HasItem(index) && index >= list_.Top && index < list_.Top + ListVisibleRows(window_);
   }
 
   void FollowUp(GUI_MESSAGE& message) const {

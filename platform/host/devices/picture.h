@@ -17,8 +17,6 @@ struct Picture {
   // 0xRRGGBB.
   uint32_t At(int x, int y) const { return Pixels.at(static_cast<size_t>(y) * Width + x) & 0xFFFFFF; }
   Picture Crop(const ScreenArea& area) const;
-  // Each pixel of the result is the mean of a square of `factor` by `factor`.
-  Picture Shrink(int factor) const;
 
   int Width = 0;
   int Height = 0;

@@ -5,6 +5,7 @@
 
 #include "lib/protocols.h"
 #include "platform/board/nor_flash.h"
+#include "platform/host/build_paths.h"
 #include "platform/host/tests/probe.h"
 #include "uefi/absolute_pointer.h"
 #include "uefi/event_groups.h"
@@ -139,7 +140,14 @@ TEST(Machine, ComparesTheScreenWithAReference) {
 
   if (std::getenv("UPDATE_SCREENS") != nullptr) return;
   screen->Blt(screen, &orange, EfiBltVideoFill, 0, 0, 900, 700, 1, 8, 0);
-  EXPECT_FALSE(machine.LooksLike("orange_rectangle"));
+  const testing::AssertionResult changed = machine.LooksLike("orange_rectangle");
+  EXPECT_FALSE(changed);
+  EXPECT_THAT(std::string(changed.message()),
+              testing::HasSubstr("differs from its reference in 8 pixels, all within 900,700 to 901,708 (the first at "
+                                 "900,700 is ff8000 where the reference has 000000)"));
+  const std::optional<host::Picture> kept = host::Picture::Load(host::BuildPath("screens/orange_rectangle.png"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->At(900, 707), 0xFF8000U);
 }
 
 // Drawn as a window of that visible area draws it, its letters filling the box.

@@ -89,6 +89,35 @@ TEST_F(Browser, AFileThatCannotBeFilteredIsLeftOut) {
   EXPECT_EQ(OpenFiles(), 0);
 }
 
+// At 1024 x 768 the file list is not a whole number of rows high. Its rows are only the whole ones: no half row is
+// drawn in the strip below them, a click there picks nothing, and the keys still reach the last file.
+TEST_F(Browser, AListShowsOnlyWholeRowsAndStillReachesItsLastFile) {
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "profile" + std::to_string(i) + ".bin";
+    gui_.Drive().Put(std::u16string(name.begin(), name.end()), kAccepted);
+  }
+  const auto dialog = OpenDialog();
+  GUI_WINDOW* files = gui_.Find(GUI_WND_BROWSER_FILES);
+  const int32_t rowHeight =
+      static_cast<const LIST_BOX_DATA*>(gui_->WndGetClassData(files->Private, GUI_CLASS_LIST_BOX))->RowHeight;
+  const int32_t rows = files->Height() / rowHeight;
+  ASSERT_NE(rows * rowHeight, files->Height());
+  EXPECT_TRUE(gui_.TextsFit());
+
+  const ScreenArea list = GuiMachine::Area(files);
+  gui_.Click({list.Left + 40, list.Top + (rows * rowHeight + files->Height()) / 2});
+  EXPECT_EQ(gui_.Send(files, GUI_MSG_LIST_GET_SELECTION).Int(), -1);
+  gui_.Press(Key::End);
+  gui_.Press(Key::Enter);
+  ASSERT_EQ(gui_.Send(files, GUI_MSG_LIST_GET_SELECTION).Int(), 39);
+  char16_t last[FILE_BROWSER_PATH_SIZE] = {};
+  gui_.Send(files, GUI_MSG_LIST_GET_ITEM_TEXT, 39, last, std::size(last));
+  EXPECT_TRUE(Shows(gui_, last));
+  EXPECT_TRUE(gui_.TextsFit());
+  gui_.Press(Key::Escape);
+  EXPECT_EQ(dialog.Answer(), EFI_ABORTED);
+}
+
 TEST_F(Browser, ATypedNameIsTakenAtTheRootAndEscapeChangesNothing) {
   gui_.Drive().MakeDirectory(u"Down");
   StrCopy(path_, u"ignored/a");
