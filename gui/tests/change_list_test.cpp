@@ -82,7 +82,7 @@ TEST_F(ChangeList, APromptsOwnColumnStaysOutOfTheList) {
   EXPECT_TRUE(Shows(setup_, u"Clock Ratio "));
   EXPECT_TRUE(Shows(setup_, u"  [0] → [8]"));
   EXPECT_FALSE(setup_.Shows(u"4500 MHz"));
-  EXPECT_TRUE(setup_.TextsFit());
+  EXPECT_TRUE(setup_.LooksLike("dialog_changes_prompt_column"));
   setup_.Click(u"No");
 }
 

@@ -51,11 +51,10 @@ void RebuildSettings() {
 
 void ReloadSettings(uint64_t mode, bool quiet) {
   if (mode == GUI_RELOAD_KEEP_FAVORITES) {
-    // Without a record there is nothing to keep, and the engine's favorites stay.
-    const UI_SETTINGS_RECORD* loaded = UiSettings();
-    const UI_SETTINGS_RECORD before = loaded != nullptr ? *loaded : UI_SETTINGS_RECORD{};
+    // The desktop lives only while a record is loaded: it is made after the load and destroyed before the discard.
+    const UI_SETTINGS_RECORD before = *UiSettings();
     RebuildSettings();
-    if (loaded != nullptr) CopyMem(UiSettings()->Favorites, before.Favorites, sizeof before.Favorites);
+    CopyMem(UiSettings()->Favorites, before.Favorites, sizeof before.Favorites);
   } else if (mode == GUI_RELOAD_ALL) {
     if (!quiet) SendToAdvancedScreen(ENGINE_REQ_SETTINGS_NOTICE, ENGINE_NOTICE_BEFORE_RELOAD);
     RebuildSettings();

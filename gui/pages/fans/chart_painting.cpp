@@ -22,10 +22,10 @@ constexpr int32_t kLabelStep = 20;
 
 // In design pixels; the small print no smaller than kSmallestReadableText.
 constexpr int32_t kLabelSize = 18;
-constexpr int32_t kHintSize = 16;
+constexpr int32_t kHintSize = 12;
 constexpr int32_t kTitleSize = 28;
-constexpr int32_t kNoteOffset = 14;  // of the selected point's figures from the point
-constexpr int32_t kHintDrop = 24;    // of the hint below those
+constexpr int32_t kNoteOffset = 12;  // of the selected point's figures from the point, across and down
+constexpr int32_t kHintBelow = 38;   // of the hint's top below the point
 constexpr int32_t kHandleClearance = 14;
 constexpr int32_t kPlateMargin = 4;      // of the plate that keeps the grid from a text
 constexpr int32_t kPlateOpacity = 0xD8;  // so that the grid still shows through a little
@@ -169,21 +169,20 @@ class ChartPainter : PagePainter {
   // Beside the point, on whichever side keeps it within the plot.
   void PaintSelection(GUI_POINT point) {
     const int32_t offset = GfxScaleY(kNoteOffset);
-    SetReadableFont(kLabelSize, THEME_COLOR_TEXT);
-    // Below the figures, however large they are drawn.
-    const int32_t drop = std::max(GfxScaleY(kHintDrop), Measure(u"0").Height);
-    SetReadableFont(kHintSize, kLabelColour);
-    const GUI_SIZE hint = Measure(STR_MOVE_OR_EDIT_HINT);
-    const GUI_POINT pixel = state_.Scale.ToPixel(point);
-    GUI_POINT at = {pixel.X + offset, pixel.Y + offset};
-    if (at.X + hint.Width > plot_.Right) at.X = pixel.X - offset - hint.Width;
-    if (at.Y + drop + hint.Height > plot_.Bottom) at.Y = pixel.Y - offset - drop - hint.Height;
-
     const Formatted figures(u"%d°C, %d%%", point.X, DutyToPercent(point.Y));
     SetReadableFont(kLabelSize, THEME_COLOR_TEXT);
     const GUI_SIZE figuresSize = Measure(figures);
-    Plate({at.X, at.Y, at.X + std::max(figuresSize.Width, hint.Width), at.Y + drop + hint.Height});
+    // Below the figures, however large they are drawn.
+    const int32_t drop = std::max(GfxScaleY(kHintBelow - kNoteOffset), figuresSize.Height);
     SetReadableFont(kHintSize, kLabelColour);
+    const GUI_SIZE hint = Measure(STR_MOVE_OR_EDIT_HINT);
+    const int32_t width = std::max(figuresSize.Width, hint.Width);
+    const GUI_POINT pixel = state_.Scale.ToPixel(point);
+    GUI_POINT at = {pixel.X + offset, pixel.Y + offset};
+    if (at.X + width > plot_.Right) at.X = pixel.X - offset - width;
+    if (at.Y + drop + hint.Height > plot_.Bottom) at.Y = pixel.Y - offset - drop - hint.Height;
+
+    Plate({at.X, at.Y, at.X + width, at.Y + drop + hint.Height});
     Write(at.X, at.Y + drop, STR_MOVE_OR_EDIT_HINT);
     SetReadableFont(kLabelSize, THEME_COLOR_TEXT);
     Write(at.X, at.Y, figures);

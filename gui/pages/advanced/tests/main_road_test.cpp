@@ -78,6 +78,8 @@ TEST(Setup, TheAdvancedScreensLookAsTheyShould) {
       {"advanced_25_small_german", 25, {1024, 768}, "de-DE"},
       {"advanced_20_small_japanese", 20, {1024, 768}, "ja-JP"},
       {"advanced_german", 35, {1920, 1080}, "de-DE"},
+      {"advanced_800_german", 35, {800, 600}, "de-DE"},
+      {"advanced_800_japanese", 35, {800, 600}, "ja-JP"},
   };
   for (const auto& [name, theme, screen, language] : kCases) {
     SCOPED_TRACE(name);

@@ -55,7 +55,9 @@ TEST(Dashboard, LooksAsDesigned) {
       {"easy_20", {.Theme = 20}},
       {"easy_20_small_german", {.Theme = 20, .Screen = {1024, 768}, .Language = "de-DE"}},
       {"easy_25_small_japanese", {.Theme = 25, .Screen = {1024, 768}, .Language = "ja-JP"}},
-      {"easy_35_japanese", {.Language = "ja-JP"}}};
+      {"easy_35_japanese", {.Language = "ja-JP"}},
+      {"easy_35_800_german", {.Screen = {800, 600}, .Language = "de-DE"}},
+      {"easy_35_800_japanese", {.Screen = {800, 600}, .Language = "ja-JP"}}};
   for (const auto& [name, options] : screens) EXPECT_TRUE(EasySetup(options).LooksLike(name));
 }
 

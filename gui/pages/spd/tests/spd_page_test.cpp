@@ -7,6 +7,7 @@
 #include "gui/controls/drop_down/drop_down.h"
 #include "gui/controls/files/file_browser.h"
 #include "gui/pages/easy/tests/easy_setup.h"
+#include "gui/pages/shared/page_painter.h"
 #include "gui/tests/running_setup.h"
 #include "platform/host/unicode.h"
 #include "protocol/setup_engine/spd_service.h"
@@ -350,23 +351,20 @@ TEST_P(SpdScreens, LookAsDrawn) {
   EXPECT_TRUE(setup.LooksLike(std::string("spd_info_") + GetParam().Name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, SpdScreens,
-                         testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}},
-                                         Look{"25", 25, {1920, 1080}}, Look{"25_small", 25, {1024, 768}},
-                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
-                                         Look{"35_800", 35, {800, 600}}, Look{"25_800_german", 25, {800, 600}, "de-DE"},
-                                         Look{"35_800_japanese", 35, {800, 600}, "ja-JP"},
-                                         Look{"15_800_japanese", 15, {800, 600}, "ja-JP"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Themes, SpdScreens,
+    testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}}, Look{"25", 25, {1920, 1080}},
+                    Look{"25_small", 25, {1024, 768}}, Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
+                    Look{"35_800", 35, {800, 600}}, Look{"25_800_german", 25, {800, 600}, "de-DE"},
+                    Look{"35_800_japanese", 35, {800, 600}, "ja-JP"}, Look{"15_800_japanese", 15, {800, 600}, "ja-JP"},
+                    Look{"35_japanese", 35, {1920, 1080}, "ja-JP"}, Look{"35_small_german", 35, {1024, 768}, "de-DE"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 ScreenArea ScreenRectOf(const GUI_WINDOW* window) {
   GUI_RECT rect = window->Rect;
   while ((window = window->Parent) != nullptr) rect = rect.Offset(window->Rect.Left, window->Rect.Top);
   return {rect.Left, rect.Top, rect.Right, rect.Bottom};
 }
-
-// The body text's line at 800 x 600, in screen pixels.
-constexpr int kBodyLineAt800 = 24 * 600 / 1080;
 
 // The check boxes' names, the field names, the chart's labels and its ranks keep at least the body text's size where
 // the screen is smallest, and still fit: beside each other, on their axes and in their windows.
@@ -384,7 +382,7 @@ TEST(SpdPage, TheSmallPrintReadsOnTheSmallestScreen) {
       for (const host::ScreenText& text : setup.Texts()) {
         if (text.Area.Top < page.Top || text.Area.Bottom > page.Bottom) continue;
         ++written;
-        EXPECT_GE(text.Area.Bottom - text.Area.Top, kBodyLineAt800) << host::ToUtf8(text.Text);
+        EXPECT_GE(text.Area.Bottom - text.Area.Top, kSmallestReadableText) << host::ToUtf8(text.Text);
       }
       // The check boxes, the names, the values and the chart's labels and ranks.
       EXPECT_GT(written, 80);

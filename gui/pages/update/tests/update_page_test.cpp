@@ -299,7 +299,7 @@ TEST(UpdatePage, EachTabLooksAsDesigned) {
 
 // The older themes build the task banner from pieces; the banner is whole, and nothing stands loose beside it.
 TEST(UpdatePage, TheTaskBannerStandsAloneInTheOlderThemes) {
-  for (const uint32_t theme : {25, 20}) {
+  for (const uint32_t theme : {25, 20, 15, 14}) {
     UpdateSetup setup(1, {1024, 768}, theme);
     setup.Enter();
     setup.Press(Key::F8);
