@@ -113,12 +113,6 @@ TEST_F(Search, RememberedWordsSearchAndCanBeForgotten) {
   EXPECT_EQ(std::u16string(StoredSettings().SearchHistory, 13), std::u16string(u"level\0ratio\0", 13));
 }
 
-int ScreenRight(const GUI_WINDOW* window) {
-  int right = window->Rect.Right;
-  while ((window = window->Parent) != nullptr) right += window->Rect.Left;
-  return right;
-}
-
 // A timing with a value for each channel has more columns than the list of hits is wide; every value still shows
 // whole, in its order, inside the list.
 TEST(SearchPage, ARowOfChannelValuesShowsEachValueWithinTheList) {
@@ -132,7 +126,7 @@ TEST(SearchPage, ARowOfChannelValuesShowsEachValueWithinTheList) {
     const std::optional<host::ScreenText> prompt = setup.FindText(u"tRFC2");
     ASSERT_TRUE(prompt.has_value()) << setup.DescribeScreen();
     const GUI_WINDOW* list = setup.Find(GUI_WND_SEARCH_RESULTS);
-    const int listRight = ScreenRight(list);
+    const int listRight = GuiMachine::Area(list).Right;
     // The headings to the right of the list stand on its first row.
     const int besideTheList = setup.FindText(u"Page Link")->Letters.Left;
     std::vector<host::ScreenText> row;

@@ -143,9 +143,7 @@ TEST(FanPage, TheChartsSmallPrintReadsOnTheSmallestScreen) {
     setup.Settle();
     EXPECT_TRUE(setup.TextsFit());
     const GUI_WINDOW* chart = setup.Find(GUI_WND_FAN_CHART);
-    const host::Point centre = EasySetup::CentreOf(chart);
-    const ScreenArea area = {centre.X - chart->Width() / 2, centre.Y - chart->Height() / 2,
-                             centre.X + chart->Width() / 2, centre.Y + chart->Height() / 2};
+    const ScreenArea area = GuiMachine::Area(chart);
     const int body = setup.FindText(u"1")->Area.Bottom - setup.FindText(u"1")->Area.Top;
     int written = 0;
     for (const host::ScreenText& text : setup.Texts()) {
