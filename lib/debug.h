@@ -32,6 +32,9 @@ struct TextPlace {
 void DebugTextPlaced(std::u16string_view text, const TextPlace& place);
 // The area is being painted over, so the texts in it are gone.
 void DebugAreaCleared(const ScreenArea& area);
+// The pointer is drawn over this area now, or nowhere when it is empty. It covers what lies below it only until it
+// moves, so a harness does not take a text under it for one that the page hides.
+void DebugPointerDrawn(const ScreenArea& area);
 // For a text that nothing clips: all of its box can be seen.
 inline void DebugTextDrawn(std::u16string_view text, const ScreenArea& area) {
   DebugTextPlaced(text, TextPlace{.Box = area, .Letters = area, .Visible = area});

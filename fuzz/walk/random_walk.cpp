@@ -5,11 +5,14 @@
 //   random_walk --events=100000 --seed=7
 //   random_walk --events=100000 --seed=3 --theme=25 --screen=1920x1080
 //   random_walk --events=20000 --seed=4 --theme=15 --screen=800x600 --language=ja-JP
+//   random_walk --events=2000 --seed=5 --shot=/tmp/walk-5.png
 //
 // Without a theme and a screen it walks the looks below; given both, it walks that look alone, whichever it is.
 // Arguments of the fuzzing engine's form (-max_total_time=300, folders) are accepted and left alone, so that the
 // fuzz runner starts it as it starts the others. The same seed and count repeat the same run. Each look draws from its
 // own generator, so that a run limited to one theme or one screen repeats those looks as the whole run walks them.
+// A run that fails leaves the screen it failed on in --shot (by default screens/random_walk.png in the build), so that
+// runs side by side each keep their own.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -38,6 +41,7 @@ struct Arguments {
   uint64_t Width = 0;
   uint64_t Height = 0;
   std::string_view Language;  // as the platform names it; empty leaves the board's own
+  std::string Shot;           // where a failed run leaves its screen
 };
 
 Arguments gArguments;
@@ -199,6 +203,8 @@ class Walk {
       if (i % between == 0) Revisit();
     }
     if (!testing::Test::HasFailure()) return;
+    machine_.Screenshot(gArguments.Shot);
+    std::printf("the screen left behind is in %s\n", gArguments.Shot.c_str());
     std::printf("the events since the last visit, oldest first:\n");
     for (const std::string& line : recent_) std::printf("  %s\n", line.c_str());
   }
@@ -322,10 +328,7 @@ class Walk {
     if (!machine_.InSetup()) return;
     const testing::AssertionResult fit = machine_.TextsFit();
     if (fit) return;
-    const std::string shot = host::BuildPath("screens/random_walk.png");
-    machine_.Screenshot(shot);
-    ADD_FAILURE() << fit.message() << "after " << (recent_.empty() ? "entering the setup" : recent_.back())
-                  << "; the screen is in " << shot;
+    ADD_FAILURE() << fit.message() << "after " << (recent_.empty() ? "entering the setup" : recent_.back());
   }
 
   // Leaves the setup without saving, as a person does, and enters it again; between the two, all that a stay in the
@@ -457,10 +460,13 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   ReadWalkNumbers(argc, argv,
                   {{"--events=", &gArguments.Events}, {"--seed=", &gArguments.Seed}, {"--theme=", &gArguments.Theme}});
+  gArguments.Shot = host::BuildPath("screens/random_walk.png");
   for (int i = 1; i < argc; ++i) {
     ReadScreen(argv[i], gArguments.Width, gArguments.Height);
     if (const std::string_view argument = argv[i]; argument.starts_with("--language=")) {
       gArguments.Language = argument.substr(std::string_view("--language=").size());
+    } else if (argument.starts_with("--shot=")) {
+      gArguments.Shot = argument.substr(std::string_view("--shot=").size());
     }
   }
   std::printf("random walk: %llu events from seed %llu\n", static_cast<unsigned long long>(gArguments.Events),

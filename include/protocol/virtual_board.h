@@ -24,4 +24,5 @@ struct VIRTUAL_BOARD_PROTOCOL {
   void (*DebugText)(const char16_t* text);
   void (*TextDrawn)(const char16_t* text, size_t length, const TextPlace& place);
   void (*AreaCleared)(const ScreenArea& area);
+  void (*PointerDrawn)(const ScreenArea& area);
 };

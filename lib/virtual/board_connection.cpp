@@ -51,3 +51,7 @@ void DebugTextPlaced(std::u16string_view text, const TextPlace& place) {
 void DebugAreaCleared(const ScreenArea& area) {
   if (gBoard != nullptr) gBoard->AreaCleared(area);
 }
+
+void DebugPointerDrawn(const ScreenArea& area) {
+  if (gBoard != nullptr) gBoard->PointerDrawn(area);
+}

@@ -132,5 +132,6 @@ VIRTUAL_BOARD_PROTOCOL Board::Connect() {
       .DebugText = [](const char16_t*) {},
       .TextDrawn = [](const char16_t*, size_t, const TextPlace&) {},
       .AreaCleared = [](const ScreenArea&) {},
+      .PointerDrawn = [](const ScreenArea&) {},
   };
 }

@@ -105,7 +105,7 @@ void ConvertConnector(VIRTUAL_BOARD_PROTOCOL& connector) {
   [](auto&... functions) { (ConvertFunction(functions), ...); }(
       connector.Read, connector.Write, connector.ReadBlock, connector.Cpuid, connector.ReadTsc, connector.SoftwareSmi,
       connector.SetInterrupts, connector.SetCache, connector.Halt, connector.DebugText, connector.TextDrawn,
-      connector.AreaCleared);
+      connector.AreaCleared, connector.PointerDrawn);
 }
 
 void OnVirtualAddressChange(EFI_EVENT, void*) {

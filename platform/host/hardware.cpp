@@ -70,6 +70,7 @@ void Hardware::ConnectBoard() {
     gHardware->Screen.TextDrawn({text, length}, place);
   };
   connector_.AreaCleared = [](const ScreenArea& area) { gHardware->Screen.AreaCleared(area); };
+  connector_.PointerDrawn = [](const ScreenArea& area) { gHardware->Screen.PointerDrawn(area); };
   runner_->GetCore().Protocols.Publish({{&gVirtualBoardProtocolGuid, &connector_}});
 }
 

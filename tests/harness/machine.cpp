@@ -139,7 +139,7 @@ testing::AssertionResult Machine::TextsFit(const ScreenArea& area) const {
   for (const host::ScreenText& text : Texts()) {
     if (Within(text.Letters, area)) inside.push_back(text);
   }
-  const std::vector<std::string> faults = host::TextLayoutFaults(inside, Frame());
+  const std::vector<std::string> faults = host::TextLayoutFaults(inside, Frame(), Display().Pointer());
   if (faults.empty()) return testing::AssertionSuccess();
   testing::AssertionResult failure = testing::AssertionFailure();
   for (const std::string& fault : faults) failure << fault << "\n";

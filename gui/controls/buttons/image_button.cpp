@@ -100,12 +100,16 @@ class ButtonPainter : public WindowWith<IMAGE_BUTTON_DATA> {
   void BreakIfTooWide(char16_t* caption) const {
     const int32_t icon = IconBesideText() ? GfxScaleX(look_.Icon.Image->Width) + GfxScaleX(kTogetherGap) : 0;
     if (start_.X + icon + CaptionSize(caption, context_.TextStyle).Width < Width() - kWrapMargin) return;
-    if (char16_t* blank = UtilStrChr(caption, u' ')) *blank = u'\n';
+    if (state_.Wrap == GUI_WRAP_EVENLY) {
+      BreakCaptionEvenly(caption, context_.TextStyle);
+    } else if (char16_t* blank = UtilStrChr(caption, u' ')) {
+      *blank = u'\n';
+    }
   }
 
   void PaintCaption(char16_t* caption) {
     context_.TextStyle.Colour = look_.Text;
-    if (state_.Wrap) BreakIfTooWide(caption);
+    if (state_.Wrap != GUI_WRAP_NONE) BreakIfTooWide(caption);
     const GUI_SIZE size = CaptionSize(caption, context_.TextStyle);
     const uint8_t horizontal = HorizontalAlignment(button_.TextAlignment);
     const bool withIcon = IconBesideText();
@@ -177,7 +181,7 @@ class ImageButton : public WindowWith<IMAGE_BUTTON_DATA> {
     switch (message.Id) {
       case GUI_MSG_BUTTON_SET_LAYOUT: Align(message.P1.As<uint8_t>(), message.P2.As<uint8_t>()); break;
       case GUI_MSG_BUTTON_SET_OFFSET: state_.Start = MessagePoint(message); break;
-      case GUI_MSG_IMAGE_BUTTON_SET_WRAP: state_.Wrap = message.P1.Bool(); break;
+      case GUI_MSG_IMAGE_BUTTON_SET_WRAP: state_.Wrap = message.P1.As<GUI_CAPTION_WRAP>(); break;
       case GUI_MSG_IMAGE_BUTTON_SET_MODE:
         state_.BackgroundMode = message.P1.As<GUI_IMAGE_MODE>();
         state_.ModeWord = message.P2.Int();
@@ -228,6 +232,24 @@ GUI_RESULT ImageButtonProc(GUI_MESSAGE& message) {
 }  // namespace
 
 extern constexpr WindowClass kImageButtonClass = DefineClass<IMAGE_BUTTON_DATA, GUI_CLASS_PUSH_BUTTON>(ImageButtonProc);
+
+bool BreakCaptionEvenly(char16_t* caption, const GUI_TEXT_STYLE& style) {
+  if (UtilStrChr(caption, u'\n') != nullptr) return false;
+  char16_t* best = nullptr;
+  int32_t narrowest = 0;
+  for (char16_t* blank = UtilStrChr(caption, u' '); blank != nullptr; blank = UtilStrChr(blank + 1, u' ')) {
+    *blank = u'\n';
+    const int32_t width = CaptionSize(caption, style).Width;
+    *blank = u' ';
+    if (best == nullptr || width < narrowest) {
+      best = blank;
+      narrowest = width;
+    }
+  }
+  if (best == nullptr) return false;
+  *best = u'\n';
+  return true;
+}
 
 void PaintButton(const GUI_MESSAGE& message) {
   GUI_PAINT_CONTEXT context;

@@ -8,7 +8,7 @@
 
 enum GUI_IMAGE_BUTTON_MESSAGE : uint32_t {
   GUI_MSG_BUTTON_SET_OFFSET = 1541,             // P1, P2 start point of icon and caption
-  GUI_MSG_IMAGE_BUTTON_SET_WRAP = 1542,         // P1: a caption that does not fit breaks at its first blank
+  GUI_MSG_IMAGE_BUTTON_SET_WRAP = 1542,         // P1 GUI_CAPTION_WRAP, for a caption that does not fit
   GUI_MSG_IMAGE_BUTTON_SET_MODE = 1543,         // P1 GUI_IMAGE_MODE of the background, P2 a word that is only kept
   GUI_MSG_IMAGE_BUTTON_SET_BORDER_SIZE = 1544,  // P1, P2 size of the frame; 0 is the button's
   GUI_MSG_IMAGE_BUTTON_SET_NAV_REPORT = 1546,   // P1 turns the GUI_MSG_NOTIFY_NAV_ messages on
@@ -30,6 +30,12 @@ enum GUI_ICON_MODE : uint16_t {
   GUI_ICON_FILL_LONG_SIDE = 2  // stretched along the icon's longer side only
 };
 
+enum GUI_CAPTION_WRAP : uint8_t {
+  GUI_WRAP_NONE = 0,
+  GUI_WRAP_AT_FIRST_BLANK = 1,
+  GUI_WRAP_EVENLY = 2,  // at the blank that leaves the longer of the two lines shortest
+};
+
 struct IMAGE_BUTTON_DATA {
   static constexpr uint16_t kClass = GUI_CLASS_IMAGE_BUTTON;
 
@@ -39,7 +45,7 @@ struct IMAGE_BUTTON_DATA {
   GUI_POINT Start{};
   GUI_SIZE BorderSize{};
   GUI_WORD HoverValue{};
-  bool Wrap = false;
+  GUI_CAPTION_WRAP Wrap = GUI_WRAP_NONE;
   bool ReportNavigation = false;
   int8_t KeyIndex = 0;  // -1 unless it shows a key glyph
 };
@@ -48,6 +54,10 @@ struct IMAGE_BUTTON_DATA {
 GUI_WINDOW* CtlCreateImageButtonEx(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                                    TextRef caption);
 GUI_WINDOW* CtlCreateImageButton(uint32_t id, GUI_WINDOW* parent, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Turns the blank of a one-line caption that leaves the longer line shortest in that style into a line break. False,
+// and the caption as it was, when it has no blank or already more than one line.
+bool BreakCaptionEvenly(char16_t* caption, const GUI_TEXT_STYLE& style);
 
 // The answer to GUI_MSG_PAINT, for derived classes that paint more.
 void PaintButton(const GUI_MESSAGE& message);

@@ -113,6 +113,9 @@ GUI_RESULT RadioGroupProc(GUI_MESSAGE& message) {
     case GUI_MSG_LIST_SET_SELECTION: group.Select(message.P1.Int()); break;
     case GUI_MSG_RADIO_SET_ITEM_ICON: group.SetItemIcon(message); break;
     case GUI_MSG_RADIO_LAYOUT: group.RadioGroupLayout(); break;
+    // The captions read again, as in another language, and take another width. The items hear of it in the same
+    // sweep, some after the group, so the group lays them out once they all have.
+    case GUI_MSG_REFRESH: WndPostId(message.Target, GUI_MSG_RADIO_LAYOUT); break;
     case GUI_MSG_RADIO_SET_FOCUS_SELECTS: group.SetFocusSelects(message.P1.Bool()); break;
     case GUI_MSG_SET_STYLE_WORD0:
     case GUI_MSG_SET_STYLE_WORD1:

@@ -54,7 +54,7 @@ GUI_WINDOW* CtlCreateTitleButton(GUI_WINDOW* parent, int32_t x, int32_t bottom, 
   constexpr uint32_t kAlignment = GUI_ALIGN_CENTER | GUI_ALIGN_BOTTOM;
   WndSendMessage(button, GUI_MSG_BUTTON_SET_OFFSET, 0, kCaptionDrop);
   WndSendMessage(button, GUI_MSG_BUTTON_SET_LAYOUT, kAlignment, kAlignment);
-  WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, true);
+  WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, GUI_WRAP_AT_FIRST_BLANK);
   WndSetStateBorder(button, GUI_STATE_ALL, 0, 0);
   WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_ICON_MODE, GUI_ICON_FILL_LONG_SIDE);
   WndSendMessage(button, GUI_MSG_SET_FONT, GfxScaleY(kDefaultTextSize), GUI_COLOUR_WHITE);

@@ -7,6 +7,7 @@
 #include "gui/engine/window/internal.h"
 #include "gui/engine/window/paint.h"
 #include "gui/engine/window/pointer.h"
+#include "lib/debug.h"
 #include "record/theme_ids.h"
 
 namespace {
@@ -38,13 +39,21 @@ const GUI_BITMAP* ShapeBitmap() {
   return GfxGetImage(custom ? gLook.CustomImage : kShapeImages[gLook.Shape]);
 }
 
+void TellWhereDrawn() {
+  const GUI_RECT& rect = gLook.Rect;
+  DebugPointerDrawn({rect.Left, rect.Top, rect.Right, rect.Bottom});
+}
+
 void RedrawIfDrawn() {
   if (gLook.Rect.HasArea()) WndMovePointerImage(gLook.Position.X, gLook.Position.Y);
 }
 
 }  // namespace
 
-void ResetPointerImage() { gLook = {}; }
+void ResetPointerImage() {
+  gLook = {};
+  TellWhereDrawn();
+}
 bool IsPointerShown() { return !gLook.Hidden; }
 
 PointerImage CurrentPointerImage() { return {gLook.Rect.HasArea() ? ShapeBitmap() : nullptr, gLook.Rect}; }
@@ -53,9 +62,11 @@ void WndMovePointerImage(int32_t x, int32_t y) {
   gLook.Position = {x, y};
   WndFlushRect(std::exchange(gLook.Rect, {}));
   const GUI_BITMAP* image = ShapeBitmap();
-  if (gLook.Hidden || image == nullptr) return;
-  gLook.Rect = image->Bounds().Offset(x - image->Hotspot().X, y - image->Hotspot().Y);
-  WndFlushRect(gLook.Rect);
+  if (!gLook.Hidden && image != nullptr) {
+    gLook.Rect = image->Bounds().Offset(x - image->Hotspot().X, y - image->Hotspot().Y);
+    WndFlushRect(gLook.Rect);
+  }
+  TellWhereDrawn();
 }
 
 void WndShowPointer(bool show) {

@@ -28,7 +28,7 @@ void CreateAdvMenuTabs(GUI_WINDOW* screen, std::span<const uint16_t> titles, uin
     CtlApplyButtonSkin(tab);
     SetTabKeyGlyph(tab, TabKeyImage(titles[i]));
     // Longer translations take two lines on small screens.
-    WndSendMessage(tab, GUI_MSG_IMAGE_BUTTON_SET_WRAP, true);
+    WndSendMessage(tab, GUI_MSG_IMAGE_BUTTON_SET_WRAP, GUI_WRAP_AT_FIRST_BLANK);
     if (i == current) WndSendMessage(tab, GUI_MSG_BUTTON_SET_CHECKED, true);
   }
 }

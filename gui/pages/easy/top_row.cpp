@@ -83,7 +83,7 @@ void CreateButtons(GUI_WINDOW& row) {
       button->SubId = GUI_SUB_ID_EASY_TOP_ROW_BUTTON;
       CtlApplyButtonSkin(button);
       SetButtonKeyGlyph(button, entry.KeyImage);
-      WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, true);
+      WndSendMessage(button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, GUI_WRAP_AT_FIRST_BLANK);
     }
     x += widths[i] + gap;
   }

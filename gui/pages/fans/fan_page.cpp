@@ -235,17 +235,29 @@ class FanPage : public WindowWith<FAN_PAGE_STATE> {
   }
 
   // Side by side, ending where the save button ends, each at least as wide as the layout says and wide enough for its
-  // caption in the standard type.
+  // caption in the standard type, as far as the panels' column reaches: further left lies the chart's axis. Captions
+  // that the column cannot hold share it, and are set to fit.
   void CreateProfileButtons() const {
     GUI_TEXT_STYLE style = {};
     GfxSelectFont(0, GfxScaleY(kDefaultTextSize), 0, &style);
     const auto width = [&](const GUI_BOX& box, TextRef caption) {
       return std::max(GfxScaleX(box.Width), TextSize(caption, &style).Width + 2 * GfxScaleX(kCaptionPadding));
     };
-    const int32_t save = width(layout_.Save, STR_SAVE_FAN_PROFILE);
-    const int32_t load = width(layout_.Load, STR_LOAD_FAN_PROFILE);
+    int32_t save = width(layout_.Save, STR_SAVE_FAN_PROFILE);
+    int32_t load = width(layout_.Load, STR_LOAD_FAN_PROFILE);
     const int32_t right = GfxScaleX(layout_.Save.X + layout_.Save.Width);
     const int32_t gap = GfxScaleX(layout_.Save.X - layout_.Load.X - layout_.Load.Width);
+    const int32_t room = right - GfxScaleX(layout_.PanelsLeft + kMargin) - gap;
+    if (save + load > room) {
+      const int32_t half = room / 2;
+      if (save <= half) {
+        load = room - save;
+      } else if (load <= half) {
+        save = room - load;
+      } else {
+        save = load = half;
+      }
+    }
     const int32_t top = GfxScaleY(layout_.Save.Y);
     const int32_t height = GfxScaleY(layout_.Save.Height);
     CreateCaptionImageButton(GUI_WND_FAN_LOAD_PROFILE, &window_, right - save - gap - load, top, load, height,

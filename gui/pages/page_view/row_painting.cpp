@@ -96,28 +96,45 @@ class RowPainter : public WindowWith<QUESTION_ROW_STATE> {
   }
 
   // The columns after the value are laid out for the page's own list. A narrower list, such as the option search's,
-  // would cut the last of them off, so there they share what the row has left after the value, in their order.
+  // would cut the last of them off, so there they share what the row has left after the value, in their order. A lone
+  // column moves left instead, as far as the texts before it leave room.
   struct Squeeze {
-    int32_t From = 0;    // pixels, where the first of those columns starts
+    int32_t From = 0;    // pixels, where the first of those columns starts; 0 where the row keeps its layout
     int32_t Room = 0;    // what the row gives them, but for the last text's own width
-    int32_t Needed = 0;  // from the first of them to the start of the last text, as laid out
+    int32_t Needed = 0;  // from the first of them to the start of the last text, as laid out; 0 for a lone column
+    int32_t Shift = 0;   // how far a lone column moves left
   };
 
   Squeeze SqueezeToFit() const {
     int32_t last = state_.CellCount - 1;
     while (last >= 0 && state_.Texts[last][0] == 0) --last;
-    if (last <= static_cast<int32_t>(kRowFirstHintStop)) return {};
+    if (last < static_cast<int32_t>(kRowFirstHintStop)) return {};
     const int32_t from = ColumnX(state_.Layout[kRowFirstHintStop]);
     const int32_t lastX = ColumnX(state_.Layout[last]);
     const int32_t lastWidth = TextSize(state_.Texts[last], &context_.TextStyle).Width;
-    if (lastX + lastWidth <= Width() || lastX <= from) return {};
+    const int32_t overrun = lastX + lastWidth - Width();
+    if (overrun <= 0 || lastX < from) return {};
+    if (lastX == from) return {.From = from, .Shift = std::clamp(from - TextsBeforeEnd(), 0, overrun)};
     return {.From = from, .Room = std::max(Width() - from - lastWidth, 0), .Needed = lastX - from};
+  }
+
+  // Where the texts before the columns end, with the gap that a value box leaves; those cells never move.
+  int32_t TextsBeforeEnd() const {
+    int32_t end = 0;
+    for (int32_t cell = 0; cell < std::min(state_.CellCount, static_cast<int32_t>(kRowFirstHintStop)); ++cell) {
+      if (state_.Texts[cell][0] == 0) continue;
+      const int32_t x = CellX(cell, RowCellType(state_.Flags[cell]));
+      end = std::max(end, x + TextSize(state_.Texts[cell], &context_.TextStyle).Width + GfxScaleX(kValueBoxGap));
+    }
+    return end;
   }
 
   // Where stop `stop` of the layout lies in the row.
   int32_t StopX(size_t stop) const {
     const int32_t x = ColumnX(state_.Layout[stop]);
-    if (squeeze_.Needed == 0 || stop < kRowFirstHintStop) return x;
+    // Tested in this order, since the squeeze itself places the cells before the columns, which never move.
+    if (stop < kRowFirstHintStop || squeeze_.From == 0) return x;
+    if (squeeze_.Needed == 0) return x - squeeze_.Shift;
     return squeeze_.From + std::max(x - squeeze_.From, 0) * squeeze_.Room / squeeze_.Needed;
   }
 
@@ -129,7 +146,7 @@ class RowPainter : public WindowWith<QUESTION_ROW_STATE> {
 
   int32_t CellWidth(int32_t cell) const {
     const auto stop = static_cast<size_t>(cell);
-    if (squeeze_.Needed == 0) return ColumnX(state_.Layout[stop + 1] - state_.Layout[stop]);
+    if (squeeze_.From == 0) return ColumnX(state_.Layout[stop + 1] - state_.Layout[stop]);
     return StopX(stop + 1) - StopX(stop);
   }
 

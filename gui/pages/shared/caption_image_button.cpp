@@ -4,7 +4,9 @@
 #include "gui/controls/buttons/image_button.h"
 #include "gui/controls/looks.h"
 #include "gui/engine/plugins/plugins.h"
+#include "gui/engine/strings/string_table.h"
 #include "gui/engine/text/text.h"
+#include "gui/engine/util/memory.h"
 #include "gui/engine/util/scaling.h"
 #include "gui/engine/window/window.h"
 #include "gui/pages/fans/fan_page.h"
@@ -31,6 +33,8 @@ void ApplyClassicLook(GUI_WINDOW& button) {
   GfxSelectFont(0, GfxScaleY(kDefaultTextSize), GuiGetThemeColor(THEME_COLOR_FAN_PAGE_TEXT), &button.TextStyle);
 }
 
+// On one line in the standard type or a smaller one; a caption still too wide there goes on two, in the largest type
+// in which both lines fit the button.
 void FitCaption(GUI_WINDOW& button, TextRef caption) {
   GUI_TEXT_STYLE& style = button.TextStyle;
   const int32_t room = button.Width() - 2 * GfxScaleX(kCaptionMargin);
@@ -38,6 +42,19 @@ void FitCaption(GUI_WINDOW& button, TextRef caption) {
        size -= 2) {
     GfxSelectFont(0, GfxScaleY(size), style.Colour, &style);
   }
+  if (TextSize(caption, &style).Width <= room) return;
+  const auto fitsOnTwoLines = [&] {
+    char16_t* lines = GuiDupString(caption);
+    const bool broken = lines != nullptr && BreakCaptionEvenly(lines, style);
+    const GUI_SIZE size = broken ? CaptionSize(lines, style) : GUI_SIZE{};
+    UtilFreeAndClear(&lines);
+    return broken && size.Width <= room && size.Height <= button.Height();
+  };
+  for (int32_t size = kDefaultTextSize; size >= kSmallestTextSize; size -= 2) {
+    GfxSelectFont(0, GfxScaleY(size), style.Colour, &style);
+    if (fitsOnTwoLines()) break;
+  }
+  WndSendMessage(&button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, GUI_WRAP_EVENLY);
 }
 
 GUI_RESULT CaptionImageButtonProc(GUI_MESSAGE& message) {

@@ -31,16 +31,16 @@ namespace {
 constexpr int32_t kCaptionButtonExtra = 30;
 constexpr int32_t kFileButtonHeight = kCaptionButtonHeight + kCaptionButtonExtra;  // for two lines of caption
 
-// Themes numbered 31 and above, 21 to 30, and the older ones, which draw caption image buttons at screen pixels.
+// Themes numbered 31 and above, 21 to 30, and the older ones, which draw caption image buttons.
 // clang-format off
 constexpr SPD_PAGE_LAYOUT kLayouts[] = {
     {100, 184, 660, 848, 904, 0, 100, 848, 22,    84, 524, 564, 528, 568, true,
-     {1384, 952, 240, 50}, {1640, 952, 240, 50}, STR_LOAD_SPD_PROFILE, STR_SAVE_SPD_PROFILE, true},
+     {1384, 952, 240, 50}, {1640, 952, 240, 50}, STR_LOAD_SPD_PROFILE, STR_SAVE_SPD_PROFILE},
     {100, 184, 660, 848, 904, 0, 100, 848, 22,    84, 524, 564, 528, 568, true,
-     {1370, 952, 156, 50}, {1550, 952, 156, 50}, STR_LOAD_SPD_PROFILE_LINES, STR_SAVE_SPD_PROFILE_LINES, true},
+     {1370, 952, 156, 50}, {1550, 952, 156, 50}, STR_LOAD_SPD_PROFILE_LINES, STR_SAVE_SPD_PROFILE_LINES},
     {164, 248, 600, 852, 908, 4, 164, 784, 20,    40, 480, 520, 484, 524, false,
      {36, 868, 150, kFileButtonHeight}, {36, 932, 150, kFileButtonHeight},
-     STR_LOAD_SPD_PROFILE_LINES, STR_SAVE_SPD_PROFILE_LINES, false},
+     STR_LOAD_SPD_PROFILE_LINES, STR_SAVE_SPD_PROFILE_LINES},
 };
 // clang-format on
 
@@ -289,8 +289,7 @@ class SpdPage : public WindowWith<SPD_PAGE_STATE> {
 
   void CreateFileButtons() {
     const auto create = [&](uint32_t id, const GUI_BOX& box, TextRef caption) {
-      const GUI_RECT rect = layout_.ScaledButtons ? ScaledRect(box.X, box.Y, box.Width, box.Height)
-                                                  : GUI_RECT::At(box.X, box.Y, box.Width, box.Height);
+      const GUI_RECT rect = ScaledRect(box.X, box.Y, box.Width, box.Height);
       return gTheme.Modern
                  ? CtlCreatePushButton(id, &window_, rect.Left, rect.Top, rect.Width(), rect.Height(), caption)
                  : CreateCaptionImageButton(id, &window_, rect.Left, rect.Top, rect.Width(), rect.Height(), caption);

@@ -52,10 +52,9 @@ struct SPD_PAGE_LAYOUT {
   // Inside the chart: the index axis, the bars' baseline (the frequency axis), the labels under it and the ranks.
   int32_t AxisTop, Baseline, AxisBottom, FrequencyLabels, FirstRank;
   bool TitleRule;  // under the chart's title and each column title
-  // "Load SPD Profile" and "Save SPD Profile"; in screen pixels where the theme draws caption buttons.
+  // "Load SPD Profile" and "Save SPD Profile".
   GUI_BOX Load, Save;
   TextRef LoadCaption, SaveCaption;
-  bool ScaledButtons;
 };
 
 const SPD_PAGE_LAYOUT& SpdPageLayout();

@@ -103,6 +103,7 @@ EFI_STATUS Screen::SetMode(uint32_t mode) {
 Picture& Screen::Clear() {
   ZeroMem(frame_.Pixels.data(), frame_.Pixels.size() * kPixelSize);
   texts_.clear();
+  pointer_ = {};
   ++generation_;
   return frame_;
 }

@@ -34,6 +34,9 @@ class Screen {
   void TextDrawn(std::u16string_view text, const TextPlace& place);
   void TextDrawn(std::u16string_view text, const ScreenArea& area) { TextDrawn(text, {area, area, area}); }
   void AreaCleared(const ScreenArea& area);
+  // Where the firmware's pointer is drawn over the frame; empty where it is not.
+  const ScreenArea& Pointer() const { return pointer_; }
+  void PointerDrawn(const ScreenArea& area) { pointer_ = area; }
 
  private:
   EFI_GRAPHICS_OUTPUT_MODE_INFORMATION Describe(uint32_t mode) const;
@@ -54,6 +57,7 @@ class Screen {
   std::deque<BltRecord> bltLog_;
   std::vector<ScreenText> texts_;
   std::deque<ScreenText> textLog_;
+  ScreenArea pointer_{};
 };
 
 }  // namespace host

@@ -47,7 +47,8 @@ bool RunInto(const ScreenText& a, const ScreenText& b) {
 
 // Where a glyph covers a pixel fully the pixel takes the text's colour, so a text that can be read leaves some pixel of
 // that colour, or near it where small letters have no stem a whole pixel wide. A picture or a window drawn over it
-// leaves none.
+// leaves none. Nor does the pointer where it lies over a text, and what it leaves of the text may be too little to
+// tell, so a text that the pointer touches is not judged: the pointer moves on, and the text is judged then.
 constexpr int kInkTolerance = 64;
 
 bool NearInk(uint32_t pixel, uint32_t colour) {
@@ -58,9 +59,10 @@ bool NearInk(uint32_t pixel, uint32_t colour) {
   return true;
 }
 
-bool Hidden(const ScreenText& text, const Picture& frame) {
+bool Hidden(const ScreenText& text, const Picture& frame, const ScreenArea& pointer) {
   if (text.Colour == 0) return false;
   const ScreenArea seen = Intersection(Intersection(text.Letters, text.Visible), {0, 0, frame.Width, frame.Height});
+  if (HasArea(Intersection(seen, pointer))) return false;
   for (int y = seen.Top; y < seen.Bottom; ++y) {
     for (int x = seen.Left; x < seen.Right; ++x) {
       if (NearInk(frame.At(x, y), text.Colour)) return false;
@@ -71,7 +73,8 @@ bool Hidden(const ScreenText& text, const Picture& frame) {
 
 }  // namespace
 
-std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts, const Picture& frame) {
+std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts, const Picture& frame,
+                                          const ScreenArea& pointer) {
   // A row that a list has scrolled all but out of view leaves a sliver no higher than the slack, which shows no letter.
   std::vector<const ScreenText*> shown;
   for (const ScreenText& text : texts) {
@@ -84,7 +87,7 @@ std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts, con
   for (size_t i = 0; i < shown.size(); ++i) {
     const ScreenText& text = *shown[i];
     if (Cut(text)) faults.push_back(Quote(text) + " is cut off: its window shows only " + Describe(text.Visible));
-    if (Hidden(text, frame))
+    if (Hidden(text, frame, pointer))
       faults.push_back(Quote(text) + " is hidden by something drawn over it, in its window at " +
                        Describe(text.Visible));
     for (size_t j = i + 1; j < shown.size(); ++j) {

@@ -12,7 +12,9 @@
 
 namespace host {
 
-// One line for each fault, naming the texts and where they are. The frame shows which letters can still be seen.
-std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts, const Picture& frame);
+// One line for each fault, naming the texts and where they are. The frame shows which letters can still be seen, but
+// for those under the pointer, which a person moves away to read them.
+std::vector<std::string> TextLayoutFaults(std::span<const ScreenText> texts, const Picture& frame,
+                                          const ScreenArea& pointer = {});
 
 }  // namespace host

@@ -179,6 +179,22 @@ TEST(Machine, TellsOfATextCutOffOrRunningIntoAnother) {
   EXPECT_TRUE(machine.TextsFit());
 }
 
+// A white text on a frame without a white pixel is hidden; under the pointer no one can tell, until it moves away.
+TEST(Machine, TellsOfAHiddenTextButNotOfOneUnderThePointer) {
+  const Machine machine;
+  auto* screen = FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(gEfiGraphicsOutputProtocolGuid);
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL black = {};
+  screen->Blt(screen, &black, EfiBltVideoFill, 0, 0, 0, 0, 1024, 768, 0);
+  DebugTextPlaced(
+      u"[F7]",
+      {.Box = {10, 10, 40, 30}, .Letters = {10, 10, 40, 30}, .Visible = {0, 0, 100, 40}, .Colour = 0xFFFFFFFF});
+  EXPECT_THAT(std::string(machine.TextsFit().message()), testing::HasSubstr("\"[F7]\" at 10,10 to 40,30 is hidden"));
+  DebugPointerDrawn({12, 6, 54, 48});
+  EXPECT_TRUE(machine.TextsFit());
+  DebugPointerDrawn({300, 300, 342, 342});
+  EXPECT_FALSE(machine.TextsFit());
+}
+
 TEST(Machine, ClicksTheTextThatCanStillBeRead) {
   Machine machine;
   DebugTextDrawn(u"Yes", {0, 0, 40, 20});

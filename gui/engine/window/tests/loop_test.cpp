@@ -4,6 +4,8 @@ namespace {
 
 using Loop = WindowTest;
 constexpr GUI_BOX kBox = {100, 100, 300, 200};
+// Posted messages wait in a ring of 4096 entries, of which one always stays free.
+constexpr int kPostedRoom = 4095;
 
 TEST_F(Loop, NestedModalsEndOneAtATimeWhileTimersRunAndHotKeysRest) {
   GUI_WINDOW* behind = Add(1, page_, kBox, GUI_FLAG_CONTROL);
@@ -57,12 +59,12 @@ TEST_F(Loop, PostedMessagesComeInOrderAndAheadOfLateOnesUntilTheQueueIsFull) {
   };
   GUI_MESSAGE late = {};
   late.Id = kPing;
-  late.P1 = 4095;
+  late.P1 = kPostedRoom;
   gui_->WndPostMessageToLate(page_, &late);
-  for (int i = 0; i < 4095; ++i) ASSERT_EQ(gui_->WndPostMessage(page_, kPing, i, 0), EFI_SUCCESS);
+  for (int i = 0; i < kPostedRoom; ++i) ASSERT_EQ(gui_->WndPostMessage(page_, kPing, i, 0), EFI_SUCCESS);
   EXPECT_EQ(gui_->WndPostMessage(page_, kPing, 0, 0), EFI_VOLUME_FULL);
   machine_->Settle();
-  ASSERT_EQ(arrived.size(), 4096U);
+  ASSERT_EQ(arrived.size(), kPostedRoom + 1U);
   for (size_t i = 0; i < arrived.size(); ++i) ASSERT_EQ(arrived[i], i);
 }
 
@@ -80,7 +82,7 @@ TEST_F(Loop, APostToTheChildrenReachesEachChildThatFitsAndAnswersTheFirstFailure
   SettleAndForget();
 
   // Room for two more.
-  for (int i = 0; i < 4093; ++i) ASSERT_EQ(gui_->WndPostMessage(page_, kPing + 1, 0, 0), EFI_SUCCESS);
+  for (int i = 0; i < kPostedRoom - 2; ++i) ASSERT_EQ(gui_->WndPostMessage(page_, kPing + 1, 0, 0), EFI_SUCCESS);
   EXPECT_EQ(gui_->WndPostToChildren(&ping), EFI_VOLUME_FULL);
   EXPECT_EQ(ping.Target, parent);
   machine_->Settle();

@@ -113,12 +113,6 @@ TEST_F(Search, RememberedWordsSearchAndCanBeForgotten) {
   EXPECT_EQ(std::u16string(StoredSettings().SearchHistory, 13), std::u16string(u"level\0ratio\0", 13));
 }
 
-int ScreenRight(const GUI_WINDOW* window) {
-  int right = window->Rect.Right;
-  while ((window = window->Parent) != nullptr) right += window->Rect.Left;
-  return right;
-}
-
 // A timing with a value for each channel has more columns than the list of hits is wide; every value still shows
 // whole, in its order, inside the list.
 TEST(SearchPage, ARowOfChannelValuesShowsEachValueWithinTheList) {
@@ -132,7 +126,7 @@ TEST(SearchPage, ARowOfChannelValuesShowsEachValueWithinTheList) {
     const std::optional<host::ScreenText> prompt = setup.FindText(u"tRFC2");
     ASSERT_TRUE(prompt.has_value()) << setup.DescribeScreen();
     const GUI_WINDOW* list = setup.Find(GUI_WND_SEARCH_RESULTS);
-    const int listRight = ScreenRight(list);
+    const int listRight = GuiMachine::Area(list).Right;
     // The headings to the right of the list stand on its first row.
     const int besideTheList = setup.FindText(u"Page Link")->Letters.Left;
     std::vector<host::ScreenText> row;
@@ -147,6 +141,22 @@ TEST(SearchPage, ARowOfChannelValuesShowsEachValueWithinTheList) {
     ASSERT_EQ(row.size(), 6U) << setup.DescribeScreen();
     for (size_t i = 1; i < row.size(); ++i) EXPECT_GT(row[i].Letters.Left, row[i - 1].Letters.Right);
     EXPECT_LE(row.back().Letters.Right, listRight);
+  }
+}
+
+// The memory profile's timings stand alone after its value, in a column laid out for the page's wider list. On the
+// smallest screen they do not fit the list of hits there, and move left, into the room that the value leaves.
+TEST(SearchPage, ALoneColumnAfterTheValueMovesLeftToShowWhole) {
+  for (const host::Resolution screen : {host::Resolution{1920, 1080}, {1024, 768}, {800, 600}}) {
+    SCOPED_TRACE(screen.Width);
+    AdvancedSetup setup({.Screen = screen});
+    setup.Choose(u"Memory Profile", u"Profile 1");
+    setup.Press(u'f', Modifier::Alt);
+    const std::optional<host::ScreenText> timings = setup.FindText(u"DDR5-6000 CL30 1.35V");
+    ASSERT_TRUE(timings.has_value()) << setup.DescribeScreen();
+    EXPECT_TRUE(setup.TextsFit());
+    EXPECT_LE(timings->Letters.Right, GuiMachine::Area(setup.Find(GUI_WND_SEARCH_RESULTS)).Right);
+    EXPECT_GT(timings->Letters.Left, setup.FindText(u"Profile 1")->Letters.Right);
   }
 }
 

@@ -235,6 +235,20 @@ TEST(GeneralHelp, ListsTheKeysOfTheModeOnScreen) {
   EXPECT_FALSE(setup.Shows(u"Advanced Mode"));
 }
 
+// The pointer, resting on a short key name of the help, covers all of its letters; the name still counts as shown, for
+// the pointer is not part of the page.
+TEST(GeneralHelp, AKeyUnderThePointerIsNotHidden) {
+  EasySetup setup({.Theme = 20, .Screen = {800, 600}, .Language = "ja-JP"});
+  setup.Press(Key::F1);
+  const std::optional<host::ScreenText> key = setup.FindText(u"[F7]");
+  ASSERT_TRUE(key.has_value()) << setup.DescribeScreen();
+  setup.Move({key->Letters.Left + 2, key->Letters.Top - 4});
+  const ScreenArea pointer = setup.Display().Pointer();
+  EXPECT_LT(pointer.Left, key->Letters.Left + 4);
+  EXPECT_GT(pointer.Bottom, key->Letters.Bottom);
+  EXPECT_TRUE(setup.TextsFit());
+}
+
 TEST(SystemInfo, OpensTheCreditsAndTheLanguagePage) {
   EasySetup setup;
   setup.OpenMenu(u"System Info.");

@@ -143,9 +143,7 @@ TEST(FanPage, TheChartsSmallPrintReadsOnTheSmallestScreen) {
     setup.Settle();
     EXPECT_TRUE(setup.TextsFit());
     const GUI_WINDOW* chart = setup.Find(GUI_WND_FAN_CHART);
-    const host::Point centre = EasySetup::CentreOf(chart);
-    const ScreenArea area = {centre.X - chart->Width() / 2, centre.Y - chart->Height() / 2,
-                             centre.X + chart->Width() / 2, centre.Y + chart->Height() / 2};
+    const ScreenArea area = GuiMachine::Area(chart);
     const int body = setup.FindText(u"1")->Area.Bottom - setup.FindText(u"1")->Area.Top;
     int written = 0;
     for (const host::ScreenText& text : setup.Texts()) {
@@ -242,17 +240,16 @@ TEST_P(FanScreens, LookAsDrawn) {
   EXPECT_TRUE(setup.LooksLike(std::string("fan_page_") + GetParam().Name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, FanScreens,
-                         testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}},
-                                         Look{"25", 25, {1920, 1080}}, Look{"25_small", 25, {1024, 768}},
-                                         Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
-                                         Look{"35_800", 35, {800, 600}},
-                                         Look{"35_800_point", 35, {800, 600}, "en-US", true},
-                                         Look{"25_800_german", 25, {800, 600}, "de-DE", true},
-                                         Look{"35_800_japanese", 35, {800, 600}, "ja-JP"},
-                                         Look{"15_800_japanese_point", 15, {800, 600}, "ja-JP", true},
-                                         Look{"35_german_point", 35, {1920, 1080}, "de-DE", true},
-                                         Look{"35_small_japanese_point", 35, {1024, 768}, "ja-JP", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Themes, FanScreens,
+    testing::Values(Look{"35", 35, {1920, 1080}}, Look{"35_small", 35, {1024, 768}}, Look{"25", 25, {1920, 1080}},
+                    Look{"25_small", 25, {1024, 768}}, Look{"20", 20, {1920, 1080}}, Look{"20_small", 20, {1024, 768}},
+                    Look{"35_800", 35, {800, 600}}, Look{"35_800_point", 35, {800, 600}, "en-US", true},
+                    Look{"25_800_german", 25, {800, 600}, "de-DE", true},
+                    Look{"25_small_polish", 25, {1024, 768}, "pl-PL"}, Look{"35_800_japanese", 35, {800, 600}, "ja-JP"},
+                    Look{"15_800_japanese_point", 15, {800, 600}, "ja-JP", true},
+                    Look{"35_german_point", 35, {1920, 1080}, "de-DE", true},
+                    Look{"35_small_japanese_point", 35, {1024, 768}, "ja-JP", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

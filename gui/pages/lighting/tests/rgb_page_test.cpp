@@ -207,6 +207,21 @@ TEST(LightingPage, LooksAsDesigned) {
   }
 }
 
+// The option search, opened over the page, changes the language; back on the page every effect reads in German, whole
+// beside its icon, though the buttons were laid out for the shorter English names.
+TEST(LightingPage, TheEffectsTakeTheWidthOfANewLanguage) {
+  for (const host::Resolution screen : {host::Resolution{1920, 1080}, {1024, 768}, {800, 600}}) {
+    SCOPED_TRACE(screen.Width);
+    LightingSetup setup({.Screen = screen, .Language = "en-US"});
+    setup.Open();
+    ASSERT_TRUE(setup.Shows(u"Double Flash"));
+    setup.Choose(u"System Language", u"Deutsch");
+    ASSERT_NE(setup.Find(GUI_WND_RGB_PAGE), nullptr);
+    EXPECT_TRUE(Shows(setup, u"Doppelblinken"));
+    EXPECT_TRUE(setup.TextsFit());
+  }
+}
+
 // A page that F11 leaves for the favourites stays behind them, and the keys then open another. On the way out the
 // option search closes first and raises the page it returns to, which must not keep the pages above from closing.
 TEST(LightingPage, LeavingTheSetupGivesBackEveryPageLeftOpen) {

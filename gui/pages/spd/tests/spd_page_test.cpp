@@ -360,12 +360,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Look{"35_japanese", 35, {1920, 1080}, "ja-JP"}, Look{"35_small_german", 35, {1024, 768}, "de-DE"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-ScreenArea ScreenRectOf(const GUI_WINDOW* window) {
-  GUI_RECT rect = window->Rect;
-  while ((window = window->Parent) != nullptr) rect = rect.Offset(window->Rect.Left, window->Rect.Top);
-  return {rect.Left, rect.Top, rect.Right, rect.Bottom};
-}
-
 // The check boxes' names, the field names, the chart's labels and its ranks keep at least the body text's size where
 // the screen is smallest, and still fit: beside each other, on their axes and in their windows.
 TEST(SpdPage, TheSmallPrintReadsOnTheSmallestScreen) {
@@ -377,7 +371,7 @@ TEST(SpdPage, TheSmallPrintReadsOnTheSmallestScreen) {
       ASSERT_TRUE(setup.WaitUntil([&] { return setup.Find(GUI_WND_SPD_PERFORMANCE_CHART) != nullptr; }));
       setup.Settle();
       EXPECT_TRUE(setup.TextsFit());
-      const ScreenArea page = ScreenRectOf(setup.Find(GUI_WND_SPD_SETUP_PAGE));
+      const ScreenArea page = GuiMachine::Area(setup.Find(GUI_WND_SPD_SETUP_PAGE));
       int written = 0;
       for (const host::ScreenText& text : setup.Texts()) {
         if (text.Area.Top < page.Top || text.Area.Bottom > page.Bottom) continue;
@@ -387,7 +381,7 @@ TEST(SpdPage, TheSmallPrintReadsOnTheSmallestScreen) {
       // The check boxes, the names, the values and the chart's labels and ranks.
       EXPECT_GT(written, 80);
       // The lowest frequency stands clear of the index axis, right of the highest index's label.
-      const ScreenArea chart = ScreenRectOf(setup.Find(GUI_WND_SPD_PERFORMANCE_CHART));
+      const ScreenArea chart = GuiMachine::Area(setup.Find(GUI_WND_SPD_PERFORMANCE_CHART));
       std::vector<host::ScreenText> labels;
       for (const host::ScreenText& text : setup.Texts()) {
         if (text.Letters.Left >= chart.Left && text.Letters.Right <= chart.Right && text.Text.size() == 4 &&
@@ -419,7 +413,7 @@ TEST(SpdPage, ABarIsAsWideBelowItsRoundTopAsAtItsFoot) {
   SpdSetup setup({.Theme = 35, .Screen = {1920, 1080}, .Machine = {.Volumes = {{}}}});
   setup.Open();
   setup.Settle();
-  const ScreenArea chart = ScreenRectOf(setup.Find(GUI_WND_SPD_PERFORMANCE_CHART));
+  const ScreenArea chart = GuiMachine::Area(setup.Find(GUI_WND_SPD_PERFORMANCE_CHART));
   const host::Picture& frame = setup.Frame();
   // Just above the frequency axis, whose labels stand under it.
   const int foot = setup.FindText(u"Frequency")->Area.Top - 10;
