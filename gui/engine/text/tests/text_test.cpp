@@ -1,10 +1,13 @@
 #include "gui/engine/text/text.h"
 
+#include <algorithm>
+
 #include "gui/engine/image/resources.h"
 #include "gui/engine/raster/tests/test_bitmap.h"
 #include "gui/tests/bare_machine.h"
 #include "gui/tests/gui_fixture.h"
 #include "gui_string_ids.h"
+#include "platform/host/unicode.h"
 #include "record/gui_status.h"
 #include "record/image_resource.h"
 
@@ -158,6 +161,39 @@ TEST(Text, EveryScriptIsInkedWithinItsBoxAndIsNarrowerOnASmallScreen) {
       EXPECT_EQ(inkIn({0, 0, width, size}), inkIn(bitmap->Bounds()));
       if (!wideWidths.emplace(size, width).second) EXPECT_LT(width, wideWidths[size]);
     }
+  }
+}
+
+// A stroke about a pixel thick that falls between two lines of pixels must still be read: the option search's lone
+// "-" at 800 x 600 came out half grey on two rows, which the walk's text check rightly calls hidden.
+TEST(Text, AThinStrokeKeepsItsContrastWhereverItFalls) {
+  const struct {
+    const char16_t* Text;
+    host::Resolution Screen;
+    int32_t Size;
+  } kCases[] = {{u"-", {800, 600}, 13}, {u"一", {800, 600}, 12}, {u"|", {1024, 768}, 18}};
+  for (const auto& [text, screen, size] : kCases) {
+    SCOPED_TRACE(host::ToUtf8(text) + " at size " + std::to_string(size));
+    GuiDesktop gui({.Screen = screen});
+    gui.OnMessage([&](GUI_MESSAGE& message) -> GUI_RESULT {
+      if (message.Id != GUI_MSG_PAINT) return GUI_RESULT_PASS_TO_BASE;
+      GUI_PAINT_CONTEXT* context = gui->WndAcquirePaintContext(&message);
+      const GUI_RECT ground = {0, 0, 100, 100};
+      gui->WndFillRect(context, &ground, GUI_COLOUR_BLACK);
+      gui->GfxSetTextStyle(context, 0, size, GUI_COLOUR_WHITE);
+      gui->WndDrawText(context, 40, 40, text);
+      return gui->WndReleasePaintContext(context);
+    });
+    gui->WndMarkDirty(gui.Parent());
+    gui.Settle();
+    ASSERT_TRUE(Shows(gui, text));
+    EXPECT_TRUE(gui.TextsFit());
+    const ScreenArea letters = gui.FindText(text)->Letters;
+    uint32_t brightest = 0;
+    for (int y = letters.Top; y < letters.Bottom; ++y) {
+      for (int x = letters.Left; x < letters.Right; ++x) brightest = std::max(brightest, gui.Frame().At(x, y) & 0xFF);
+    }
+    EXPECT_GE(brightest, 0xC0U);
   }
 }
 
