@@ -33,16 +33,13 @@ void ApplyClassicLook(GUI_WINDOW& button) {
   GfxSelectFont(0, GfxScaleY(kDefaultTextSize), GuiGetThemeColor(THEME_COLOR_FAN_PAGE_TEXT), &button.TextStyle);
 }
 
-// On one line in the standard type or a smaller one; a caption still too wide there goes on two, in the largest type
-// in which both lines fit the button.
+// In the standard type when the caption fits the button on one line. Else in the largest smaller type that it fits on
+// one line, or on two when two allow a larger one; a caption that fits neither way takes two lines in the smallest.
 void FitCaption(GUI_WINDOW& button, TextRef caption) {
   GUI_TEXT_STYLE& style = button.TextStyle;
   const int32_t room = button.Width() - 2 * GfxScaleX(kCaptionMargin);
-  for (int32_t size = kDefaultTextSize - 2; size >= kSmallestTextSize && TextSize(caption, &style).Width > room;
-       size -= 2) {
-    GfxSelectFont(0, GfxScaleY(size), style.Colour, &style);
-  }
-  if (TextSize(caption, &style).Width <= room) return;
+  const auto fitsOnOneLine = [&] { return TextSize(caption, &style).Width <= room; };
+  if (fitsOnOneLine()) return;
   const auto fitsOnTwoLines = [&] {
     char16_t* lines = GuiDupString(caption);
     const bool broken = lines != nullptr && BreakCaptionEvenly(lines, style);
@@ -50,10 +47,18 @@ void FitCaption(GUI_WINDOW& button, TextRef caption) {
     UtilFreeAndClear(&lines);
     return broken && size.Width <= room && size.Height <= button.Height();
   };
-  for (int32_t size = kDefaultTextSize; size >= kSmallestTextSize; size -= 2) {
-    GfxSelectFont(0, GfxScaleY(size), style.Colour, &style);
-    if (fitsOnTwoLines()) break;
-  }
+  const auto setIn = [&](int32_t size) { GfxSelectFont(0, GfxScaleY(size), style.Colour, &style); };
+  const auto largest = [&](const auto& fits) {
+    for (int32_t size = kDefaultTextSize; size >= kSmallestTextSize; size -= 2) {
+      setIn(size);
+      if (fits()) return size;
+    }
+    return 0;
+  };
+  const int32_t oneLine = largest(fitsOnOneLine);
+  const int32_t twoLines = largest(fitsOnTwoLines);
+  if (oneLine != 0 && oneLine >= twoLines) return setIn(oneLine);
+  setIn(twoLines != 0 ? twoLines : kSmallestTextSize);
   WndSendMessage(&button, GUI_MSG_IMAGE_BUTTON_SET_WRAP, GUI_WRAP_EVENLY);
 }
 
