@@ -43,7 +43,8 @@ uint32_t Average(Window columns, Window rows, Sample sample) {
 constexpr uint32_t kFaint = 64;        // a pixel this light is no part of a stroke
 constexpr uint32_t kSolid = 224;       // one this full already shows it
 constexpr uint32_t kMostMerged = 320;  // more ink than a pixel and a quarter is a stroke two pixels thick
-constexpr uint32_t kShareDrift = 32;   // of 256: how far the split between the two lines may drift along the stroke
+constexpr uint32_t kWholeShare = 256;  // a stroke's split between its two lines is counted in parts of this
+constexpr uint32_t kShareDrift = 32;   // how far the split between the two lines may drift along the stroke
 
 // The glyph seen across one direction of stroke: a profile is a column for strokes along the rows, or a row for
 // strokes along the columns, and a position is a place within a profile.
@@ -63,14 +64,14 @@ struct Profiles {
   }
   uint32_t PairInk(int32_t profile, int32_t first) const { return Ink(profile, first) + Ink(profile, first + 1); }
 
-  // Of 256, the first line's part of a thin stroke that lies on lines `first` and `first` + 1; none when there is no
-  // such stroke in the profile.
+  // In parts of kWholeShare, the first line's part of a thin stroke that lies on lines `first` and `first` + 1; none
+  // when there is no such stroke in the profile.
   std::optional<uint32_t> ThinStroke(int32_t profile, int32_t first) const {
     const uint32_t ink = PairInk(profile, first);
     if (Ink(profile, first - 1) > kFaint || Ink(profile, first + 2) > kFaint || ink <= kFaint || ink > kMostMerged ||
         std::max(Ink(profile, first), Ink(profile, first + 1)) >= kSolid)
       return std::nullopt;
-    return Ink(profile, first) * 256 / ink;
+    return Ink(profile, first) * kWholeShare / ink;
   }
 
   // Whether a stroke on the two lines may end at this profile: outside the glyph, on blank, or where a stroke crosses.
