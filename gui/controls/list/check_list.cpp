@@ -24,9 +24,15 @@ void ListDrawCheckItem(GUI_PAINT_CONTEXT* context, const GUI_RECT* row, GUI_WORD
   const uint32_t on = onSelection ? THEME_IMAGE_MARK_CHECKED_ON_SELECTION : THEME_IMAGE_MARK_CHECKED;
   const bool checked = (WndSendMessage(context->Window, GUI_MSG_LIST_GET_FLAGS, index) & LIST_ITEM_CHECKED) != 0;
 
-  const int32_t markWidth = ImageSize(off).Width;
-  WndDrawBitmap(context, GfxGetImage(checked ? on : off), row->Left + (markWidth - ImageSize(on).Width) / 2,
-                row->Top + (row->Height() - ImageSize(on).Height) / 2, GUI_BLIT_BLEND);
+  // A mark taller than its row, as on a small screen, is drawn smaller so that the marks do not overlap; the text
+  // starts after the column that the unchecked mark takes.
+  const GUI_SIZE room = {row->Width(), row->Height()};
+  const GUI_BITMAP* column = GfxGetImage(off);
+  const int32_t markWidth = column != nullptr ? IconSizeWithin(*column, room).Width : 0;
+  if (const GUI_BITMAP* mark = GfxGetImage(checked ? on : off)) {
+    const int32_t width = IconSizeWithin(*mark, room).Width;
+    DrawIconWithin(context, *mark, GUI_RECT::At(row->Left + (markWidth - width) / 2, row->Top, width, row->Height()));
+  }
 
   char16_t text[kTextSize] = {};
   list.Text(item, text, kTextSize - 1, index);

@@ -129,6 +129,26 @@ TEST(CheckList, AClickTogglesItsItem) {
   EXPECT_EQ(gui.Send(list, GUI_MSG_LIST_GET_FLAGS, 1), LIST_ITEM_CHECKED);
 }
 
+// At 800 x 600 a row is shorter than the check mark: the mark is drawn smaller, within its row, so that the marks of
+// neighbouring rows do not run into each other.
+TEST(CheckList, FitsItsMarksIntoTheRowsOfASmallScreen) {
+  ControlBench gui({.Screen = {800, 600}});
+  const TextRef items[] = {u"CPU_FAN"};
+  const uint64_t flags[] = {LIST_ITEM_CHECKED};
+  GUI_WINDOW* list = gui->CtlCreateCheckList(kId, gui.Parent(), 100, 200, 200, 120, items, 1, flags);
+  gui.Settle();
+  const GUI_BITMAP* mark = gui->GfxGetImage(THEME_IMAGE_MARK_CHECKED);
+  ASSERT_NE(mark, nullptr);
+  const int32_t row = gui.StateOf<LIST_BOX_DATA>(list).RowHeight;
+  ASSERT_LT(row, mark->Height);
+
+  // The mark's left half, clear of the text after it.
+  const ScreenArea area = GuiMachine::Area(list);
+  const std::optional<ScreenArea> drawn = gui.InkWithin({area.Left, area.Top, area.Left + row / 2, area.Bottom});
+  ASSERT_TRUE(drawn);
+  EXPECT_LE(drawn->Bottom - drawn->Top, row);
+}
+
 // Too short for a track between its arrows, or with a tab page without tabs: nothing divides by the empty length.
 TEST(ScrollBar, WithoutRoomForATrackStaysAtItsValue) {
   ControlBench gui;

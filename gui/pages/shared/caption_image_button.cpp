@@ -35,9 +35,11 @@ void ApplyClassicLook(GUI_WINDOW& button) {
 
 // In the standard type when the caption fits the button on one line. Else in the largest smaller type that it fits on
 // one line, or on two when two allow a larger one; a caption that fits neither way takes two lines in the smallest.
+// Both lines keep the margin from the border that one line keeps at its ends.
 void FitCaption(GUI_WINDOW& button, TextRef caption) {
   GUI_TEXT_STYLE& style = button.TextStyle;
   const int32_t room = button.Width() - 2 * GfxScaleX(kCaptionMargin);
+  const int32_t roomHigh = button.Height() - 2 * GfxScaleY(kCaptionMargin);
   const auto fitsOnOneLine = [&] { return TextSize(caption, &style).Width <= room; };
   if (fitsOnOneLine()) return;
   const auto fitsOnTwoLines = [&] {
@@ -45,7 +47,7 @@ void FitCaption(GUI_WINDOW& button, TextRef caption) {
     const bool broken = lines != nullptr && BreakCaptionEvenly(lines, style);
     const GUI_SIZE size = broken ? CaptionSize(lines, style) : GUI_SIZE{};
     UtilFreeAndClear(&lines);
-    return broken && size.Width <= room && size.Height <= button.Height();
+    return broken && size.Width <= room && size.Height <= roomHigh;
   };
   const auto setIn = [&](int32_t size) { GfxSelectFont(0, GfxScaleY(size), style.Colour, &style); };
   const auto largest = [&](const auto& fits) {

@@ -219,6 +219,31 @@ TEST(FanPage, TheProfileButtonsFitTheirCaptions) {
   }
 }
 
+// On the smallest screen a caption that goes on two lines keeps clear of the button's border above and below, as one
+// line does at its ends: the type is set smaller instead.
+TEST(FanPage, TwoLineProfileCaptionsKeepClearOfTheBorder) {
+  for (const char* language : {"ja-JP", "de-DE"}) {
+    SCOPED_TRACE(language);
+    EasySetup setup({.Theme = 25, .Screen = {800, 600}, .Language = language});
+    setup.Press(Key::F6);
+    setup.Settle();
+    for (const uint32_t id : {GUI_WND_FAN_SAVE_PROFILE, GUI_WND_FAN_LOAD_PROFILE}) {
+      const ScreenArea button = GuiMachine::Area(setup.Find(id));
+      int lines = 0;
+      for (const host::ScreenText& text : setup.Texts()) {
+        const host::Point centre = text.Centre();
+        if (centre.X < button.Left || centre.X >= button.Right || centre.Y < button.Top || centre.Y >= button.Bottom) {
+          continue;
+        }
+        ++lines;
+        EXPECT_GE(text.Area.Top, button.Top + 2) << setup.DescribeScreen();
+        EXPECT_LE(text.Area.Bottom, button.Bottom - 2) << setup.DescribeScreen();
+      }
+      EXPECT_GT(lines, 0) << setup.DescribeScreen();
+    }
+  }
+}
+
 struct Look {
   const char* Name;
   uint32_t Theme;
