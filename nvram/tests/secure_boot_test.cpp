@@ -95,6 +95,23 @@ class SecureBoot : public VariableTest, public testing::WithParamInterface<Drive
     operations = flash.Count.Operations() - before;
   }
 
+  // Rehearses each change of mode on a blank flash, then lets check(change, start, operation) try it once for each of
+  // its flash operations, start being the flash that the change begins from. Stops at the first failure.
+  template <typename Check>
+  void ForEachOperationOfEachModeChange(const Check& check) {
+    const FlashContents blank = SaveFlash();
+    for (const ModeChange& change : ModeChanges()) {
+      SCOPED_TRACE(change.Label);
+      FlashContents start;
+      size_t operations = 0;
+      ASSERT_NO_FATAL_FAILURE(Rehearse(blank, change, start, operations));
+      for (size_t operation = 0; operation < operations; ++operation) {
+        check(change, start, operation);
+        if (HasFailure()) return;
+      }
+    }
+  }
+
   std::vector<ModeChange> ModeChanges() {
     return {
         {"enrolment", [] {}, [this] { return WritePk(1); }, kSetup, kUser},
@@ -381,54 +398,39 @@ TEST_P(SecureBoot, ItsOwnVariablesAreGuarded) {
 
 TEST_P(SecureBoot, APowerCutInAModeChangeLeavesTheOldModeOrTheNew) {
   NorFlash& flash = machine_.Board().Get<NorFlash>();
-  const FlashContents blank = SaveFlash();
-  for (const ModeChange& change : ModeChanges()) {
-    SCOPED_TRACE(change.Label);
-    FlashContents start;
-    size_t operations = 0;
-    ASSERT_NO_FATAL_FAILURE(Rehearse(blank, change, start, operations));
-    for (size_t operation = 0; operation < operations; ++operation) {
-      for (const size_t bytesDone : {0, 1, 1000}) {
-        SCOPED_TRACE(testing::Message() << "operation " << operation << " after " << bytesDone << " bytes");
-        RestoreFlash(start);
-        Boot();
-        flash.Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
-        ASSERT_EQ(machine_.Call([&] { change.Make(); }), Outcome::PowerCut);
-        Boot();
-        const Bytes mode = Mode();
-        EXPECT_TRUE(mode == change.From || mode == change.To) << testing::PrintToString(mode);
-        const bool withKey = mode == kUser || mode == kDeployed;
-        EXPECT_EQ(GetGlobal(u"PK").has_value(), withKey);
-        if (HasFailure()) return;
-      }
+  ForEachOperationOfEachModeChange([&](const ModeChange& change, const FlashContents& start, size_t operation) {
+    for (const size_t bytesDone : {0, 1, 1000}) {
+      SCOPED_TRACE(testing::Message() << "operation " << operation << " after " << bytesDone << " bytes");
+      RestoreFlash(start);
+      Boot();
+      flash.Inject({.What = NorFlash::Fault::Kind::PowerCut, .After = operation, .BytesDone = bytesDone});
+      ASSERT_EQ(machine_.Call([&] { change.Make(); }), Outcome::PowerCut);
+      Boot();
+      const Bytes mode = Mode();
+      EXPECT_TRUE(mode == change.From || mode == change.To) << testing::PrintToString(mode);
+      const bool withKey = mode == kUser || mode == kDeployed;
+      EXPECT_EQ(GetGlobal(u"PK").has_value(), withKey);
+      if (HasFailure()) return;
     }
-  }
+  });
 }
 
 // A change of mode is several writes, and the flash may refuse any of them: the answer says whether the change took
 // effect, as the next start sees it.
 TEST_P(SecureBoot, AModeChangeAnswersWhetherItTookEffectWhateverTheFlashRefuses) {
   NorFlash& flash = machine_.Board().Get<NorFlash>();
-  const FlashContents blank = SaveFlash();
-  for (const ModeChange& change : ModeChanges()) {
-    SCOPED_TRACE(change.Label);
-    FlashContents start;
-    size_t operations = 0;
-    ASSERT_NO_FATAL_FAILURE(Rehearse(blank, change, start, operations));
-    for (size_t operation = 0; operation < operations; ++operation) {
-      SCOPED_TRACE(testing::Message() << "flash operations refused from " << operation);
-      RestoreFlash(start);
-      Boot();
-      flash.Inject({.What = NorFlash::Fault::Kind::Failure, .After = operation, .Times = SIZE_MAX});
-      const EFI_STATUS status = change.Make();
-      flash.Inject({});
-      Boot();
-      const Bytes mode = Mode();
-      EXPECT_TRUE(mode == change.From || mode == change.To) << testing::PrintToString(mode);
-      EXPECT_EQ(status == EFI_SUCCESS, mode == change.To) << "answered " << std::hex << status;
-      if (HasFailure()) return;
-    }
-  }
+  ForEachOperationOfEachModeChange([&](const ModeChange& change, const FlashContents& start, size_t operation) {
+    SCOPED_TRACE(testing::Message() << "flash operations refused from " << operation);
+    RestoreFlash(start);
+    Boot();
+    flash.Inject({.What = NorFlash::Fault::Kind::Failure, .After = operation, .Times = SIZE_MAX});
+    const EFI_STATUS status = change.Make();
+    flash.Inject({});
+    Boot();
+    const Bytes mode = Mode();
+    EXPECT_TRUE(mode == change.From || mode == change.To) << testing::PrintToString(mode);
+    EXPECT_EQ(status == EFI_SUCCESS, mode == change.To) << "answered " << std::hex << status;
+  });
 }
 
 TEST_P(SecureBoot, AStoredModeHasToAgreeWithThePlatformKey) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "gui/controls/dialogs/tests/qr_reader.h"
+#include "gui/controls/files/file_browser.h"
 #include "gui/pages/easy/easy_screen.h"
 #include "gui/pages/easy/tests/easy_setup.h"
 #include "platform/host/devices/picture.h"
@@ -9,17 +10,19 @@
 
 namespace {
 
+// Saves (F3) or loads (F4) a profile through the menu's file entry, typing the file's name into the browser.
+void UseProfileFile(EasySetup& setup, Key key, std::u16string_view name) {
+  setup.Press(key);
+  setup.Press(Key::Up);
+  setup.Press(Key::Enter);
+  setup.Click(setup.CentreOf(GUI_WND_BROWSER_NAME));
+  setup.Answer(name);
+}
+
 TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
   EasySetup setup({.Machine = {.Volumes = {{}}}});
-  const auto useFile = [&](Key key, std::u16string_view name) {
-    setup.Press(key);
-    setup.Press(Key::Up);
-    setup.Press(Key::Enter);
-    setup.Click(setup.CentreOf(43013));
-    setup.Answer(name);
-  };
   const auto before = setup.Settings().CoreMode;
-  useFile(Key::F3, u"mine.png");
+  UseProfileFile(setup, Key::F3, u"mine.png");
   EXPECT_TRUE(Shows(setup, u"Profile Saved"));
   setup.Press(Key::Enter);
   const std::vector<uint8_t> png = setup.Drive().Get(u"mine.png").value();
@@ -27,11 +30,7 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
   EXPECT_EQ(std::vector(png.begin() + 20, png.begin() + 26), (std::vector<uint8_t>{0, 0, 0, 1, 8, 0}));
 
   // Once more to the same name, which asks first.
-  setup.Press(Key::F3);
-  setup.Press(Key::Up);
-  setup.Press(Key::Enter);
-  setup.Click(setup.CentreOf(43013));
-  setup.Answer(u"mine.png");
+  UseProfileFile(setup, Key::F3, u"mine.png");
   EXPECT_TRUE(Shows(setup, u"File Exists. Overwrite?"));
   setup.Click(u"Ok");
   EXPECT_TRUE(Shows(setup, u"Profile Saved"));
@@ -39,12 +38,12 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
 
   setup.Click(u"Cache First");
   setup.Drive().Put(u"other.bin", std::string_view("no profile"));
-  useFile(Key::F4, u"other.bin");
+  UseProfileFile(setup, Key::F4, u"other.bin");
   EXPECT_FALSE(setup.Shows(u"Profile Loaded"));
   setup.Click(u"Ok");
   EXPECT_EQ(setup.Settings().CoreMode, SETUP_CORE_MODE_V_CACHE);
 
-  useFile(Key::F4, u"mine.png");
+  UseProfileFile(setup, Key::F4, u"mine.png");
   EXPECT_TRUE(Shows(setup, u"Profile Loaded"));
   setup.Press(Key::Enter);
   EXPECT_EQ(setup.Settings().CoreMode, before);
@@ -58,19 +57,19 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
   setup.Click(u"Cache First");
   blob.back() ^= 1;
   setup.Drive().Put(u"damaged.bin", ByteView::At(blob.data(), blob.size()));
-  useFile(Key::F4, u"damaged.bin");
+  UseProfileFile(setup, Key::F4, u"damaged.bin");
   EXPECT_TRUE(Shows(setup, u"damaged"));
   setup.Press(Key::Enter);
   EXPECT_EQ(setup.Settings().CoreMode, SETUP_CORE_MODE_V_CACHE);
   blob.back() ^= 1;
   setup.Drive().Put(u"raw.bin", ByteView::At(blob.data(), blob.size()));
-  useFile(Key::F4, u"raw.bin");
+  UseProfileFile(setup, Key::F4, u"raw.bin");
   EXPECT_TRUE(Shows(setup, u"Profile Loaded"));
   setup.Press(Key::Enter);
   EXPECT_EQ(setup.Settings().CoreMode, before);
 
   // A file that cannot be read ends the menu without a word.
-  useFile(Key::F4, u"missing.bin");
+  UseProfileFile(setup, Key::F4, u"missing.bin");
   EXPECT_FALSE(setup.Shows(u"Load Profiles"));
 }
 
@@ -79,13 +78,7 @@ TEST(Profiles, AFileRestoresTheSettingsAndADamagedOneDoesNot) {
 TEST(Profiles, ASaveThatFailsLeavesNoFileOfItsOwnBehind) {
   EasySetup setup({.Machine = {.Volumes = {{.Capacity = 64}}}});
   setup.Drive().Put(u"old.png", "older");
-  const auto save = [&](std::u16string_view name) {
-    setup.Press(Key::F3);
-    setup.Press(Key::Up);
-    setup.Press(Key::Enter);
-    setup.Click(setup.CentreOf(43013));
-    setup.Answer(name);
-  };
+  const auto save = [&](std::u16string_view name) { UseProfileFile(setup, Key::F3, name); };
   save(u"mine.png");
   EXPECT_FALSE(setup.Shows(u"Profile Saved"));
   EXPECT_FALSE(setup.Shows(u"Save Profiles"));
@@ -109,11 +102,7 @@ TEST(Profiles, APictureIsNotUnpackedWhenItHasMorePixelsThanAProfileHasBytes) {
   EasySetup setup({.Machine = {.Volumes = {{.Folder = folder.Path}}}});
   setup.Pool().ResetPeak();
   const size_t before = setup.Pool().PeakBytes();
-  setup.Press(Key::F4);
-  setup.Press(Key::Up);
-  setup.Press(Key::Enter);
-  setup.Click(setup.CentreOf(43013));
-  setup.Answer(u"photo.png");
+  UseProfileFile(setup, Key::F4, u"photo.png");
   EXPECT_TRUE(Shows(setup, u"The file is damaged, or is not a settings profile."));
   EXPECT_LT(setup.Pool().PeakBytes() - before, 4 * MiB);
   setup.Press(Key::Enter);
